@@ -1,0 +1,29 @@
+#include "platform/Clock.h"
+
+#include <thread>
+
+#include "platform/Platform.h"
+
+int16_t gTimeout = 0;
+
+void TickTimeout() {
+    if (gTimeout > 0) --gTimeout;
+}
+
+bool WaitTimeout(int start, int limit, const std::function<bool()>& done) {
+    gTimeout = static_cast<int16_t>(start);
+    for (;;) {
+        if (gTimeout < limit) return false;
+        if (done()) return true;
+        TheClock().LetEventsRun();
+    }
+}
+
+void SteadyClock::LetEventsRun() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ >= std::chrono::seconds(1)) {
+        last_ = now;
+        TickTimeout();
+    }
+}

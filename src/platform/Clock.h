@@ -1,0 +1,35 @@
+#pragma once
+// Time: the one-second tick that counts the communication countdown gTimeout down,
+// the one wait helper every device and export wait uses, and the current date and
+// time. Tests drive a fake clock, so a 20-second wait costs no real time.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+// The countdown in seconds of every device wait.
+extern int16_t gTimeout;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Lets pending events run once (the Qt clock processes events and sleeps a
+    // little; the fake clock delivers one one-second tick).
+    virtual void LetEventsRun() = 0;
+    virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
+};
+
+// The one-second tick: lowers gTimeout by one while it is above 0.
+void TickTimeout();
+
+// "S, below L": sets gTimeout to start and lets events run until done() holds
+// (true is returned) or gTimeout has fallen below limit (false).
+bool WaitTimeout(int start, int limit, const std::function<bool()>& done);
+
+// The clock without windows: ticks by the real time elapsed.
+class SteadyClock : public Clock {
+public:
+    void LetEventsRun() override;
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};

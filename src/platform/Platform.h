@@ -1,0 +1,32 @@
+#pragma once
+// The seams in one place. The program installs the Qt implementations at start-up,
+// the batch build the quiet ones, tests their doubles; the defaults are quiet.
+#include <memory>
+
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/ProgramInfo.h"
+#include "platform/SerialPort.h"
+#include "platform/SettingsStore.h"
+#include "platform/Ui.h"
+
+struct Platform {
+    std::shared_ptr<Ui> ui = std::make_shared<BatchUi>();
+    std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();
+    std::shared_ptr<SerialPort> serial = std::make_shared<NoSerialPort>();
+    std::shared_ptr<SettingsStore> settings = std::make_shared<MemorySettingsStore>();
+    std::shared_ptr<Clipboard> clipboard = std::make_shared<MemoryClipboard>();
+    ProgramInfo info;
+};
+
+Platform& ThePlatform();
+inline Ui& TheUi() { return *ThePlatform().ui; }
+inline Clock& TheClock() { return *ThePlatform().clock; }
+inline SerialPort& ThePort() { return *ThePlatform().serial; }
+inline SettingsStore& TheSettings() { return *ThePlatform().settings; }
+inline Clipboard& TheClipboard() { return *ThePlatform().clipboard; }
+inline const ProgramInfo& TheProgram() { return ThePlatform().info; }
+
+// Shows a message through the current Ui (shorthand used everywhere).
+MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
+                 const std::string& title = "");

@@ -1,0 +1,56 @@
+#pragma once
+// The program's one serial port: 8 data bits, no parity, one stop bit, no
+// handshake. Bytes are passed as byte strings (every char one byte, NUL kept).
+// Failures throw ProgramError with the port's own description.
+#include <memory>
+#include <string>
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    // Port 1..4 names the platform's serial device; SetPortName overrides it
+    // (a pseudo-terminal in tests, any device the user configured).
+    virtual void SetPortNumber(int port) = 0;
+    virtual void SetPortName(const std::string& name) = 0;
+    virtual std::string PortName() const = 0;
+    // "57600,n,8,1" as the settings text; only the rate is variable.
+    virtual void SetSettings(const std::string& settings) = 0;
+    virtual std::string Settings() const = 0;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void Write(const std::string& bytes) = 0;
+    virtual int BytesWaiting() = 0;
+    virtual std::string Read() = 0;       // everything waiting
+    virtual std::string ReadByte() = 0;   // one byte, or "" when nothing waits
+    virtual void ClearInput() = 0;
+    virtual void ClearOutput() = 0;
+    virtual void Break(int milliseconds) = 0;
+};
+
+// The port of a machine without serial lines: opening fails.
+class NoSerialPort : public SerialPort {
+public:
+    void SetPortNumber(int port) override;
+    void SetPortName(const std::string& name) override { name_ = name; }
+    std::string PortName() const override { return name_; }
+    void SetSettings(const std::string& s) override { settings_ = s; }
+    std::string Settings() const override { return settings_; }
+    void Open() override;
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    void Write(const std::string&) override;
+    int BytesWaiting() override { return 0; }
+    std::string Read() override { return ""; }
+    std::string ReadByte() override { return ""; }
+    void ClearInput() override {}
+    void ClearOutput() override {}
+    void Break(int) override {}
+
+private:
+    std::string name_ = "/dev/ttyS1";
+    std::string settings_ = "57600,n,8,1";
+};
+
+// The platform's device name of port 1..4 ("/dev/ttyS0" for port 1).
+std::string SerialDeviceName(int port);

@@ -1,0 +1,113 @@
+#include "platform/qt/QtSerialPort.h"
+
+#include <QSerialPort>
+#include <QThread>
+
+#include "platform/Legacy.h"
+#include "platform/ProgramError.h"
+#include "platform/qt/Win1252.h"
+
+QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen()) port_->close();
+    });
+}
+
+QtSerialPort::~QtSerialPort() {
+    if (port_->isOpen()) port_->close();
+}
+
+void QtSerialPort::SetPortNumber(int port) { name_ = SerialDeviceName(port); }
+void QtSerialPort::SetPortName(const std::string& name) { name_ = name; }
+void QtSerialPort::SetSettings(const std::string& settings) {
+    settings_ = settings;
+    if (port_->isOpen()) port_->setBaudRate(static_cast<qint32>(LeadingNumber(settings_)));
+}
+
+void QtSerialPort::Fail(const std::string& what) const {
+    throw ProgramError(8000, "MSComm", what + ": " + FromQString(port_->errorString()));
+}
+
+void QtSerialPort::Open() {
+    if (port_->isOpen()) throw ProgramError(8005, "MSComm", "Port already open");
+    port_->setPortName(ToQString(name_));
+    if (!port_->open(QIODevice::ReadWrite)) Fail("Port open");
+    int baud = static_cast<int>(LeadingNumber(settings_));
+    if (baud <= 0) baud = 57600;
+    port_->setBaudRate(baud);
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setParity(QSerialPort::NoParity);
+    port_->setStopBits(QSerialPort::OneStop);
+    port_->setFlowControl(QSerialPort::NoFlowControl);
+    // A pseudo-terminal has no modem lines: failures here are not fatal.
+    port_->setDataTerminalReady(true);
+    port_->setRequestToSend(true);
+    port_->clearError();
+    input_.clear();
+}
+
+void QtSerialPort::Close() {
+    if (port_->isOpen()) port_->close();
+    input_.clear();
+}
+
+bool QtSerialPort::IsOpen() const { return port_->isOpen(); }
+
+void QtSerialPort::Write(const std::string& bytes) {
+    if (!port_->isOpen()) throw ProgramError(8018, "MSComm", "Operation valid only when the port is open");
+    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 n = port_->write(data.constData() + written, data.size() - written);
+        if (n < 0) Fail("Write");
+        written += n;
+        if (!port_->waitForBytesWritten(1000) && port_->bytesToWrite() > 0 && !port_->isOpen()) Fail("Write");
+    }
+    while (port_->isOpen() && port_->bytesToWrite() > 0)
+        if (!port_->waitForBytesWritten(1000)) break;
+}
+
+void QtSerialPort::Pump() {
+    if (!port_->isOpen()) return;
+    port_->waitForReadyRead(0);
+    if (port_->isOpen()) input_.append(port_->readAll());
+}
+
+int QtSerialPort::BytesWaiting() {
+    Pump();
+    return static_cast<int>(input_.size());
+}
+
+std::string QtSerialPort::Read() {
+    Pump();
+    std::string out(input_.constData(), static_cast<size_t>(input_.size()));
+    input_.clear();
+    return out;
+}
+
+std::string QtSerialPort::ReadByte() {
+    Pump();
+    if (input_.isEmpty()) return "";
+    std::string out(1, input_.at(0));
+    input_.remove(0, 1);
+    return out;
+}
+
+void QtSerialPort::ClearInput() {
+    if (port_->isOpen()) {
+        port_->waitForReadyRead(0);
+        if (port_->isOpen()) port_->clear(QSerialPort::Input);
+    }
+    input_.clear();
+}
+
+void QtSerialPort::ClearOutput() {
+    if (port_->isOpen()) port_->clear(QSerialPort::Output);
+}
+
+void QtSerialPort::Break(int milliseconds) {
+    if (!port_->isOpen()) return;
+    port_->setBreakEnabled(true);
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
+    port_->setBreakEnabled(false);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QSettings>
+#include <memory>
+
+#include "platform/SettingsStore.h"
+
+// QSettings in INI format in the user's configuration folder, under the
+// executable's name; a file path may be given instead (tests).
+class QtSettingsStore : public SettingsStore {
+public:
+    explicit QtSettingsStore(const std::string& appName);
+    static std::unique_ptr<QtSettingsStore> AtFile(const std::string& path);
+    std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue) override;
+    void SaveSetting(const std::string& section, const std::string& key, const std::string& value) override;
+    void DeleteSetting(const std::string& section, const std::string& key) override;
+    void Sync() { settings_->sync(); }
+
+private:
+    QtSettingsStore() = default;
+    std::unique_ptr<QSettings> settings_;
+};

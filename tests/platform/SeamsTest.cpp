@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "platform/Platform.h"
+#include "support/TestEnvironment.h"
+
+TEST(WaitTimeout, EndsAfterItsTicksWithoutRealDelay) {
+    EXPECT_FALSE(WaitTimeout(20, 1, [] { return false; }));
+    EXPECT_EQ(TestClock().ticks, 20);
+    EXPECT_EQ(gTimeout, 0);
+}
+
+TEST(WaitTimeout, EndsAtOnceWhenDone) {
+    EXPECT_TRUE(WaitTimeout(20, 1, [] { return true; }));
+    EXPECT_EQ(TestClock().ticks, 0);
+    int n = 0;
+    EXPECT_TRUE(WaitTimeout(30, 20, [&] { return ++n == 4; }));
+    EXPECT_EQ(TestClock().ticks, 3);
+}
+
+TEST(WaitTimeout, SBelowLLastsSMinusLPlusOneTicks) {
+    EXPECT_FALSE(WaitTimeout(30, 20, [] { return false; }));
+    EXPECT_EQ(TestClock().ticks, 11);
+    EXPECT_EQ(gTimeout, 19);
+}
+
+TEST(ScriptedUi, AnswersFromQueueAndRecords) {
+    TestUi().answers.push_back(MsgResult::No);
+    EXPECT_EQ(MsgBox("Save?", MsgButtons::YesNo, MsgIcon::Question, "Exit"), MsgResult::No);
+    EXPECT_EQ(MsgBox("Again?", MsgButtons::YesNo), MsgResult::Yes);
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[0].title, "Exit");
+    EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(TestUi().Texts()[1], "Again?");
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "platform/Clock.h"
+
+// Each LetEventsRun is one one-second tick: gTimeout counts down and the
+// registered timer callbacks run. No real time passes.
+class FakeClock : public Clock {
+public:
+    void LetEventsRun() override {
+        ++ticks;
+        now += std::chrono::seconds(1);
+        TickTimeout();
+        for (auto& f : onTick) f();
+    }
+    std::chrono::system_clock::time_point Now() const override { return now; }
+
+    int ticks = 0;
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56);
+    std::vector<std::function<void()>> onTick;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Every test starts from the program's start-up state with the test doubles
+// installed; these give access to them.
+#include <memory>
+#include <string>
+
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
+
+ScriptedUi& TestUi();
+FakeClock& TestClock();
+
+// A fresh empty folder for the running test, removed at the end of the run.
+std::string TempDir();
+// Reads a whole file as bytes ("" when missing).
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -1,0 +1,76 @@
+// The test programs' main: the offscreen platform unless another is set, the
+// application object, and a reset of all program-wide state before every test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "editor/ProgramState.h"
+#include "platform/Platform.h"
+#include "support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::shared_ptr<ScriptedUi> gTestUi;
+std::shared_ptr<FakeClock> gTestClock;
+fs::path gTempRoot;
+int gTempCounter = 0;
+
+class ResetListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        gTestUi = std::make_shared<ScriptedUi>();
+        gTestClock = std::make_shared<FakeClock>();
+        Platform& p = ThePlatform();
+        p.ui = gTestUi;
+        p.clock = gTestClock;
+        p.serial = std::make_shared<NoSerialPort>();
+        p.settings = std::make_shared<MemorySettingsStore>();
+        p.clipboard = std::make_shared<MemoryClipboard>();
+        p.info = ProgramInfo{};
+        p.info.folder = MORVELAN_BIN_DIR;
+        p.info.exeDate = "01.01.2026";
+        ResetProgramState();
+    }
+};
+}  // namespace
+
+ScriptedUi& TestUi() { return *gTestUi; }
+FakeClock& TestClock() { return *gTestClock; }
+
+std::string TempDir() {
+    fs::path dir = gTempRoot / ("t" + std::to_string(++gTempCounter));
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    gTempRoot = fs::temp_directory_path() / ("morvelan-test-" + std::to_string(::getpid()));
+    fs::create_directories(gTempRoot);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
+    const int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    fs::remove_all(gTempRoot, ec);
+    gTestUi.reset();
+    gTestClock.reset();
+    return rc;
+}
