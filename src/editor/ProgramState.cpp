@@ -1,7 +1,13 @@
 #include "editor/ProgramState.h"
 
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
 #include "platform/Clock.h"
 
 void ResetProgramState() {
     gTimeout = 0;
+    ResetEditorState();
+    ResetGeneratorState();
+    ResetLinkState();
 }

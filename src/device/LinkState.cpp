@@ -1,0 +1,19 @@
+#include "device/LinkState.h"
+
+int16_t gSerial = 2;
+int16_t gCommPort = 2;
+std::string gBaud = "57600";
+int16_t gVerbindung = 0;
+std::string gModemInit;
+bool gConnected = false;
+int16_t gRdPage = 0, gRdOffset = 0, gRdLen = 0;
+
+void ResetLinkState() {
+    gSerial = 2;
+    gCommPort = 2;
+    gBaud = "57600";
+    gVerbindung = 0;
+    gModemInit.clear();
+    gConnected = false;
+    gRdPage = gRdOffset = gRdLen = 0;
+}

@@ -1,0 +1,65 @@
+#include "editor/EditorState.h"
+
+std::shared_ptr<cPages> gPages;
+std::shared_ptr<cLines> gPage;
+int16_t gPageNr = 1;
+int16_t gPageCount = 0;
+std::shared_ptr<cPageObject> gAktObj;
+bool gMarked = false;
+int16_t gMarkCount = 0;
+int16_t gTool = 11;
+int16_t gNextTextIndex = 1;
+int16_t gClockCount = 0;
+bool gPageCopy = false;
+
+int16_t gVersion = 0;
+int16_t gMaxX = 239, gMaxY = 127, gCharW = 8, gZoom = 2, gEditW = 480, gEditH = 256;
+
+bool gEnglish = false;
+bool gRow0Invers = true;
+bool gJump2Page0 = true;
+int32_t gPageColor = 0xFFFFFF;
+
+Picture picTemp(240, 128);
+Picture picEdit(480, 256);
+
+std::shared_ptr<cBitmaps> gBitmaps;
+int16_t gBitmapMode = 0;
+std::string gBitmapImportFile;
+
+bool gPageDlgNew = false;
+std::string gPageDlgName;
+int16_t gNewX1 = 0, gNewY1 = 0, gNewX2 = 0, gNewY2 = 0, gNewAktZeit = 0;
+
+std::string gCmdLine;
+bool gTerminate = false;
+
+void ResetEditorState() {
+    gPages.reset();
+    gPage.reset();
+    gPageNr = 1;
+    gPageCount = 0;
+    gAktObj.reset();
+    gMarked = false;
+    gMarkCount = 0;
+    gTool = 11;
+    gNextTextIndex = 1;
+    gClockCount = 0;
+    gPageCopy = false;
+    gVersion = 0;
+    gMaxX = 239; gMaxY = 127; gCharW = 8; gZoom = 2; gEditW = 480; gEditH = 256;
+    gEnglish = false;
+    gRow0Invers = true;
+    gJump2Page0 = true;
+    gPageColor = 0xFFFFFF;
+    picTemp = Picture(240, 128);
+    picEdit = Picture(480, 256);
+    gBitmaps.reset();
+    gBitmapMode = 0;
+    gBitmapImportFile.clear();
+    gPageDlgNew = false;
+    gPageDlgName.clear();
+    gNewX1 = gNewY1 = gNewX2 = gNewY2 = gNewAktZeit = 0;
+    gCmdLine.clear();
+    gTerminate = false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The editor's program-wide state: the page list and current page, the current
+// object and selection, the display geometry, the page pictures and the options.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Picture.h"
+
+class cPages;
+class cLines;
+class cPageObject;
+class cBitmaps;
+
+extern std::shared_ptr<cPages> gPages;      // the project's page list
+extern std::shared_ptr<cLines> gPage;       // the current page
+extern int16_t gPageNr;                     // number of the current page
+extern int16_t gPageCount;
+extern std::shared_ptr<cPageObject> gAktObj;  // the current object
+extern bool gMarked;                        // a selection exists
+extern int16_t gMarkCount;
+extern int16_t gTool;                       // EditorTool code, 11 = select
+extern int16_t gNextTextIndex;
+extern int16_t gClockCount;                 // analog clocks painted on the current page
+extern bool gPageCopy;                      // the clipboard records come from a page copy
+
+// Display geometry (large display: version 0).
+extern int16_t gVersion;
+extern int16_t gMaxX, gMaxY, gCharW, gZoom, gEditW, gEditH;
+
+// Options.
+extern bool gEnglish;
+extern bool gRow0Invers;
+extern bool gJump2Page0;
+extern int32_t gPageColor;                  // page background, red in the low byte
+
+// The page picture (display pixels) and the zoomed canvas picture.
+extern Picture picTemp;
+extern Picture picEdit;
+
+// The bitmap library and the bitmap editor's exchange values.
+extern std::shared_ptr<cBitmaps> gBitmaps;
+extern int16_t gBitmapMode;
+extern std::string gBitmapImportFile;
+
+// Page dialog exchange values.
+extern bool gPageDlgNew;
+extern std::string gPageDlgName;
+extern int16_t gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit;
+
+extern std::string gCmdLine;                // non-empty: readers and exports stay silent
+extern bool gTerminate;                     // the quit flag
+
+void ResetEditorState();
