@@ -4,10 +4,14 @@
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
 #include "platform/Clock.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetGeneratorState();
     ResetLinkState();
+    ResetTables();
+    ResetProjectState();
 }
