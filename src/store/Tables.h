@@ -116,6 +116,12 @@ struct tBitmapDirEntry {
     int16_t Slot = 0;
 };
 
+// A device location pair (page, offset) = (d div 4096, d mod 4096).
+struct tLocation {
+    int32_t Page = 0;
+    int32_t Offset = 0;
+};
+
 // The project settings and the locations of the last generation run.
 struct tProject {
     std::string ProgramID = "Kelvaris";
@@ -128,15 +134,15 @@ struct tProject {
     bool FileXfer = false;
     int16_t MaxArrayBuffers = 10;
     int16_t DecChar = 0;   // 0 ",", 1 "."
-    // Generation part: filled by the generator (counts, offsets, device locations).
-    int32_t VarInitPage = 0, VarInitOffset = 0;
-    int32_t BufInitPage = 0, BufInitOffset = 0;
-    int32_t TextInitPage = 0, TextInitOffset = 0;
-    int32_t CharInitPage = 0, CharInitOffset = 0;
-    int32_t SchedulerInitPage = 0, SchedulerInitOffset = 0;
-    int32_t BootInitPage = 0, BootInitOffset = 0;
-    int32_t VarInitCount = 0;
-    int32_t CharCount = 0;
+    // Generation part: counts and (page, offset) locations of the last run,
+    // first as byte offsets or sizes, after the configuration table as device locations.
+    int16_t Variablen_Anz = 0;
+    int16_t ENUM_Anz = 0;
+    int16_t Sonderzeichen_Anz = 0;
+    int16_t NVTabInCount = 0;
+    int16_t NVTabVarCount = 0;
+    tLocation VarInit, BufInit, TextInit, CharInit, SchedulerInit, Holidays, BootInit, EventBuf;
+    tLocation TableNVLoc, LogTabLoc, CmpTabLoc, VarTypeLoc, ConstTabLoc;
 };
 
 // Slot counts (arrays hold one slot more than is used, as the tables always had).
