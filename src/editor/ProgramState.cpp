@@ -2,6 +2,7 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
@@ -11,6 +12,7 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetGeneratorState();
+    ResetGenerationRun();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
