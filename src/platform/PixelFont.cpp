@@ -1,8 +1,10 @@
 #include "platform/Picture.h"
 
 namespace {
-// Placeholder table; the real glyphs follow.
-const uint8_t kGlyphs[256][8] = {};
+// Glyph table: see tools/make_pixel_font.py for its layout and origin.
+const uint8_t kGlyphs[256][8] = {
+#include "platform/PixelFontGlyphs.inc"
+};
 }  // namespace
 
 namespace PixelFont {
