@@ -87,7 +87,7 @@ void Picture::Circle(int cx, int cy, int r, uint32_t color) {
 void Picture::Text(int x, int y, const std::string& text, uint32_t color, int cellWidth) {
     // Cells narrower than a glyph overlap; in the inverting mode a pixel that two
     // glyphs share must still be inverted only once.
-    const bool collect = invert_ && cellWidth < PixelFont::GlyphColumns;
+    const bool collect = invert_ && cellWidth < PixelFont::InkColumns();
     std::vector<std::pair<int, int>> pts;
     int cx = x;
     for (unsigned char c : text) {

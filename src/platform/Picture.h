@@ -91,4 +91,7 @@ constexpr int GlyphRows = 8;
 constexpr int GlyphColumns = 7;
 const uint8_t* Glyph(uint8_t code);   // 8 row bytes
 bool PixelOn(uint8_t code, int column, int row);
+// The number of columns the glyphs actually use (5): the narrowest cell in
+// which neighbouring glyphs never overlap.
+int InkColumns();
 }  // namespace PixelFont

@@ -231,6 +231,7 @@ TEST(PixelFont, CoversThePrintableCodesWithinFiveColumns) {
         const uint8_t* g = PixelFont::Glyph(static_cast<uint8_t>(code));
         EXPECT_TRUE(seen.insert(std::string(g, g + PixelFont::GlyphRows)).second) << code;
     }
+    EXPECT_EQ(PixelFont::InkColumns(), 5);
     EXPECT_TRUE(PixelFont::PixelOn('g', 1, 7));   // descender in the bottom row
     EXPECT_FALSE(PixelFont::PixelOn('A', 0, 8));
     EXPECT_FALSE(PixelFont::PixelOn('A', -1, 2));
