@@ -193,6 +193,19 @@ TEST(QtSerialPort, ClosesWhenTheOtherEndGoesAway) {
     EXPECT_THROW(port.Write("x"), ProgramError);
 }
 
+TEST(QtSerialPort, WritingAfterTheOtherEndWentAwayFailsAndCloses) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    QtSerialPort port;
+    port.SetPortName(pty.SlaveName());
+    port.Open();
+    port.Break(1);   // no break signal on a pseudo-terminal: not an error
+    EXPECT_TRUE(port.IsOpen());
+    pty.CloseMaster();
+    EXPECT_THROW(port.Write(std::string(64, 'x')), ProgramError);
+    EXPECT_FALSE(port.IsOpen());
+}
+
 TEST(QtSerialPort, OpeningAMissingDeviceFails) {
     QtSerialPort port;
     port.SetPortName(TempDir() + "/no-such-tty");
