@@ -89,6 +89,14 @@ inline std::string Bytes(const std::string& hex) {
     return out;
 }
 
+// The two big-endian bytes of a 16-bit value.
+inline std::string Word2(int32_t v) {
+    std::string s;
+    s += static_cast<char>((v >> 8) & 0xFF);
+    s += static_cast<char>(v & 0xFF);
+    return s;
+}
+
 // A 16-bit big-endian value at offset p of bytes.
 inline int32_t Word(const std::string& bytes, size_t p) {
     return static_cast<uint8_t>(bytes[p]) * 256 + static_cast<uint8_t>(bytes[p + 1]);
