@@ -255,10 +255,13 @@ void AddVarToNVTab(int i) {
     }
 }
 
-int ResolveNVTabLinks(int r, int startVar) {
-    if (r < 0 || r >= static_cast<int>(gRun.NVTab.size())) return 0;
+namespace {
+
+// Creates the record of the next further destination of record r, searching the
+// variables from startVar on and then the free operands; -1 when there is none.
+// startVar is moved on to where the search for the following one begins.
+int ChainNext(int r, int& startVar) {
     const std::string comment = gRun.NVTab[r].RecComment;
-    if (comment.empty()) return 0;
     const int32_t srcType = gRun.NVTab[r].SrcType;
 
     for (int d = std::max(startVar, 0); d < MaxVars; ++d) {
@@ -287,15 +290,14 @@ int ResolveNVTabLinks(int r, int startVar) {
         rec.ElemIndex = -1;
         rec.ArrayCount = -1;
         gRun.NVTab[x] = rec;
-        int next = gRun.NVTab[r].ArrayCount >= 1 ? ResolveNVTabLinks(r, d) : ResolveNVTabLinks(r, d + 1);
-        if (next == 0) next = FindNVTabAdr(gRun.NVTab[r].SrcPage, gRun.NVTab[r].SrcAddr, r + 1);
-        gRun.NVTab[x].NextRec = next;
+        // The next element of the same array, else the next variable.
+        startVar = gRun.NVTab[r].ArrayCount >= 1 ? d : d + 1;
         return x;
     }
 
     // No further variable: the next free operand of an operation.
     const int j = ClaimFirstOperand(comment);
-    if (j < 0) return 0;
+    if (j < 0) return -1;
     const int x = NewRecord();
     tNVTab rec;
     rec.SrcType = srcType;
@@ -311,37 +313,58 @@ int ResolveNVTabLinks(int r, int startVar) {
     rec.ElemIndex = -1;
     rec.ArrayCount = -1;
     gRun.NVTab[x] = rec;
-    int next = ResolveNVTabLinks(r, MaxVars - 1);
-    if (next == 0) next = FindNVTabAdr(gRun.NVTab[r].SrcPage, gRun.NVTab[r].SrcAddr, r + 1);
-    gRun.NVTab[x].NextRec = next;
+    startVar = MaxVars - 1;   // only the last variable is looked at again
     return x;
+}
+
+}  // namespace
+
+int ResolveNVTabLinks(int r, int startVar) {
+    if (r < 0 || r >= static_cast<int>(gRun.NVTab.size()) || gRun.NVTab[r].RecComment.empty()) return 0;
+    int first = 0;
+    int previous = -1;
+    for (int x = ChainNext(r, startVar); x >= 0; x = ChainNext(r, startVar)) {
+        if (previous >= 0)
+            gRun.NVTab[previous].NextRec = x;
+        else
+            first = x;
+        previous = x;
+    }
+    // The chain goes on with the next record of the same source address.
+    if (previous >= 0)
+        gRun.NVTab[previous].NextRec = FindNVTabAdr(gRun.NVTab[r].SrcPage, gRun.NVTab[r].SrcAddr, r + 1);
+    return first;
 }
 
 int AddElementToNVTab(int16_t elemType, const std::string& path, int recIndex, int startVar) {
     std::string key = path;
     if (elemType == 16 && key.find('[') != std::string::npos) key = key.substr(0, key.rfind('['));
-    int d = -1;
-    for (int i = std::max(startVar, 0); i < MaxVars; ++i)
-        if (gVar[i].SNVTVariable == key) {
-            d = i;
-            break;
-        }
-    if (d < 0) return 0;
-    if (recIndex < 0) recIndex = NewRecord();
-    const tVariable& v = gVar[d];
-    tNVTab rec;
-    rec.SrcType = elemType;
-    ConvertInto(rec, elemType, d);
-    SetDestination(rec, v.Adresse);
-    SetPopup(rec, d);
-    rec.RecFlags = IsNVTabCandidate(v.Name, true);
-    rec.LinkSlot = 255;
-    if (v.UserEditPropagate) rec.RecFlags &= 254;
-    rec.ElemIndex = -1;
-    rec.ArrayCount = -1;
-    gRun.NVTab[recIndex] = rec;
-    gRun.NVTab[recIndex].NextRec = AddElementToNVTab(elemType, path, -1, d + 1);
-    return recIndex;
+    int first = 0;
+    int previous = -1;
+    for (int d = std::max(startVar, 0); d < MaxVars; ++d) {
+        const tVariable& v = gVar[d];
+        if (v.SNVTVariable != key) continue;
+        const int index = recIndex >= 0 ? recIndex : NewRecord();
+        recIndex = -1;
+        tNVTab rec;
+        rec.SrcType = elemType;
+        ConvertInto(rec, elemType, d);
+        SetDestination(rec, v.Adresse);
+        SetPopup(rec, d);
+        rec.RecFlags = IsNVTabCandidate(v.Name, true);
+        rec.LinkSlot = 255;
+        if (v.UserEditPropagate) rec.RecFlags &= 254;
+        rec.ElemIndex = -1;
+        rec.ArrayCount = -1;
+        rec.NextRec = 0;
+        gRun.NVTab[index] = rec;
+        if (previous >= 0)
+            gRun.NVTab[previous].NextRec = index;
+        else
+            first = index;
+        previous = index;
+    }
+    return first;
 }
 
 void WriteTableNV(std::string& bin, std::string& txt, int32_t& size) {
