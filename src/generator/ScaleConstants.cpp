@@ -136,6 +136,9 @@ void ScaleVariable(std::string& decls, tVariable& v) {
 }  // namespace
 
 std::string ConstName(bool isInt, const Variant& value) {
+    const Variant typed = TypedValue(isInt, value);
+    for (const tConst& c : gRun.ConstTab)
+        if (SameConst(c, isInt, typed)) return c.ConstName;
     if (isInt) return "cS32" + ConstIdentifier(std::to_string(ToLong(VariantToDouble(value))));
     return "cFl" + ConstIdentifier(NumberToText(VariantToDouble(value)));
 }

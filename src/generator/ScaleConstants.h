@@ -11,8 +11,9 @@
 // "M", an exponent "E+" becomes "EP" and "E-" "EM" (-1.5 -> "M1_5", 1E-05 -> "1EM05").
 std::string ConstIdentifier(const std::string& numberText);
 
-// The name of a constant of the table: "cS32" + identifier for an integral
-// constant, "cFl" + identifier for a float constant.
+// The name of a constant: the name it has in the table, else "cS32" + identifier
+// for an integral constant, "cFl" + identifier for a float constant. The generated
+// source names the constants through this, so that it uses the declared names.
 std::string ConstName(bool isInt, const Variant& value);
 
 // The SNVT type name of the network variable that name (optionally followed by

@@ -121,6 +121,7 @@ TEST(ScaleConstants, FloatsWithTheSameTextKeepDistinctNames) {
     WriteScaleConstants(out);
     EXPECT_EQ(Names(), (std::vector<std::string>{"cS320", "cFl0", "cFl1", "cFl0_1", "cFl0_1_2"}));
     EXPECT_EQ(FindConstIndex(ConstKind::Offset, 1), 4);
+    EXPECT_EQ(ConstName(false, y), "cFl0_1_2");
 }
 
 TEST(ScaleConstants, SNVTScalingOfTheDestination) {

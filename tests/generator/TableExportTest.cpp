@@ -277,6 +277,28 @@ TEST(TableExport, FolderWithAFullStopKeepsTheFilesInIt) {
     EXPECT_FALSE(ReadFileBytes(dir + "/init.txt").empty());
 }
 
+TEST(TableExport, FailuresWriteNoTable) {
+    // Initial data that leave no room for the tables in the 60 KB image.
+    const std::string dir = TempDir();
+    const int32_t head = 0xEFFF - 47 - 11;
+    EXPECT_FALSE(ExportTabs(FakeHead(dir, head)));
+    EXPECT_EQ(ReadFileBytes(dir + "/init.bin").size(), static_cast<size_t>(head));
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Tabs");
+    EXPECT_NE(TestUi().messages[0].text.find("61439 bytes"), std::string::npos);
+    // One byte less fits exactly.
+    TestUi().messages.clear();
+    ASSERT_TRUE(ExportTabs(FakeHead(dir, head - 1)));
+    EXPECT_EQ(ReadFileBytes(dir + "/init.bin").size(), 0xEFFFu);
+
+    // A folder that does not exist.
+    TestUi().messages.clear();
+    EXPECT_FALSE(ExportTabs(dir + "/missing/init.exp"));
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Tabs");
+    EXPECT_EQ(TestUi().waitCursor, 0);
+}
+
 // For projects of varied sizes CONFIG_TABLE always ends at 0x8EFFE, image offset
 // 0xEFFE, and every pair it holds points into the file as it lies in the image.
 TEST(TableExport, ConfigTableAlwaysEndsJustBeforeTheImageEnd) {
