@@ -69,3 +69,8 @@ TEST(CharGenerator, WrittenFileHoldsTheFontGlyphOfEveryDisplayCode) {
     EXPECT_EQ(text.substr(0, 6), "0x00,0");
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
+
+TEST(CharGenerator, ShippedFileMatchesThePixelFont) {
+    // When the font changes, rebuild the file with tools/write_char_generator.cpp.
+    EXPECT_EQ(ReadFileBytes(std::string(MORVELAN_RESOURCES) + "/char.cg"), CharGeneratorText());
+}
