@@ -76,6 +76,17 @@ void FillSmallProject() {
     ver.Laenge = 6;
     ver.TextOffset = 77;
     ver.Init = std::string("x");
+    SetVar(17, "Pct", 3, 0x2020).Init = int16_t{100};
+    SetVar(18, "SShort", 4, 0x2021).Init = int16_t{-5};
+    SetVar(19, "SLong", 5, 0x2022).Init = int16_t{-300};
+    SetVar(20, "S32", 6, 0x2024).Init = int32_t{100000};
+    SetVar(21, "Year1", 10, 0x2028).Init = int16_t{2026};
+    SetVar(22, "Day1", 12, 0x202A).Init = int16_t{31};
+    SetVar(23, "Hour1", 13, 0x202B).Init = int16_t{23};
+    SetVar(24, "Minute1", 14, 0x202C).Init = int16_t{59};
+    SetVar(25, "Date2", 33, 0x202D).Init = std::string("2024-12-24");
+    SetVar(26, "DateS", 35, 0x2034).Init = std::string("1.8.2025");
+    SetVar(27, "DayMon", 37, 0x203B).Init = std::string("**.05");
 
     gEnum[0].Name = "Modes";
     gEnum[0].MaxLen = 4;
@@ -113,7 +124,18 @@ std::string ExpectedSmallImage() {
     e += Bytes({0x00, 0x01, 0x00, 0x00, 0x21, 0x00, 0x00, 34, 1});
     e += Bytes({0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0, 1});
     e += Bytes({0x00, 0x03, 0x00, 0x00, 77, 0x00, 6, 16, 1});        // keeps its TextOffset
-    EXPECT_EQ(e.size(), 144u);
+    e += Bytes({0x02, 0x00, 0x20, 100, 0, 0, 0, 3, 1});
+    e += Bytes({0x02, 0x00, 0x21, 0xFB, 0, 0, 0, 4, 1});
+    e += Bytes({0x02, 0x00, 0x22, 0xFE, 0xD4, 0, 0, 5, 1});
+    e += Bytes({0x02, 0x00, 0x24, 0x00, 0x01, 0x86, 0xA0, 6, 1});
+    e += Bytes({0x02, 0x00, 0x28, 0x07, 0xEA, 0, 0, 10, 1});
+    e += Bytes({0x02, 0x00, 0x2A, 31, 0, 0, 0, 12, 1});
+    e += Bytes({0x02, 0x00, 0x2B, 23, 0, 0, 0, 13, 1});
+    e += Bytes({0x02, 0x00, 0x2C, 59, 0, 0, 0, 14, 1});
+    e += Bytes({0x02, 0x00, 0x2D, 24 + 128, 4 * 32 + 24, 0, 0, 33, 1});
+    e += Bytes({0x02, 0x00, 0x34, 25 + 128, 0 * 32 + 1, 0, 0, 35, 1});
+    e += Bytes({0x02, 0x00, 0x3B, 0, 5 * 32, 0, 0, 37, 1});
+    EXPECT_EQ(e.size(), 243u);
     // 2. array-buffer descriptors: Hist, then one empty one
     e += Bytes({0x03, 0x00, 0x00,   // address
                 0x00, 0x30,         // bytes
@@ -128,26 +150,26 @@ std::string ExpectedSmallImage() {
                 0x00, 0x05, 0x00, 0x00,   // init value 5
                 0x02, 0x00, 0x01});       // source Word1
     e += Zeros(27);
-    EXPECT_EQ(e.size(), 198u);
+    EXPECT_EQ(e.size(), 297u);
     // 3. texts
     e += "ab      ";
     e += Bytes({71, 114, 20, 180});
     e += "Off On  Auto";
     e += Bytes({4, ' '});
-    EXPECT_EQ(e.size(), 224u);
+    EXPECT_EQ(e.size(), 323u);
     // 4. event-buffer record of Log
     e += Bytes({0x03, 0x01, 0x00, 0x03, 0x01, 0x04, 0x03, 0x01, 0x20, 4});
     // 5. glyphs
     e += Bytes({0x00, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x7F});
     e += Bytes({0x01, 0xFF, 0x0E, 0x11, 0x1F, 0x11, 0x11, 0x00, 0x00});
-    EXPECT_EQ(e.size(), 252u);
+    EXPECT_EQ(e.size(), 351u);
     // 6. scheduler blocks: scheduler 1, then nine unused ones
     e += Bytes({0x00, 0x01, 0x00});    // __Time1
     e += Zeros(3 + 3 + 12 + 12);       // __Date1, __Weekday1, __VarScheduler1_k, __Activate1_k missing
     e += Bytes({2, 8, 1, 1});          // sizes of Word1, Txt1, empty, unknown
     e += Bytes({0x02, 0x00, 0x01, 0x02, 0x00, 0x0C, 0, 0, 0, 0, 0, 0});
     for (int s = 2; s <= 10; ++s) e += Zeros(33) + Bytes({1, 1, 1, 1}) + Zeros(12);
-    EXPECT_EQ(e.size(), 742u);
+    EXPECT_EQ(e.size(), 841u);
     // 7. stamp: 5 March 2026, 14 o'clock, "AB"
     e += "05032614AB";
     e += Zeros(6);
@@ -169,18 +191,18 @@ TEST(InitImage, SmallProjectByteExact) {
     EXPECT_TRUE(TestUi().messages.empty());
     EXPECT_EQ(TestUi().waitCursor, 0);
 
-    EXPECT_EQ(gVarInitCount, 16);
+    EXPECT_EQ(gVarInitCount, 27);
     EXPECT_EQ(gCharCount, 2);
     EXPECT_EQ(gVarInitOffset, 0);
-    EXPECT_EQ(gBufInitOffset, 144);
-    EXPECT_EQ(gTextInitOffset, 198);
-    EXPECT_EQ(gCharInitOffset, 234);
-    EXPECT_EQ(gSchedulerInitOffset, 252);
-    EXPECT_EQ(gBootInitOffset, 742);
+    EXPECT_EQ(gBufInitOffset, 243);
+    EXPECT_EQ(gTextInitOffset, 297);
+    EXPECT_EQ(gCharInitOffset, 333);
+    EXPECT_EQ(gSchedulerInitOffset, 351);
+    EXPECT_EQ(gBootInitOffset, 841);
     const struct { tLocation loc; int32_t page, offset; } locations[] = {
-        {gProject.VarInit, 0, 0},      {gProject.BufInit, 0, 144},       {gProject.TextInit, 0, 198},
-        {gProject.EventBuf, 0, 224},   {gProject.CharInit, 0, 234},      {gProject.SchedulerInit, 0, 252},
-        {gProject.BootInit, 0, 742},   {gProject.Holidays, 0, 15},
+        {gProject.VarInit, 0, 0},      {gProject.BufInit, 0, 243},       {gProject.TextInit, 0, 297},
+        {gProject.EventBuf, 0, 323},   {gProject.CharInit, 0, 333},      {gProject.SchedulerInit, 0, 351},
+        {gProject.BootInit, 0, 841},   {gProject.Holidays, 0, 15},
     };
     for (const auto& l : locations) {
         EXPECT_EQ(l.loc.Page, l.page);
@@ -189,8 +211,8 @@ TEST(InitImage, SmallProjectByteExact) {
     EXPECT_EQ(gVar[5].TextOffset, 0);
     EXPECT_EQ(gVar[6].TextOffset, 8);
     EXPECT_EQ(gVar[16].TextOffset, 77);
-    EXPECT_EQ(gEnum[0].TextOffset, 210);
-    EXPECT_EQ(gEnum[2].TextOffset, 222);
+    EXPECT_EQ(gEnum[0].TextOffset, 309);
+    EXPECT_EQ(gEnum[2].TextOffset, 321);
     EXPECT_EQ(gVar[11].EventBufIndex, 0);
     EXPECT_EQ(gVar[10].EventBufIndex, -1);
     EXPECT_EQ(gVar[0].EventBufIndex, -1);
