@@ -13,6 +13,7 @@ std::array<int16_t, 21> gTypeCode{};
 std::array<int16_t, 21> gTypeLen{};
 std::array<int16_t, 20> gCycleMin{};
 tProject gProject;
+std::set<int16_t> gTextSNVTIDs;
 
 int16_t gVarCount = 0;
 int16_t gNVCount = 0;
@@ -34,5 +35,6 @@ void ResetTables() {
     gTypeLen.fill(0);
     gCycleMin.fill(0);
     gProject = tProject{};
+    gTextSNVTIDs.clear();
     gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
 }
