@@ -3,6 +3,7 @@
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
+#include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 
 void ResetProgramState() {
@@ -10,4 +11,5 @@ void ResetProgramState() {
     ResetEditorState();
     ResetGeneratorState();
     ResetLinkState();
+    ResetModelState();
 }
