@@ -5,11 +5,15 @@
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetGeneratorState();
     ResetLinkState();
+    ResetTables();
+    ResetProjectState();
     ResetModelState();
 }
