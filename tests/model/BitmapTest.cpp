@@ -59,6 +59,11 @@ TEST(cBitmap, PasteOfFreshObjectTakesTheRecordedSize) {
     cBitmap c;
     c.Paste(b->Copy());
     EXPECT_EQ(c.Copy(), b->Copy());
+    gPageCopy = false;
+    auto edge = Placed("Bell", 216, 104, 16);   // X2 232, Y2 120: neither axis moves
+    EXPECT_EQ(edge->Copy().substr(0, 23), "6\tBell\t216\t104\t232\t120\t");
+    auto inside = Placed("Bell", 215, 103, 16);   // X2 231, Y2 119: both move
+    EXPECT_EQ(inside->Copy().substr(0, 23), "6\tBell\t223\t111\t239\t127\t");
 }
 
 TEST(cBitmap, HitTestExcludesBounds) {

@@ -72,6 +72,7 @@ TEST(cText, PaintsGlyphsOnePerCell) {
         auto t = MakeText(cellW * 2, 16, "Ab1");
         t->Paint();
         EXPECT_TRUE(picTemp == Expected(t->X1() + 1, 14, "Ab1", cellW, false, 0, 0, 0, 0)) << cellW;
+        EXPECT_GT(BlackCount(picTemp), 10);
     }
 }
 
