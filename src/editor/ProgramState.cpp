@@ -3,6 +3,7 @@
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
@@ -12,6 +13,7 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetGeneratorState();
+    ResetInitImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
