@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <random>
 
+#include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "generator/DeviceAddress.h"
 #include "platform/Legacy.h"
+#include "store/ErrorLog.h"
+#include "store/Lookups.h"
 
 std::string GetErrorText(int32_t) { return "Unknown Error !"; }
 
@@ -107,4 +111,27 @@ void DrawCornerHandles(int x1, int y1, int x2, int y2, int gap) {
     picTemp.Box(x2 + g, y1 - g, x2 + f, y1 - f, 0, true);
     picTemp.Box(x2 + g, y2 + g, x2 + f, y2 + f, 0, true);
     picTemp.SetInvert(false);
+}
+
+std::string VarReference(int32_t address) {
+    if (gSerial >= 2) return DeviceAddressBytes(address);
+    std::string r;
+    AppendByte(r, IntDiv(address, 256));
+    AppendByte(r, IntMod(address, 256));
+    return r;
+}
+
+std::string ConstReference(int32_t high, int32_t low) {
+    std::string r;
+    if (gSerial >= 2) AppendByte(r, 0);
+    AppendByte(r, high);
+    AppendByte(r, low);
+    return r;
+}
+
+int VarSlotOrLogged(const std::string& name, const std::string& message) {
+    const int slot = name.empty() ? -1 : FindVarIndex(name);
+    if (slot >= 0) return slot;
+    WriteErrorLog(message + name);
+    return 0;
 }

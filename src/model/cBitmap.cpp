@@ -1,11 +1,21 @@
 #include "model/cBitmap.h"
 
+#include <cmath>
+
+#include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "generator/DeviceAddress.h"
 #include "generator/GeneratorState.h"
+#include "generator/ValueEncoders.h"
 #include "model/ObjectSupport.h"
 #include "model/cBitmaps.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
+#include "store/ErrorLog.h"
+#include "store/ItemFile.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 
@@ -58,13 +68,16 @@ void cBitmap::Y2(int16_t value) {
     y2Written_ = true;
 }
 
-bool cBitmap::Initialize() {
+bool cBitmap::Initialize() { return SizeStore(true); }
+
+bool cBitmap::SizeStore(bool showMessage) {
     pixels_.clear();
     storeW_ = storeH_ = 0;
     if (!IsSupportedSize(xdim_, ydim_)) {
-        MsgBox("Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
+        if (showMessage)
+            MsgBox("Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
                    ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.",
-               MsgButtons::OK, MsgIcon::Exclamation, "Bitmap Error");
+                   MsgButtons::OK, MsgIcon::Exclamation, "Bitmap Error");
         return false;
     }
     storeW_ = xdim_;
@@ -242,4 +255,109 @@ void cBitmap::Paste(const std::string& record) {
     Value(r.Integer());
 }
 
-void cBitmap::Export() { gExportBuffer.clear(); }
+void cBitmap::Save(ItemFileWriter& file) {
+    file.Write(std::string("Bitmap"));
+    file.Write(name_);
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(variable_);
+    file.Write(value_);
+    file.EndRecord();
+}
+
+void cBitmap::Read(ItemFileReader& file) {
+    // A failing step is passed over; reading never fails.
+    auto step = [](auto&& fn) {
+        try {
+            fn();
+        } catch (const std::exception&) {
+        }
+    };
+    step([&] { name_ = file.ReadText(); });
+    step([&] { x1_ = file.ReadInt(); });
+    step([&] { y1_ = file.ReadInt(); });
+    if (gFileVersion != "1.1" && gFileVersion != "1.2") {
+        step([&] { variable_ = file.ReadText(); });
+        step([&] { value_ = file.ReadInt(); });
+    }
+    tag_ = ObjectKind::Bitmap;
+    step([&] {
+        if (BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr) {
+            xdim_ = entry->XDim();
+            ydim_ = entry->YDim();
+            index_ = entry->BiblioID();
+        }
+    });
+    step([&] { x2_ = ToInteger(static_cast<double>(x1_) + xdim_); });
+    step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });
+}
+
+void cBitmap::BibliothekSave(ItemFileWriter& file) {
+    file.Write(name_);
+    file.Write(xdim_);
+    file.Write(ydim_);
+    file.EndRecord();
+    for (int row = 0; row < ydim_; ++row) {
+        for (int col = 0; col < xdim_; ++col) file.Write(Pixel(col, row));
+        file.EndRecord();
+    }
+}
+
+bool cBitmap::BibliothekRead(ItemFileReader& file) {
+    xdim_ = file.ReadInt();
+    ydim_ = file.ReadInt();
+    const bool sized = SizeStore(true);
+    for (int row = 0; row < ydim_; ++row)
+        for (int col = 0; col < xdim_; ++col) {
+            const double v = std::floor(file.ReadDouble());
+            if (sized) SetPixel(col, row, v == 1.0 ? 1 : 0);
+        }
+    return sized;
+}
+
+void cBitmap::BibliothekExport(ItemFileWriter& companion) {
+    for (int tile = 0; tile < TileCount(); ++tile) {
+        const std::string bytes = TileBytes(tile);
+        gBitmapBuffer += bytes;
+        for (size_t i = 0; i < bytes.size(); i += 2)
+            companion.WriteLine(ByteToHex(static_cast<unsigned char>(bytes[i])) + "," +
+                                ByteToHex(static_cast<unsigned char>(bytes[i + 1])) + ",");
+        companion.WriteLine("");
+    }
+}
+
+void cBitmap::Export() {
+    int slot = variable_.empty() ? -1 : FindVarIndex(variable_);
+    if (slot < 0) {
+        WriteErrorLog("Variable not found for Bitmap: " + variable_);
+        slot = 0;
+    }
+    const int s = GetBitmapIndex(name_);
+    std::string rec;
+    auto record = [&](int x, int y, int tile) {
+        rec += 'M';
+        AppendByte(rec, 1);
+        AppendByte(rec, x);
+        AppendByte(rec, y);
+        AppendByte(rec, tile);
+        if (gSerial >= 2) {
+            rec += EncodeStorageAddress(gVar[static_cast<size_t>(slot)].Adresse);
+            AppendByte(rec, value_);
+        } else {
+            AppendByte(rec, 0);
+            AppendByte(rec, 0);
+        }
+    };
+    if (gSerial < 2) {
+        record(x1_, y2_, s);
+    } else if (xdim_ != 32) {
+        record(x1_, gVersion == 0 ? y2_ : y2_ - 16, s);
+    } else {
+        const int top = gVersion == 0 ? y2_ - 16 : y2_ - 32;   // row of the upper tiles
+        record(x1_, top, s);
+        record(x1_ + 16, top, s + 1);
+        record(x1_, top + 16, s + 2);
+        record(x1_ + 16, top + 16, s + 3);
+    }
+    gExportBuffer = rec;
+}

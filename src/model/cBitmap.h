@@ -38,6 +38,8 @@ public:
     bool IsInArea(int x1, int y1, int x2, int y2) override;
     std::string Copy() override;
     void Paste(const std::string& record) override;
+    void Save(ItemFileWriter& file) override;
+    void Read(ItemFileReader& file) override;
     void Export() override;
 
     std::string Name() const { return name_; }
@@ -62,6 +64,8 @@ public:
     // 16 x 16 and 32 x 32 are accepted; any other size shows a message, leaves
     // the store empty and returns false.
     bool Initialize();
+    // The number of 16 x 16 device tiles of the entry: 4 for 32 x 32, else 1.
+    int TileCount() const { return xdim_ == 32 ? 4 : 1; }
     // A pixel of the store (1 black, 0 white); outside the store 0 / ignored.
     int16_t Pixel(int column, int row) const;
     void SetPixel(int column, int row, int16_t value);
@@ -77,6 +81,16 @@ public:
     // Takes the pixels back from the bitmap editor's picture (colour 0 = black).
     void EditSave(bool save);
 
+    // The entry's part of the library file: a line with Name, XDim and YDim
+    // (written here, the name read by the library reader), then YDim lines of
+    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32 with
+    // a message, passes over their pixel lines and returns false.
+    void BibliothekSave(ItemFileWriter& file);
+    bool BibliothekRead(ItemFileReader& file);
+    // Appends the entry's device tiles to gBitmapBuffer and their text lines to
+    // the companion file.
+    void BibliothekExport(ItemFileWriter& companion);
+
     // The 32 bytes of one 16 x 16 device tile (0 top left, 1 top right,
     // 2 bottom left, 3 bottom right) in the layout of the display version.
     std::string TileBytes(int tile) const;
@@ -84,6 +98,7 @@ public:
     static bool IsSupportedSize(int w, int h) { return (w == 16 && h == 16) || (w == 32 && h == 32); }
 
 private:
+    bool SizeStore(bool showMessage);
     void DrawOutline();
     void PaintMissing();
 

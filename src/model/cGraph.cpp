@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
+#include "store/ItemFile.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 namespace {
 int Middle(int a, int b) { return static_cast<int>(RoundHalfEven((a + b) / 2.0)); }
@@ -334,6 +338,165 @@ std::string cGraph::TypWord() const {
     }
 }
 
+namespace {
+// A bound, a number of values or a period: the constant when the name is
+// "Constant", else the named variable's address.
+std::string Reference(const std::string& name, int32_t high, int32_t low, const std::string& message) {
+    if (name == "Constant") return ConstReference(high, low);
+    return VarReference(gVar[static_cast<size_t>(VarSlotOrLogged(name, message))].Adresse);
+}
+
+std::string BoundReference(const std::string& name, int32_t value, const std::string& message) {
+    if (name == "Constant") {
+        // The bound as a 16-bit pattern.
+        const int32_t c = value < 0 ? value + 65536 : value;
+        return ConstReference(IntDiv(c, 256), IntMod(c, 256));
+    }
+    return Reference(name, 0, 0, message);
+}
+
+std::string CountReference(const std::string& name, int16_t value, const std::string& message) {
+    return Reference(name, IntDiv(value, 256), value & 0xFF, message);
+}
+}  // namespace
+
 void cGraph::Export() {
-    gExportBuffer.clear();
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    int32_t varTyp = 0;
+    std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
+    if (!variable_.empty()) {
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Diagram: "))];
+        varTyp = v.Typ;
+        varRef = VarReference(v.Adresse);
+    }
+    if (!variable2_.empty()) VarSlotOrLogged(variable2_, "Variable2 not found for Diagram: ");
+    if (!variable3_.empty()) VarSlotOrLogged(variable3_, "Variable3 not found for Diagram: ");
+    const std::string maxRef = BoundReference(maximum_, max_, "Variable not found for Diagram-Maximum: ");
+    const std::string minRef = BoundReference(minimum_, min_, "Variable not found for Diagram-Minimum: ");
+    int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
+    std::string rec;
+    if (!bar) {
+        if (typ_ == 0 || typ_ == 1) flags += 1;
+        if (typ_ == 0 || typ_ == 2) flags += 2;
+        if (ursprung_ != 0) flags += 4;
+        if (anzahl_ == "Constant") flags += 32;
+        if (zeit_ == "Constant") flags += 64;
+        const std::string countRef = CountReference(anzahl_, iAnzahl_, "Variable not found for Diagram-Values: ");
+        const std::string periodRef = CountReference(zeit_, iZeit_, "Variable not found for Diagram-Period: ");
+        rec = lineTyp_ ? "G" : "K";
+        AppendByte(rec, x1_);
+        AppendByte(rec, y2_);
+        AppendByte(rec, flags);
+        AppendByte(rec, x2_ - x1_);
+        AppendByte(rec, y2_ - y1_);
+        AppendByte(rec, tickX_);
+        AppendByte(rec, tickY_);
+        AppendByte(rec, varTyp);
+        rec += varRef + countRef + periodRef + minRef + maxRef;
+    } else {
+        if (typ_ >= 3 && typ_ <= 6) flags += typ_ - 3;
+        if (rahmen_ != 0) flags += 4;
+        rec = "B";
+        AppendByte(rec, x1_);
+        AppendByte(rec, y2_);
+        AppendByte(rec, x2_ - x1_);
+        AppendByte(rec, y2_ - y1_);
+        AppendByte(rec, flags);
+        AppendByte(rec, varTyp);
+        rec += varRef + minRef + maxRef;
+    }
+    gExportBuffer = rec;
+}
+
+void cGraph::Save(ItemFileWriter& file) {
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    file.Write(std::string(bar ? "Bargraph" : "Diagram"));
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(x2_);
+    file.Write(y2_);
+    file.Write(TypWord());
+    file.Write(variable_);
+    if (bar) {
+        file.Write(rahmen_);
+        file.Write(maximum_);
+        file.Write(minimum_);
+        file.Write(max_);
+        file.Write(min_);
+        file.Write(variable2_);
+        file.Write(variable3_);
+        file.Write(zeit_);
+    } else {
+        file.Write(tickX_);
+        file.Write(tickY_);
+        file.Write(ursprung_);
+        file.Write(lineTyp_);
+        file.Write(maximum_);
+        file.Write(minimum_);
+        file.Write(max_);
+        file.Write(min_);
+        file.Write(variable2_);
+        file.Write(variable3_);
+        file.Write(zeit_);
+        file.Write(iZeit_);
+        file.Write(anzahl_);
+        file.Write(iAnzahl_);
+    }
+    file.EndRecord();
+}
+
+void cGraph::Read(ItemFileReader& file) {
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    const bool old = gFileVersion == "ALT";
+    X1(file.ReadInt());
+    Y1(file.ReadInt());
+    X2(file.ReadInt());
+    Y2(file.ReadInt());
+    const std::string word = file.ReadText();
+    Variable(file.ReadText());
+    if (bar) {
+        Rahmen(file.ReadInt());
+        if (!old) {
+            Maximum(file.ReadText());
+            Minimum(file.ReadText());
+            Max(file.ReadLong());
+            Min(file.ReadLong());
+            Variable2(file.ReadText());
+            Variable3(file.ReadText());
+            Zeit(file.ReadText());
+        }
+        if (word == "Horizontal")
+            typ_ = 4;
+        else if (word == "Vertical")
+            typ_ = 3;
+        else if (word == "HorizontalDouble")
+            typ_ = 6;
+        else if (word == "VerticalDouble")
+            typ_ = 5;
+        else
+            typ_ = 0;
+    } else {
+        TickX(file.ReadInt());
+        TickY(file.ReadInt());
+        Ursprung(file.ReadInt());
+        LineTyp(file.ReadBool());
+        if (!old) {
+            Maximum(file.ReadText());
+            Minimum(file.ReadText());
+            Max(file.ReadLong());
+            Min(file.ReadLong());
+            Variable2(file.ReadText());
+            Variable3(file.ReadText());
+            Zeit(file.ReadText());
+            iZeit(file.ReadInt());
+            Anzahl(file.ReadText());
+            iAnzahl(file.ReadInt());
+        }
+        if (word == "XY-Achse")
+            typ_ = 0;
+        else if (word == "X-Achse")
+            typ_ = 1;
+        else if (word == "Y-Achse")
+            typ_ = 2;
+    }
 }

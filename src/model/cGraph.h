@@ -29,6 +29,8 @@ public:
     bool IsInArea(int x1, int y1, int x2, int y2) override;
     std::string Copy() override;
     void Paste(const std::string& record) override;
+    void Save(ItemFileWriter& file) override;
+    void Read(ItemFileReader& file) override;
     void Export() override;
 
     // The class's grid hook: it has no grid.

@@ -8,6 +8,7 @@
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
+#include "store/ItemFile.h"
 
 namespace {
 int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::max<int16_t>(max, 0)); }
@@ -220,4 +221,21 @@ void cLine::Export() {
         break;
     }
     gExportBuffer = rec;
+}
+
+void cLine::Save(ItemFileWriter& file) {
+    file.Write(TypeWordOf(tag_));
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(x2_);
+    file.Write(y2_);
+    file.EndRecord();
+}
+
+void cLine::Read(ItemFileReader& file) {
+    // Stored as read, without the properties' clamping.
+    x1_ = file.ReadInt();
+    y1_ = file.ReadInt();
+    x2_ = file.ReadInt();
+    y2_ = file.ReadInt();
 }

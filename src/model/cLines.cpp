@@ -8,6 +8,7 @@
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
+#include "store/ItemFile.h"
 
 void cLines::ID(const std::string& v) {
     if (!id_.empty()) {
@@ -69,4 +70,16 @@ void cLines::Export() {
     AppendByte(rec, pageNum_);
     AppendByte(rec, pageNum_);
     gExportBuffer = rec;
+}
+
+void cLines::Save(ItemFileWriter& file) {
+    file.Write(std::string("#Page"));
+    file.Write(pageNum_);
+    file.Write(name_);
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(x2_);
+    file.Write(y2_);
+    file.Write(aktZeit_);
+    file.EndRecord();
 }

@@ -37,6 +37,9 @@ public:
     auto begin() const { return objects_.begin(); }
     auto end() const { return objects_.end(); }
 
+    // The page's line of the project file: "#Page", PageNum, Name, X1, Y1, X2,
+    // Y2, AktZeit (the objects' lines follow from the project writer).
+    void Save(ItemFileWriter& file);
     // Clamps and orders the page area (in the page itself) and leaves the
     // 8-byte header record "S" in gExportBuffer.
     void Export();

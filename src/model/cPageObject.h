@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+class ItemFileWriter;
+class ItemFileReader;
+
 // The values of Tag (also the first field of a clipboard record).
 namespace ObjectKind {
 constexpr int16_t Line = 3;
@@ -56,6 +59,12 @@ public:
     // The clipboard record (TAB after every field, TAB CR LF at the end).
     virtual std::string Copy() = 0;
     virtual void Paste(const std::string& record) = 0;
+
+    // The object's line of the project file, type word first; Read takes the
+    // items after the type word (the project reader has read it and set Tag),
+    // in the layout named by gFileVersion.
+    virtual void Save(ItemFileWriter& file) = 0;
+    virtual void Read(ItemFileReader& file) = 0;
 
     // Leaves the object's device record in gExportBuffer.
     virtual void Export() = 0;

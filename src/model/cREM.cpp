@@ -1,6 +1,7 @@
 #include "model/cREM.h"
 
 #include "model/ObjectSupport.h"
+#include "store/ItemFile.h"
 
 int16_t cREM::X1() {
     return GuardMember("cREM:X1 Property Get", [&] { return box_.x1; });
@@ -80,3 +81,11 @@ void cREM::Paste(const std::string& record) {
     Tag(r.Integer());
     Text(r.Text());
 }
+
+void cREM::Save(ItemFileWriter& file) {
+    file.Write(std::string("REM"));
+    file.Write(text_);
+    file.EndRecord();
+}
+
+void cREM::Read(ItemFileReader& file) { Text(file.ReadText()); }

@@ -1,9 +1,18 @@
 #include "model/cText.h"
 
+#include <algorithm>
+
+#include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "generator/DisplayCharset.h"
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
+#include "store/ErrorLog.h"
+#include "store/ItemFile.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 int16_t cText::X1() {
     return GuardMember("cText:X1 Property Get", [&] { return box_.x1; });
@@ -188,4 +197,127 @@ void cText::Paste(const std::string& record) {
     iZeit(r.Integer());
 }
 
-void cText::Export() { gExportBuffer.clear(); }
+void cText::Export() {
+    const bool three = gSerial >= 2;
+    int kind = 0x00;
+    if (opt_ == 0)
+        kind = adresse_.empty() ? 0x00 : 0xC0;
+    else if (opt_ == 1)
+        kind = adresse_.empty() ? 0x40 : 0xC0;
+    else if (opt_ == 2)
+        kind = 0x80;
+    dez_ = std::clamp<int16_t>(dez_, 0, 3);
+    vlen_ = std::clamp<int16_t>(vlen_, 0, 15);
+    const int mode = kind + dez_ * 16 + vlen_;
+
+    int32_t typ = 0, refreshTyp = 0;
+    std::string address(three ? 3 : 2, '\0');
+    std::string refresh(three ? 3 : 2, '\0');
+    auto shownVariable = [&] {
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Text: "))];
+        typ = v.Typ;
+        address = VarReference(v.Adresse);
+    };
+
+    if (kind == 0x40 || kind == 0x80) {
+        shownVariable();
+        // The refresh time: "Constant" (iZeit), "" (none) or a variable. A variable
+        // that does not exist is logged; the field keeps its Zeitber.
+        int slot = 0;
+        bool found = false;
+        if (!zeitber_.empty()) {
+            slot = FindVarIndex(zeitber_);
+            found = slot >= 0;
+            if (!found) {
+                if (zeitber_ != "Constant") WriteErrorLog("Variable not found for Text-Refresh: " + zeitber_);
+                slot = 0;
+            }
+        }
+        const tVariable& r = gVar[static_cast<size_t>(slot)];
+        refreshTyp = r.Typ;
+        if (!three) {
+            refresh = VarReference(r.Adresse);
+        } else if (zeitber_ == "Constant") {
+            refresh = ConstReference(IntDiv(iZeit_, 256), iZeit_ & 0xFF);
+        } else if (found) {
+            refresh = VarReference(r.Adresse);
+        }
+    } else if (kind == 0xC0) {
+        const int16_t page = GetPageNumByName(adresse_);
+        if (page == 0) WriteErrorLog("Page not found for Text: " + adresse_);
+        refresh.clear();
+        if (three) AppendByte(refresh, zeitber_ == "Constant" ? (iZeit_ & 0xFF) : 0);
+        AppendByte(refresh, IntDiv(page, 256));
+        AppendByte(refresh, IntMod(page, 256));
+        if (opt_ == 1) shownVariable();
+    }
+
+    std::string rec = "T";
+    AppendByte(rec, IntDiv(box_.x1, gCharW));
+    AppendByte(rec, IntDiv(box_.y1, 8));
+    AppendByte(rec, mode);
+    AppendByte(rec, typ);
+    rec += address;
+    AppendByte(rec, refreshTyp);
+    rec += refresh;
+    if (kind == 0x00 || kind == 0xC0) {
+        AppendByte(rec, static_cast<int32_t>(std::min<size_t>(text_.size(), 256)));
+        rec += ToDisplayCharset(text_);
+    } else {
+        AppendByte(rec, 0);
+    }
+    gExportBuffer = rec;
+}
+
+void cText::Save(ItemFileWriter& file) {
+    file.Write(std::string("Text"));
+    file.Write(box_.x1);
+    file.Write(box_.y1);
+    file.Write(box_.x2);
+    file.Write(box_.y2);
+    file.Write(text_);
+    file.Write(adresse_);
+    file.Write(index_);
+    file.Write(inverse_);
+    file.Write(opt_);
+    file.Write(vlen_);
+    file.Write(dez_);
+    file.Write(variable_);
+    file.Write(zeitber_);
+    file.Write(iZeit_);
+    file.EndRecord();
+}
+
+void cText::Read(ItemFileReader& file) {
+    const int16_t x1 = file.ReadInt();
+    const int16_t y1 = file.ReadInt();
+    const int16_t x2 = file.ReadInt();
+    file.ReadInt();   // Y2 follows from the text
+    const std::string text = file.ReadText();
+    const std::string adresse = file.ReadText();
+    const int16_t index = file.ReadInt();
+    const bool inverse = file.ReadBool();
+    int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
+    std::string variable = variable_, zeitber = zeitber_;
+    if (gFileVersion != "ALT") {
+        opt = file.ReadInt();
+        vlen = file.ReadInt();
+        dez = file.ReadInt();
+        variable = file.ReadText();
+        zeitber = file.ReadText();
+        if (gFileVersion != "1.1" && gFileVersion != "1.2" && gFileVersion != "1.3") izeit = file.ReadInt();
+    }
+    box_.y1 = y1;   // taken as read, without snapping
+    X1(x1);
+    X2(x2);
+    Text(text);
+    Index(index);
+    IsInverse(inverse);
+    Opt(opt);
+    VLen(vlen);
+    Dez(dez);
+    Variable(variable);
+    Zeitber(zeitber);
+    iZeit(izeit);
+    Adresse(adresse);
+}
