@@ -22,6 +22,7 @@ int32_t gPageColor = 0xFFFFFF;
 
 Picture picTemp(240, 128);
 Picture picEdit(480, 256);
+Picture picBitmap(32, 32);
 
 std::shared_ptr<cBitmaps> gBitmaps;
 int16_t gBitmapMode = 0;
@@ -54,6 +55,7 @@ void ResetEditorState() {
     gPageColor = 0xFFFFFF;
     picTemp = Picture(240, 128);
     picEdit = Picture(480, 256);
+    picBitmap = Picture(32, 32);
     gBitmaps.reset();
     gBitmapMode = 0;
     gBitmapImportFile.clear();

@@ -4,6 +4,7 @@
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
+#include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -16,4 +17,5 @@ void ResetProgramState() {
     ResetLinkState();
     ResetTables();
     ResetProjectState();
+    ResetModelState();
 }
