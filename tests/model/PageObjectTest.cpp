@@ -265,3 +265,28 @@ TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {
         EXPECT_EQ(o->Y1(), y1);
     }
 }
+
+TEST(PageObject, DragLimitsFollowTheDisplayVersion) {
+    struct Case {
+        int16_t maxX, maxY;
+        int dx;
+        bool accepted;
+    };
+    // A rectangle from x 100 to 120: canvas right edge 240.
+    const Case cases[] = {
+        {239, 127, 238, true},   // 478 = 2 x 239
+        {239, 127, 239, false},
+        {127, 63, 14, true},     // 254 = 2 x 127
+        {127, 63, 15, false},
+    };
+    for (const auto& c : cases) {
+        gMaxX = c.maxX;
+        gMaxY = c.maxY;
+        cLine r;
+        r.Tag(4);
+        r.SetLine(100, 10, 120, 20);
+        r.Drag(c.dx, 0);
+        r.Drop();
+        EXPECT_EQ(r.X2(), c.accepted ? (240 + c.dx) / 2 : 120) << c.maxX << " " << c.dx;
+    }
+}

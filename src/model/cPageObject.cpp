@@ -1,7 +1,8 @@
+#include "model/cPageObject.h"
+
 #include "model/cBitmap.h"
 #include "model/cGraph.h"
 #include "model/cLine.h"
-#include "model/cPageObject.h"
 #include "model/cREM.h"
 #include "model/cText.h"
 
