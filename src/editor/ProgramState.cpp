@@ -2,12 +2,14 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
 #include "platform/Clock.h"
 
 void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
+    ResetUndoRing();
     ResetGeneratorState();
     ResetLinkState();
 }
