@@ -271,11 +271,11 @@ void frmMorvelan::BuildButtonBar() {
     tlbButtons->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::TopToolBarArea, tlbButtons);
 
-    struct Spec {
+    struct ButtonDef {
         const char* key;
         const char* tip;   // nullptr: a separator
     };
-    const Spec buttons[] = {
+    const ButtonDef buttons[] = {
         {"open", "Project open"},   {"save", "Project save"},    {"new", "New page"},
         {"clear", "Delete page"},   {"empty", nullptr},          {"cut", "Cut object"},
         {"copy", "Copy object"},    {"paste", "Paste object"},   {"delete", "Delete object"},
@@ -283,7 +283,7 @@ void frmMorvelan::BuildButtonBar() {
         {"empty3", nullptr},        {"left", "Page back"},       {"right", "Page forward"},
         {"empty4", nullptr},
     };
-    for (const Spec& b : buttons) {
+    for (const ButtonDef& b : buttons) {
         QAction* a = b.tip ? tlbButtons->addAction(IconOf(b.key), b.tip) : tlbButtons->addSeparator();
         a->setObjectName(b.key);
         a->setProperty(KeyProperty, QString(b.key));
