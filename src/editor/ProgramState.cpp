@@ -5,6 +5,8 @@
 #include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
 #include "platform/Clock.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 void ResetProgramState() {
     gTimeout = 0;
@@ -12,4 +14,6 @@ void ResetProgramState() {
     ResetUndoRing();
     ResetGeneratorState();
     ResetLinkState();
+    ResetTables();
+    ResetProjectState();
 }

@@ -87,7 +87,11 @@ static std::string FormatG(double x, int digits) {
     return buf;
 }
 
-std::string NumberToText(double x) { return FormatG(static_cast<double>(static_cast<float>(x)), 7); }
+std::string NumberToText(double x) {
+    // Values beyond the single range keep their double value (no float overflow).
+    if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) return FormatG(x, 7);
+    return FormatG(static_cast<double>(static_cast<float>(x)), 7);
+}
 
 std::string DoubleToText(double x) { return FormatG(x, 15); }
 

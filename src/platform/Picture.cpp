@@ -85,24 +85,48 @@ void Picture::Circle(int cx, int cy, int r, uint32_t color) {
 }
 
 void Picture::Text(int x, int y, const std::string& text, uint32_t color, int cellWidth) {
+    // Cells narrower than a glyph overlap; in the inverting mode a pixel that two
+    // glyphs share must still be inverted only once.
+    const bool collect = invert_ && cellWidth < PixelFont::InkColumns();
+    std::vector<std::pair<int, int>> pts;
     int cx = x;
     for (unsigned char c : text) {
-        for (int row = 0; row < PixelFont::GlyphRows; ++row)
-            for (int col = 0; col < PixelFont::GlyphColumns; ++col)
-                if (PixelFont::PixelOn(c, col, row)) Plot(cx + col, y + row, color);
+        const uint8_t* glyph = PixelFont::Glyph(c);
+        for (int row = 0; row < PixelFont::GlyphRows; ++row) {
+            const uint8_t bits = glyph[row];
+            if (bits == 0) continue;
+            for (int col = 0; col < PixelFont::GlyphColumns; ++col) {
+                if (!((bits >> (7 - col)) & 1)) continue;
+                if (collect)
+                    pts.emplace_back(cx + col, y + row);
+                else
+                    Plot(cx + col, y + row, color);
+            }
+        }
         cx += cellWidth;
     }
+    if (collect)
+        for (auto [px, py] : Collect(std::move(pts))) Plot(px, py, color);
 }
 
 void Picture::CopyScaledTo(Picture& target, int scale) const {
     if (scale < 1) scale = 1;
+    if (&target == this) {
+        const Picture source = *this;
+        source.CopyScaledTo(target, scale);
+        return;
+    }
+    const size_t tw = static_cast<size_t>(width_) * scale;
     target.width_ = width_ * scale;
     target.height_ = height_ * scale;
-    target.pixels_.assign(static_cast<size_t>(target.width_) * target.height_, 0);
-    for (int y = 0; y < target.height_; ++y)
-        for (int x = 0; x < target.width_; ++x)
-            target.pixels_[static_cast<size_t>(y) * target.width_ + x] =
-                pixels_[static_cast<size_t>(y / scale) * width_ + x / scale];
+    target.pixels_.resize(tw * target.height_);
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* src = pixels_.data() + static_cast<size_t>(y) * width_;
+        uint32_t* first = target.pixels_.data() + static_cast<size_t>(y) * scale * tw;
+        uint32_t* out = first;
+        for (int x = 0; x < width_; ++x) out = std::fill_n(out, scale, src[x]);
+        for (int k = 1; k < scale; ++k) std::copy(first, first + tw, first + k * tw);
+    }
 }
 
 void Picture::CopyAreaTo(Picture& target, int sx, int sy, int w, int h, int dx, int dy) const {

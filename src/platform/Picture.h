@@ -6,18 +6,31 @@
 // green, then blue (255 is red, 0xFF0000 blue); 0 is black, 0xFFFFFF white.
 //
 // Which pixels the shapes set (the page objects depend on it):
-// - Line(x1,y1,x2,y2): Bresenham from (x1,y1) towards (x2,y2); the start point is
-//   set, the end point is NOT (as the classic Line method draws). A line of one point
-//   (x1==x2 && y1==y2) sets nothing.
+// - Line(x1,y1,x2,y2): Bresenham from (x1,y1) towards (x2,y2) (error term
+//   dx - |dy|; a step moves in x when 2e >= -|dy| and in y when 2e <= dx, both on a
+//   diagonal step); the start point is set, the end point is NOT (as the classic
+//   Line method draws: callers that want it add SetPixel(x2,y2)). A line of one
+//   point (x1==x2 && y1==y2) sets nothing. Drawn the other way round, a line covers
+//   the same pixels when it is horizontal, vertical or at 45 degrees, except that
+//   the other end point is left out; other slopes may pick different pixels.
 // - Box(x1,y1,x2,y2): the corners are ordered first; the outline covers every pixel
-//   on the four edges from min to max inclusive; a filled box covers the whole
-//   rectangle inclusive.
-// - Circle(cx,cy,r): midpoint circle, the pixels at distance r rounded; r 0 sets
-//   the centre.
+//   on the four edges from min to max inclusive (both corners included); a filled
+//   box covers the whole rectangle inclusive.
+// - Circle(cx,cy,r): midpoint circle (8-way symmetric, each pixel once), so the
+//   pixels (cx+-r, cy) and (cx, cy+-r) are set and the circle is r pixels from its
+//   centre in the four main directions; r 0 or less sets only the centre.
 // - Text(x,y,...): glyph cell by glyph cell from (x,y) as top left; only glyph
-//   pixels are set (the background shows through).
-// In the inverting mode every pixel a shape covers is inverted exactly once per
-// call, so drawing the same shape twice restores the picture.
+//   pixels are set (the background shows through). The font's cell is 8 rows high:
+//   row 0 holds accents of capitals, capitals span rows 1 to 6 (the baseline is
+//   under row 6), descenders take row 7; glyphs use at most the left 5 of their 7
+//   columns, so a 6-pixel cell keeps at least one free column. The pen position
+//   (X1 + 1, Y1 - 2) that a text field's painting uses belongs to a font with two
+//   rows of leading above its glyphs; this font has none, so a field whose box
+//   starts at (X1, Y1) draws Text(X1 + 1, Y1, ..., gCharW), which puts every glyph
+//   inside the field's 8-pixel row.
+// Every shape is clipped to the picture. In the inverting mode every pixel a shape
+// covers is inverted exactly once per call (the colour is not used), so drawing
+// the same shape twice restores the picture.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,8 +59,9 @@ public:
     // Text in the built-in pixel font, one glyph per cell of cellWidth pixels.
     void Text(int x, int y, const std::string& text, uint32_t color, int cellWidth = 8);
 
-    // Copies this picture into target at an integer scale (nearest neighbour),
-    // resizing target to width*scale x height*scale.
+    // Copies this picture into target at an integer scale (nearest neighbour, a
+    // scale below 1 counts as 1), resizing target to width*scale x height*scale.
+    // The target may be this picture itself.
     void CopyScaledTo(Picture& target, int scale) const;
     // Copies a w x h area of this picture to (dx,dy) of target at scale 1.
     void CopyAreaTo(Picture& target, int sx, int sy, int w, int h, int dx, int dy) const;
@@ -77,4 +91,7 @@ constexpr int GlyphRows = 8;
 constexpr int GlyphColumns = 7;
 const uint8_t* Glyph(uint8_t code);   // 8 row bytes
 bool PixelOn(uint8_t code, int column, int row);
+// The number of columns the glyphs actually use (5): the narrowest cell in
+// which neighbouring glyphs never overlap.
+int InkColumns();
 }  // namespace PixelFont

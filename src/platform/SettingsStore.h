@@ -15,7 +15,8 @@ public:
 
 class MemorySettingsStore : public SettingsStore {
 public:
-    std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue) override;
+    std::string GetSetting(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = "") override;
     void SaveSetting(const std::string& section, const std::string& key, const std::string& value) override;
     void DeleteSetting(const std::string& section, const std::string& key) override;
     const std::map<std::pair<std::string, std::string>, std::string>& Values() const { return values_; }

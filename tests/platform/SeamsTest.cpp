@@ -32,3 +32,16 @@ TEST(ScriptedUi, AnswersFromQueueAndRecords) {
     EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Question);
     EXPECT_EQ(TestUi().Texts()[1], "Again?");
 }
+
+TEST(BatchUi, PrintsMessagesOnStandardErrorAndTakesTheFirstButton) {
+    BatchUi ui;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ui.MsgBox("File not found", MsgButtons::OK, MsgIcon::Critical, ""), MsgResult::OK);
+    EXPECT_EQ(ui.MsgBox("Overwrite?", MsgButtons::YesNo, MsgIcon::Question, "Export"), MsgResult::Yes);
+    EXPECT_EQ(ui.MsgBox("Retry?", MsgButtons::RetryCancel, MsgIcon::None, ""), MsgResult::Retry);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Morvelan: File not found\nExport: Overwrite?\nMorvelan: Retry?\n");
+    EXPECT_EQ(ui.MessageCount(), 3);
+    EXPECT_FALSE(ui.FileOpen(FileDialogSpec{}).has_value());
+    EXPECT_FALSE(ui.ChooseColor(0).has_value());
+}

@@ -7,6 +7,14 @@
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
 
+namespace {
+// The rate of a settings text such as "57600,n,8,1"; 0 when it names none.
+qint32 BaudOf(const std::string& settings) {
+    const double rate = LeadingNumber(settings);
+    return rate >= 1 && rate <= 4000000 ? static_cast<qint32>(rate) : 0;
+}
+}  // namespace
+
 QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
         if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen()) port_->close();
@@ -21,18 +29,27 @@ void QtSerialPort::SetPortNumber(int port) { name_ = SerialDeviceName(port); }
 void QtSerialPort::SetPortName(const std::string& name) { name_ = name; }
 void QtSerialPort::SetSettings(const std::string& settings) {
     settings_ = settings;
-    if (port_->isOpen()) port_->setBaudRate(static_cast<qint32>(LeadingNumber(settings_)));
+    const qint32 baud = BaudOf(settings_);
+    if (port_->isOpen() && baud > 0) port_->setBaudRate(baud);
 }
 
 void QtSerialPort::Fail(const std::string& what) const {
-    throw ProgramError(8000, "MSComm", what + ": " + FromQString(port_->errorString()));
+    throw ProgramError(8000, "MSComm", what + " (" + name_ + ": " + FromQString(port_->errorString()) + ")");
 }
 
 void QtSerialPort::Open() {
     if (port_->isOpen()) throw ProgramError(8005, "MSComm", "Port already open");
     port_->setPortName(ToQString(name_));
-    if (!port_->open(QIODevice::ReadWrite)) Fail("Port open");
-    int baud = static_cast<int>(LeadingNumber(settings_));
+    if (!port_->open(QIODevice::ReadWrite)) {
+        // The numbers the program's serial control gave for these failures.
+        const std::string reason = " (" + name_ + ": " + FromQString(port_->errorString()) + ")";
+        if (port_->error() == QSerialPort::DeviceNotFoundError)
+            throw ProgramError(8002, "MSComm", "Invalid port number" + reason);
+        if (port_->error() == QSerialPort::PermissionError)
+            throw ProgramError(8005, "MSComm", "Port already open" + reason);
+        Fail("Port open");
+    }
+    qint32 baud = BaudOf(settings_);
     if (baud <= 0) baud = 57600;
     port_->setBaudRate(baud);
     port_->setDataBits(QSerialPort::Data8);
@@ -56,15 +73,12 @@ bool QtSerialPort::IsOpen() const { return port_->isOpen(); }
 void QtSerialPort::Write(const std::string& bytes) {
     if (!port_->isOpen()) throw ProgramError(8018, "MSComm", "Operation valid only when the port is open");
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    qint64 written = 0;
-    while (written < data.size()) {
-        const qint64 n = port_->write(data.constData() + written, data.size() - written);
-        if (n < 0) Fail("Write");
-        written += n;
-        if (!port_->waitForBytesWritten(1000) && port_->bytesToWrite() > 0 && !port_->isOpen()) Fail("Write");
+    if (port_->write(data) != data.size()) Fail("Write");
+    // Push the bytes out while the line takes them; what it cannot take yet stays
+    // queued, as in the output buffer of a serial driver.
+    while (port_->isOpen() && port_->bytesToWrite() > 0 && port_->waitForBytesWritten(1000)) {
     }
-    while (port_->isOpen() && port_->bytesToWrite() > 0)
-        if (!port_->waitForBytesWritten(1000)) break;
+    if (!port_->isOpen()) Fail("Write");
 }
 
 void QtSerialPort::Pump() {

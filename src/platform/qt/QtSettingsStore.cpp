@@ -19,7 +19,10 @@ static QString KeyOf(const std::string& section, const std::string& key) {
 std::string QtSettingsStore::GetSetting(const std::string& section, const std::string& key,
                                         const std::string& defaultValue) {
     const QVariant v = settings_->value(KeyOf(section, key));
-    if (!v.isValid() || !v.canConvert<QString>()) return defaultValue;
+    if (!v.isValid()) return defaultValue;
+    // A hand-edited file may hold an unquoted a,b, which reads as a list.
+    if (v.typeId() == QMetaType::QStringList) return FromQString(v.toStringList().join(','));
+    if (!v.canConvert<QString>()) return defaultValue;
     return FromQString(v.toString());
 }
 

@@ -10,7 +10,8 @@ class QtSettingsStore : public SettingsStore {
 public:
     explicit QtSettingsStore(const std::string& appName);
     static std::unique_ptr<QtSettingsStore> AtFile(const std::string& path);
-    std::string GetSetting(const std::string& section, const std::string& key, const std::string& defaultValue) override;
+    std::string GetSetting(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = "") override;
     void SaveSetting(const std::string& section, const std::string& key, const std::string& value) override;
     void DeleteSetting(const std::string& section, const std::string& key) override;
     void Sync() { settings_->sync(); }

@@ -19,15 +19,21 @@ QString ToQString(const std::string& bytes) {
 std::string FromQString(const QString& text) {
     std::string out;
     out.reserve(static_cast<size_t>(text.size()));
-    for (QChar qc : text) {
-        const char16_t u = qc.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        // A character outside the 16-bit range is one character: one '?'.
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += '?';
+            ++i;
+            continue;
+        }
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             out += static_cast<char>(u);
             continue;
         }
         char c = '?';
-        for (size_t i = 0; i < kHigh.size(); ++i)
-            if (kHigh[i] == u) { c = static_cast<char>(0x80 + i); break; }
+        for (size_t k = 0; k < kHigh.size(); ++k)
+            if (kHigh[k] == u) { c = static_cast<char>(0x80 + k); break; }
         out += c;
     }
     return out;

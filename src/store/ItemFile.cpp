@@ -1,0 +1,254 @@
+#include "store/ItemFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ProgramError.h"
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- writer
+
+void ItemFileWriter::Separate() {
+    if (inRecord_) buffer_ += ',';
+    inRecord_ = true;
+}
+
+void ItemFileWriter::Write(const std::string& text) {
+    Separate();
+    buffer_ += '"';
+    for (char c : text) buffer_ += (c == '"') ? '\'' : c;
+    buffer_ += '"';
+}
+
+void ItemFileWriter::Write(int16_t value) {
+    Separate();
+    buffer_ += std::to_string(value);
+}
+
+void ItemFileWriter::Write(int32_t value) {
+    Separate();
+    buffer_ += std::to_string(value);
+}
+
+void ItemFileWriter::Write(float value) {
+    Separate();
+    buffer_ += NumberToText(value);
+}
+
+void ItemFileWriter::Write(double value) {
+    Separate();
+    buffer_ += DoubleToText(value);
+}
+
+void ItemFileWriter::Write(bool value) {
+    Separate();
+    buffer_ += value ? "#TRUE#" : "#FALSE#";
+}
+
+void ItemFileWriter::Write(const Variant& value) {
+    struct Visitor {
+        ItemFileWriter& w;
+        void operator()(std::monostate) const { w.WriteEmpty(); }
+        void operator()(bool b) const { w.Write(b); }
+        void operator()(int16_t i) const { w.Write(i); }
+        void operator()(int32_t i) const { w.Write(i); }
+        void operator()(float f) const { w.Write(f); }
+        void operator()(double d) const { w.Write(d); }
+        void operator()(const std::string& s) const { w.Write(s); }
+    };
+    std::visit(Visitor{*this}, value);
+}
+
+void ItemFileWriter::WriteEmpty() { Separate(); }
+
+void ItemFileWriter::EndRecord() {
+    buffer_ += "\r\n";
+    inRecord_ = false;
+}
+
+void ItemFileWriter::WriteLine(const std::string& line) {
+    if (inRecord_) EndRecord();
+    buffer_ += line;
+    EndRecord();
+}
+
+void ItemFileWriter::Clear() {
+    buffer_.clear();
+    inRecord_ = false;
+}
+
+static void WriteBytes(const std::string& path, const std::string& bytes, std::ios::openmode mode) {
+    std::ofstream out(path, std::ios::binary | mode);
+    if (!out) {
+        std::error_code ec;
+        const fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent, ec)) RaiseError(err::PathNotFound);
+        RaiseError(err::PathFileAccess);
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) RaiseError(err::PathFileAccess);
+}
+
+void ItemFileWriter::SaveTo(const std::string& path) const { WriteBytes(path, buffer_, std::ios::trunc); }
+
+void ItemFileWriter::AppendTo(const std::string& path) const { WriteBytes(path, buffer_, std::ios::app); }
+
+// ---------------------------------------------------------------- reader
+
+ItemFileReader::ItemFileReader(std::string data) : data_(std::move(data)) {}
+
+ItemFileReader ItemFileReader::FromFile(const std::string& path) {
+    const std::string found = FindFileNoCase(path);
+    if (found.empty()) RaiseError(err::FileNotFound);
+    std::error_code ec;
+    if (fs::is_directory(found, ec)) RaiseError(err::PathFileAccess);
+    std::ifstream in(found, std::ios::binary);
+    if (!in) RaiseError(err::PathFileAccess);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return ItemFileReader(s.str());
+}
+
+static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+static bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool ItemFileReader::AtEnd() const {
+    for (size_t i = pos_; i < data_.size(); ++i) {
+        const char c = data_[i];
+        if (!IsSpace(c) && !IsLineEnd(c) && c != '\x1A') return false;
+    }
+    return true;
+}
+
+// Consumes the separator at the current position: a comma, or one line end
+// (CR LF, LF or CR). Nothing at the end of the data.
+void ItemFileReader::SkipSeparator() {
+    if (pos_ >= data_.size()) return;
+    const char c = data_[pos_];
+    if (c == ',') {
+        ++pos_;
+    } else if (c == '\r') {
+        ++pos_;
+        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    } else if (c == '\n') {
+        ++pos_;
+    }
+}
+
+ItemFileReader::RawItem ItemFileReader::NextRaw() {
+    while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
+    if (pos_ >= data_.size()) RaiseError(err::InputPastEndOfFile);
+    RawItem item;
+    if (data_[pos_] == '"') {
+        const size_t close = data_.find('"', pos_ + 1);
+        if (close == std::string::npos) {
+            pos_ = data_.size();
+            RaiseError(err::InputPastEndOfFile);
+        }
+        item.text = data_.substr(pos_ + 1, close - pos_ - 1);
+        item.quoted = true;
+        pos_ = close + 1;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+    } else {
+        const size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+        size_t end = pos_;
+        while (end > start && IsSpace(data_[end - 1])) --end;
+        item.text = data_.substr(start, end - start);
+    }
+    SkipSeparator();
+    return item;
+}
+
+double ItemFileReader::NumberOf(const RawItem& item) const {
+    if (!item.quoted) {
+        if (item.text == "#TRUE#") return -1.0;
+        if (item.text == "#FALSE#") return 0.0;
+    }
+    return IsNumberText(item.text) ? LeadingNumber(item.text) : 0.0;
+}
+
+// Whole number text: optional sign and digits only.
+static bool IsWholeNumberText(const std::string& s) {
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (i >= s.size() || s.size() - i > 18) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+Variant ItemFileReader::ReadItem() {
+    const RawItem item = NextRaw();
+    if (item.quoted) return item.text;
+    if (item.text.empty() || item.text == "#NULL#") return std::monostate{};
+    if (item.text == "#TRUE#") return true;
+    if (item.text == "#FALSE#") return false;
+    if (IsWholeNumberText(item.text)) {
+        const long long v = std::stoll(item.text);
+        if (v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
+        if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
+        return static_cast<double>(v);
+    }
+    if (IsNumberText(item.text)) {
+        // A single as the writer gives it reads back as a single, so it is written
+        // again the same way; anything more precise stays a double.
+        const double d = LeadingNumber(item.text);
+        if (std::fabs(d) <= 3.4028234e38 && NumberToText(static_cast<float>(d)) == item.text)
+            return static_cast<float>(d);
+        return d;
+    }
+    return item.text;
+}
+
+std::string ItemFileReader::ReadText() { return NextRaw().text; }
+
+int16_t ItemFileReader::ReadInt() { return ToInteger(NumberOf(NextRaw())); }
+
+int32_t ItemFileReader::ReadLong() { return ToLong(NumberOf(NextRaw())); }
+
+float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
+
+double ItemFileReader::ReadDouble() { return NumberOf(NextRaw()); }
+
+bool ItemFileReader::ReadBool() {
+    const RawItem item = NextRaw();
+    const std::string upper = UpperText(item.text);
+    if (upper == "#TRUE#" || upper == "TRUE") return true;
+    if (upper == "#FALSE#" || upper == "FALSE") return false;
+    return NumberOf(item) != 0.0;
+}
+
+std::string ItemFileReader::ReadLine() {
+    if (pos_ >= data_.size()) RaiseError(err::InputPastEndOfFile);
+    const size_t start = pos_;
+    while (pos_ < data_.size() && !IsLineEnd(data_[pos_])) ++pos_;
+    std::string line = data_.substr(start, pos_ - start);
+    SkipSeparator();
+    return line;
+}
+
+// ---------------------------------------------------------------- file names
+
+std::string FindFileNoCase(const std::string& path) {
+    std::error_code ec;
+    if (path.empty()) return "";
+    if (fs::exists(path, ec)) return path;
+    const fs::path p(path);
+    fs::path dir = p.parent_path();
+    const std::string wanted = LowerText(p.filename().string());
+    if (dir.empty()) dir = ".";
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "";
+    for (const auto& entry : it) {
+        if (LowerText(entry.path().filename().string()) == wanted) {
+            return (p.parent_path().empty() ? entry.path().filename() : p.parent_path() / entry.path().filename())
+                .string();
+        }
+    }
+    return "";
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Item files: the text files of the project (project file, variable list, Init.ini,
+// bitmap library, error log) are sequences of records, one record per line, each a
+// list of items separated by commas and ended by CR LF.
+//
+// Writing (ItemFileWriter collects the text in a buffer; save it when done):
+//
+//     ItemFileWriter w;
+//     w.Write("Page1");            // text: "Page1" (a double quote inside becomes ')
+//     w.Write(int16_t{3});         // integer / long: 3, -3
+//     w.Write(1.5f);               // single: 1.5 (seven significant digits, "." decimal sign)
+//     w.Write(true);               // flag: #TRUE# / #FALSE#
+//     w.Write(someVariant);        // by its content; the empty variant writes nothing
+//     w.WriteEmpty();              // an empty item
+//     w.EndRecord();               // CR LF
+//     w.SaveTo(path);              // or AppendTo(path), or Buffer()
+//
+//   gives the line   "Page1",3,1.5,#TRUE#,<variant>,<empty> CR LF
+//
+// Reading (ItemFileReader over a buffer or a file):
+//
+//     ItemFileReader r = ItemFileReader::FromFile(path);   // fails 53 when missing
+//     while (!r.AtEnd()) {
+//         std::string name = r.ReadText();
+//         int16_t n = r.ReadInt();
+//         Variant v = r.ReadItem();
+//         ...
+//     }
+//
+//   Items are separated by a comma or a line end (CR LF, LF or CR), so a record may
+//   run on over the next line and a request goes on where the previous one stopped.
+//   Blanks and tabs in front of an item are skipped. A quoted item runs to the next
+//   double quote (commas and line ends included); anything between the closing quote
+//   and the next separator is dropped. An unquoted item runs to the next comma or line
+//   end, without its trailing blanks. A request at the end of the data, or a quoted
+//   item whose closing quote is missing, fails with error 62 "Input past end of file".
+//   AtEnd() is true when nothing but blanks and line ends is left.
+//   ReadLine() returns the rest of the current line without its line end.
+#include <cstdint>
+#include <string>
+
+#include "platform/Legacy.h"
+
+class ItemFileWriter {
+public:
+    void Write(const std::string& text);
+    void Write(const char* text) { Write(std::string(text)); }
+    void Write(int16_t value);
+    void Write(int32_t value);
+    void Write(float value);
+    void Write(double value);
+    void Write(bool value);
+    void Write(const Variant& value);
+    void WriteEmpty();
+    // Ends the record: CR LF.
+    void EndRecord();
+    // A whole line as it stands, followed by CR LF (no quoting, no separators).
+    void WriteLine(const std::string& line);
+
+    const std::string& Buffer() const { return buffer_; }
+    void Clear();
+
+    // Writes the buffer as the whole file (replaced when it exists). Fails with
+    // error 76 (path not found) or 75 (access) when the file cannot be written.
+    void SaveTo(const std::string& path) const;
+    // Appends the buffer to the file, creating it when it does not exist.
+    void AppendTo(const std::string& path) const;
+
+private:
+    void Separate();
+    std::string buffer_;
+    bool inRecord_ = false;
+};
+
+class ItemFileReader {
+public:
+    explicit ItemFileReader(std::string data);
+    // Reads the whole file; fails with error 53 when it does not exist. A file name
+    // that does not exist exactly is looked for without regard to case in its folder.
+    static ItemFileReader FromFile(const std::string& path);
+
+    bool AtEnd() const;
+
+    // The next item as a variant: unquoted number -> integer (int16_t when it fits,
+    // else int32_t), float when the text is a single's text, else double, quoted -> text, empty -> empty, #TRUE#/#FALSE# -> flag,
+    // any other unquoted text -> that text.
+    Variant ReadItem();
+    std::string ReadText();   // the item's text as it stands (numbers as written)
+    int16_t ReadInt();        // numeric value rounded (not a number -> 0); overflow fails 6
+    int32_t ReadLong();
+    float ReadSingle();
+    double ReadDouble();
+    bool ReadBool();          // #TRUE#/#FALSE#, "True"/"False", else a number <> 0
+
+    // The rest of the current line without its line end.
+    std::string ReadLine();
+
+    size_t Position() const { return pos_; }
+
+private:
+    struct RawItem {
+        std::string text;
+        bool quoted = false;
+    };
+    RawItem NextRaw();
+    void SkipSeparator();
+    double NumberOf(const RawItem& item) const;
+
+    std::string data_;
+    size_t pos_ = 0;
+};
+
+// The existing file for a path: the path itself when it exists, else a file of the
+// same name in any case in the same folder, else "".
+std::string FindFileNoCase(const std::string& path);

@@ -1,0 +1,70 @@
+#include "store/Lookups.h"
+
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Tables.h"
+
+int16_t FindVarIndex(const std::string& name) {
+    for (int i = 0; i < MaxVars; ++i)
+        if (gVar[static_cast<size_t>(i)].Name == name) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t GetTypeSize(int16_t typeCode, int16_t length) {
+    switch (typeCode) {
+    case 1: case 5: case 10: return 2;
+    case 2: case 6: case 8: return 4;
+    case 16: case 17: return length;
+    case 32: case 33: case 34: case 35: case 36: case 37: return 7;
+    default: return 1;
+    }
+}
+
+// Pads with blanks to the full length (fixed-width device data keeps its width),
+// or cuts the text to it.
+std::string FillString(const std::string& text, int length) {
+    if (length < 0) {
+        MsgBox(ErrorDescription(err::InvalidProcedureCall), MsgButtons::OK, MsgIcon::None, "FillStringErr");
+        return "";
+    }
+    const auto n = static_cast<size_t>(length);
+    if (text.size() < n) return text + std::string(n - text.size(), ' ');
+    return text.substr(0, n);
+}
+
+int16_t FindSNVTByName(const std::string& name) {
+    for (int i = 0; i < MaxSNVTs; ++i)
+        if (gSNVT[static_cast<size_t>(i)].Name.compare(0, name.size(), name) == 0) return static_cast<int16_t>(i);
+    return MaxSNVTs;
+}
+
+std::string GetSNVTNameByID(int16_t typeId) {
+    for (int i = 0; i < MaxSNVTs; ++i) {
+        const tSNVT& row = gSNVT[static_cast<size_t>(i)];
+        if (row.TypeID == typeId) {
+            const size_t dot = row.Name.find('.');
+            return dot == std::string::npos ? row.Name : row.Name.substr(0, dot);
+        }
+    }
+    return "";
+}
+
+int16_t GetBitmapIndex(const std::string& name) {
+    for (const tBitmapDirEntry& e : gBitmapDir)
+        if (e.Name == name) return e.Slot;
+    return 0;
+}
+
+int16_t GetPageNumByName(const std::string& name) {
+    for (const tPageDirEntry& e : gPageDir)
+        if (e.Name == name) return e.PageNum;
+    return 0;
+}
+
+int32_t InStrRev(const std::string& text, const std::string& searched) {
+    if (text.empty()) RaiseError(err::InvalidProcedureCall);
+    if (searched.empty()) return static_cast<int32_t>(text.size());
+    for (size_t p = text.size(); p >= 1; --p)
+        if (text.compare(p - 1, searched.size(), searched) == 0) return static_cast<int32_t>(p);
+    return 0;
+}

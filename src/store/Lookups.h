@@ -1,0 +1,13 @@
+#pragma once
+// The shared lookups over the definition tables. Names compare exactly.
+#include <cstdint>
+#include <string>
+
+int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when none
+int16_t GetTypeSize(int16_t typeCode, int16_t length);  // bytes of one element
+std::string FillString(const std::string& text, int length);
+int16_t FindSNVTByName(const std::string& name);        // 0..799, 800 when none
+std::string GetSNVTNameByID(int16_t typeId);            // "" when none
+int16_t GetBitmapIndex(const std::string& name);        // device slot, 0 when none
+int16_t GetPageNumByName(const std::string& name);      // page number, 0 when none
+int32_t InStrRev(const std::string& text, const std::string& searched);

@@ -1,0 +1,38 @@
+#include "store/Tables.h"
+
+std::array<tVariable, 2001> gVar;
+std::array<tNV, 63> gNV;
+std::array<tEnum, 101> gEnum;
+std::array<tLogic, 501> gLogic;
+std::array<tScheduler, 11> gScheduler;
+std::array<tSNVT, 801> gSNVT;
+std::array<tPageDirEntry, 201> gPageDir;
+std::array<tBitmapDirEntry, 201> gBitmapDir;
+std::array<std::string, 21> gTypeName;
+std::array<int16_t, 21> gTypeCode{};
+std::array<int16_t, 21> gTypeLen{};
+std::array<int16_t, 20> gCycleMin{};
+tProject gProject;
+
+int16_t gVarCount = 0;
+int16_t gNVCount = 0;
+int16_t gEnumCount = 0;
+int16_t gSchedulerCount = 0;
+int16_t gLogicCount = 0;
+
+void ResetTables() {
+    gVar.fill(tVariable{});
+    gNV.fill(tNV{});
+    gEnum.fill(tEnum{});
+    gLogic.fill(tLogic{});
+    gScheduler.fill(tScheduler{});
+    gSNVT.fill(tSNVT{});
+    gPageDir.fill(tPageDirEntry{});
+    gBitmapDir.fill(tBitmapDirEntry{});
+    gTypeName.fill("");
+    gTypeCode.fill(0);
+    gTypeLen.fill(0);
+    gCycleMin.fill(0);
+    gProject = tProject{};
+    gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/ProgramError.h"
+#include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/Win1252.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+std::string AllBytes() {
+    std::string s;
+    for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+    return s;
+}
+}  // namespace
+
+TEST(Win1252, AllBytesSurviveTheRoundTrip) {
+    const std::string all = AllBytes();
+    const QString q = ToQString(all);
+    ASSERT_EQ(q.size(), 256);
+    EXPECT_EQ(FromQString(q), all);
+    // The characters Windows-1252 puts in 0x80..0x9F, and Latin-1 above.
+    EXPECT_EQ(q.at(0x80).unicode(), 0x20AC);   // euro sign
+    EXPECT_EQ(q.at(0x85).unicode(), 0x2026);   // ellipsis
+    EXPECT_EQ(q.at(0x9F).unicode(), 0x0178);   // Y with diaeresis
+    EXPECT_EQ(q.at(0x81).unicode(), 0x0081);   // undefined: kept as is
+    EXPECT_EQ(q.at(0xE4).unicode(), 0x00E4);
+    // What Windows-1252 cannot hold becomes one '?' per character.
+    EXPECT_EQ(FromQString(QString::fromUtf8("a\xE4\xB8\xAD" "b\xF0\x9F\x98\x80" "c")), "a?b?c");
+}
+
+TEST(QtSettingsStore, ValuesSurviveTheFile) {
+    const std::string file = TempDir() + "/morvelan.ini";
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"Plain", "57600"},
+        {"Empty", ""},
+        {"Commas", "1,2,3"},
+        {"Semicolon", "a;b"},
+        {"Equals", "x=y"},
+        {"Blanks", "  lead and trail  "},
+        {"At", "@Variant(foo)"},
+        {"Quotes", "say \"hi\""},
+        {"Path", "C:\\Projects\\demo.mvl"},
+        {"Latin", "\xC4rger \x80 5 \x96 \xB5s"},
+        {"Break", "line1\r\nline2"},
+        {"Last Project", "/home/user/a b/c.mvl"},
+    };
+    {
+        auto store = QtSettingsStore::AtFile(file);
+        for (auto& [key, value] : values) store->SaveSetting("Options", key, value);
+        store->SaveSetting("Other Section", "Plain", "other");
+        store->SaveSetting("Options", "Gone", "x");
+        store->DeleteSetting("Options", "Gone");
+        store->Sync();
+    }
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+    EXPECT_NE(ReadFileBytes(file).find("[Options]"), std::string::npos);
+
+    auto store = QtSettingsStore::AtFile(file);
+    for (auto& [key, value] : values) EXPECT_EQ(store->GetSetting("Options", key, "default"), value) << key;
+    EXPECT_EQ(store->GetSetting("Other Section", "Plain"), "other");
+    EXPECT_EQ(store->GetSetting("Options", "Gone", "default"), "default");
+    EXPECT_EQ(store->GetSetting("Nowhere", "Plain", "default"), "default");
+}
+
+TEST(QtSettingsStore, UnquotedListInAHandEditedFileReadsAsText) {
+    const std::string file = TempDir() + "/hand.ini";
+    WriteFileBytes(file, "[Options]\r\nList=a,b, c\r\n");
+    EXPECT_EQ(QtSettingsStore::AtFile(file)->GetSetting("Options", "List"), "a,b,c");
+}
+
+namespace {
+// A pseudo-terminal pair: the program's port opens the slave by its name, the
+// test plays the other end on the master.
+class PtyPair {
+public:
+    PtyPair() {
+        char name[128] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+        slaveName_ = name;
+    }
+    ~PtyPair() {
+        CloseMaster();
+        if (slave_ >= 0) close(slave_);
+    }
+    bool Ok() const { return !slaveName_.empty(); }
+    const std::string& SlaveName() const { return slaveName_; }
+    void CloseMaster() {
+        if (master_ >= 0) close(master_);
+        master_ = -1;
+    }
+    void Write(const std::string& bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+    }
+    // Reads until count bytes arrived or five seconds passed.
+    std::string Read(size_t count) {
+        std::string out;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (out.size() < count && std::chrono::steady_clock::now() < end) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buf[512];
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<size_t>(n));
+        }
+        return out;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slaveName_;
+};
+
+// Reads from the port until count bytes arrived or five seconds passed.
+std::string ReadPort(SerialPort& port, size_t count) {
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (out.size() < count && std::chrono::steady_clock::now() < end) {
+        if (port.BytesWaiting() == 0) {
+            usleep(2000);
+            continue;
+        }
+        out += out.size() % 2 ? port.ReadByte() : port.Read();
+    }
+    return out;
+}
+}  // namespace
+
+TEST(QtSerialPort, PassesAllByteValuesBothWaysOverAPseudoTerminal) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    QtSerialPort port;
+    port.SetPortName(pty.SlaveName());
+    port.SetSettings("38400,n,8,1");
+    port.Open();   // the modem lines a pseudo-terminal lacks do not stop it
+    ASSERT_TRUE(port.IsOpen());
+    EXPECT_THROW(port.Open(), ProgramError);
+
+    const std::string all = AllBytes();
+    port.Write(all);
+    EXPECT_EQ(pty.Read(all.size()), all);
+
+    pty.Write(all);
+    EXPECT_EQ(ReadPort(port, all.size()), all);
+    EXPECT_EQ(port.BytesWaiting(), 0);
+    EXPECT_EQ(port.ReadByte(), "");
+
+    // Bytes waiting when the input is cleared are gone.
+    pty.Write("stale");
+    usleep(20000);
+    port.ClearInput();
+    EXPECT_EQ(port.BytesWaiting(), 0);
+
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_THROW(port.Write("x"), ProgramError);
+}
+
+TEST(QtSerialPort, ClosesWhenTheOtherEndGoesAway) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    QtSerialPort port;
+    port.SetPortName(pty.SlaveName());
+    port.Open();
+    pty.CloseMaster();
+    // The read error closes the port instead of repeating itself.
+    for (int i = 0; i < 100 && port.IsOpen(); ++i) {
+        port.BytesWaiting();
+        usleep(1000);
+    }
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Read(), "");
+    EXPECT_THROW(port.Write("x"), ProgramError);
+}
+
+TEST(QtSerialPort, WritingAfterTheOtherEndWentAwayFailsAndCloses) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    QtSerialPort port;
+    port.SetPortName(pty.SlaveName());
+    port.Open();
+    port.Break(1);   // no break signal on a pseudo-terminal: not an error
+    EXPECT_TRUE(port.IsOpen());
+    pty.CloseMaster();
+    EXPECT_THROW(port.Write(std::string(64, 'x')), ProgramError);
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(QtSerialPort, OpeningAMissingDeviceFails) {
+    QtSerialPort port;
+    port.SetPortName(TempDir() + "/no-such-tty");
+    try {
+        port.Open();
+        FAIL() << "opened a missing device";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), 8002);
+        EXPECT_NE(e.Description().find("no-such-tty"), std::string::npos) << e.Description();
+    }
+    EXPECT_FALSE(port.IsOpen());
+}

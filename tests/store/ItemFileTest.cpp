@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "platform/ProgramError.h"
+#include "store/ItemFile.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const ProgramError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+TEST(ItemFile, RecordWithEveryItemKindRoundTripsByteExact) {
+    ItemFileWriter w;
+    w.Write("Page, one");           // comma inside a text
+    w.Write("");                    // empty text
+    w.Write(int16_t{-32768});
+    w.Write(int32_t{100000});
+    w.Write(1.5f);
+    w.Write(1.234568E+08f);
+    w.Write(true);
+    w.Write(false);
+    w.Write(Variant{});             // empty variant
+    w.Write(Variant{std::string("0")});
+    w.Write(Variant{int16_t{0}});
+    w.Write(Variant{0.25f});
+    w.EndRecord();
+    w.Write("second");
+    w.EndRecord();
+    const std::string expected =
+        "\"Page, one\",\"\",-32768,100000,1.5,1.234568E+08,#TRUE#,#FALSE#,,\"0\",0,0.25\r\n\"second\"\r\n";
+    EXPECT_EQ(w.Buffer(), expected);
+
+    const std::string path = TempDir() + "/items.txt";
+    w.SaveTo(path);
+    EXPECT_EQ(ReadFileBytes(path), expected);
+
+    ItemFileReader r = ItemFileReader::FromFile(path);
+    ItemFileWriter again;
+    int items = 0;
+    while (!r.AtEnd()) {
+        const Variant first = r.ReadItem();
+        again.Write(first);
+        if (std::get<std::string>(first) == "second") {
+            again.EndRecord();
+            continue;
+        }
+        for (int i = 1; i < 12; ++i) again.Write(r.ReadItem()), ++items;
+        again.EndRecord();
+    }
+    EXPECT_EQ(items, 11);
+    EXPECT_EQ(again.Buffer(), expected);
+}
+
+TEST(ItemFile, TypedReadsOfEachKind) {
+    ItemFileReader r("\"Page, one\",\"\",-32768,100000,1.5,#TRUE#,#FALSE#,,\"0\",0\r\n");
+    EXPECT_EQ(r.ReadText(), "Page, one");
+    EXPECT_EQ(r.ReadText(), "");
+    EXPECT_EQ(r.ReadInt(), -32768);
+    EXPECT_EQ(r.ReadLong(), 100000);
+    EXPECT_FLOAT_EQ(r.ReadSingle(), 1.5f);
+    EXPECT_TRUE(r.ReadBool());
+    EXPECT_FALSE(r.ReadBool());
+    EXPECT_TRUE(IsEmpty(r.ReadItem()));
+    EXPECT_EQ(r.ReadItem(), Variant{std::string("0")});   // quoted stays a text
+    EXPECT_EQ(r.ReadItem(), Variant{int16_t{0}});         // bare is a number
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(ItemFile, ReaderSkippingQuotingAndTrimming) {
+    // Leading blanks and tabs skipped, trailing blanks of bare items dropped,
+    // text after a closing quote dropped, records running over lines, LF and CR ends.
+    ItemFileReader r("  \t\"a b\" ,  12  ,abc def  \n  7,\"x\"junk,\r\"multi\nline\",9\r\n,\r\n");
+    EXPECT_EQ(r.ReadText(), "a b");
+    EXPECT_EQ(r.ReadInt(), 12);
+    EXPECT_EQ(r.ReadItem(), Variant{std::string("abc def")});
+    EXPECT_EQ(r.ReadInt(), 7);
+    EXPECT_EQ(r.ReadText(), "x");
+    EXPECT_TRUE(IsEmpty(r.ReadItem()));   // empty item ended by the lone CR
+    EXPECT_EQ(r.ReadText(), "multi\nline");
+    EXPECT_EQ(r.ReadInt(), 9);
+    EXPECT_TRUE(IsEmpty(r.ReadItem()));
+    EXPECT_TRUE(IsEmpty(r.ReadItem()));
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(ItemFile, NumberFieldsOfOddItems) {
+    ItemFileReader r("abc,\"12\",2.5,3.5,#TRUE#,1E+40,&HFF\r\n");
+    EXPECT_EQ(r.ReadInt(), 0);       // not a number
+    EXPECT_EQ(r.ReadInt(), 12);      // quoted number text
+    EXPECT_EQ(r.ReadInt(), 2);       // halves to even
+    EXPECT_EQ(r.ReadInt(), 4);
+    EXPECT_EQ(r.ReadInt(), -1);
+    EXPECT_EQ(ErrorOf([&] { r.ReadInt(); }), err::Overflow);
+    EXPECT_EQ(r.ReadText(), "&HFF");
+}
+
+TEST(ItemFile, VariantNumberKinds) {
+    ItemFileReader r("32767,32768,-2147483648,3000000000,0.1,-1E-05,0.123456789\r\n");
+    EXPECT_EQ(r.ReadItem(), Variant{int16_t{32767}});
+    EXPECT_EQ(r.ReadItem(), Variant{int32_t{32768}});
+    EXPECT_EQ(r.ReadItem(), Variant{int32_t{INT32_MIN}});
+    EXPECT_EQ(r.ReadItem(), Variant{3000000000.0});
+    EXPECT_EQ(r.ReadItem(), Variant{0.1f});
+    EXPECT_EQ(r.ReadItem(), Variant{-1E-05f});
+    EXPECT_EQ(r.ReadItem(), Variant{0.123456789});
+}
+
+TEST(ItemFile, RecordThatEndsEarlyAndUnclosedQuoteFail) {
+    ItemFileReader r("\"a\",1\r\n");
+    EXPECT_FALSE(r.AtEnd());
+    r.ReadText();
+    r.ReadInt();
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(ErrorOf([&] { r.ReadText(); }), err::InputPastEndOfFile);
+
+    ItemFileReader open("\"never closed,1\r\n");
+    EXPECT_EQ(ErrorOf([&] { open.ReadText(); }), err::InputPastEndOfFile);
+    EXPECT_TRUE(open.AtEnd());
+
+    ItemFileReader empty("");
+    EXPECT_TRUE(empty.AtEnd());
+    EXPECT_EQ(ErrorOf([&] { empty.ReadItem(); }), err::InputPastEndOfFile);
+    EXPECT_EQ(ErrorOf([&] { empty.ReadLine(); }), err::InputPastEndOfFile);
+}
+
+TEST(ItemFile, QuoteInsideATextIsWrittenAsApostrophe) {
+    ItemFileWriter w;
+    w.Write("say \"hi\"");
+    w.Write(1);
+    w.EndRecord();
+    EXPECT_EQ(w.Buffer(), "\"say 'hi'\",1\r\n");
+    ItemFileReader r(w.Buffer());
+    EXPECT_EQ(r.ReadText(), "say 'hi'");
+    EXPECT_EQ(r.ReadInt(), 1);
+}
+
+TEST(ItemFile, LineReading) {
+    ItemFileReader r("first, \"line\"\r\nsecond\rthird\n\nlast");
+    EXPECT_EQ(r.ReadLine(), "first, \"line\"");
+    EXPECT_EQ(r.ReadLine(), "second");
+    EXPECT_EQ(r.ReadLine(), "third");
+    EXPECT_EQ(r.ReadLine(), "");
+    EXPECT_EQ(r.ReadLine(), "last");
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(ItemFile, FilesMissingOrInAnotherCase) {
+    const std::string dir = TempDir();
+    EXPECT_EQ(ErrorOf([&] { ItemFileReader::FromFile(dir + "/none.txt"); }), err::FileNotFound);
+    WriteFileBytes(dir + "/SNVT.LST", "x\r\n");
+    EXPECT_EQ(FindFileNoCase(dir + "/snvt.lst"), dir + "/SNVT.LST");
+    EXPECT_EQ(ItemFileReader::FromFile(dir + "/Snvt.Lst").ReadLine(), "x");
+
+    ItemFileWriter w;
+    w.Write(1);
+    EXPECT_EQ(ErrorOf([&] { w.SaveTo(dir + "/missing/x.txt"); }), err::PathNotFound);
+    w.EndRecord();
+    w.AppendTo(dir + "/a.txt");
+    w.AppendTo(dir + "/a.txt");
+    EXPECT_EQ(ReadFileBytes(dir + "/a.txt"), "1\r\n1\r\n");
+}
+
+}  // namespace
