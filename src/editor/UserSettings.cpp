@@ -7,6 +7,9 @@
 #include "editor/EditorState.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 
 namespace {
 
@@ -66,6 +69,9 @@ UserSettings ReadUserSettings() {
 }
 
 void ApplyUserSettings(const UserSettings& u) {
+    gBiblioFile = u.biblioPath;
+    gVarListFile = u.varPath;
+    gSNVTFile = u.snvtPath;
     gPageColor = u.pageColor;
     gCommPort = u.commPort;
     gSerial = u.serial;
@@ -86,6 +92,17 @@ void SetAutosaveOption(bool on) {
 void SetDeviceLanguage(bool english) {
     gEnglish = english;
     SaveSettingFlag("Language", "English", english);
+}
+
+void SetLanguageBit(bool english) {
+    const int16_t slot = FindVarIndex("__R0Inv");
+    if (slot < 0) return;
+    Variant& init = gVar[static_cast<size_t>(slot)].Init;
+    if (!IsEmpty(init) && !IsNumeric(init)) return;
+    int32_t value = IsEmpty(init) ? 0 : ToLong(VariantToDouble(init));
+    value = english ? (value | 2) : (value & 253);
+    if (value >= -32768 && value <= 32767) init = static_cast<int16_t>(value);
+    else init = value;
 }
 
 void StoreRecentFiles() {

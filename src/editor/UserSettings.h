@@ -25,9 +25,9 @@ struct UserSettings {
 // not convert to the wanted kind, takes its default.
 UserSettings ReadUserSettings();
 
-// Puts the values read into the program-wide state: page colour, the link
-// settings, the language, the autosave option, the two display options and the
-// recent files.
+// Puts the values read into the program-wide state: the first file paths, the
+// page colour, the link settings, the language, the autosave option, the two
+// display options and the recent files.
 void ApplyUserSettings(const UserSettings& settings);
 
 // Tolerant readers. Flags accept "true"/"false" in any letter case or a number
@@ -42,6 +42,11 @@ void SaveSettingFlag(const std::string& section, const std::string& key, bool va
 // The option commands' work: the flag, then the stored value.
 void SetAutosaveOption(bool on);
 void SetDeviceLanguage(bool english);
+
+// Bit 1 of the internal variable "__R0Inv" carries the device language: set for
+// English, cleared for German (an empty value counts as 0). Nothing happens when
+// the variable does not exist or its value is a text that is no number.
+void SetLanguageBit(bool english);
 
 // Stores the shown recent-file entries (non-empty paths) under "FileList";
 // entries not shown are not written, so older values stay.

@@ -9,6 +9,10 @@
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "editor/UserSettings.h"
+#include "platform/Legacy.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/Platform.h"
 #include "support/TestEnvironment.h"
@@ -194,4 +198,53 @@ TEST(Options, UnloadStoresOnlyTheShownRecentFiles) {
     EXPECT_EQ(Stored("FileList", "File2"), "/old/c.mvl");
     EXPECT_EQ(Stored("FileList", "File3"), "<none>");
     EXPECT_TRUE(gTerminate);
+}
+
+TEST(Options, LanguageSetsOrClearsBitOneOfR0Inv) {
+    gVar[5].Name = "__R0Inv";
+    gVar[5].Init = int16_t(1);   // bit 0 is the project's row-0 flag
+    gSaved = true;
+    frmMorvelan w;
+    w.mnuOptionsEnglish_Click();
+    EXPECT_EQ(VariantToDouble(gVar[5].Init), 3);
+    w.mnuOptionsEnglish_Click();   // twice keeps the bit
+    EXPECT_EQ(VariantToDouble(gVar[5].Init), 3);
+    w.mnuOptionsGerman_Click();
+    EXPECT_EQ(VariantToDouble(gVar[5].Init), 1);
+    // An empty value becomes 2 or 0.
+    gVar[5].Init = Variant{};
+    w.mnuOptionsEnglish_Click();
+    EXPECT_EQ(VariantToDouble(gVar[5].Init), 2);
+    gVar[5].Init = Variant{};
+    w.mnuOptionsGerman_Click();
+    EXPECT_FALSE(IsEmpty(gVar[5].Init));
+    EXPECT_EQ(VariantToDouble(gVar[5].Init), 0);
+    // A text that is no number is left alone.
+    gVar[5].Init = std::string("abc");
+    w.mnuOptionsEnglish_Click();
+    EXPECT_EQ(VariantToText(gVar[5].Init), "abc");
+    // The saved state stays as it was.
+    EXPECT_TRUE(gSaved);
+}
+
+TEST(Options, LanguageWithoutR0InvChangesOnlyFlagTicksAndSetting) {
+    frmMorvelan w;
+    w.mnuOptionsEnglish_Click();
+    EXPECT_TRUE(gEnglish);
+    EXPECT_EQ(FindVarIndex("__R0Inv"), -1);
+    EXPECT_EQ(Stored("Language", "English"), "True");
+    EXPECT_TRUE(TestUi().messages.empty());
+}
+
+TEST(UserSettings, StartUpFillsPathsAndTheLanguageDependentTypeLengths) {
+    TheSettings().SaveSetting("Bitmap", "BiblioPath", "/p/lib.bib");
+    TheSettings().SaveSetting("Variablen", "VarPath", "/p/v.lst");
+    TheSettings().SaveSetting("Language", "English", "true");
+    frmMorvelan w;
+    EXPECT_EQ(gBiblioFile, "/p/lib.bib");
+    EXPECT_EQ(gVarListFile, "/p/v.lst");
+    EXPECT_EQ(gTypeName[9], "Time");
+    EXPECT_EQ(gTypeLen[9], 16);   // English length of "Time"
+    EXPECT_EQ(gProjectFile, "noname");
+    EXPECT_TRUE(gSaved);
 }

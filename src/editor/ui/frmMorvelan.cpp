@@ -35,6 +35,9 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+#include "store/TypeTables.h"
 
 namespace {
 
@@ -479,13 +482,16 @@ void frmMorvelan::Form_Load() {
         gReloading = false;
         gPageNr = 1;
         gPageCount = 1;
+        gSaved = true;
         gVersion = 0;
         SetDisplayVersion();
         gMarked = false;
         gTool = 11;
+        gProjectFile = "noname";
         gBaud = "57600";
         gConnected = false;
         setWindowTitle("Morvelan - noname");
+        gProject.ProgramID = "Kelvaris";
         lblPageName->setText("noname");
         StatusBar1->SetPanelText(1, "Page: 1(default)");
 
@@ -505,6 +511,7 @@ void frmMorvelan::Form_Load() {
         tlbButtons->setEnabled(true);
         cmdSimu->setEnabled(false);
         UpDownSimu->setEnabled(false);
+        FillTypeTables(!gEnglish);
         StatusBar1->SetPanelText(4, "Refreshing time [sec]: 0");
         frmSplash::Unload();
         gCmdLine = TheProgram().commandLine;
@@ -607,12 +614,14 @@ void frmMorvelan::mnuOptionsEnglish_Click() {
     SetDeviceLanguage(true);
     mnuOptionsEnglish->setChecked(true);
     mnuOptionsGerman->setChecked(false);
+    SetLanguageBit(true);
 }
 
 void frmMorvelan::mnuOptionsGerman_Click() {
     SetDeviceLanguage(false);
     mnuOptionsEnglish->setChecked(false);
     mnuOptionsGerman->setChecked(true);
+    SetLanguageBit(false);
 }
 
 void frmMorvelan::mnuInfoAbout_Click() { TheUi().RunModal("frmAbout"); }
