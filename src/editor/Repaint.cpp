@@ -12,3 +12,18 @@ void Update_picTemp() {
     picTemp.CopyScaledTo(picEdit, gZoom);
     if (EditorView* view = TheEditorView()) view->PageRepainted();
 }
+
+void AddLinkTreeEntries(std::vector<LinkTreeEntry>& tree, int& n, int16_t index, const std::string& text,
+                        const std::string& variable, const std::string& adresse) {
+    std::string caption = std::to_string(index) + "-" + text;
+    if (!variable.empty()) caption += "(" + variable + ")";
+    if (!adresse.empty()) {
+        const std::string key = "#" + std::to_string(n);
+        tree.push_back({key, "", caption});
+        tree.push_back({"+#" + std::to_string(n + 1), key, adresse});
+        n += 2;
+    } else if (!variable.empty()) {
+        tree.push_back({"#" + std::to_string(n), "", caption});
+        n += 2;
+    }
+}

@@ -81,6 +81,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
 
     SetEditorView(this);
     Form_Load();
+    resize(sizeHint().expandedTo(QSize(880, 470)));
 }
 
 frmMorvelan::~frmMorvelan() {
@@ -530,6 +531,9 @@ void frmMorvelan::Form_Unload() {
         Guarded([] { ThePort().Close(); });
     }
     StoreRecentFiles();
+    gPage.reset();
+    gAktObj.reset();
+    gPages.reset();
 }
 
 void frmMorvelan::closeEvent(QCloseEvent* event) {
