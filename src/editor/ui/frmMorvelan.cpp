@@ -452,6 +452,7 @@ void frmMorvelan::BuildCentral() {
     transfer->addWidget(Label5, 2, 0, 1, 2);
     transfer->addWidget(cmdCancelSend, 3, 0, 1, 2, Qt::AlignLeft);
     fraTransfer->setVisible(false);
+    connect(cmdCancelSend, &QPushButton::clicked, this, [this] { cmdCancelSend_Click(); });
     side->addWidget(fraTransfer);
     outer->addLayout(side, 1);
 
@@ -627,6 +628,8 @@ void frmMorvelan::mnuOptionsGerman_Click() {
     mnuOptionsGerman->setChecked(true);
     SetLanguageBit(false);
 }
+
+void frmMorvelan::cmdCancelSend_Click() { gTimeout = 0; }
 
 void frmMorvelan::mnuInfoAbout_Click() { TheUi().RunModal("frmAbout"); }
 

@@ -148,6 +148,7 @@ public:
     void mnuOptionsEnglish_Click();
     void mnuOptionsGerman_Click();
     void mnuInfoAbout_Click();
+    void cmdCancelSend_Click();
     void mnuDateiEnde_Click();
     void tlbButtons_ButtonClick(QAction* button);
     void Toolbar1_ButtonClick(QAction* button);
