@@ -28,6 +28,7 @@ bool gUndoEnabled = false, gRedoEnabled = false;
 
 Picture picTemp(240, 128);
 Picture picEdit(480, 256);
+Picture picBitmap(32, 32);
 
 std::shared_ptr<cBitmaps> gBitmaps;
 int16_t gBitmapMode = 0;
@@ -73,6 +74,7 @@ void ResetEditorState() {
     gUndoEnabled = gRedoEnabled = false;
     picTemp = Picture(240, 128);
     picEdit = Picture(480, 256);
+    picBitmap = Picture(32, 32);
     gBitmaps.reset();
     gBitmapMode = 0;
     gBitmapImportFile.clear();

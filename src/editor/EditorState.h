@@ -62,6 +62,8 @@ extern bool gUndoEnabled, gRedoEnabled;
 // The page picture (display pixels) and the zoomed canvas picture.
 extern Picture picTemp;
 extern Picture picEdit;
+// The bitmap editor's work picture (frmBitmap.picTemp), whole pixels from (0, 0).
+extern Picture picBitmap;
 
 // The bitmap library and the bitmap editor's exchange values.
 extern std::shared_ptr<cBitmaps> gBitmaps;

@@ -4,6 +4,8 @@
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
+#include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -13,7 +15,9 @@ void ResetProgramState() {
     ResetEditorState();
     ResetUndoRing();
     ResetGeneratorState();
+    ResetInitImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
+    ResetModelState();
 }
