@@ -1,6 +1,8 @@
 #include "editor/Repaint.h"
 
 #include "editor/EditorState.h"
+#include "model/cLines.h"
+#include "model/cText.h"
 #include "platform/Platform.h"
 
 void Update_picTemp() {
@@ -8,6 +10,18 @@ void Update_picTemp() {
     gLinkTree.clear();
     gNextTextIndex = 0;
     picTemp.Clear(static_cast<uint32_t>(gPageColor));
+    if (gPage) {
+        int n = 0;
+        for (const PageObjectPtr& object : *gPage) {
+            object->Paint();
+            if (object->Tag() != ObjectKind::Text) continue;
+            auto field = std::dynamic_pointer_cast<cText>(object);
+            if (!field) continue;
+            const int16_t index = field->Index();
+            if (index >= gNextTextIndex) gNextTextIndex = static_cast<int16_t>(index + 1);
+            AddLinkTreeEntries(gLinkTree, n, index, field->Text(), field->Variable(), field->Adresse());
+        }
+    }
     TheUi().DoEvents();
     picTemp.CopyScaledTo(picEdit, gZoom);
     if (EditorView* view = TheEditorView()) view->PageRepainted();

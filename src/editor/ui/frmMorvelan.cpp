@@ -32,6 +32,9 @@
 #include "editor/ui/frmSplash.h"
 #include "generator/GeneratorState.h"
 #include "editor/ui/EditorWindows.h"
+#include "model/cBitmaps.h"
+#include "model/cLine.h"
+#include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
@@ -474,6 +477,10 @@ void frmMorvelan::FitCanvas() {
 
 void frmMorvelan::Form_Load() {
     Guarded([this] {
+        gAktObj = std::make_shared<cLine>();   // the current-object placeholder, on no page
+        gPages = std::make_shared<cPages>();
+        gPage = gPages->Add(1, "noname", 0, 0, 239, 127, 0);
+        gBitmaps = std::make_shared<cBitmaps>();
         gUndoEnabled = false;
         gRedoEnabled = false;
         UndoStateChanged();
@@ -555,6 +562,7 @@ void frmMorvelan::ShowRecentFiles() {
 
 void frmMorvelan::SetDisplayVersion() { ::SetDisplayVersion(); }
 void frmMorvelan::Update_picTemp() { ::Update_picTemp(); }
+void frmMorvelan::SaveUndo(int16_t& flag) { ::SaveUndo(flag); }
 
 void frmMorvelan::DisplayVersionChanged() {
     const bool small = gVersion == 1;

@@ -140,6 +140,7 @@ public:
     void Form_Unload();
     void SetDisplayVersion();
     void Update_picTemp();
+    void SaveUndo(int16_t& flag);
     void ShowPageStatus();
 
     void mnuVersionLarge_Click();
