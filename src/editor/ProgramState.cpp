@@ -2,6 +2,7 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
 #include "model/ObjectSupport.h"
@@ -12,6 +13,7 @@
 void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
+    ResetUndoRing();
     ResetGeneratorState();
     ResetInitImageState();
     ResetLinkState();
