@@ -2,8 +2,11 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
+#include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -11,9 +14,12 @@
 void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
+    ResetUndoRing();
     ResetGeneratorState();
+    ResetInitImageState();
     ResetGenerationRun();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
+    ResetModelState();
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Program-wide values of the generation runs.
-#include <cstdint>
 #include <string>
 
 extern std::string gExportBuffer;   // device records of the object being exported
@@ -9,7 +8,3 @@ extern bool gTempSave;              // the project is being saved to its "$" cop
 extern bool gReloading;             // the project is being read back from its "$" copy
 
 void ResetGeneratorState();
-
-// Counts of the initial-data image, recorded by its writer.
-extern int16_t gVarInitCount;   // variable init records
-extern int16_t gCharCount;      // character-generator glyphs

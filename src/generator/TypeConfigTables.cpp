@@ -1,7 +1,7 @@
 #include "generator/TypeConfigTables.h"
 
 #include "generator/GenerationRun.h"
-#include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
 #include "store/Tables.h"
 
 void WriteVarTypeTabBin(std::string& bin, std::string& txt, int32_t position, int32_t& size) {

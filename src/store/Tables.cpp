@@ -1,5 +1,7 @@
 #include "store/Tables.h"
 
+#include "platform/Platform.h"
+
 std::array<tVariable, 2001> gVar;
 std::array<tNV, 63> gNV;
 std::array<tEnum, 101> gEnum;
@@ -13,6 +15,7 @@ std::array<int16_t, 21> gTypeCode{};
 std::array<int16_t, 21> gTypeLen{};
 std::array<int16_t, 20> gCycleMin{};
 tProject gProject;
+std::set<int16_t> gTextSNVTIDs;
 
 int16_t gVarCount = 0;
 int16_t gNVCount = 0;
@@ -34,5 +37,14 @@ void ResetTables() {
     gTypeLen.fill(0);
     gCycleMin.fill(0);
     gProject = tProject{};
+    gTextSNVTIDs.clear();
     gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
+}
+
+bool CheckTableSlot(const std::string& table, int slot, int slots) {
+    if (slot >= 0 && slot < slots) return true;
+    MsgBox("No room in table " + table + " for slot " + std::to_string(slot) + " (slots 0 to " +
+               std::to_string(slots - 1) + "); nothing was changed.",
+           MsgButtons::OK, MsgIcon::Exclamation);
+    return false;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The definition tables: fixed arrays of plain records that live for the whole run.
 // A slot is in use when its Name is not empty. Writers keep to the slot ranges
-// below (see the Max* constants); nothing here checks an index.
+// below (see the Max* constants): the readers skip and report records beyond them.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "platform/Legacy.h"
@@ -175,6 +176,14 @@ extern int16_t gNVCount;
 extern int16_t gEnumCount;
 extern int16_t gSchedulerCount;
 extern int16_t gLogicCount;
+
+// The type numbers of the SNVT types that carry texts (filled by the SNVT list reader).
+extern std::set<int16_t> gTextSNVTIDs;
+
+// Guard for every writer of a table: true when the slot lies in 0 .. slots - 1;
+// otherwise shows "No room in table <table> for slot <n> (slots 0 to <slots - 1>);
+// nothing was changed." and returns false, and the writer leaves the table alone.
+bool CheckTableSlot(const std::string& table, int slot, int slots);
 
 // Empties every table and count (start-up values).
 void ResetTables();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
 #include "generator/TableExport.h"
 #include "generator/TypeConfigTables.h"
 #include "TableTestSupport.h"

@@ -1,7 +1,7 @@
 // VarType_Tabelle and CONFIG_TABLE.
 #include <gtest/gtest.h>
 
-#include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
 #include "generator/TypeConfigTables.h"
 #include "TableTestSupport.h"
 

@@ -21,6 +21,17 @@ std::shared_ptr<FakeClock> gTestClock;
 fs::path gTempRoot;
 int gTempCounter = 0;
 
+// Each test gets a program folder of its own (the default files linked in from the
+// build's program folder), so parallel tests never share an error log.
+std::string ProgramFolder() {
+    fs::path dir = gTempRoot / ("prog" + std::to_string(++gTempCounter));
+    fs::create_directories(dir);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(MORVELAN_BIN_DIR, ec))
+        if (e.is_regular_file()) fs::create_symlink(e.path(), dir / e.path().filename(), ec);
+    return dir.string();
+}
+
 class ResetListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         gTestUi = std::make_shared<ScriptedUi>();
@@ -32,7 +43,7 @@ class ResetListener : public ::testing::EmptyTestEventListener {
         p.settings = std::make_shared<MemorySettingsStore>();
         p.clipboard = std::make_shared<MemoryClipboard>();
         p.info = ProgramInfo{};
-        p.info.folder = MORVELAN_BIN_DIR;
+        p.info.folder = ProgramFolder();
         p.info.exeDate = "01.01.2026";
         ResetProgramState();
     }

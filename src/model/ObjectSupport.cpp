@@ -1,0 +1,137 @@
+#include "model/ObjectSupport.h"
+
+#include <algorithm>
+#include <random>
+
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "generator/DeviceAddress.h"
+#include "platform/Legacy.h"
+#include "store/ErrorLog.h"
+#include "store/Lookups.h"
+
+std::string GetErrorText(int32_t) { return "Unknown Error !"; }
+
+void RaiseObjectError(int32_t number, const std::string& source) {
+    throw ProgramError(err::ObjectErrorBase + number, source, GetErrorText(number));
+}
+
+namespace {
+int32_t gClassDebugCounter = 0;
+
+std::mt19937& PreviewEngine() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+
+double DefaultPreviewRandom() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(PreviewEngine());
+}
+
+std::function<double()> gPreviewRandom = DefaultPreviewRandom;
+}  // namespace
+
+int32_t NextClassDebugID() {
+    if (gClassDebugCounter == INT32_MAX) RaiseError(err::Overflow);
+    return ++gClassDebugCounter;
+}
+
+RecordWriter& RecordWriter::Field(const std::string& text) {
+    text_ += text;
+    text_ += '\t';
+    return *this;
+}
+
+RecordWriter& RecordWriter::Field(int32_t number) { return Field(std::to_string(number)); }
+
+RecordWriter& RecordWriter::Flag(bool value) { return Field(std::string(value ? "True" : "False")); }
+
+std::string RecordReader::Text() {
+    const size_t tab = record_.find('\t', pos_);
+    if (tab == std::string::npos) RaiseError(err::InvalidProcedureCall);
+    std::string field = record_.substr(pos_, tab - pos_);
+    pos_ = tab + 1;
+    return field;
+}
+
+int16_t RecordReader::Integer() { return TextToInteger(Text()); }
+int32_t RecordReader::Long() { return TextToLong(Text()); }
+bool RecordReader::Flag() { return TextToFlag(Text()); }
+
+int16_t TextToInteger(const std::string& text) {
+    if (!IsNumberText(text)) RaiseError(err::TypeMismatch);
+    return ToInteger(LeadingNumber(TrimText(text)));
+}
+
+int32_t TextToLong(const std::string& text) {
+    if (!IsNumberText(text)) RaiseError(err::TypeMismatch);
+    return ToLong(LeadingNumber(TrimText(text)));
+}
+
+bool TextToFlag(const std::string& text) {
+    const std::string t = LowerText(TrimText(text));
+    if (t == "true") return true;
+    if (t == "false") return false;
+    if (IsNumberText(text)) return LeadingNumber(TrimText(text)) != 0.0;
+    RaiseError(err::TypeMismatch);
+}
+
+void AppendByte(std::string& record, int32_t value) {
+    if (value < 0 || value > 255) RaiseError(err::InvalidProcedureCall);
+    record += static_cast<char>(static_cast<unsigned char>(value));
+}
+
+int CopyOffsetX(int farEdge) { return !gPageCopy && farEdge < 232 ? 8 : 0; }
+int CopyOffsetY(int farEdge) { return !gPageCopy && farEdge < 120 ? 8 : 0; }
+
+void SetPreviewRandom(std::function<double()> source) {
+    gPreviewRandom = source ? std::move(source) : std::function<double()>(DefaultPreviewRandom);
+}
+
+double PreviewRandom() {
+    const double r = gPreviewRandom();
+    return std::clamp(r, 0.0, 0.9999999);
+}
+
+void ResetModelState() {
+    gClassDebugCounter = 0;
+    gPreviewRandom = DefaultPreviewRandom;
+}
+
+bool CornerInBand(int ox1, int oy1, int ox2, int oy2, int bx1, int by1, int bx2, int by2) {
+    auto in = [&](int x, int y) { return bx1 <= x && x <= bx2 && by1 <= y && y <= by2; };
+    return in(ox1, oy1) || in(ox2, oy1) || in(ox1, oy2) || in(ox2, oy2);
+}
+
+void DrawCornerHandles(int x1, int y1, int x2, int y2, int gap) {
+    const int g = gap, f = gap + 2;
+    picTemp.SetInvert(true);
+    picTemp.Box(x1 - g, y1 - g, x1 - f, y1 - f, 0, true);
+    picTemp.Box(x1 - g, y2 + g, x1 - f, y2 + f, 0, true);
+    picTemp.Box(x2 + g, y1 - g, x2 + f, y1 - f, 0, true);
+    picTemp.Box(x2 + g, y2 + g, x2 + f, y2 + f, 0, true);
+    picTemp.SetInvert(false);
+}
+
+std::string VarReference(int32_t address) {
+    if (gSerial >= 2) return DeviceAddressBytes(address);
+    std::string r;
+    AppendByte(r, IntDiv(address, 256));
+    AppendByte(r, IntMod(address, 256));
+    return r;
+}
+
+std::string ConstReference(int32_t high, int32_t low) {
+    std::string r;
+    if (gSerial >= 2) AppendByte(r, 0);
+    AppendByte(r, high);
+    AppendByte(r, low);
+    return r;
+}
+
+int VarSlotOrLogged(const std::string& name, const std::string& message) {
+    const int slot = name.empty() ? -1 : FindVarIndex(name);
+    if (slot >= 0) return slot;
+    WriteErrorLog(message + name);
+    return 0;
+}

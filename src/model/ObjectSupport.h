@@ -1,0 +1,97 @@
+#pragma once
+// What the page-object classes share: the guarded members' failure, the debug
+// instance counter, the clipboard field reader and writer, the byte writer of
+// the device records and the preview's random source.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ProgramError.h"
+
+// The description of an object error number; the program carries no texts for
+// them, so it is always "Unknown Error !".
+std::string GetErrorText(int32_t number);
+// Raises error number n above the object error base with the given source.
+[[noreturn]] void RaiseObjectError(int32_t number, const std::string& source);
+
+// Runs a guarded member: any failure inside becomes error 0x8004270F with the
+// source "cClass:Member Method" (or "Property Let" / "Property Get").
+template <class Fn>
+auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const std::exception&) {
+        RaiseObjectError(9999, source);
+    }
+}
+
+// The program-wide debug instance counter of cLine and cBitmap: adds 1 and
+// returns the new value (the first object gets 1).
+int32_t NextClassDebugID();
+
+// Clipboard records: every field is followed by a TAB, the record by CR LF.
+class RecordWriter {
+public:
+    RecordWriter& Field(const std::string& text);
+    RecordWriter& Field(int32_t number);
+    RecordWriter& Flag(bool value);   // "True" / "False"
+    std::string End() const { return text_ + "\r\n"; }
+
+private:
+    std::string text_;
+};
+
+// Reads a record field by field, each up to the next TAB. A missing TAB fails
+// with error 5, a field that does not convert with error 13 (6 on overflow).
+class RecordReader {
+public:
+    explicit RecordReader(const std::string& record) : record_(record) {}
+    std::string Text();
+    int16_t Integer();
+    int32_t Long();
+    bool Flag();
+
+private:
+    const std::string& record_;
+    size_t pos_ = 0;
+};
+
+// Text to number or flag with the program's conversion rules (type mismatch 13,
+// overflow 6).
+int16_t TextToInteger(const std::string& text);
+int32_t TextToLong(const std::string& text);
+bool TextToFlag(const std::string& text);
+
+// Appends one byte of a device record; a value outside 0..255 fails with error 5.
+void AppendByte(std::string& record, int32_t value);
+
+// The paste offset of a copied object: 8 pixels on an axis whose far edge lies
+// below the limit (232 for x, 120 for y), none while gPageCopy is set.
+int CopyOffsetX(int farEdge);
+int CopyOffsetY(int farEdge);
+
+// The uniform random source of the diagram's preview curve, 0 <= r < 1.
+void SetPreviewRandom(std::function<double()> source);
+double PreviewRandom();
+
+// Start-up values of the model's program-wide state.
+void ResetModelState();
+
+// The common area test: a corner of (x1,y1)-(x2,y2) lies in the band, bounds
+// included; the band is used as given.
+bool CornerInBand(int ox1, int oy1, int ox2, int oy2, int bx1, int by1, int bx2, int by2);
+// Four filled 3 x 3 handles drawn inverted on picTemp, `gap` to gap + 2 pixels
+// beyond each corner, in the order top left, bottom left, top right, bottom right.
+void DrawCornerHandles(int x1, int y1, int x2, int y2, int gap);
+
+// A variable reference of the device records: the three address bytes (page,
+// offset high, offset low) for device generation 2 or more, else the address
+// div 256 and mod 256. Fails when a byte leaves 0..255.
+std::string VarReference(int32_t address);
+// A constant in a reference slot: [0][high][low] for generation 2 or more,
+// else [high][low]. Fails when a byte leaves 0..255.
+std::string ConstReference(int32_t high, int32_t low);
+// The slot of a variable a device record refers to. An empty or unknown name
+// is written to the error log as `message` followed by the name, and slot 0
+// stands in.
+int VarSlotOrLogged(const std::string& name, const std::string& message);

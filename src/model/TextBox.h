@@ -1,0 +1,32 @@
+#pragma once
+// The geometry that text fields and remarks share: one line of characters on
+// the character grid, with its box, handles, outline and inversion.
+#include <cstdint>
+#include <string>
+
+struct TextBox {
+    int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    int outX1 = 0, outX2 = 0, outY1 = 0, outY2 = 0;   // drag outline, canvas pixels
+    bool dragging = false;
+
+    // X1 snaps down to the character grid (remainder with the sign of x).
+    void SetX1(int16_t x);
+    // Y1 clears its three low bits.
+    void SetY1(int16_t y);
+    // The box follows the text: X2 = X1 + length x gCharW, Y2 = Y1 + 8; on
+    // overflow nothing changes and error 6 is raised.
+    void FollowText(size_t length);
+
+    static int16_t NormX(int v);
+    static int16_t NormY(int v);
+
+    void DrawHandles() const;
+    void MakeInverse(bool b) const;
+    void Drag(int dx, int dy);
+    void Drop();
+    bool IsInline(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
+    bool IsInArea(int bx1, int by1, int bx2, int by2) const;
+
+private:
+    void DrawOutline() const;
+};

@@ -1,0 +1,363 @@
+#include "model/cBitmap.h"
+
+#include <cmath>
+
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "generator/DeviceAddress.h"
+#include "generator/GeneratorState.h"
+#include "generator/ValueEncoders.h"
+#include "model/ObjectSupport.h"
+#include "model/cBitmaps.h"
+#include "platform/Legacy.h"
+#include "platform/Platform.h"
+#include "store/ErrorLog.h"
+#include "store/ItemFile.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+
+cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
+
+int16_t cBitmap::Tag() {
+    tag_ = ObjectKind::Bitmap;
+    return tag_;
+}
+
+void cBitmap::ID(const std::string& value) {
+    if (!id_.empty()) {
+        MsgBox("This ID is already in use");
+        return;
+    }
+    id_ = value;
+}
+
+void cBitmap::BiblioID(const std::string& value) {
+    if (!biblioId_.empty()) {
+        MsgBox("This ID is already in use");
+        return;
+    }
+    biblioId_ = value;
+}
+
+void cBitmap::X1(int16_t value) {
+    const int16_t x2 = ToInteger(static_cast<double>(value) + xdim_);
+    x1_ = value;
+    x2_ = x2;
+}
+
+void cBitmap::Y1(int16_t value) {
+    const int16_t y2 = ToInteger(static_cast<double>(value) + ydim_);
+    y1_ = value;
+    y2_ = y2;
+}
+
+void cBitmap::X2(int16_t value) {
+    if (x2Written_) return;
+    const int16_t dim = ToInteger(static_cast<double>(value) - x1_);
+    x2_ = value;
+    xdim_ = dim;
+    x2Written_ = true;
+}
+
+void cBitmap::Y2(int16_t value) {
+    if (y2Written_) return;
+    const int16_t dim = ToInteger(static_cast<double>(value) - y1_);
+    y2_ = value;
+    ydim_ = dim;
+    y2Written_ = true;
+}
+
+bool cBitmap::Initialize() { return SizeStore(true); }
+
+bool cBitmap::SizeStore(bool showMessage) {
+    pixels_.clear();
+    storeW_ = storeH_ = 0;
+    if (!IsSupportedSize(xdim_, ydim_)) {
+        if (showMessage)
+            MsgBox("Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
+                   ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Bitmap Error");
+        return false;
+    }
+    storeW_ = xdim_;
+    storeH_ = ydim_;
+    pixels_.assign(static_cast<size_t>(storeW_) * storeH_, 0);
+    return true;
+}
+
+int16_t cBitmap::Pixel(int column, int row) const {
+    if (column < 0 || row < 0 || column >= storeW_ || row >= storeH_) return 0;
+    return pixels_[static_cast<size_t>(row) * storeW_ + column];
+}
+
+void cBitmap::SetPixel(int column, int row, int16_t value) {
+    if (column < 0 || row < 0 || column >= storeW_ || row >= storeH_) return;
+    pixels_[static_cast<size_t>(row) * storeW_ + column] = value != 0 ? 1 : 0;
+}
+
+bool cBitmap::Mark(bool bOn) {
+    if (bOn == marked_) return marked_;
+    DrawCornerHandles(x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2);
+    marked_ = !marked_;
+    return marked_;
+}
+
+void cBitmap::BiblioPaint(int x, int y, bool toEditor) {
+    Picture& pic = toEditor ? picBitmap : picTemp;
+    for (int row = 0; row < storeH_; ++row)
+        for (int col = 0; col < storeW_; ++col)
+            if (Pixel(col, row) == 1) pic.SetPixel(x + col, y + row, 0);
+}
+
+void cBitmap::PaintMissing() {
+    // A dotted frame of the bitmap's size marks a name the library lacks.
+    const int w = xdim_ > 0 ? xdim_ : 16, h = ydim_ > 0 ? ydim_ : 16;
+    const int right = x1_ + w - 1, bottom = y1_ + h - 1;
+    for (int x = x1_; x <= right; ++x) {
+        if ((x - x1_) % 2 == 0) picTemp.SetPixel(x, y1_, 0);
+        if ((x - x1_ + h - 1) % 2 == 0) picTemp.SetPixel(x, bottom, 0);
+    }
+    for (int y = y1_; y <= bottom; ++y) {
+        if ((y - y1_) % 2 == 0) picTemp.SetPixel(x1_, y, 0);
+        if ((y - y1_ + w - 1) % 2 == 0) picTemp.SetPixel(right, y, 0);
+    }
+}
+
+void cBitmap::Paint() {
+    try {
+        BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr;
+        if (entry) {
+            entry->BiblioPaint(x1_, y1_, false);
+        } else {
+            if (gBitmaps && gBitmaps->FirstReportOfMissing(name_)) {
+                MsgBox("Bitmap (Index=" + std::to_string(gBitmaps->Count() + 1) + ") doesn't exist !", MsgButtons::OK,
+                       MsgIcon::None, "Bitmap Error");
+            }
+            PaintMissing();
+        }
+    } catch (const std::exception&) {
+        // A failing step is passed over.
+    }
+    if (marked_) {
+        marked_ = false;
+        try {
+            Mark(true);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void cBitmap::EditPaint() {
+    if (gBitmapMode == 1 || gBitmapMode == 4 || gBitmapMode == 5) {
+        BiblioPaint(0, 0, true);
+        return;
+    }
+    picBitmap.Clear(0xFFFFFF);
+    if (BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr) entry->BiblioPaint(0, 0, true);
+}
+
+void cBitmap::EditSave(bool) {
+    for (int row = 0; row < ydim_; ++row)
+        for (int col = 0; col < xdim_; ++col) SetPixel(col, row, picBitmap.GetPixel(col, row) == 0 ? 1 : 0);
+}
+
+std::string cBitmap::TileBytes(int tile) const {
+    const int ox = (tile % 2) * 16, oy = (tile / 2) * 16;
+    std::string bytes;
+    for (int i = 0; i < 16; ++i) {
+        unsigned word = 0;
+        for (int j = 0; j < 16; ++j) {
+            if (gVersion == 0) {
+                // One word per row; bit 15 is the leftmost pixel.
+                if (Pixel(ox + j, oy + i) == 1) word |= 1u << (15 - j);
+            } else {
+                // One word per column; bit 0 is the top pixel.
+                if (Pixel(ox + i, oy + j) == 1) word |= 1u << j;
+            }
+        }
+        bytes += static_cast<char>(word >> 8);
+        bytes += static_cast<char>(word & 0xFF);
+    }
+    return bytes;
+}
+
+void cBitmap::DrawOutline() {
+    picEdit.Box(outLeft_, outTop_, outLeft_ + xdim_ * gZoom, outTop_ + ydim_ * gZoom, 0);
+}
+
+void cBitmap::Drag(int dx, int dy) {
+    picEdit.SetInvert(true);
+    if (dragging_) {
+        DrawOutline();
+    } else {
+        outLeft_ = x1_ * gZoom;
+        outRight_ = x2_ * gZoom;
+        outTop_ = y1_ * gZoom;
+        outBottom_ = y2_ * gZoom;
+    }
+    const int l = outLeft_ + dx, r = outRight_ + dx, t = outTop_ + dy, b = outBottom_ + dy;
+    if (l >= 0 && t >= 0 && r <= gZoom * gMaxX + 2 && b <= gZoom * gMaxY + 2) {
+        outLeft_ = l;
+        outRight_ = r;
+        outTop_ = t;
+        outBottom_ = b;
+    }
+    dragging_ = true;
+    DrawOutline();
+    picEdit.SetInvert(false);
+}
+
+void cBitmap::Drop() {
+    x1_ = ToInteger(IntDiv(outLeft_, gZoom));
+    x2_ = ToInteger(IntDiv(outRight_, gZoom));
+    y1_ = ToInteger(IntDiv(outTop_, gZoom));
+    y2_ = ToInteger(IntDiv(outBottom_, gZoom));
+    dragging_ = false;
+}
+
+bool cBitmap::IsInline(int x, int y) { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
+
+bool cBitmap::IsInArea(int x1, int y1, int x2, int y2) {
+    return GuardMember("cBitmap:IsInArea Method",
+                       [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
+}
+
+std::string cBitmap::Copy() {
+    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
+    return RecordWriter()
+        .Field(Tag())
+        .Field(name_)
+        .Field(x1_ + ox)
+        .Field(y1_ + oy)
+        .Field(x2_ + ox)
+        .Field(y2_ + oy)
+        .Field(xdim_)
+        .Field(ydim_)
+        .Field(index_)
+        .Field(variable_)
+        .Field(value_)
+        .End();
+}
+
+void cBitmap::Paste(const std::string& record) {
+    RecordReader r(record);
+    Tag(r.Integer());
+    Name(r.Text());
+    X1(r.Integer());
+    Y1(r.Integer());
+    X2(r.Integer());
+    Y2(r.Integer());
+    XDim(r.Integer());
+    YDim(r.Integer());
+    Index(r.Text());
+    Variable(r.Text());
+    Value(r.Integer());
+}
+
+void cBitmap::Save(ItemFileWriter& file) {
+    file.Write(std::string("Bitmap"));
+    file.Write(name_);
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(variable_);
+    file.Write(value_);
+    file.EndRecord();
+}
+
+void cBitmap::Read(ItemFileReader& file) {
+    // A failing step is passed over; reading never fails.
+    auto step = [](auto&& fn) {
+        try {
+            fn();
+        } catch (const std::exception&) {
+        }
+    };
+    step([&] { name_ = file.ReadText(); });
+    step([&] { x1_ = file.ReadInt(); });
+    step([&] { y1_ = file.ReadInt(); });
+    if (gFileVersion != "1.1" && gFileVersion != "1.2") {
+        step([&] { variable_ = file.ReadText(); });
+        step([&] { value_ = file.ReadInt(); });
+    }
+    tag_ = ObjectKind::Bitmap;
+    step([&] {
+        if (BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr) {
+            xdim_ = entry->XDim();
+            ydim_ = entry->YDim();
+            index_ = entry->BiblioID();
+        }
+    });
+    step([&] { x2_ = ToInteger(static_cast<double>(x1_) + xdim_); });
+    step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });
+}
+
+void cBitmap::BibliothekSave(ItemFileWriter& file) {
+    file.Write(name_);
+    file.Write(xdim_);
+    file.Write(ydim_);
+    file.EndRecord();
+    for (int row = 0; row < ydim_; ++row) {
+        for (int col = 0; col < xdim_; ++col) file.Write(Pixel(col, row));
+        file.EndRecord();
+    }
+}
+
+bool cBitmap::BibliothekRead(ItemFileReader& file) {
+    xdim_ = file.ReadInt();
+    ydim_ = file.ReadInt();
+    const bool sized = SizeStore(true);
+    for (int row = 0; row < ydim_; ++row)
+        for (int col = 0; col < xdim_; ++col) {
+            const double v = std::floor(file.ReadDouble());
+            if (sized) SetPixel(col, row, v == 1.0 ? 1 : 0);
+        }
+    return sized;
+}
+
+void cBitmap::BibliothekExport(ItemFileWriter& companion) {
+    for (int tile = 0; tile < TileCount(); ++tile) {
+        const std::string bytes = TileBytes(tile);
+        gBitmapBuffer += bytes;
+        for (size_t i = 0; i < bytes.size(); i += 2)
+            companion.WriteLine(ByteToHex(static_cast<unsigned char>(bytes[i])) + "," +
+                                ByteToHex(static_cast<unsigned char>(bytes[i + 1])) + ",");
+        companion.WriteLine("");
+    }
+}
+
+void cBitmap::Export() {
+    int slot = variable_.empty() ? -1 : FindVarIndex(variable_);
+    if (slot < 0) {
+        WriteErrorLog("Variable not found for Bitmap: " + variable_);
+        slot = 0;
+    }
+    const int s = GetBitmapIndex(name_);
+    std::string rec;
+    auto record = [&](int x, int y, int tile) {
+        rec += 'M';
+        AppendByte(rec, 1);
+        AppendByte(rec, x);
+        AppendByte(rec, y);
+        AppendByte(rec, tile);
+        if (gSerial >= 2) {
+            rec += EncodeStorageAddress(gVar[static_cast<size_t>(slot)].Adresse);
+            AppendByte(rec, value_);
+        } else {
+            AppendByte(rec, 0);
+            AppendByte(rec, 0);
+        }
+    };
+    if (gSerial < 2) {
+        record(x1_, y2_, s);
+    } else if (xdim_ != 32) {
+        record(x1_, gVersion == 0 ? y2_ : y2_ - 16, s);
+    } else {
+        const int top = gVersion == 0 ? y2_ - 16 : y2_ - 32;   // row of the upper tiles
+        record(x1_, top, s);
+        record(x1_ + 16, top, s + 1);
+        record(x1_, top + 16, s + 2);
+        record(x1_ + 16, top + 16, s + 3);
+    }
+    gExportBuffer = rec;
+}

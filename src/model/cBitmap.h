@@ -1,0 +1,122 @@
+#pragma once
+// A black-and-white bitmap in two roles: a library entry (16 x 16 or 32 x 32
+// pixels, in gBitmaps) and a placed bitmap on a page (Tag 6), which shows the
+// library entry of the same Name.
+#include <vector>
+
+#include "model/cPageObject.h"
+
+class cBitmap : public cPageObject {
+public:
+    cBitmap();
+
+    // Always 6: reading Tag sets it to 6.
+    int16_t Tag() override;
+    void Tag(int16_t value) override { tag_ = value; }
+    std::string ID() override { return id_; }
+    void ID(const std::string& value) override;   // accepted once
+
+    // X1 / Y1 also set X2 = X1 + XDim / Y2 = Y1 + YDim. The first write of X2
+    // (Y2) sets XDim = X2 - X1 (YDim = Y2 - Y1); later writes are ignored.
+    int16_t X1() override { return x1_; }
+    void X1(int16_t value) override;
+    int16_t Y1() override { return y1_; }
+    void Y1(int16_t value) override;
+    int16_t X2() override { return x2_; }
+    void X2(int16_t value) override;
+    int16_t Y2() override { return y2_; }
+    void Y2(int16_t value) override;
+
+    bool IsMarked() override { return marked_; }
+    void IsMarked(bool value) override { marked_ = value; }
+
+    bool Mark(bool bOn) override;
+    void Paint() override;
+    void Drag(int dx, int dy) override;
+    void Drop() override;
+    bool IsInline(int x, int y) override;
+    bool IsInArea(int x1, int y1, int x2, int y2) override;
+    std::string Copy() override;
+    void Paste(const std::string& record) override;
+    void Save(ItemFileWriter& file) override;
+    void Read(ItemFileReader& file) override;
+    void Export() override;
+
+    std::string Name() const { return name_; }
+    void Name(const std::string& v) { name_ = v; }
+    int16_t XDim() const { return xdim_; }
+    void XDim(int16_t v) { xdim_ = v; }
+    int16_t YDim() const { return ydim_; }
+    void YDim(int16_t v) { ydim_ = v; }
+    std::string BiblioID() const { return biblioId_; }
+    void BiblioID(const std::string& v);   // accepted once
+    std::string Index() const { return index_; }
+    void Index(const std::string& v) { index_ = v; }
+    std::string Variable() const { return variable_; }
+    void Variable(const std::string& v) { variable_ = v; }
+    int16_t Value() const { return value_; }
+    void Value(int16_t v) { value_ = v; }
+    bool IsFilled() const { return isFilled_; }
+    void IsFilled(bool v) { isFilled_ = v; }
+    int32_t ClassDebugID() const { return debugId_; }
+
+    // Library entry: sizes the pixel store for XDim x YDim, all white. Only
+    // 16 x 16 and 32 x 32 are accepted; any other size shows a message, leaves
+    // the store empty and returns false.
+    bool Initialize();
+    // The number of 16 x 16 device tiles of the entry: 4 for 32 x 32, else 1.
+    int TileCount() const { return xdim_ == 32 ? 4 : 1; }
+    // A pixel of the store (1 black, 0 white); outside the store 0 / ignored.
+    int16_t Pixel(int column, int row) const;
+    void SetPixel(int column, int row, int16_t value);
+    int StoreWidth() const { return storeW_; }
+    int StoreHeight() const { return storeH_; }
+
+    // Draws the entry's black pixels at (x + column, y + row): on the bitmap
+    // editor's picture when toEditor is set, else on the page picture.
+    void BiblioPaint(int x, int y, bool toEditor);
+    // Shows the entry (or, while a new or imported bitmap is edited, the
+    // object's own pixels) on the bitmap editor's picture.
+    void EditPaint();
+    // Takes the pixels back from the bitmap editor's picture (colour 0 = black).
+    void EditSave(bool save);
+
+    // The entry's part of the library file: a line with Name, XDim and YDim
+    // (written here, the name read by the library reader), then YDim lines of
+    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32 with
+    // a message, passes over their pixel lines and returns false.
+    void BibliothekSave(ItemFileWriter& file);
+    bool BibliothekRead(ItemFileReader& file);
+    // Appends the entry's device tiles to gBitmapBuffer and their text lines to
+    // the companion file.
+    void BibliothekExport(ItemFileWriter& companion);
+
+    // The 32 bytes of one 16 x 16 device tile (0 top left, 1 top right,
+    // 2 bottom left, 3 bottom right) in the layout of the display version.
+    std::string TileBytes(int tile) const;
+
+    static bool IsSupportedSize(int w, int h) { return (w == 16 && h == 16) || (w == 32 && h == 32); }
+
+private:
+    bool SizeStore(bool showMessage);
+    void DrawOutline();
+    void PaintMissing();
+
+    std::string name_;
+    int16_t xdim_ = 0, ydim_ = 0;
+    std::vector<uint8_t> pixels_;
+    int storeW_ = 0, storeH_ = 0;
+    std::string biblioId_;
+    int16_t tag_ = 0;
+    std::string id_;
+    int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    bool x2Written_ = false, y2Written_ = false;
+    std::string index_, variable_;
+    int16_t value_ = 0;
+    bool marked_ = false, isFilled_ = false;
+    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
+    bool dragging_ = false;
+    int32_t debugId_ = 0;
+};
+
+using BitmapPtr = std::shared_ptr<cBitmap>;

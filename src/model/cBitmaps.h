@@ -1,0 +1,47 @@
+#pragma once
+// The bitmap library: the project's library entries in the order of adding,
+// each under its BiblioID as key.
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/cBitmap.h"
+
+class cBitmaps {
+public:
+    // Gives the entry the next key ("00001", ...) and adds it at the end.
+    BitmapPtr Add(const BitmapPtr& entry);
+    // By position, counted from 1. "" gives nothing; a position that does not
+    // exist shows "Bitmap (Index=...) doesn't exist !" and gives the first entry
+    // (nothing when the library is empty); a text that is no number shows the
+    // conversion's message and gives nothing.
+    BitmapPtr Item(const std::string& index);
+    BitmapPtr Item(long position) { return Item(std::to_string(position)); }
+    // By key (BiblioID); nothing when absent. No message.
+    BitmapPtr ItemByKey(const std::string& key) const;
+    // The first entry with this name; nothing when none.
+    BitmapPtr FindByName(const std::string& name) const;
+    // 1-based position of the first entry with this name, 0 when none.
+    long PositionOfName(const std::string& name) const;
+    // By key or by position; a missing one fails with error 5.
+    void Delete(const std::string& key);
+    void Delete(long position);
+    long Count() const { return static_cast<long>(entries_.size()); }
+
+    std::string Name() const { return name_; }
+    void Name(const std::string& v) { name_ = v; }
+
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    // A placed bitmap reports a missing name once until the library changes:
+    // true the first time for a name.
+    bool FirstReportOfMissing(const std::string& name);
+
+private:
+    std::vector<BitmapPtr> entries_;
+    int16_t counter_ = 0;
+    std::string name_;
+    std::set<std::string> reportedMissing_;
+};

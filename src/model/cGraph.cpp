@@ -1,0 +1,502 @@
+#include "model/cGraph.h"
+
+#include <cmath>
+
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "store/ItemFile.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+
+namespace {
+int Middle(int a, int b) { return static_cast<int>(RoundHalfEven((a + b) / 2.0)); }
+}  // namespace
+
+int16_t cGraph::X1() {
+    return GuardMember("cGraph:X1 Property Get", [&] { return x1_; });
+}
+
+void cGraph::X1(int16_t v) {
+    GuardMember("cGraph:X1 Property Let", [&] { x1_ = v; });
+}
+
+int16_t cGraph::Y1() {
+    return GuardMember("cGraph:Y1 Property Get", [&] { return y1_; });
+}
+
+void cGraph::Y1(int16_t v) {
+    GuardMember("cGraph:Y1 Property Let", [&] { y1_ = v; });
+}
+
+int16_t cGraph::X2() {
+    return GuardMember("cGraph:X2 Property Get", [&] { return x2_; });
+}
+
+void cGraph::X2(int16_t v) {
+    GuardMember("cGraph:X2 Property Let", [&] { x2_ = v; });
+}
+
+int16_t cGraph::Y2() {
+    return GuardMember("cGraph:Y2 Property Get", [&] { return y2_; });
+}
+
+void cGraph::Y2(int16_t v) {
+    GuardMember("cGraph:Y2 Property Let", [&] { y2_ = v; });
+}
+
+std::string cGraph::AchsenName() {
+    return GuardMember("cGraph:Achsenname Property Get", [&] { return achsenName_; });
+}
+
+void cGraph::AchsenName(const std::string& v) {
+    GuardMember("cGraph:AchsenName Property Let", [&] { achsenName_ = v; });
+}
+
+std::string cGraph::Skalierung() {
+    return GuardMember("cGraph:Skalierung Property Get", [&] { return skalierung_; });
+}
+
+void cGraph::Skalierung(const std::string& v) {
+    GuardMember("cGraph:Skalierung Property Let", [&] { skalierung_ = v; });
+}
+
+std::string cGraph::Variable() {
+    return GuardMember("cGraph:Variable Property Get", [&] { return variable_; });
+}
+
+void cGraph::Variable(const std::string& v) {
+    GuardMember("cGraph:Variable Property Let", [&] { variable_ = v; });
+}
+
+std::string cGraph::Variable2() {
+    return GuardMember("cGraph:Variable2 Property Get", [&] { return variable2_; });
+}
+
+void cGraph::Variable2(const std::string& v) {
+    GuardMember("cGraph:Variable2 Property Let", [&] { variable2_ = v; });
+}
+
+std::string cGraph::Variable3() {
+    return GuardMember("cGraph:Variable3 Property Get", [&] { return variable3_; });
+}
+
+void cGraph::Variable3(const std::string& v) {
+    GuardMember("cGraph:Variable3 Property Let", [&] { variable3_ = v; });
+}
+
+std::string cGraph::Maximum() {
+    return GuardMember("cGraph:Maximum Property Get", [&] { return maximum_; });
+}
+
+void cGraph::Maximum(const std::string& v) {
+    GuardMember("cGraph:Maximum Property Let", [&] { maximum_ = v; });
+}
+
+std::string cGraph::Minimum() {
+    return GuardMember("cGraph:Minimum Property Get", [&] { return minimum_; });
+}
+
+void cGraph::Minimum(const std::string& v) {
+    GuardMember("cGraph:Minimum Property Let", [&] { minimum_ = v; });
+}
+
+std::string cGraph::Zeit() {
+    return GuardMember("cGraph:Zeit Property Get", [&] { return zeit_; });
+}
+
+void cGraph::Zeit(const std::string& v) {
+    GuardMember("cGraph:Zeit Property Let", [&] { zeit_ = v; });
+}
+
+std::string cGraph::Anzahl() {
+    return GuardMember("cGraph:Anzahl Property Get", [&] { return anzahl_; });
+}
+
+void cGraph::Anzahl(const std::string& v) {
+    GuardMember("cGraph:Anzahl Property Let", [&] { anzahl_ = v; });
+}
+
+int16_t cGraph::iZeit() {
+    return GuardMember("cGraph:iZeit Property Get", [&] { return iZeit_; });
+}
+
+void cGraph::iZeit(int16_t v) {
+    GuardMember("cGraph:iZeit Property Let", [&] { iZeit_ = v; });
+}
+
+int16_t cGraph::iAnzahl() {
+    return GuardMember("cGraph:iAnzahl Property Get", [&] { return iAnzahl_; });
+}
+
+void cGraph::iAnzahl(int16_t v) {
+    GuardMember("cGraph:iAnzahl Property Let", [&] { iAnzahl_ = v; });
+}
+
+bool cGraph::Mark(bool bOn) {
+    if (bOn == marked_) return marked_;
+    DrawCornerHandles(x1_, y1_, x2_, y2_, 1);
+    marked_ = !marked_;
+    return marked_;
+}
+
+void cGraph::Paint() {
+    if (tag_ == ObjectKind::Diagram)
+        PaintDiagram();
+    else
+        PaintBargraph();
+    if (marked_) {
+        marked_ = false;
+        Mark(true);
+    }
+}
+
+void cGraph::PaintBargraph() {
+    switch (typ_) {
+    case 3: {
+        const int m = Middle(y1_, y2_);
+        picTemp.Box(x1_, m, x2_, y2_, 0, true);
+        if (rahmen_ == 1) picTemp.Box(x1_, y1_, x2_, m, 0);
+        break;
+    }
+    case 4: {
+        const int m = Middle(x1_, x2_);
+        picTemp.Box(x1_, y1_, m, y2_, 0, true);
+        if (rahmen_ == 1) picTemp.Box(m, y1_, x2_, y2_, 0);
+        break;
+    }
+    case 5: {
+        const double h = y2_ - y1_;
+        picTemp.Box(x1_, static_cast<int>(RoundHalfEven(y1_ + 0.2 * h)), x2_,
+                    static_cast<int>(RoundHalfEven(y1_ + 0.8 * h)), 0, true);
+        if (rahmen_ == 1) picTemp.Box(x1_, y1_, x2_, y2_, 0);
+        const int m = Middle(y1_, y2_);
+        picTemp.Line(x1_, m, x1_ - 3, m, 0);
+        picTemp.Line(x2_, m, x2_ + 3, m, 0);
+        break;
+    }
+    case 6: {
+        const double w = x2_ - x1_;
+        picTemp.Box(static_cast<int>(RoundHalfEven(x1_ + 0.2 * w)), y1_,
+                    static_cast<int>(RoundHalfEven(x1_ + 0.8 * w)), y2_, 0, true);
+        if (rahmen_ == 1) picTemp.Box(x1_, y1_, x2_, y2_, 0);
+        const int m = Middle(x1_, x2_);
+        picTemp.Line(m, y1_, m, y1_ - 3, 0);
+        picTemp.Line(m, y2_, m, y2_ + 3, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cGraph::PaintDiagram() {
+    if (typ_ == 0 || typ_ == 1) {
+        picTemp.Line(x1_, y2_, x2_, y2_, 0);
+        picTemp.Line(x2_, y2_, x2_ - 3, y2_ - 3, 0);
+        picTemp.Line(x2_, y2_, x2_ - 3, y2_ + 3, 0);
+        // A spacing of 0 or less draws no ticks.
+        if (tickX_ > 0)
+            for (int x = x1_ + tickX_; x < x2_ - 2; x += tickX_) picTemp.SetPixel(x, y2_ + 1, 0);
+        if (ursprung_ == 1 || ursprung_ == 3) picTemp.SetPixel(x1_, y2_ + 1, 0);
+    }
+    if (typ_ == 0 || typ_ == 2) {
+        picTemp.Line(x1_, y1_, x1_, y2_ + 1, 0);
+        picTemp.Line(x1_, y1_, x1_ - 3, y1_ + 3, 0);
+        picTemp.Line(x1_, y1_, x1_ + 3, y1_ + 3, 0);
+        if (tickY_ > 0)
+            for (int y = y2_ - tickY_; y > y1_ + 2; y -= tickY_) picTemp.SetPixel(x1_ - 1, y, 0);
+        if (ursprung_ == 2 || ursprung_ == 3) picTemp.SetPixel(x1_ - 1, y2_, 0);
+    }
+    // The preview curve: 16 random values between 20 and 60 per cent of the height.
+    const int step = static_cast<int>(std::floor((x2_ - x1_) / 16.0));
+    const int h = y2_ - y1_;
+    int px[16], py[16];
+    for (int k = 0; k < 16; ++k) {
+        const double v = 20.0 + 40.0 * PreviewRandom();
+        px[k] = x1_ + k * step;
+        py[k] = y2_ - static_cast<int>(std::floor(v * h / 100.0));
+    }
+    for (int k = 0; k < 15; ++k) {
+        if (lineTyp_)
+            picTemp.Box(px[k] + 2, y2_, px[k + 1], py[k + 1], 0, true);
+        else
+            picTemp.Line(px[k], py[k], px[k + 1], py[k + 1], 0);
+    }
+}
+
+void cGraph::DrawOutline() { picEdit.Box(outLeft_, outTop_, outRight_, outBottom_, 0); }
+
+void cGraph::Drag(int dx, int dy) {
+    picEdit.SetInvert(true);
+    if (dragging_) {
+        DrawOutline();
+    } else {
+        outLeft_ = x1_ * gZoom;
+        outRight_ = x2_ * gZoom;
+        outTop_ = y1_ * gZoom;
+        outBottom_ = y2_ * gZoom;
+    }
+    const int l = outLeft_ + dx, r = outRight_ + dx, t = outTop_ + dy, b = outBottom_ + dy;
+    if (l >= 0 && r <= gZoom * gMaxX && t >= 0 && b <= gZoom * gMaxY) {
+        outLeft_ = l;
+        outRight_ = r;
+        outTop_ = t;
+        outBottom_ = b;
+    }
+    dragging_ = true;
+    DrawOutline();
+    picEdit.SetInvert(false);
+}
+
+void cGraph::Drop() {
+    x1_ = ToInteger(IntDiv(NormXY(ToInteger(outLeft_)), gZoom));
+    x2_ = ToInteger(IntDiv(NormXY(ToInteger(outRight_)), gZoom));
+    y1_ = ToInteger(IntDiv(NormXY(ToInteger(outTop_)), gZoom));
+    y2_ = ToInteger(IntDiv(NormXY(ToInteger(outBottom_)), gZoom));
+    dragging_ = false;
+}
+
+bool cGraph::IsInline(int x, int y) {
+    return GuardMember("cGraph:IsInline Method",
+                       [&] { return x1_ <= x && x < x2_ && y1_ <= y && y <= y2_; });
+}
+
+bool cGraph::IsInArea(int x1, int y1, int x2, int y2) {
+    return GuardMember("cGraph:IsInArea Method",
+                       [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
+}
+
+std::string cGraph::Copy() {
+    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
+    RecordWriter w;
+    w.Field(tag_).Field(x1_ + ox).Field(x2_ + ox).Field(y1_ + oy).Field(y2_ + oy).Field(typ_).Field(variable_);
+    if (tag_ == ObjectKind::Bargraph) {
+        w.Field(rahmen_).Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_)
+            .Field(variable3_).Field(zeit_);
+    } else {
+        w.Field(tickX_).Field(tickY_).Field(ursprung_).Flag(lineTyp_).Field(maximum_).Field(minimum_)
+            .Field(max_).Field(min_).Field(variable2_).Field(variable3_).Field(zeit_).Field(iZeit_)
+            .Field(anzahl_).Field(iAnzahl_);
+    }
+    return w.End();
+}
+
+void cGraph::Paste(const std::string& record) {
+    RecordReader r(record);
+    Tag(r.Integer());
+    X1(r.Integer());
+    X2(r.Integer());
+    Y1(r.Integer());
+    Y2(r.Integer());
+    Typ(r.Integer());
+    Variable(r.Text());
+    if (tag_ == ObjectKind::Bargraph) {
+        Rahmen(r.Integer());
+        Maximum(r.Text());
+        Minimum(r.Text());
+        Max(r.Long());
+        Min(r.Long());
+        Variable2(r.Text());
+        Variable3(r.Text());
+        Zeit(r.Text());
+    } else {
+        TickX(r.Integer());
+        TickY(r.Integer());
+        Ursprung(r.Integer());
+        LineTyp(r.Flag());
+        Maximum(r.Text());
+        Minimum(r.Text());
+        Max(r.Long());
+        Min(r.Long());
+        Variable2(r.Text());
+        Variable3(r.Text());
+        Zeit(r.Text());
+        iZeit(r.Integer());
+        Anzahl(r.Text());
+        iAnzahl(r.Integer());
+    }
+}
+
+std::string cGraph::TypWord() const {
+    if (tag_ == ObjectKind::Bargraph) {
+        switch (typ_) {
+        case 3: return "Vertical";
+        case 4: return "Horizontal";
+        case 5: return "VerticalDouble";
+        case 6: return "HorizontalDouble";
+        default: return "";
+        }
+    }
+    switch (typ_) {
+    case 0: return "XY-Achse";
+    case 1: return "X-Achse";
+    case 2: return "Y-Achse";
+    default: return "";
+    }
+}
+
+namespace {
+// A bound, a number of values or a period: the constant when the name is
+// "Constant", else the named variable's address.
+std::string Reference(const std::string& name, int32_t high, int32_t low, const std::string& message) {
+    if (name == "Constant") return ConstReference(high, low);
+    return VarReference(gVar[static_cast<size_t>(VarSlotOrLogged(name, message))].Adresse);
+}
+
+std::string BoundReference(const std::string& name, int32_t value, const std::string& message) {
+    if (name == "Constant") {
+        // The bound as a 16-bit pattern.
+        const int32_t c = value < 0 ? value + 65536 : value;
+        return ConstReference(IntDiv(c, 256), IntMod(c, 256));
+    }
+    return Reference(name, 0, 0, message);
+}
+
+std::string CountReference(const std::string& name, int16_t value, const std::string& message) {
+    return Reference(name, IntDiv(value, 256), value & 0xFF, message);
+}
+}  // namespace
+
+void cGraph::Export() {
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    int32_t varTyp = 0;
+    std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
+    if (!variable_.empty()) {
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Diagram: "))];
+        varTyp = v.Typ;
+        varRef = VarReference(v.Adresse);
+    }
+    if (!variable2_.empty()) VarSlotOrLogged(variable2_, "Variable2 not found for Diagram: ");
+    if (!variable3_.empty()) VarSlotOrLogged(variable3_, "Variable3 not found for Diagram: ");
+    const std::string maxRef = BoundReference(maximum_, max_, "Variable not found for Diagram-Maximum: ");
+    const std::string minRef = BoundReference(minimum_, min_, "Variable not found for Diagram-Minimum: ");
+    int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
+    std::string rec;
+    if (!bar) {
+        if (typ_ == 0 || typ_ == 1) flags += 1;
+        if (typ_ == 0 || typ_ == 2) flags += 2;
+        if (ursprung_ != 0) flags += 4;
+        if (anzahl_ == "Constant") flags += 32;
+        if (zeit_ == "Constant") flags += 64;
+        const std::string countRef = CountReference(anzahl_, iAnzahl_, "Variable not found for Diagram-Values: ");
+        const std::string periodRef = CountReference(zeit_, iZeit_, "Variable not found for Diagram-Period: ");
+        rec = lineTyp_ ? "G" : "K";
+        AppendByte(rec, x1_);
+        AppendByte(rec, y2_);
+        AppendByte(rec, flags);
+        AppendByte(rec, x2_ - x1_);
+        AppendByte(rec, y2_ - y1_);
+        AppendByte(rec, tickX_);
+        AppendByte(rec, tickY_);
+        AppendByte(rec, varTyp);
+        rec += varRef + countRef + periodRef + minRef + maxRef;
+    } else {
+        if (typ_ >= 3 && typ_ <= 6) flags += typ_ - 3;
+        if (rahmen_ != 0) flags += 4;
+        rec = "B";
+        AppendByte(rec, x1_);
+        AppendByte(rec, y2_);
+        AppendByte(rec, x2_ - x1_);
+        AppendByte(rec, y2_ - y1_);
+        AppendByte(rec, flags);
+        AppendByte(rec, varTyp);
+        rec += varRef + minRef + maxRef;
+    }
+    gExportBuffer = rec;
+}
+
+void cGraph::Save(ItemFileWriter& file) {
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    file.Write(std::string(bar ? "Bargraph" : "Diagram"));
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(x2_);
+    file.Write(y2_);
+    file.Write(TypWord());
+    file.Write(variable_);
+    if (bar) {
+        file.Write(rahmen_);
+        file.Write(maximum_);
+        file.Write(minimum_);
+        file.Write(max_);
+        file.Write(min_);
+        file.Write(variable2_);
+        file.Write(variable3_);
+        file.Write(zeit_);
+    } else {
+        file.Write(tickX_);
+        file.Write(tickY_);
+        file.Write(ursprung_);
+        file.Write(lineTyp_);
+        file.Write(maximum_);
+        file.Write(minimum_);
+        file.Write(max_);
+        file.Write(min_);
+        file.Write(variable2_);
+        file.Write(variable3_);
+        file.Write(zeit_);
+        file.Write(iZeit_);
+        file.Write(anzahl_);
+        file.Write(iAnzahl_);
+    }
+    file.EndRecord();
+}
+
+void cGraph::Read(ItemFileReader& file) {
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    const bool old = gFileVersion == "ALT";
+    X1(file.ReadInt());
+    Y1(file.ReadInt());
+    X2(file.ReadInt());
+    Y2(file.ReadInt());
+    const std::string word = file.ReadText();
+    Variable(file.ReadText());
+    if (bar) {
+        Rahmen(file.ReadInt());
+        if (!old) {
+            Maximum(file.ReadText());
+            Minimum(file.ReadText());
+            Max(file.ReadLong());
+            Min(file.ReadLong());
+            Variable2(file.ReadText());
+            Variable3(file.ReadText());
+            Zeit(file.ReadText());
+        }
+        if (word == "Horizontal")
+            typ_ = 4;
+        else if (word == "Vertical")
+            typ_ = 3;
+        else if (word == "HorizontalDouble")
+            typ_ = 6;
+        else if (word == "VerticalDouble")
+            typ_ = 5;
+        else
+            typ_ = 0;
+    } else {
+        TickX(file.ReadInt());
+        TickY(file.ReadInt());
+        Ursprung(file.ReadInt());
+        LineTyp(file.ReadBool());
+        if (!old) {
+            Maximum(file.ReadText());
+            Minimum(file.ReadText());
+            Max(file.ReadLong());
+            Min(file.ReadLong());
+            Variable2(file.ReadText());
+            Variable3(file.ReadText());
+            Zeit(file.ReadText());
+            iZeit(file.ReadInt());
+            Anzahl(file.ReadText());
+            iAnzahl(file.ReadInt());
+        }
+        if (word == "XY-Achse")
+            typ_ = 0;
+        else if (word == "X-Achse")
+            typ_ = 1;
+        else if (word == "Y-Achse")
+            typ_ = 2;
+    }
+}

@@ -1,0 +1,241 @@
+#include "model/cLine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "platform/Platform.h"
+#include "store/ItemFile.h"
+
+namespace {
+int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::max<int16_t>(max, 0)); }
+}  // namespace
+
+cLine::cLine() : debugId_(NextClassDebugID()) {}
+
+void cLine::ID(const std::string& value) {
+    if (!id_.empty()) {
+        MsgBox("This ID is already in use");
+        return;
+    }
+    id_ = value;
+}
+
+void cLine::X1(int16_t value) { x1_ = Clamp(value, gMaxX); }
+void cLine::Y1(int16_t value) { y1_ = Clamp(value, gMaxY); }
+void cLine::X2(int16_t value) { x2_ = Clamp(value, gMaxX); }
+void cLine::Y2(int16_t value) { y2_ = Clamp(value, gMaxY); }
+
+void cLine::SetLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+}
+
+void cLine::GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const {
+    x1 = x1_;
+    y1 = y1_;
+    x2 = x2_;
+    y2 = y2_;
+}
+
+bool cLine::Mark(bool bOn) {
+    if (bOn == marked_) return marked_;
+    if (tag_ == ObjectKind::Line) {
+        picTemp.SetInvert(true);
+        picTemp.Circle(x1_, y1_, 3, 0);
+        picTemp.Circle(x2_, y2_, 3, 0);
+        picTemp.SetInvert(false);
+    } else {
+        DrawCornerHandles(x1_, y1_, x2_, y2_, 2);
+    }
+    marked_ = !marked_;
+    return marked_;
+}
+
+void cLine::Paint() {
+    switch (tag_) {
+    case ObjectKind::Line:
+        picTemp.Line(x1_, y1_, x2_, y2_, 0);
+        picTemp.SetPixel(x2_, y2_, 0);
+        break;
+    case ObjectKind::Rectangle:
+        picTemp.Box(x1_, y1_, x2_, y2_, 0);
+        break;
+    case ObjectKind::Clock: {
+        const int cx = x1_ + 35, cy = y1_ + 35;
+        picTemp.Line(x1_ + 35, y1_, x1_ + 35, y1_ + 3, 0);
+        picTemp.Line(x1_ + 35, y2_ - 3, x1_ + 35, y2_, 0);
+        picTemp.Line(x1_, y1_ + 35, x1_ + 3, y1_ + 35, 0);
+        picTemp.Line(x2_ - 3, y1_ + 35, x2_, y1_ + 35, 0);
+        picTemp.Line(x1_ + 20, y1_ + 20, cx, cy, 0);
+        picTemp.Line(x2_ - 15, y1_ + 15, cx, cy, 0);
+        picTemp.SetPixel(cx, cy, 0);
+        picTemp.Circle(cx, cy, 35, 0);
+        gClockCount = 1;
+        break;
+    }
+    default:
+        break;
+    }
+    if (marked_) {
+        marked_ = false;
+        Mark(true);
+    }
+}
+
+void cLine::DrawOutline() {
+    if (tag_ == ObjectKind::Line) {
+        picEdit.Line(outLeft_, outTop_, outRight_, outBottom_, 0);
+        picEdit.SetPixel(outRight_, outBottom_, 0);
+    } else {
+        picEdit.Box(outLeft_, outTop_, outRight_ + 1, outBottom_ + 1, 0);
+    }
+}
+
+void cLine::Drag(int dx, int dy) {
+    picEdit.SetInvert(true);
+    int l, r, t, b;
+    if (dragging_) {
+        DrawOutline();
+        l = outLeft_ + dx;
+        r = outRight_ + dx;
+        t = outTop_ + dy;
+        b = outBottom_ + dy;
+    } else {
+        outLeft_ = x1_ * gZoom;
+        outRight_ = x2_ * gZoom;
+        outTop_ = y1_ * gZoom;
+        outBottom_ = y2_ * gZoom;
+        l = outLeft_ + dx;
+        r = outRight_ + dx;
+        t = outTop_ + dy;
+        b = outBottom_ + dy;
+    }
+    const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
+    auto inX = [&](int v) { return 0 <= v && v <= maxX; };
+    auto inY = [&](int v) { return 0 <= v && v <= maxY; };
+    if (inX(l) && inX(r) && inY(t) && inY(b)) {
+        outLeft_ = l;
+        outRight_ = r;
+        outTop_ = t;
+        outBottom_ = b;
+    }
+    dragging_ = true;
+    DrawOutline();
+    picEdit.SetInvert(false);
+}
+
+void cLine::Drop() {
+    x1_ = ToInteger(IntDiv(outLeft_, gZoom));
+    x2_ = ToInteger(IntDiv(outRight_, gZoom));
+    y1_ = ToInteger(IntDiv(outTop_, gZoom));
+    y2_ = ToInteger(IntDiv(outBottom_, gZoom));
+    dragging_ = false;
+}
+
+bool cLine::IsInline(int x, int y) {
+    switch (tag_) {
+    case ObjectKind::Line: {
+        if (x < std::min(x1_, x2_) || x > std::max(x1_, x2_)) return false;
+        if (x1_ == x2_) return x == x1_;
+        const double m = static_cast<double>(y2_ - y1_) / (x2_ - x1_);
+        const double b = y1_ - x1_ * m;
+        return std::fabs(m * x + b - y) < 1.5;
+    }
+    case ObjectKind::Rectangle:
+        return x == x1_ || x == x2_ || y == y1_ || y == y2_;
+    case ObjectKind::Clock:
+        return x1_ < x && x < x2_ && y1_ < y && y < y2_;
+    default:
+        return false;
+    }
+}
+
+bool cLine::IsInArea(int x1, int y1, int x2, int y2) {
+    return GuardMember("cLine:IsInArea Method",
+                       [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
+}
+
+std::string cLine::Copy() {
+    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
+    return RecordWriter()
+        .Field(tag_)
+        .Field(x1_ + ox)
+        .Field(x2_ + ox)
+        .Field(y1_ + oy)
+        .Field(y2_ + oy)
+        .End();
+}
+
+void cLine::Paste(const std::string& record) {
+    RecordReader r(record);
+    Tag(r.Integer());
+    X1(r.Integer());
+    X2(r.Integer());
+    Y1(r.Integer());
+    Y2(r.Integer());
+}
+
+void cLine::Export() {
+    std::string rec;
+    switch (tag_) {
+    case ObjectKind::Line:
+        if (y1_ == y2_ && x1_ != x2_) {
+            if (x1_ > x2_) std::swap(x1_, x2_);
+            rec = "Cw";
+            AppendByte(rec, x2_ - x1_);
+            AppendByte(rec, x1_);
+            AppendByte(rec, y2_);
+        } else if (x1_ == x2_) {
+            if (y1_ > y2_) std::swap(y1_, y2_);
+            rec = "Cs";
+            AppendByte(rec, y2_ - y1_);
+            AppendByte(rec, x1_);
+            AppendByte(rec, y2_);
+        } else {
+            rec = "C";
+            AppendByte(rec, y1_ + 128);
+            AppendByte(rec, x1_);
+            AppendByte(rec, x2_);
+            AppendByte(rec, y2_);
+        }
+        break;
+    case ObjectKind::Rectangle:
+        rec = "R";
+        AppendByte(rec, x2_ - x1_);
+        AppendByte(rec, y2_ - y1_);
+        AppendByte(rec, x1_);
+        AppendByte(rec, y2_);
+        break;
+    case ObjectKind::Clock:
+        rec = "U";
+        AppendByte(rec, ToInteger(x1_ + (x2_ - x1_) / 2.0));
+        AppendByte(rec, ToInteger(y2_ - (y2_ - y1_) / 2.0));
+        break;
+    default:
+        break;
+    }
+    gExportBuffer = rec;
+}
+
+void cLine::Save(ItemFileWriter& file) {
+    file.Write(TypeWordOf(tag_));
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(x2_);
+    file.Write(y2_);
+    file.EndRecord();
+}
+
+void cLine::Read(ItemFileReader& file) {
+    // Stored as read, without the properties' clamping.
+    x1_ = file.ReadInt();
+    y1_ = file.ReadInt();
+    x2_ = file.ReadInt();
+    y2_ = file.ReadInt();
+}

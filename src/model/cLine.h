@@ -1,0 +1,61 @@
+#pragma once
+// Line (Tag 3), rectangle frame (Tag 4) and analog clock (Tag 5).
+#include "model/cPageObject.h"
+
+class cLine : public cPageObject {
+public:
+    cLine();
+
+    int16_t Tag() override { return tag_; }
+    void Tag(int16_t value) override { tag_ = value; }
+    std::string ID() override { return id_; }
+    void ID(const std::string& value) override;   // accepted once
+
+    // Writes clamp to the display (0..gMaxX, 0..gMaxY).
+    int16_t X1() override { return x1_; }
+    void X1(int16_t value) override;
+    int16_t Y1() override { return y1_; }
+    void Y1(int16_t value) override;
+    int16_t X2() override { return x2_; }
+    void X2(int16_t value) override;
+    int16_t Y2() override { return y2_; }
+    void Y2(int16_t value) override;
+
+    bool IsMarked() override { return marked_; }
+    void IsMarked(bool value) override { marked_ = value; }
+
+    bool Mark(bool bOn) override;
+    void Paint() override;
+    void Drag(int dx, int dy) override;
+    void Drop() override;
+    bool IsInline(int x, int y) override;
+    bool IsInArea(int x1, int y1, int x2, int y2) override;
+    std::string Copy() override;
+    void Paste(const std::string& record) override;
+    void Save(ItemFileWriter& file) override;
+    void Read(ItemFileReader& file) override;
+    void Export() override;
+
+    // Stored only; a rectangle is always a frame.
+    bool IsSquare() const { return isSquare_; }
+    void IsSquare(bool value) { isSquare_ = value; }
+    bool IsFilled() const { return isFilled_; }
+    void IsFilled(bool value) { isFilled_ = value; }
+    // All four corners at once, without clamping.
+    void SetLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+    void GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;
+    void RemoveMark() {}
+    int32_t ClassDebugID() const { return debugId_; }
+
+private:
+    void DrawOutline();
+
+    int16_t tag_ = 0;
+    std::string id_;
+    int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    bool marked_ = false;
+    bool isSquare_ = false, isFilled_ = false;
+    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
+    bool dragging_ = false;
+    int32_t debugId_ = 0;
+};

@@ -1,0 +1,85 @@
+#include "model/cLines.h"
+
+#include <algorithm>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/KeyedList.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "platform/Platform.h"
+#include "store/ItemFile.h"
+
+void cLines::ID(const std::string& v) {
+    if (!id_.empty()) {
+        MsgBox("This ID is already in use");
+        return;
+    }
+    id_ = v;
+}
+
+PageObjectPtr cLines::Add(const PageObjectPtr& object) {
+    counter_ = ToInteger(counter_ + 1.0);
+    object->ID(FiveDigits(counter_));
+    const std::string key = object->ID();
+    for (const auto& o : objects_)
+        if (o->ID() == key) RaiseDuplicateKey();
+    objects_.push_back(object);
+    return object;
+}
+
+PageObjectPtr cLines::Item(const std::string& key) const {
+    for (const auto& o : objects_)
+        if (o->ID() == key) return o;
+    RaiseMissingItem();
+}
+
+PageObjectPtr cLines::Item(long position) const {
+    if (position < 1 || position > Count()) RaiseMissingItem();
+    return objects_[static_cast<size_t>(position - 1)];
+}
+
+void cLines::Delete(const std::string& key) {
+    for (auto it = objects_.begin(); it != objects_.end(); ++it)
+        if ((*it)->ID() == key) {
+            objects_.erase(it);
+            return;
+        }
+    RaiseMissingItem();
+}
+
+void cLines::Delete(long position) {
+    if (position < 1 || position > Count()) RaiseMissingItem();
+    objects_.erase(objects_.begin() + (position - 1));
+}
+
+void cLines::Export() {
+    if (aktZeit_ > 255) aktZeit_ = 255;
+    x1_ = std::clamp<int16_t>(x1_, 0, gMaxX);
+    x2_ = std::clamp<int16_t>(x2_, 0, gMaxX);
+    y1_ = std::clamp<int16_t>(y1_, 0, gMaxY);
+    y2_ = std::clamp<int16_t>(y2_, 0, gMaxY);
+    if (y1_ > y2_) std::swap(y1_, y2_);
+    if (x1_ > x2_) std::swap(x1_, x2_);
+    std::string rec = "S";
+    AppendByte(rec, x1_);
+    AppendByte(rec, y1_);
+    AppendByte(rec, x2_ - x1_);
+    AppendByte(rec, y2_ - y1_);
+    AppendByte(rec, aktZeit_);
+    AppendByte(rec, pageNum_);
+    AppendByte(rec, pageNum_);
+    gExportBuffer = rec;
+}
+
+void cLines::Save(ItemFileWriter& file) {
+    file.Write(std::string("#Page"));
+    file.Write(pageNum_);
+    file.Write(name_);
+    file.Write(x1_);
+    file.Write(y1_);
+    file.Write(x2_);
+    file.Write(y2_);
+    file.Write(aktZeit_);
+    file.EndRecord();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// One display page: its name, number, key, area, refresh time and its objects
+// in the order of adding, each under its ID as key.
+#include <string>
+#include <vector>
+
+#include "model/cPageObject.h"
+
+class cLines {
+public:
+    std::string Name() const { return name_; }
+    void Name(const std::string& v) { name_ = v; }
+    int16_t PageNum() const { return pageNum_; }
+    void PageNum(int16_t v) { pageNum_ = v; }
+    std::string ID() const { return id_; }
+    void ID(const std::string& v);   // accepted once
+    int16_t X1() const { return x1_; }
+    void X1(int16_t v) { x1_ = v; }
+    int16_t Y1() const { return y1_; }
+    void Y1(int16_t v) { y1_ = v; }
+    int16_t X2() const { return x2_; }
+    void X2(int16_t v) { x2_ = v; }
+    int16_t Y2() const { return y2_; }
+    void Y2(int16_t v) { y2_ = v; }
+    int16_t AktZeit() const { return aktZeit_; }
+    void AktZeit(int16_t v) { aktZeit_ = v; }
+
+    // Gives the object the next ID ("00001", ...) and adds it at the end.
+    PageObjectPtr Add(const PageObjectPtr& object);
+    long Count() const { return static_cast<long>(objects_.size()); }
+    // By key (an object ID) or by position from 1; a missing one fails (error 5).
+    PageObjectPtr Item(const std::string& key) const;
+    PageObjectPtr Item(long position) const;
+    void Delete(const std::string& key);
+    void Delete(long position);
+
+    auto begin() const { return objects_.begin(); }
+    auto end() const { return objects_.end(); }
+
+    // The page's line of the project file: "#Page", PageNum, Name, X1, Y1, X2,
+    // Y2, AktZeit (the objects' lines follow from the project writer).
+    void Save(ItemFileWriter& file);
+    // Clamps and orders the page area (in the page itself) and leaves the
+    // 8-byte header record "S" in gExportBuffer.
+    void Export();
+
+private:
+    std::string name_;
+    int16_t pageNum_ = 0;
+    std::string id_;
+    int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, aktZeit_ = 0;
+    std::vector<PageObjectPtr> objects_;
+    int16_t counter_ = 0;
+};
+
+using PagePtr = std::shared_ptr<cLines>;

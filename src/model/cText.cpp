@@ -1,0 +1,323 @@
+#include "model/cText.h"
+
+#include <algorithm>
+
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "generator/DisplayCharset.h"
+#include "generator/GeneratorState.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "store/ErrorLog.h"
+#include "store/ItemFile.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+
+int16_t cText::X1() {
+    return GuardMember("cText:X1 Property Get", [&] { return box_.x1; });
+}
+
+void cText::X1(int16_t v) {
+    GuardMember("cText:X1 Property Let", [&] { box_.SetX1(v); });
+}
+
+int16_t cText::Y1() {
+    return GuardMember("cText:Y1 Property Get", [&] { return box_.y1; });
+}
+
+void cText::Y1(int16_t v) {
+    GuardMember("cText:Y1 Property Let", [&] { box_.SetY1(v); });
+}
+
+int16_t cText::X2() {
+    return GuardMember("cText:X2 Property Get", [&] { return box_.x2; });
+}
+
+void cText::X2(int16_t v) {
+    GuardMember("cText:X2 Property Let", [&] { (void)v; });
+}
+
+int16_t cText::Y2() {
+    return GuardMember("cText:Y2 Property Get", [&] { return box_.y2; });
+}
+
+void cText::Y2(int16_t v) {
+    GuardMember("cText:Y2 Property Let", [&] { (void)v; });
+}
+
+std::string cText::Text() {
+    return GuardMember("cText:Text Property Get", [&] { return text_; });
+}
+
+void cText::Text(const std::string& v) {
+    GuardMember("cText:Text Property Let", [&] { text_ = v; box_.FollowText(text_.size()); });
+}
+
+std::string cText::Variable() {
+    return GuardMember("cText:Variable Property Get", [&] { return variable_; });
+}
+
+void cText::Variable(const std::string& v) {
+    GuardMember("cText:Variable Property Let", [&] { variable_ = v; });
+}
+
+std::string cText::Zeitber() {
+    return GuardMember("cText:Zeitber Property Get", [&] { return zeitber_; });
+}
+
+void cText::Zeitber(const std::string& v) {
+    GuardMember("cText:Zeitber Property Let", [&] { zeitber_ = v; });
+}
+
+std::string cText::Adresse() {
+    return GuardMember("cText:Adresse Property Get", [&] { return adresse_; });
+}
+
+void cText::Adresse(const std::string& v) {
+    GuardMember("cText:Adresse Property Let", [&] { adresse_ = v; });
+}
+
+bool cText::Saved() {
+    return GuardMember("cText:Saved Property Get", [&] { return saved_; });
+}
+
+void cText::Saved(bool v) {
+    GuardMember("cText:Saved Property Let", [&] { saved_ = v; });
+}
+
+int16_t cText::iZeit() {
+    return GuardMember("cText:iZeit Property Get", [&] { return iZeit_; });
+}
+
+void cText::iZeit(int16_t v) {
+    GuardMember("cText:iZeit Property Let", [&] { iZeit_ = v; });
+}
+
+int16_t cText::VLen() {
+    return GuardMember("cText:VLen Property Get", [&] { return vlen_; });
+}
+
+void cText::VLen(int16_t v) {
+    GuardMember("cText:VLen Property Let", [&] { vlen_ = v; });
+}
+
+int16_t cText::Dez() {
+    return GuardMember("cText:Dez Property Get", [&] { return dez_; });
+}
+
+void cText::Dez(int16_t v) {
+    GuardMember("cText:Dez Property Let", [&] { dez_ = v; });
+}
+
+int16_t cText::Index() {
+    return GuardMember("cText:Index Property Get", [&] { return index_; });
+}
+
+void cText::Index(int16_t v) {
+    GuardMember("cText:Index Property Let", [&] { index_ = v; });
+}
+
+int16_t cText::Opt() {
+    return GuardMember("cText:Opt Property Get", [&] { return opt_; });
+}
+
+void cText::Opt(int16_t v) {
+    GuardMember("cText:Opt Property Let", [&] { opt_ = v; });
+}
+
+bool cText::Mark(bool bOn) {
+    if (bOn == marked_) return marked_;
+    box_.DrawHandles();
+    marked_ = !marked_;
+    return marked_;
+}
+
+void cText::Paint() {
+    // The pen starts one pixel right of the box and two above it; every glyph
+    // takes one cell of gCharW pixels.
+    const std::string shown = !text_.empty() && text_[0] == '@' ? std::string("@") : text_;
+    picTemp.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
+    if (marked_) {
+        marked_ = false;
+        Mark(true);
+    }
+    if (box_.y1 == 0 && gRow0Invers) MakeInverse(true);
+    if (inverse_) MakeInverse(true);
+}
+
+void cText::Drag(int dx, int dy) { box_.Drag(dx, dy); }
+void cText::Drop() { box_.Drop(); }
+
+bool cText::IsInline(int x, int y) {
+    return GuardMember("cText:IsInline Method", [&] { return box_.IsInline(x, y); });
+}
+
+bool cText::IsInArea(int x1, int y1, int x2, int y2) {
+    return GuardMember("cText:IsInArea Method", [&] { return box_.IsInArea(x1, y1, x2, y2); });
+}
+
+std::string cText::Copy() {
+    const int ox = CopyOffsetX(box_.x2), oy = CopyOffsetY(box_.y2);
+    return RecordWriter()
+        .Field(tag_)
+        .Field(box_.x1 + ox)
+        .Field(box_.x2 + ox)
+        .Field(box_.y1 + oy)
+        .Field(box_.y2 + oy)
+        .Field(text_)
+        .Field(index_)
+        .Flag(inverse_)
+        .Field(adresse_)
+        .Field(opt_)
+        .Field(vlen_)
+        .Field(dez_)
+        .Field(variable_)
+        .Field(zeitber_)
+        .Field(iZeit_)
+        .End();
+}
+
+void cText::Paste(const std::string& record) {
+    RecordReader r(record);
+    Tag(r.Integer());
+    X1(r.Integer());
+    X2(r.Integer());
+    Y1(r.Integer());
+    Y2(r.Integer());
+    Text(r.Text());
+    Index(r.Integer());
+    IsInverse(r.Flag());
+    Adresse(r.Text());
+    Opt(r.Integer());
+    VLen(r.Integer());
+    Dez(r.Integer());
+    Variable(r.Text());
+    Zeitber(r.Text());
+    iZeit(r.Integer());
+}
+
+void cText::Export() {
+    const bool three = gSerial >= 2;
+    int kind = 0x00;
+    if (opt_ == 0)
+        kind = adresse_.empty() ? 0x00 : 0xC0;
+    else if (opt_ == 1)
+        kind = adresse_.empty() ? 0x40 : 0xC0;
+    else if (opt_ == 2)
+        kind = 0x80;
+    dez_ = std::clamp<int16_t>(dez_, 0, 3);
+    vlen_ = std::clamp<int16_t>(vlen_, 0, 15);
+    const int mode = kind + dez_ * 16 + vlen_;
+
+    int32_t typ = 0, refreshTyp = 0;
+    std::string address(three ? 3 : 2, '\0');
+    std::string refresh(three ? 3 : 2, '\0');
+    auto shownVariable = [&] {
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Text: "))];
+        typ = v.Typ;
+        address = VarReference(v.Adresse);
+    };
+
+    if (kind == 0x40 || kind == 0x80) {
+        shownVariable();
+        // The refresh time: "Constant" (iZeit), "" (none) or a variable. A variable
+        // that does not exist is logged; the field keeps its Zeitber.
+        int slot = 0;
+        bool found = false;
+        if (!zeitber_.empty()) {
+            slot = FindVarIndex(zeitber_);
+            found = slot >= 0;
+            if (!found) {
+                if (zeitber_ != "Constant") WriteErrorLog("Variable not found for Text-Refresh: " + zeitber_);
+                slot = 0;
+            }
+        }
+        const tVariable& r = gVar[static_cast<size_t>(slot)];
+        refreshTyp = r.Typ;
+        if (!three) {
+            refresh = VarReference(r.Adresse);
+        } else if (zeitber_ == "Constant") {
+            refresh = ConstReference(IntDiv(iZeit_, 256), iZeit_ & 0xFF);
+        } else if (found) {
+            refresh = VarReference(r.Adresse);
+        }
+    } else if (kind == 0xC0) {
+        const int16_t page = GetPageNumByName(adresse_);
+        if (page == 0) WriteErrorLog("Page not found for Text: " + adresse_);
+        refresh.clear();
+        if (three) AppendByte(refresh, zeitber_ == "Constant" ? (iZeit_ & 0xFF) : 0);
+        AppendByte(refresh, IntDiv(page, 256));
+        AppendByte(refresh, IntMod(page, 256));
+        if (opt_ == 1) shownVariable();
+    }
+
+    std::string rec = "T";
+    AppendByte(rec, IntDiv(box_.x1, gCharW));
+    AppendByte(rec, IntDiv(box_.y1, 8));
+    AppendByte(rec, mode);
+    AppendByte(rec, typ);
+    rec += address;
+    AppendByte(rec, refreshTyp);
+    rec += refresh;
+    if (kind == 0x00 || kind == 0xC0) {
+        AppendByte(rec, static_cast<int32_t>(std::min<size_t>(text_.size(), 256)));
+        rec += ToDisplayCharset(text_);
+    } else {
+        AppendByte(rec, 0);
+    }
+    gExportBuffer = rec;
+}
+
+void cText::Save(ItemFileWriter& file) {
+    file.Write(std::string("Text"));
+    file.Write(box_.x1);
+    file.Write(box_.y1);
+    file.Write(box_.x2);
+    file.Write(box_.y2);
+    file.Write(text_);
+    file.Write(adresse_);
+    file.Write(index_);
+    file.Write(inverse_);
+    file.Write(opt_);
+    file.Write(vlen_);
+    file.Write(dez_);
+    file.Write(variable_);
+    file.Write(zeitber_);
+    file.Write(iZeit_);
+    file.EndRecord();
+}
+
+void cText::Read(ItemFileReader& file) {
+    const int16_t x1 = file.ReadInt();
+    const int16_t y1 = file.ReadInt();
+    const int16_t x2 = file.ReadInt();
+    file.ReadInt();   // Y2 follows from the text
+    const std::string text = file.ReadText();
+    const std::string adresse = file.ReadText();
+    const int16_t index = file.ReadInt();
+    const bool inverse = file.ReadBool();
+    int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
+    std::string variable = variable_, zeitber = zeitber_;
+    if (gFileVersion != "ALT") {
+        opt = file.ReadInt();
+        vlen = file.ReadInt();
+        dez = file.ReadInt();
+        variable = file.ReadText();
+        zeitber = file.ReadText();
+        if (gFileVersion != "1.1" && gFileVersion != "1.2" && gFileVersion != "1.3") izeit = file.ReadInt();
+    }
+    box_.y1 = y1;   // taken as read, without snapping
+    X1(x1);
+    X2(x2);
+    Text(text);
+    Index(index);
+    IsInverse(inverse);
+    Opt(opt);
+    VLen(vlen);
+    Dez(dez);
+    Variable(variable);
+    Zeitber(zeitber);
+    iZeit(izeit);
+    Adresse(adresse);
+}

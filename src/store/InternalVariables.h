@@ -1,0 +1,11 @@
+#pragma once
+// The device's predefined internal variables (contrast, clock, LEDs, counters, ...),
+// used when neither the variable list's folder nor the program's folder holds an
+// "Init.ini".
+#include <cstdint>
+
+constexpr int16_t InternalVariableCount = 49;
+
+// Writes the 49 predefined variables into gVar slots 0 to 48 (the slots are not
+// cleared first, gVarCount is left alone) and returns 49.
+int16_t InitInternalVariables();

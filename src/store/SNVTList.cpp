@@ -1,0 +1,305 @@
+#include "store/SNVTList.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/Legacy.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/ItemFile.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+
+namespace {
+
+// The lines of the list, read one after the other.
+class Lines {
+public:
+    explicit Lines(ItemFileReader& r) : r_(r) {}
+    bool AtEnd() const { return r_.AtEnd(); }
+    std::string Next() { return r_.ReadLine(); }
+
+private:
+    ItemFileReader& r_;
+};
+
+bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// The value of a keyword: the rest of the line from the second character after it.
+bool ValueOf(const std::string& line, const std::string& keyword, std::string& value) {
+    const size_t p = line.find(keyword);
+    if (p == std::string::npos) return false;
+    const size_t from = p + keyword.size() + 1;
+    value = from < line.size() ? line.substr(from) : "";
+    return true;
+}
+
+template <typename T>
+T NumberIn(const std::string& text) {
+    const double d = RoundHalfEven(LeadingNumber(text));
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+    return (d >= lo && d <= hi) ? static_cast<T>(d) : T{0};
+}
+
+// A range number: hexadecimal, blanks ignored; up to four digits a 16-bit signed
+// value, five to eight a 32-bit one.
+int32_t HexNumber(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ' && c != '\t') digits += c;
+    return static_cast<int32_t>(LeadingNumber("&H" + digits));
+}
+
+// The count of "array [n]" in a text, 0 when it has none.
+int16_t ArrayCount(const std::string& text) {
+    const size_t p = text.find("array [");
+    if (p == std::string::npos) return 0;
+    return NumberIn<int16_t>(text.substr(p + 7));
+}
+
+// The element type after "] of ".
+std::string ElementType(const std::string& text) {
+    const size_t p = text.find(']');
+    return p == std::string::npos || p + 5 > text.size() ? std::string() : TrimText(text.substr(p + 5));
+}
+
+class Reader {
+public:
+    explicit Reader(ItemFileReader& r) : lines_(r) {}
+
+    void Run() {
+        while (!lines_.AtEnd()) HandleLine(lines_.Next());
+    }
+
+    int Ignored() const { return ignored_; }
+    int Rows() const { return row_ + 1; }
+
+private:
+    tSNVT& Row(int r) {
+        if (r >= 0 && r < MaxSNVTs) return gSNVT[static_cast<size_t>(r)];
+        ++ignored_;
+        scratch_ = tSNVT{};
+        return scratch_;
+    }
+
+    void HandleLine(const std::string& line) {
+        std::string v;
+        if (ValueOf(line, "Type ID:", v)) {
+            ++row_;
+            Row(row_).TypeID = NumberIn<int16_t>(v);
+        }
+        if (row_ < 0) return;
+        tSNVT& row = RowRef(row_);
+        if (ValueOf(line, "Name:", v)) row.Name = v;
+        if (ValueOf(line, "Cmt:", v)) row.Cmt = v;
+        if (ValueOf(line, "Fmt:", v)) row.Fmt = v;
+        if (ValueOf(line, "Len:", v)) row.Len = NumberIn<int16_t>(v);
+        if (const size_t p = line.find("Flds:"); p != std::string::npos) row.Flds = NumberIn<int16_t>(line.substr(p + 5));
+        std::string t;
+        if (!ValueOf(line, "Type:", t)) return;
+        t = TrimText(t);
+        if (Contains(t, "array [")) {
+            row.Array = ArrayCount(t);
+            t = ElementType(t);
+        } else {
+            row.Array = 1;
+        }
+        if (t == "unsigned long" || t == "unsigned short" || t == "signed short" || t == "unsigned char" ||
+            t == "signed long" || t == "enum") {
+            row.Type = t;
+            ValueLines(row);
+            row.IDType = GetSNVTBaseTypeCode(t);
+            ElementRules(row, t == "unsigned char");
+        } else if (t.rfind("enum ", 0) == 0) {
+            row.Type = "enum";
+            ValueLines(row);
+            row.IDType = 0;
+        } else if (t.rfind("struct ", 0) == 0 && row.Name.size() >= 2 &&
+                   row.Name.compare(row.Name.size() - 2, 2, "_f") == 0 && row.Len == 4 && row.Flds == 6) {
+            // A float described as a structure: one row, its description skipped.
+            row.Type = "float";
+            row.IDType = 8;
+            for (int i = 0; i < 30 && !lines_.AtEnd(); ++i) lines_.Next();
+        } else if (t.rfind("struct ", 0) == 0) {
+            const size_t p = t.find("struct of ");
+            const int n = p == std::string::npos ? 0 : NumberIn<int16_t>(t.substr(p + 10));
+            Structure(n);
+        }
+    }
+
+    tSNVT& RowRef(int r) { return r >= 0 && r < MaxSNVTs ? gSNVT[static_cast<size_t>(r)] : scratch_; }
+
+    // The four-element rule, or the text rule for unsigned char.
+    void ElementRules(tSNVT& row, bool text) {
+        if (text) {
+            gTextSNVTIDs.insert(row.TypeID);
+            row.IDType = 16;
+            row.Size = std::min<int16_t>(row.Array, 15);
+            row.Array = 1;
+        } else if (row.IDType == 0 && row.Array == 4) {
+            row.Type = "s32_type";
+            row.IDType = 6;
+            row.Size = 4;
+            row.Array = 1;
+        }
+    }
+
+    // The five value lines, consumed in any case.
+    void ValueLines(tSNVT& row) {
+        std::string v;
+        std::string line = lines_.Next();
+        if (ValueOf(line, "Range:", v)) {
+            const size_t comma = v.find(',');
+            row.RangeMin = HexNumber(v.substr(0, comma));
+            row.RangeMax = comma == std::string::npos ? 0 : HexNumber(v.substr(comma + 1));
+        }
+        line = lines_.Next();
+        if (ValueOf(line, "Scale:", v)) {
+            const size_t c1 = v.find(',');
+            const size_t c2 = c1 == std::string::npos ? std::string::npos : v.find(',', c1 + 1);
+            row.ScaleInc = NumberIn<int16_t>(v.substr(0, c1));
+            row.ScaleFixed = c1 == std::string::npos ? 0 : NumberIn<int16_t>(v.substr(c1 + 1, c2 - c1 - 1));
+            row.ScaleOffset = c2 == std::string::npos ? 0 : NumberIn<int16_t>(v.substr(c2 + 1));
+        }
+        line = lines_.Next();
+        if (ValueOf(line, "Offset:", v)) row.Offs = NumberIn<int16_t>(v);
+        line = lines_.Next();
+        if (ValueOf(line, "Size:", v)) row.Size = NumberIn<int16_t>(v);
+        line = lines_.Next();
+        if (ValueOf(line, "Units:", v)) row.Units = v;
+    }
+
+    // Reads lines up to the next member line (" is "); k follows the "array [" counts.
+    std::string NextMemberLine(int16_t& k) {
+        for (;;) {
+            const std::string line = lines_.Next();
+            const int16_t n = ArrayCount(line);
+            k = n > 0 ? n : 1;
+            if (Contains(line, " is ")) return line;
+        }
+    }
+
+    static std::string MemberName(const std::string& line) {
+        const size_t b = line.find_first_not_of(" \t");
+        const size_t is = line.find(" is ");
+        return b == std::string::npos || b > is ? std::string() : line.substr(b, is - b);
+    }
+
+    void FillMember(int r, const tSNVT& type, const std::string& name, const std::string& line, int16_t defaultArray) {
+        tSNVT& row = Row(r);
+        row = tSNVT{};
+        row.TypeID = type.TypeID;
+        row.Cmt = type.Cmt;
+        row.Fmt = type.Fmt;
+        row.Len = type.Len;
+        row.Flds = type.Flds;
+        row.Name = name;
+        row.Type = TrimText(line.substr(line.find(" is ") + 4));
+        if (Contains(row.Type, "array [")) {
+            row.Array = ArrayCount(row.Type);
+            row.Type = ElementType(row.Type);
+        } else {
+            row.Array = defaultArray;
+        }
+        ValueLines(row);
+        row.IDType = GetSNVTBaseTypeCode(row.Type);
+        ElementRules(row, Contains(row.Type, "unsigned char"));
+    }
+
+    void Structure(int n) {
+        const tSNVT type = RowRef(row_);   // the first member takes the type's own row
+        const std::string T = type.Name;
+        int r = row_;
+        for (int i = 0; i < n; ++i) {
+            int16_t k = 1;
+            const std::string line = NextMemberLine(k);
+            const size_t so = line.find(" struct of ");
+            if (so != std::string::npos) {
+                const size_t b = line.find_first_not_of(" \t");
+                const size_t e = line.find(' ', b);
+                const std::string N = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+                const int m = NumberIn<int16_t>(line.substr(so + 11));
+                for (int j = 0; j < m; ++j) {
+                    int16_t unused = 1;
+                    const std::string memberLine = NextMemberLine(unused);
+                    const std::string member = MemberName(memberLine);
+                    if (k < 2) {
+                        FillMember(r++, type, T + "." + N + "." + member, memberLine, k);
+                    } else {
+                        const int first = r;
+                        FillMember(r++, type, T + "." + N + "[0]." + member, memberLine, 1);
+                        const tSNVT copy = RowRef(first);
+                        for (int q = 1; q < k; ++q) {
+                            tSNVT& row = Row(r++);
+                            row = copy;
+                            row.Name = T + "." + N + "[" + std::to_string(q) + "]." + member;
+                        }
+                    }
+                }
+            } else {
+                FillMember(r++, type, T + "." + MemberName(line), line, 1);
+            }
+        }
+        row_ = n > 0 ? r - 1 : row_;
+    }
+
+    Lines lines_;
+    int row_ = -1;
+    int ignored_ = 0;
+    tSNVT scratch_;
+};
+
+bool IsOpenFailure(int32_t number) {
+    return number == err::FileNotFound || number == err::PathFileAccess || number == err::PathNotFound;
+}
+
+}  // namespace
+
+int16_t GetSNVTBaseTypeCode(const std::string& elementType) {
+    if (elementType == "unsigned long") return 1;
+    if (elementType == "signed short") return 4;
+    if (elementType == "signed long") return 5;
+    return 0;
+}
+
+std::string DefaultSNVTFile() {
+    const std::string stored = TheSettings().GetSetting("Variablen", "SNVTPath", "");
+    if (!stored.empty()) return stored;
+    return TheProgram().folder + "/SNVT.LST";
+}
+
+void ReadSNVTList() {
+    gTextSNVTIDs.clear();
+    std::optional<ItemFileReader> file;
+    while (!file) {
+        try {
+            file.emplace(ItemFileReader::FromFile(gSNVTFile));
+        } catch (const ProgramError& e) {
+            MsgBox(e.Description());
+            if (!IsOpenFailure(e.Number())) return;
+            FileDialogSpec spec;
+            spec.title = "SNVT-List open";
+            spec.filter = "SNVT-List (*.lst)|*.lst|All Files (*.*)|*.*";
+            spec.defaultExt = "lst";
+            spec.fileName = gSNVTFile;
+            const std::optional<std::string> chosen = TheUi().FileOpen(spec);
+            if (!chosen) throw ProgramError(SNVTOpenCancelled, "CommonDialog", "Cancel was selected.");
+            gSNVTFile = *chosen;
+            TheSettings().SaveSetting("Variablen", "SNVTPath", gSNVTFile);
+        }
+    }
+    for (auto& row : gSNVT) row = tSNVT{};
+    Reader reader(*file);
+    try {
+        reader.Run();
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description());
+    }
+    if (reader.Ignored() > 0)
+        MsgBox(std::to_string(reader.Ignored()) + " SNVT records ignored", MsgButtons::OK, MsgIcon::Exclamation);
+    else if (reader.Rows() == 0)
+        MsgBox("No SNVT types found in " + gSNVTFile, MsgButtons::OK, MsgIcon::Exclamation);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Import of the SNVT list: the text file of the standard network variable types,
+// read by keywords ("Type ID:", "Name:", "Cmt:", "Fmt:", "Len:", "Flds:", "Type:",
+// then "Range:", "Scale:", "Offset:", "Size:", "Units:") into gSNVT, one row per
+// plain type and one per member of a structured type ("SNVT_x.member").
+#include <cstdint>
+#include <string>
+
+// The cancel failure of the "SNVT-List open" dialog, passed on to the caller.
+constexpr int32_t SNVTOpenCancelled = 32755;
+
+// The list named by the setting "Variablen" "SNVTPath", else "SNVT.LST" in the
+// program's folder.
+std::string DefaultSNVTFile();
+
+// Reads gSNVTFile into gSNVT and gTextSNVTIDs (both replaced). A list that cannot
+// be opened is reported and the "SNVT-List open" dialog asks for it; the chosen path
+// becomes gSNVTFile and the "SNVTPath" setting. Cancelling the dialog throws
+// ProgramError(SNVTOpenCancelled). Rows beyond the table's 800 are ignored and
+// reported; other failures are reported and end the reading.
+void ReadSNVTList();
+
+// The VarTypeCode of an SNVT element type ("unsigned long" 1, "signed short" 4,
+// "signed long" 5, any other 0).
+int16_t GetSNVTBaseTypeCode(const std::string& elementType);

@@ -1,0 +1,724 @@
+#include "store/VariableList.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <unordered_set>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Backup.h"
+#include "store/InternalVariables.h"
+#include "store/ItemFile.h"
+#include "store/Lookups.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t PageSize = 4096;
+constexpr int32_t RamOrigin = 0x2000;
+constexpr int32_t FixedAddressLimit = 0x2FFF;   // predefined variables lie below
+constexpr int MaxNVSlots = 63;                  // the list keeps slots 0..62
+constexpr const char* EndOfBlock = "@EndOfBlock";
+
+// The readers stay silent during a batch build.
+void ReaderMessage(const std::string& text, MsgIcon icon = MsgIcon::None, const std::string& title = "") {
+    if (!gCmdLine.empty()) return;
+    MsgBox(text, MsgButtons::OK, icon, title);
+}
+
+bool StartsWithAt(const std::string& name) { return !name.empty() && name[0] == '@'; }
+
+bool IsAlias(const std::string& name) { return name.find('<') != std::string::npos; }
+
+// An element alias "Base<i>": its base name and index (-1 when not usable).
+void SplitAlias(const std::string& name, std::string& base, int32_t& index) {
+    const size_t lt = name.find('<');
+    base = name.substr(0, lt);
+    const size_t gt = name.find('>', lt);
+    const double i = LeadingNumber(name.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1));
+    index = (i >= 0 && i <= 32767) ? static_cast<int32_t>(i) : -1;
+}
+
+// The alias's base slot, or -1.
+int AliasBase(const std::string& name, int32_t& index) {
+    std::string base;
+    SplitAlias(name, base, index);
+    if (base.empty() || index < 0) return -1;
+    return FindVarIndex(base);
+}
+
+// A Faktor of 0 (or empty) becomes 1 and an Offset that is not a number 0, as the
+// reader would take them, so that a list reads back as it was written.
+void FixFactor(tVariable& v) {
+    if (!IsNumeric(v.Offset)) v.Offset = int16_t{0};
+    if (IsEmpty(v.Faktor) || (IsNumeric(v.Faktor) && VariantToDouble(v.Faktor) == 0.0)) v.Faktor = int16_t{1};
+}
+
+void NormalizeRead(tVariable& v) {
+    if (!IsNumeric(v.Offset)) v.Offset = int16_t{0};
+    if (!IsNumeric(v.Faktor)) v.Faktor = int16_t{1};
+}
+
+// ------------------------------------------------------------ record layouts
+
+const char* const kVarColumns[] = {"Typ", "Bytes", "Laenge", "Dezimal", "Array", "Adresse", "Bereich",
+                                   "Offset", "Faktor", "SNVTVariable", "Init", "Backup", "Differential",
+                                   "BlockLen", "SavingCycle", "Comment", "Popup-Relation", "Popup-Value",
+                                   "Memory-location", "NoPropagate", "UserEditPropagate"};
+const char* const kEnumColumns[] = {".ID", ".MaxLen", ".MaxEntries", "EntryIndex", ".Entry(j)", ".Cmt"};
+const char* const kNVColumns[] = {".TypeID", ".Type", ".IO", ".Modifier", ".Class", ".BindInfo",
+                                  ".SDString", ".Array", ".Init", ".Polling", ".ScaleInc", ".Cmt"};
+const char* const kSchedulerColumns[] = {"Variable0", "Variable1", "Variable2", "Variable3"};
+const char* const kLogicColumns[] = {"Logic/Comare.Name", ".Result", ".CompareRelation", ".CompareValue",
+                                     ".Logic", ".InVars(0)", ".InVars(1)", ".InVars(2)", ".InVars(3)",
+                                     ".InVars(4)", ".InVars(5)", ".InVars(6)", ".InVars(7)", ".Comment"};
+
+template <size_t N>
+void WriteTrailer(ItemFileWriter& w, const char* const (&columns)[N]) {
+    w.Write(EndOfBlock);
+    for (const char* c : columns) w.Write(c);
+    w.EndRecord();
+}
+
+void WriteVariable(ItemFileWriter& w, const tVariable& v) {
+    w.Write(v.Name);
+    w.Write(v.Typ);
+    w.Write(v.Bytes);
+    w.Write(v.Laenge);
+    w.Write(v.Dezimal);
+    w.Write(v.Array);
+    w.Write(v.Adresse);
+    w.Write(v.Bereich);
+    w.Write(v.Offset);
+    w.Write(v.Faktor);
+    w.Write(v.SNVTVariable);
+    w.Write(v.Init);
+    w.Write(v.Backup);
+    w.Write(v.Differential);
+    w.Write(v.BlockLen);
+    w.Write(v.SavingCycle);
+    w.Write(v.Comment);
+    w.Write(v.PopupRelation);
+    w.Write(v.PopupValue);
+    w.Write(v.MemoryLocation);
+    w.Write(v.NoPropagate);
+    w.Write(v.UserEditPropagate);
+    w.EndRecord();
+}
+
+// Reads one variable record of `items` items (17, 19, 20, 21 or 22).
+tVariable ReadVariable(ItemFileReader& r, int items) {
+    tVariable v;
+    v.Name = r.ReadText();
+    v.Typ = r.ReadInt();
+    v.Bytes = r.ReadInt();
+    v.Laenge = r.ReadInt();
+    v.Dezimal = r.ReadInt();
+    v.Array = r.ReadInt();
+    v.Adresse = r.ReadLong();
+    v.Bereich = r.ReadText();
+    v.Offset = r.ReadItem();
+    v.Faktor = r.ReadItem();
+    v.SNVTVariable = r.ReadText();
+    v.Init = r.ReadItem();
+    v.Backup = r.ReadText();
+    v.Differential = r.ReadInt();
+    v.BlockLen = r.ReadInt();
+    v.SavingCycle = r.ReadInt();
+    v.Comment = r.ReadText();
+    if (items >= 18) v.PopupRelation = r.ReadText();
+    if (items >= 19) v.PopupValue = r.ReadSingle();
+    if (items >= 20) v.MemoryLocation = r.ReadInt();
+    if (items >= 21) v.NoPropagate = r.ReadBool();
+    if (items >= 22) v.UserEditPropagate = r.ReadBool();
+    return v;
+}
+
+struct EnumRecord {
+    std::string name;
+    int16_t id = 0, maxLen = 0, maxEntries = 0, index = 0;
+    std::string entry, cmt;
+};
+
+EnumRecord ReadEnum(ItemFileReader& r) {
+    EnumRecord e;
+    e.name = r.ReadText();
+    e.id = r.ReadInt();
+    e.maxLen = r.ReadInt();
+    e.maxEntries = r.ReadInt();
+    e.index = r.ReadInt();
+    e.entry = r.ReadText();
+    e.cmt = r.ReadText();
+    return e;
+}
+
+tNV ReadNV(ItemFileReader& r) {
+    tNV n;
+    n.Name = r.ReadText();
+    n.TypeID = r.ReadInt();
+    n.Type = r.ReadText();
+    n.IO = r.ReadText();
+    n.Modifier = r.ReadText();
+    n.Class = r.ReadText();
+    n.BindInfo = r.ReadText();
+    n.SDString = r.ReadText();
+    n.Array = r.ReadInt();
+    n.Init = r.ReadText();
+    n.Polling = r.ReadInt();
+    n.ScaleInc = r.ReadInt();
+    n.Cmt = r.ReadText();
+    return n;
+}
+
+tLogic ReadLogic(ItemFileReader& r) {
+    tLogic l;
+    l.Name = r.ReadText();
+    l.Result = r.ReadText();
+    l.CompareRelation = r.ReadInt();
+    l.CompareValue = r.ReadItem();
+    l.Logic = r.ReadBool();
+    for (size_t i = 0; i < 8; ++i) l.InVars[i] = r.ReadText();
+    l.Comment = r.ReadText();
+    return l;
+}
+
+// "Scheduler" followed by a number: the number, else 0.
+int SchedulerNumber(const std::string& name) {
+    const std::string prefix = "Scheduler";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 4) return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9') return 0;
+    return std::stoi(digits);
+}
+
+// Items per variable record by the commas of the first line; 9 is the oldest layout.
+int ItemsForCommas(int commas) {
+    if (commas >= 18 && commas <= 21) return commas + 1;
+    if (commas >= 10) return 17;
+    return 9;
+}
+
+// Counts the records that did not fit and reports them once at the end.
+struct IgnoredRecords {
+    std::map<std::string, int> counts;
+    void Add(const std::string& what) { ++counts[what]; }
+    void Report() const {
+        std::string text;
+        for (const auto& [what, n] : counts) {
+            if (!text.empty()) text += "\r\n";
+            text += std::to_string(n) + " " + what + " records ignored";
+        }
+        if (!text.empty()) ReaderMessage(text, MsgIcon::Exclamation);
+    }
+};
+
+int16_t NamedEnumCount() {
+    int16_t n = 0;
+    for (int i = 0; i < MaxEnums; ++i)
+        if (!gEnum[static_cast<size_t>(i)].Name.empty()) ++n;
+    return n;
+}
+
+int16_t NamedSchedulerCount() {
+    int16_t n = 0;
+    for (int i = 0; i < MaxSchedulers; ++i)
+        if (!gScheduler[static_cast<size_t>(i)].Name.empty()) ++n;
+    return n;
+}
+
+template <typename Table>
+int AfterHighestNamed(const Table& table, int slots) {
+    for (int i = slots - 1; i >= 0; --i)
+        if (!table[static_cast<size_t>(i)].Name.empty()) return i + 1;
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- placement
+
+AddressPlacer::AddressPlacer(bool legacy) : legacy_(legacy) {
+    for (int i = 0; i < 3; ++i) offset_[i] = base_[i] = 0;
+    if (!legacy_) {
+        offset_[0] = PageSize - 1;
+        base_[1] = 0x20000;
+        base_[2] = 0x100000;
+    }
+}
+
+int32_t AddressPlacer::Place(int16_t memory, int32_t bytes) {
+    const int k = legacy_ ? 0 : (memory == 0 ? 0 : memory == 1 ? 1 : 2);
+    const int32_t b = bytes < 0 ? 0 : bytes;
+    if (offset_[k] + b > PageSize) {
+        offset_[k] = 0;
+        base_[k] += PageSize;
+    }
+    const int32_t address = (!legacy_ && k == 0 ? RamOrigin : 0) + base_[k] + offset_[k];
+    offset_[k] += b;
+    if (offset_[k] > PageSize) {
+        // A variable larger than a page: the next one starts after its end.
+        base_[k] += (offset_[k] / PageSize) * PageSize;
+        offset_[k] %= PageSize;
+    }
+    return address;
+}
+
+std::vector<int> PlaceVariables() {
+    std::vector<int> order;
+    AddressPlacer placer;
+    for (int i = 0; i < MaxVars; ++i) {
+        tVariable& v = gVar[static_cast<size_t>(i)];
+        if (v.Name.empty() || v.MemoryLocation != 0 || IsAlias(v.Name)) continue;
+        if (v.Adresse == 0 || v.Adresse >= FixedAddressLimit) v.Adresse = placer.Place(0, v.Bytes);
+        FixFactor(v);
+        order.push_back(i);
+    }
+    for (int i = 0; i < MaxVars; ++i) {
+        tVariable& v = gVar[static_cast<size_t>(i)];
+        if (v.Name.empty() || v.MemoryLocation == 0 || IsAlias(v.Name)) continue;
+        v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
+        FixFactor(v);
+        order.push_back(i);
+    }
+    for (int i = 0; i < MaxVars; ++i) {
+        tVariable& v = gVar[static_cast<size_t>(i)];
+        if (v.Name.empty() || !IsAlias(v.Name)) continue;
+        FixFactor(v);
+        int32_t index = -1;
+        const int b = AliasBase(v.Name, index);
+        if (b >= 0) {
+            const tVariable& base = gVar[static_cast<size_t>(b)];
+            const int16_t size = GetTypeSize(base.Typ, base.Laenge);
+            v.Adresse = base.Adresse + static_cast<int32_t>(size) * index;
+            v.Typ = base.Typ;
+            v.Bytes = size;
+            v.Array = 1;
+            v.MemoryLocation = base.MemoryLocation;
+        }
+        order.push_back(i);
+    }
+    return order;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool WriteVarList(const std::string& path) {
+    std::vector<std::string> notSaved;
+    try {
+        ItemFileWriter w;
+        for (int slot : PlaceVariables()) WriteVariable(w, gVar[static_cast<size_t>(slot)]);
+        WriteTrailer(w, kVarColumns);
+
+        for (int i = 0; i < MaxEnums; ++i) {
+            const tEnum& e = gEnum[static_cast<size_t>(i)];
+            if (e.Name.empty()) continue;
+            if (e.MaxEntries <= 0) notSaved.push_back("Enumeration " + e.Name + " (no entries)");
+            const int entries = std::min<int>(e.MaxEntries, static_cast<int>(e.Entry.size()));
+            for (int j = 0; j < entries; ++j) {
+                w.Write(e.Name);
+                w.Write(e.ID);
+                w.Write(e.MaxLen);
+                w.Write(e.MaxEntries);
+                w.Write(static_cast<int32_t>(j));
+                w.Write(e.Entry[static_cast<size_t>(j)]);
+                w.Write(e.Cmt);
+                w.EndRecord();
+            }
+        }
+        WriteTrailer(w, kEnumColumns);
+
+        for (int i = 0; i < MaxNVSlots; ++i) {
+            const tNV& n = gNV[static_cast<size_t>(i)];
+            if (n.Name.empty()) continue;
+            if (n.TypeID == 0) {
+                notSaved.push_back("Network variable " + n.Name + " (no type)");
+                continue;
+            }
+            w.Write(n.Name);
+            w.Write(n.TypeID);
+            w.Write(n.Type);
+            w.Write(n.IO);
+            w.Write(n.Modifier);
+            w.Write(n.Class);
+            w.Write(n.BindInfo);
+            w.Write(n.SDString);
+            w.Write(n.Array);
+            w.Write(n.Init);
+            w.Write(n.Polling);
+            w.Write(n.ScaleInc);
+            w.Write(n.Cmt);
+            w.EndRecord();
+        }
+        WriteTrailer(w, kNVColumns);
+
+        // Schedulers by their number, so a deleted one leaves the others in place.
+        for (int i = 0; i < MaxSchedulers; ++i) {
+            const tScheduler& s = gScheduler[static_cast<size_t>(i)];
+            if (s.Name.empty()) continue;
+            w.Write("Scheduler" + std::to_string(i + 1));
+            for (size_t k = 0; k < 4; ++k) w.Write(s.Variable[k]);
+            w.EndRecord();
+        }
+        WriteTrailer(w, kSchedulerColumns);
+
+        for (int i = 0; i < MaxLogics; ++i) {
+            const tLogic& l = gLogic[static_cast<size_t>(i)];
+            if (l.Name.empty()) continue;
+            w.Write(l.Name);
+            w.Write(l.Result);
+            w.Write(l.CompareRelation);
+            w.Write(l.CompareValue);
+            w.Write(l.Logic);
+            for (size_t k = 0; k < 8; ++k) w.Write(l.InVars[k]);
+            w.Write(l.Comment);
+            w.EndRecord();
+        }
+        WriteTrailer(w, kLogicColumns);
+
+        WriteProjectFile(path, gVarListFile, w.Buffer());
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description());
+        return false;
+    } catch (const std::exception& e) {
+        MsgBox(e.what());
+        return false;
+    }
+    if (!notSaved.empty() && !gTempSave) {
+        std::string text = "Not saved in the variable list:";
+        for (const auto& s : notSaved) text += "\r\n" + s;
+        MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+int CountCommasOutsideQuotes(const std::string& line) {
+    int commas = 0;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) ++commas;
+    }
+    return commas;
+}
+
+int16_t InitVarList(const std::string& path) {
+    std::string file;
+    const size_t sep = path.find_last_of("/\\");
+    if (sep != std::string::npos) {
+        const std::string found = FindFileNoCase(path.substr(0, sep + 1) + "Init.ini");
+        std::error_code ec;
+        if (!found.empty() && fs::is_regular_file(found, ec) && fs::file_size(found, ec) > 0) file = found;
+    }
+    if (file.empty() && !TheProgram().folder.empty()) file = FindFileNoCase(TheProgram().folder + "/Init.ini");
+    if (file.empty()) return InitInternalVariables();
+
+    int count = 0;
+    IgnoredRecords ignored;
+    try {
+        ItemFileReader r = ItemFileReader::FromFile(file);
+        while (!r.AtEnd()) {
+            tVariable v = ReadVariable(r, 22);
+            if (count >= MaxVars) {
+                if (v.Name == EndOfBlock) break;
+                ignored.Add("Init.ini variable");
+                continue;
+            }
+            ++count;
+            if (v.Name == EndOfBlock) break;
+            NormalizeRead(v);
+            gVar[static_cast<size_t>(count - 1)] = std::move(v);
+        }
+    } catch (const ProgramError& e) {
+        ReaderMessage(e.Description());
+    }
+    ignored.Report();
+    return static_cast<int16_t>(count);
+}
+
+void ReadVarListOld(const std::string& path) {
+    for (auto& e : gEnum) e = tEnum{};
+    for (auto& n : gNV) n = tNV{};
+    for (auto& v : gVar) v = tVariable{};
+    gEnumCount = 0;
+    int vars = 0;
+    IgnoredRecords ignored;
+    AddressPlacer placer(true);
+    try {
+        ItemFileReader r = ItemFileReader::FromFile(path);
+        while (!r.AtEnd()) {
+            const std::string name = r.ReadText();
+            const int16_t kind = r.ReadInt();
+            const int16_t a3 = r.ReadInt(), a4 = r.ReadInt(), a5 = r.ReadInt(), a6 = r.ReadInt();
+            const std::string a7 = r.ReadText();
+            const int32_t a8 = r.ReadLong();
+            const int16_t a9 = r.ReadInt();
+            if (name.empty() || StartsWithAt(name)) continue;
+            if (kind == 16000) {
+                if (a5 < 0 || a5 >= MaxEnums || a3 < 0 || a3 >= static_cast<int>(tEnum{}.Entry.size())) {
+                    ignored.Add("enumeration");
+                    continue;
+                }
+                tEnum& e = gEnum[static_cast<size_t>(a5)];
+                e.Name = name;
+                e.MaxLen = a4;
+                e.MaxEntries = a6;
+                e.Entry[static_cast<size_t>(a3)] = a7;
+                e.ID = a9;
+                e.Cmt = "";
+                if (a5 > gEnumCount) gEnumCount = a5;
+            } else if (kind == 32000) {
+                if (a5 < 0 || a5 >= MaxNVSlots) {
+                    ignored.Add("network variable");
+                    continue;
+                }
+                // The old layout names no SNVT type: the variable stays without one.
+                tNV& n = gNV[static_cast<size_t>(a5)];
+                n.Name = name;
+                n.TypeID = 0;
+                n.Type = "";
+                n.IO = std::to_string(a3);
+                n.Modifier = std::to_string(a4);
+                n.Class = std::to_string(a8);
+                n.BindInfo = std::to_string(a9);
+                n.SDString = "0";
+                n.Init = "0";
+                n.Polling = a5;
+                n.ScaleInc = a6;
+                n.Cmt = "";
+            } else {
+                if (vars >= MaxVars) {
+                    ignored.Add("variable");
+                    continue;
+                }
+                tVariable& v = gVar[static_cast<size_t>(vars++)];
+                v.Name = name;
+                v.Typ = kind;
+                v.Bytes = a3;
+                v.Laenge = a4;
+                v.Dezimal = a5;
+                v.Array = a6;
+                v.Bereich = a7;
+                v.Offset = (a8 >= INT16_MIN && a8 <= INT16_MAX) ? Variant{static_cast<int16_t>(a8)} : Variant{a8};
+                v.Comment = "";
+                v.Adresse = placer.Place(0, a3);
+            }
+        }
+    } catch (const ProgramError& e) {
+        ReaderMessage(e.Description());
+    }
+    gVarCount = static_cast<int16_t>(vars);
+    gNVCount = static_cast<int16_t>(AfterHighestNamed(gNV, MaxNVSlots));
+    gSchedulerCount = NamedSchedulerCount();
+    gLogicCount = static_cast<int16_t>(AfterHighestNamed(gLogic, MaxLogics));
+    ignored.Report();
+}
+
+void ReadVarList(const std::string& path, bool merge) {
+    std::unordered_set<std::string> notedVars, notedEnums, notedNVs;
+    int nextVar = 0, nextNV = 0, nextLogic = 0;
+    if (!merge) {
+        for (auto& e : gEnum) e = tEnum{};
+        for (auto& n : gNV) n = tNV{};
+        for (auto& v : gVar) v = tVariable{};
+        for (auto& s : gScheduler) s = tScheduler{};
+        for (auto& l : gLogic) l = tLogic{};
+        gProject.MaxArrayBuffers = 10;
+        nextVar = InitVarList(path);
+        for (int i = 0; i < MaxVars; ++i)
+            if (!gVar[static_cast<size_t>(i)].Name.empty()) notedVars.insert(gVar[static_cast<size_t>(i)].Name);
+        gEnumCount = 0;
+    } else {
+        for (int i = 0; i < MaxVars; ++i)
+            if (!gVar[static_cast<size_t>(i)].Name.empty()) notedVars.insert(gVar[static_cast<size_t>(i)].Name);
+        for (int i = 0; i < MaxEnums; ++i)
+            if (!gEnum[static_cast<size_t>(i)].Name.empty()) notedEnums.insert(gEnum[static_cast<size_t>(i)].Name);
+        for (int i = 0; i < MaxNVs; ++i)
+            if (!gNV[static_cast<size_t>(i)].Name.empty()) notedNVs.insert(gNV[static_cast<size_t>(i)].Name);
+        nextVar = AfterHighestNamed(gVar, MaxVars);
+        nextNV = AfterHighestNamed(gNV, MaxNVs);
+        nextLogic = AfterHighestNamed(gLogic, MaxLogics);
+    }
+    const int firstNewVar = nextVar;
+    IgnoredRecords ignored;
+    std::map<int16_t, int16_t> enumIdOfList;   // merge: the list's enumeration ID -> ID in the table
+
+    auto finish = [&] {
+        gVarCount = static_cast<int16_t>(nextVar);
+        gEnumCount = NamedEnumCount();
+        gNVCount = static_cast<int16_t>(nextNV);
+        gSchedulerCount = NamedSchedulerCount();
+        gLogicCount = static_cast<int16_t>(nextLogic);
+        if (merge) {
+            // Variables of a merged enumeration that moved take its new type code.
+            for (int i = firstNewVar; i < nextVar; ++i) {
+                tVariable& v = gVar[static_cast<size_t>(i)];
+                const auto it = enumIdOfList.find(v.Typ);
+                if (!v.Name.empty() && it != enumIdOfList.end()) v.Typ = it->second;
+            }
+            PlaceVariables();
+        }
+        ignored.Report();
+    };
+
+    const std::string file = FindFileNoCase(path);
+    std::error_code ec;
+    if (file.empty() || fs::is_directory(file, ec)) {
+        ReaderMessage("File: " + path + " not found !", MsgIcon::Information, "File not found");
+        finish();
+        return;
+    }
+
+    try {
+        ItemFileReader r = ItemFileReader::FromFile(file);
+        int items = 22;
+        if (!r.AtEnd()) {
+            ItemFileReader probe = r;
+            items = ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine()));
+        }
+        if (items == 9) {
+            if (merge) {
+                ReaderMessage("The variable list " + path + " has the oldest layout and cannot be merged.",
+                              MsgIcon::Exclamation);
+                finish();
+                return;
+            }
+            ReadVarListOld(file);
+            return;
+        }
+
+        // Block 1: variables.
+        AddressPlacer placer;
+        while (!r.AtEnd()) {
+            tVariable v = ReadVariable(r, items);
+            if (v.Name == EndOfBlock) break;
+            NormalizeRead(v);
+            if (notedVars.count(v.Name)) {
+                if (!merge) {
+                    // A predefined variable keeps size, count, address and factor of Init.ini.
+                    tVariable& target = gVar[static_cast<size_t>(FindVarIndex(v.Name))];
+                    v.Bytes = target.Bytes;
+                    v.Array = target.Array;
+                    v.Adresse = target.Adresse;
+                    v.Faktor = target.Faktor;
+                    target = std::move(v);
+                }
+                continue;
+            }
+            if (v.Name.empty() || StartsWithAt(v.Name)) continue;
+            if (nextVar >= MaxVars) {
+                ignored.Add("variable");
+                continue;
+            }
+            if (IsAlias(v.Name)) {
+                int32_t index = -1;
+                const int b = AliasBase(v.Name, index);
+                if (b >= 0) {
+                    const tVariable& base = gVar[static_cast<size_t>(b)];
+                    v.Adresse = base.Adresse + static_cast<int32_t>(GetTypeSize(base.Typ, base.Laenge)) * index;
+                }
+            } else {
+                v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
+            }
+            gVar[static_cast<size_t>(nextVar++)] = std::move(v);
+        }
+
+        // Block 2: enumerations, one record per entry.
+        while (!r.AtEnd()) {
+            const EnumRecord e = ReadEnum(r);
+            if (e.name == EndOfBlock) break;
+            if (e.name.empty() || StartsWithAt(e.name)) continue;
+            if (notedEnums.count(e.name)) {
+                // Kept as it is; the list's variables of that type use the existing one.
+                for (int i = 0; i < MaxEnums; ++i)
+                    if (gEnum[static_cast<size_t>(i)].Name == e.name) enumIdOfList[e.id] = gEnum[static_cast<size_t>(i)].ID;
+                continue;
+            }
+            int16_t id = e.id;
+            if (merge) {
+                const auto it = enumIdOfList.find(e.id);
+                if (it != enumIdOfList.end()) {
+                    id = it->second;
+                } else {
+                    // The first free slot from the list's ID on, else from the start.
+                    int found = -1;
+                    const int from = std::clamp<int>(e.id - FirstEnumID, 0, MaxEnums);
+                    for (int k = 0; k < MaxEnums && found < 0; ++k) {
+                        const int slot = (from + k) % MaxEnums;
+                        if (gEnum[static_cast<size_t>(slot)].Name.empty()) found = slot;
+                    }
+                    id = found < 0 ? int16_t{-1} : static_cast<int16_t>(found + FirstEnumID);
+                    enumIdOfList[e.id] = id;
+                }
+            }
+            const int slot = id - FirstEnumID;
+            if (slot < 0 || slot >= MaxEnums || e.index < 0 || e.index >= static_cast<int>(tEnum{}.Entry.size())) {
+                ignored.Add("enumeration");
+                continue;
+            }
+            tEnum& t = gEnum[static_cast<size_t>(slot)];
+            t.Name = e.name;
+            t.ID = id;
+            t.MaxLen = e.maxLen;
+            t.MaxEntries = e.maxEntries;
+            t.Cmt = e.cmt;
+            t.Entry[static_cast<size_t>(e.index)] = e.entry;
+        }
+        gEnumCount = NamedEnumCount();
+
+        // Block 3: network variables.
+        while (!r.AtEnd()) {
+            tNV n = ReadNV(r);
+            if (n.Name == EndOfBlock) break;
+            if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
+            if (nextNV >= MaxNVSlots) {
+                ignored.Add("network variable");
+                continue;
+            }
+            gNV[static_cast<size_t>(nextNV++)] = std::move(n);
+        }
+
+        // Block 4: schedulers, by their number.
+        while (!r.AtEnd()) {
+            tScheduler s;
+            s.Name = r.ReadText();
+            for (size_t k = 0; k < 4; ++k) s.Variable[k] = r.ReadText();
+            if (s.Name == EndOfBlock) break;
+            const int number = SchedulerNumber(s.Name);
+            if (number < 1) continue;
+            if (number > MaxSchedulers) {
+                ignored.Add("scheduler");
+                continue;
+            }
+            tScheduler& slot = gScheduler[static_cast<size_t>(number - 1)];
+            if (merge && !slot.Name.empty()) continue;
+            s.Name = "Scheduler" + std::to_string(number);
+            slot = std::move(s);
+        }
+
+        // Block 5: logic, compare and calc operations.
+        while (!r.AtEnd()) {
+            tLogic l = ReadLogic(r);
+            if (l.Name == EndOfBlock) break;
+            if (nextLogic >= MaxLogics) {
+                ignored.Add("logic");
+                continue;
+            }
+            gLogic[static_cast<size_t>(nextLogic++)] = std::move(l);
+        }
+    } catch (const ProgramError& e) {
+        ReaderMessage(e.Description());
+    } catch (const std::exception& e) {
+        ReaderMessage(e.what());
+    }
+    finish();
+}

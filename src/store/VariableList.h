@@ -1,0 +1,54 @@
+#pragma once
+// The variable list (".lst"): variables, enumerations, network variables,
+// schedulers and logic/compare/calc operations in five blocks of item records,
+// each block ended by an "@EndOfBlock" trailer; and "Init.ini", the predefined
+// variables in the layout of the variable block.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Lays out the device addresses (RAM from 0x2FFF, Data-Flash from 0x20000, card
+// from 0x100000, 4 KB pages). Place() returns the address of a variable of the
+// given size in the given memory (0 RAM, 1 Data-Flash, other card). A variable
+// larger than a page is followed by the next one after its end.
+class AddressPlacer {
+public:
+    // legacy: one running counter from 0 for every memory, no RAM origin.
+    explicit AddressPlacer(bool legacy = false);
+    int32_t Place(int16_t memory, int32_t bytes);
+
+private:
+    bool legacy_;
+    int32_t offset_[3];
+    int32_t base_[3];
+};
+
+// Lays out the whole table as the writer does: RAM variables (keeping the fixed
+// addresses 1..0x2FFE of the predefined ones), then the other memories, then the
+// element aliases ("Name<i>"), which take address, type, size and memory from their
+// array. A Faktor of 0 (or empty) becomes 1. Returns the slots in that order.
+std::vector<int> PlaceVariables();
+
+// Writes the list to `path` (the ".Bak" of the old file is kept; under gTempSave the
+// "$" copy of gVarListFile is written instead). Enumerations without entries and
+// network variables without a type are not written and are reported. Returns false
+// after a failure, which has been shown.
+bool WriteVarList(const std::string& path);
+
+// Reads a list. Without merge the tables are replaced (the predefined variables of
+// Init.ini come first); with merge the list's definitions are added, keeping those
+// of the same name already present. The layout is told by the commas of the first
+// line (outside quoted texts); a list of the oldest layout goes to ReadVarListOld
+// (and is refused for a merge). Messages are not shown while gCmdLine is set.
+void ReadVarList(const std::string& path, bool merge);
+
+// Reads "Init.ini" (from the folder of `path` when there is one there, else from
+// the program's folder, else the built-in predefined variables) into gVar from
+// slot 0; returns the number of records read, the trailer included.
+int16_t InitVarList(const std::string& path);
+
+// Reads a list of the oldest layout: 9 items per line, no blocks.
+void ReadVarListOld(const std::string& path);
+
+// Number of commas in the line that stand outside double-quoted texts.
+int CountCommasOutsideQuotes(const std::string& line);

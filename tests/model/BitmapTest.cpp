@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "editor/EditorState.h"
+#include "model/ModelTestSupport.h"
+#include "model/cBitmaps.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+BitmapPtr Entry(const std::string& name, int size) {
+    auto b = std::make_shared<cBitmap>();
+    b->Name(name);
+    b->XDim(size);
+    b->YDim(size);
+    EXPECT_TRUE(b->Initialize());
+    return b;
+}
+
+BitmapPtr Placed(const std::string& name, int x1, int y1, int size) {
+    auto b = std::make_shared<cBitmap>();
+    b->Paste("6\t" + name + "\t" + std::to_string(x1) + "\t" + std::to_string(y1) + "\t" + std::to_string(x1 + size) +
+             "\t" + std::to_string(y1 + size) + "\t" + std::to_string(size) + "\t" + std::to_string(size) +
+             "\t00001\t\t0\t\r\n");
+    return b;
+}
+}  // namespace
+
+TEST(cBitmap, CornerRules) {
+    cBitmap b;
+    b.XDim(16);
+    b.YDim(16);
+    b.X1(10);
+    b.Y1(20);
+    EXPECT_EQ(b.X2(), 26);
+    EXPECT_EQ(b.Y2(), 36);
+    b.X2(40);   // the first write sets the width
+    EXPECT_EQ(b.XDim(), 30);
+    b.X2(50);   // later ones are ignored
+    EXPECT_EQ(b.X2(), 40);
+    EXPECT_EQ(b.XDim(), 30);
+    b.Tag(3);
+    EXPECT_EQ(b.Tag(), 6);
+    b.BiblioID("00001");
+    b.BiblioID("00002");
+    EXPECT_EQ(b.BiblioID(), "00001");
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"This ID is already in use"});
+}
+
+TEST(cBitmap, PasteOfFreshObjectTakesTheRecordedSize) {
+    auto b = Placed("Bell", 10, 20, 32);
+    EXPECT_EQ(b->Name(), "Bell");
+    EXPECT_EQ(b->X2(), 42);
+    EXPECT_EQ(b->XDim(), 32);
+    EXPECT_EQ(b->Index(), "00001");
+    b->Variable("Alarm");
+    b->Value(3);
+    EXPECT_EQ(b->Copy(), "6\tBell\t18\t28\t50\t60\t32\t32\t00001\tAlarm\t3\t\r\n");
+    gPageCopy = true;
+    EXPECT_EQ(b->Copy(), "6\tBell\t10\t20\t42\t52\t32\t32\t00001\tAlarm\t3\t\r\n");
+    cBitmap c;
+    c.Paste(b->Copy());
+    EXPECT_EQ(c.Copy(), b->Copy());
+    gPageCopy = false;
+    auto edge = Placed("Bell", 216, 104, 16);   // X2 232, Y2 120: neither axis moves
+    EXPECT_EQ(edge->Copy().substr(0, 23), "6\tBell\t216\t104\t232\t120\t");
+    auto inside = Placed("Bell", 215, 103, 16);   // X2 231, Y2 119: both move
+    EXPECT_EQ(inside->Copy().substr(0, 23), "6\tBell\t223\t111\t239\t127\t");
+}
+
+TEST(cBitmap, HitTestExcludesBounds) {
+    auto b = Placed("Bell", 10, 20, 16);
+    EXPECT_TRUE(b->IsInline(11, 21));
+    EXPECT_TRUE(b->IsInline(25, 35));
+    EXPECT_FALSE(b->IsInline(10, 25));
+    EXPECT_FALSE(b->IsInline(26, 25));
+}
+
+TEST(cBitmap, OnlySixteenAndThirtyTwoSquareEntriesAreAccepted) {
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{8, 8}, {16, 32}, {0, 0}, {40, 40}}) {
+        cBitmap b;
+        b.Name("Odd");
+        b.XDim(w);
+        b.YDim(h);
+        EXPECT_FALSE(b.Initialize());
+        EXPECT_EQ(b.StoreWidth(), 0);
+        b.SetPixel(0, 0, 1);   // ignored: nothing to write into
+        EXPECT_EQ(b.Pixel(0, 0), 0);
+    }
+    EXPECT_EQ(TestUi().messages.size(), 4u);
+    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    auto e = Entry("Ok", 32);
+    e->SetPixel(31, 31, 1);
+    EXPECT_EQ(e->Pixel(31, 31), 1);
+    EXPECT_EQ(e->Pixel(32, 0), 0);
+}
+
+TEST(cBitmap, PaintsLibraryPixelsAndHandles) {
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto e = gBitmaps->Add(Entry("Arrow", 16));
+    for (int i = 0; i < 16; ++i) e->SetPixel(i, i, 1);   // a diagonal
+    e->SetPixel(15, 0, 1);
+    auto b = Placed("Arrow", 100, 50, 16);
+    b->Paint();
+    EXPECT_EQ(BlackCount(picTemp), 17);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(picTemp.GetPixel(100 + i, 50 + i), 0);
+    EXPECT_EQ(picTemp.GetPixel(115, 50), 0);
+    const Picture painted = picTemp;
+    b->Mark(true);
+    EXPECT_EQ(Region(picTemp, 95, 45, 5, 5), (std::vector<std::string>{
+                                                 ".....",
+                                                 ".###.",
+                                                 ".###.",
+                                                 ".###.",
+                                                 ".....",
+                                             }));
+    EXPECT_EQ(picTemp.GetPixel(118, 68), 0);   // X1 + 16 + 2, Y1 + 16 + 2
+    EXPECT_EQ(picTemp.GetPixel(120, 70), 0);
+    b->Mark(false);
+    EXPECT_TRUE(picTemp == painted);
+    EXPECT_TRUE(TestUi().messages.empty());
+}
+
+TEST(cBitmap, MissingNameShowsItsMessageOnceAndADottedFrame) {
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto first = gBitmaps->Add(Entry("First", 16));
+    first->SetPixel(0, 0, 1);
+    auto b = Placed("Gone", 10, 10, 16);
+    b->Paint();
+    b->Paint();
+    Placed("Gone", 40, 10, 16)->Paint();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=2) doesn't exist !");
+    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    // A dotted frame 16 x 16, not the library's first entry.
+    picTemp.Clear(0xFFFFFF);
+    b->Paint();
+    EXPECT_EQ(picTemp.GetPixel(10, 10), 0);
+    EXPECT_NE(picTemp.GetPixel(11, 10), 0);
+    EXPECT_EQ(picTemp.GetPixel(12, 10), 0);
+    EXPECT_EQ(picTemp.GetPixel(25, 11), 0);
+    EXPECT_EQ(picTemp.GetPixel(10, 24), 0);
+    EXPECT_NE(picTemp.GetPixel(11, 11), 0);
+    EXPECT_EQ(BlackCount(picTemp), 30);
+    // Once the library changes the message comes again.
+    gBitmaps->Add(Entry("Other", 16));
+    b->Paint();
+    EXPECT_EQ(TestUi().messages.size(), 2u);
+}
+
+TEST(cBitmap, DragAllowsOneDisplayPixelMore) {
+    auto b = Placed("Bell", 224, 100, 16);   // X2 240: canvas right 480 <= 478 + 2
+    b->Drag(0, 0);
+    EXPECT_EQ(picEdit.GetPixel(448, 200), 0);
+    b->Drag(1, 0);   // refused
+    b->Drop();
+    EXPECT_EQ(b->X1(), 224);
+    EXPECT_EQ(b->X2(), 240);
+    b->Drag(-3, 5);
+    b->Drop();
+    EXPECT_EQ(b->X1(), 222);   // 445 / 2
+    EXPECT_EQ(b->Y1(), 102);   // 205 / 2
+}
+
+TEST(cBitmap, TileBytesOfBothDisplays) {
+    auto e = Entry("Top", 16);
+    for (int c = 0; c < 16; ++c) e->SetPixel(c, 0, 1);
+    std::string large(2, '\xFF');
+    large += std::string(30, '\0');
+    EXPECT_EQ(e->TileBytes(0), large);
+    gVersion = 1;
+    std::string small;
+    for (int i = 0; i < 16; ++i) small += Bytes({0, 1});
+    EXPECT_EQ(e->TileBytes(0), small);
+    gVersion = 0;
+    auto big = Entry("Big", 32);
+    big->SetPixel(16, 0, 1);    // top right tile, leftmost pixel of its first row
+    big->SetPixel(31, 31, 1);   // bottom right tile, last pixel
+    EXPECT_EQ(big->TileBytes(0), std::string(32, '\0'));
+    EXPECT_EQ(big->TileBytes(1).substr(0, 2), Bytes({0x80, 0}));
+    EXPECT_EQ(big->TileBytes(3).substr(30, 2), Bytes({0, 1}));
+}
+
+TEST(cBitmap, EditorPictureRoundTrip) {
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto e = gBitmaps->Add(Entry("Pic", 16));
+    e->SetPixel(3, 4, 1);
+    picBitmap.SetPixel(20, 20, 0);
+    auto obj = Placed("Pic", 0, 0, 16);
+    gBitmapMode = 0;
+    obj->EditPaint();   // clears the editor's picture and shows the library entry
+    EXPECT_EQ(BlackCount(picBitmap), 1);
+    EXPECT_EQ(picBitmap.GetPixel(3, 4), 0);
+    picBitmap.SetPixel(5, 5, 0);
+    picBitmap.SetPixel(6, 6, 0x000001);   // not exactly black
+    e->EditSave(true);
+    EXPECT_EQ(e->Pixel(5, 5), 1);
+    EXPECT_EQ(e->Pixel(6, 6), 0);
+    EXPECT_EQ(e->Pixel(3, 4), 1);
+    // A new bitmap is drawn over the picture without clearing it.
+    gBitmapMode = 1;
+    auto fresh = Entry("New", 16);
+    fresh->SetPixel(0, 0, 1);
+    fresh->EditPaint();
+    EXPECT_EQ(picBitmap.GetPixel(0, 0), 0);
+    EXPECT_EQ(picBitmap.GetPixel(5, 5), 0);
+}

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/ModelTestSupport.h"
+#include "model/cBitmaps.h"
+#include "model/cGraph.h"
+#include "model/cText.h"
+#include "platform/Platform.h"
+#include "store/ErrorLog.h"
+#include "store/ItemFile.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+class DeviceRecord : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ThePlatform().info.folder = TempDir();   // a private error log
+        Var(0, "Zero", 5, 0x1234);
+        Var(3, "Temp", 7, 8192);
+        Var(4, "Card", 2, 0x100000 + 61440);
+        Var(5, "Ram", 1, 0x2003);
+        Var(6, "Rate", 9, 0x300);
+        Var(7, "Far", 3, 0x100000 + 61440 + 4096);
+        gSerial = 2;
+    }
+    static void Var(int slot, const std::string& name, int16_t typ, int32_t address) {
+        gVar[static_cast<size_t>(slot)].Name = name;
+        gVar[static_cast<size_t>(slot)].Typ = typ;
+        gVar[static_cast<size_t>(slot)].Adresse = address;
+    }
+    static std::string Log() { return ReadFileBytes(ErrorLogPath()); }
+};
+
+std::shared_ptr<cGraph> Graph(int16_t tag, int16_t typ) {
+    auto g = std::make_shared<cGraph>();
+    g->Tag(tag);
+    g->Typ(typ);
+    g->X1(10);
+    g->Y1(20);
+    g->X2(110);
+    g->Y2(60);
+    return g;
+}
+
+std::shared_ptr<cText> Field(int16_t opt, const std::string& text) {
+    auto t = std::make_shared<cText>();
+    t->Tag(10);
+    t->X1(16);
+    t->Y1(24);
+    t->Text(text);
+    t->Opt(opt);
+    return t;
+}
+
+std::string Export(cPageObject& o) {
+    gExportBuffer = "";
+    o.Export();
+    return gExportBuffer;
+}
+}  // namespace
+
+TEST_F(DeviceRecord, DiagramBothGenerations) {
+    auto g = Graph(8, 0);
+    g->Variable("Temp");
+    g->TickX(10);
+    g->TickY(5);
+    g->Ursprung(3);
+    g->Maximum("Constant");
+    g->Max(-1);
+    g->Minimum("Constant");
+    g->Min(300);
+    g->Anzahl("Ram");
+    g->Zeit("Card");
+    EXPECT_EQ(Export(*g), Bytes({'K', 10, 60, 31, 100, 40, 10, 5, 7, 2, 0, 0, 2, 0, 3, 1, 0x10, 0x00,
+                                 0, 1, 44, 0, 255, 255}));
+    gSerial = 1;
+    g->Zeit("Rate");
+    EXPECT_EQ(Export(*g), Bytes({'K', 10, 60, 31, 100, 40, 10, 5, 7, 32, 0, 0x20, 0x03, 3, 0, 1, 44, 255, 255}));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(DeviceRecord, DiagramConstantCountsAndBarView) {
+    auto g = Graph(8, 2);
+    g->LineTyp(true);
+    g->Anzahl("Constant");
+    g->iAnzahl(300);
+    g->Zeit("Constant");
+    g->iZeit(-1);
+    g->Maximum("Constant");
+    g->Max(65535);
+    g->Minimum("Constant");
+    g->Min(-65536);
+    const std::string rec = Export(*g);
+    ASSERT_EQ(rec.size(), 24u);
+    EXPECT_EQ(rec[0], 'G');
+    EXPECT_EQ(rec[3], static_cast<char>(2 + 8 + 16 + 32 + 64));
+    EXPECT_EQ(rec.substr(8), Bytes({0, 0, 0, 0, 0, 1, 44, 0, 0, 255, 0, 0, 0, 0, 255, 255}));
+}
+
+TEST_F(DeviceRecord, DiagramLogsMissingVariablesAndUsesSlotZero) {
+    auto g = Graph(8, 1);
+    g->Variable("Nope");
+    g->Variable2("Two");
+    g->Variable3("Temp");
+    g->Maximum("");   // an empty name counts as missing
+    g->Minimum("Low");
+    g->Anzahl("Constant");
+    g->Zeit("Constant");
+    const std::string rec = Export(*g);
+    EXPECT_EQ(rec.substr(8, 4), Bytes({5, 1, 0x02, 0x34}));
+    EXPECT_EQ(rec.substr(18), Bytes({1, 0x02, 0x34, 1, 0x02, 0x34}));
+    EXPECT_EQ(Log(),
+              "\"Variable not found for Diagram: Nope\"\r\n"
+              "\"Variable2 not found for Diagram: Two\"\r\n"
+              "\"Variable not found for Diagram-Maximum: \"\r\n"
+              "\"Variable not found for Diagram-Minimum: Low\"\r\n");
+    EXPECT_TRUE(gErrorsLogged);
+}
+
+TEST_F(DeviceRecord, DiagramWithoutVariableHasZeroReference) {
+    auto g = Graph(8, 0);
+    g->Maximum("Constant");
+    g->Minimum("Constant");
+    g->Anzahl("Constant");
+    g->Zeit("Constant");
+    EXPECT_EQ(Export(*g).substr(8, 4), Bytes({0, 0, 0, 0}));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(DeviceRecord, BargraphBothGenerations) {
+    auto b = Graph(9, 4);
+    b->Rahmen(1);
+    b->Variable("Temp");
+    b->Maximum("Constant");
+    b->Max(300);
+    b->Minimum("Rate");
+    b->Zeit("Ignored");
+    EXPECT_EQ(Export(*b), Bytes({'B', 10, 60, 100, 40, 1 + 4 + 8, 7, 2, 0, 0, 0, 3, 0, 0, 1, 44}));
+    gSerial = 0;
+    EXPECT_EQ(Export(*b), Bytes({'B', 10, 60, 100, 40, 13, 7, 32, 0, 3, 0, 1, 44}));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(DeviceRecord, FailedExportLeavesNoRecord) {
+    auto b = Graph(9, 3);
+    b->Maximum("Constant");
+    b->Minimum("Constant");
+    b->X2(5);   // right of its left edge
+    gExportBuffer = "";
+    EXPECT_THROW(b->Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+    auto g = Graph(8, 0);
+    g->Maximum("Constant");
+    g->Max(70000);
+    EXPECT_THROW(g->Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+    gSerial = 1;
+    auto far = Graph(9, 3);
+    far->Variable("Card");   // a generation-1 address beyond 16 bits
+    EXPECT_THROW(far->Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+}
+
+TEST_F(DeviceRecord, FixedTextAndLink) {
+    auto t = Field(0, "Abc");
+    t->VLen(2);
+    t->Dez(1);
+    EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 16 + 2, 0, 0, 0, 0, 0, 0, 0, 0, 3, 'A', 'b', 'c'}));
+    gPageDir[0].Name = "Menu";
+    gPageDir[0].PageNum = 5;
+    t->Adresse("Menu");
+    EXPECT_EQ(Export(*t).substr(0, 13), Bytes({'T', 2, 3, 0xC0 + 18, 0, 0, 0, 0, 0, 0, 0, 5, 3}));
+    t->Zeitber("Constant");
+    t->iZeit(300);
+    EXPECT_EQ(Export(*t).substr(8, 4), Bytes({0, 44, 0, 5}));
+    gSerial = 1;
+    EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0xC0 + 18, 0, 0, 0, 0, 0, 5, 3, 'A', 'b', 'c'}));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(DeviceRecord, LinkToUnknownPageIsLoggedAndCarriesPageZero) {
+    auto t = Field(1, "12.3");
+    t->Adresse("Nowhere");
+    t->Variable("Ram");
+    const std::string rec = Export(*t);
+    EXPECT_EQ(rec.substr(0, 13), Bytes({'T', 2, 3, 0xC0, 1, 0x02, 0x00, 0x03, 0, 0, 0, 0, 4}));
+    EXPECT_EQ(Log(), "\"Page not found for Text: Nowhere\"\r\n");
+    EXPECT_EQ(t->Adresse(), "Nowhere");
+}
+
+TEST_F(DeviceRecord, ValueFieldClampsAndCarriesRefresh) {
+    auto t = Field(1, "##.##");
+    t->VLen(20);
+    t->Dez(5);
+    t->Variable("Ram");
+    t->Zeitber("Constant");
+    t->iZeit(300);
+    EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x40 + 3 * 16 + 15, 1, 2, 0, 3, 5, 0, 1, 44, 0}));
+    EXPECT_EQ(t->VLen(), 15);
+    EXPECT_EQ(t->Dez(), 3);
+    t->Zeitber("Rate");
+    EXPECT_EQ(Export(*t).substr(8, 4), Bytes({9, 0, 3, 0}));
+    t->Zeitber("");
+    EXPECT_EQ(Export(*t).substr(8, 4), Bytes({5, 0, 0, 0}));
+    gSerial = 1;
+    t->Zeitber("Constant");   // the constant is not carried; slot 0 stands in
+    EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x7F, 1, 0x20, 0x03, 5, 0x12, 0x34, 0}));
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(DeviceRecord, VariableFieldIgnoresTheLink) {
+    auto t = Field(2, "xx");
+    t->Adresse("Menu");
+    t->Variable("Far");
+    t->Zeitber("Temp");
+    EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x80, 3, 1, 0x20, 0x00, 7, 2, 0, 0, 0}));
+}
+
+TEST_F(DeviceRecord, MissingTextVariablesAreLoggedWithoutChangingTheField) {
+    auto t = Field(1, "#");
+    t->Variable("Nope");
+    t->Zeitber("Gone");
+    EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x40, 5, 1, 0x02, 0x34, 5, 0, 0, 0, 0}));
+    EXPECT_EQ(t->Zeitber(), "Gone");
+    auto e = Field(2, "#");   // an empty variable name counts as missing
+    Export(*e);
+    EXPECT_EQ(gExportBuffer.substr(4, 4), Bytes({5, 1, 0x02, 0x34}));
+    EXPECT_EQ(Log(),
+              "\"Variable not found for Text: Nope\"\r\n"
+              "\"Variable not found for Text-Refresh: Gone\"\r\n"
+              "\"Variable not found for Text: \"\r\n");
+}
+
+TEST_F(DeviceRecord, TextTooLongFailsWithoutRecord) {
+    auto t = Field(0, std::string(256, 'a'));
+    gExportBuffer = "";
+    EXPECT_THROW(t->Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+    gCharW = 6;   // the small display's column
+    auto s = Field(0, "a");
+    s->X1(30);
+    EXPECT_EQ(Export(*s)[1], 5);
+}
+
+TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
+    gBitmapDir[0].Name = "Small";
+    gBitmapDir[0].Slot = 0;
+    gBitmapDir[1].Name = "Big";
+    gBitmapDir[1].Slot = 1;
+    auto small = std::make_shared<cBitmap>();
+    small->Paste("6\tSmall\t10\t20\t26\t36\t16\t16\t00001\tTemp\t3\t\r\n");
+    EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 36, 0, 2, 0, 0, 3}));
+    gVersion = 1;
+    EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 20, 0, 2, 0, 0, 3}));
+    auto big = std::make_shared<cBitmap>();
+    big->Paste("6\tBig\t10\t20\t42\t52\t32\t32\t00002\tTemp\t3\t\r\n");
+    const std::string addr = Bytes({2, 0, 0, 3});
+    EXPECT_EQ(Export(*big), Bytes({'M', 1, 10, 20, 1}) + addr + Bytes({'M', 1, 26, 20, 2}) + addr +
+                                Bytes({'M', 1, 10, 36, 3}) + addr + Bytes({'M', 1, 26, 36, 4}) + addr);
+    gVersion = 0;
+    EXPECT_EQ(Export(*big), Bytes({'M', 1, 10, 36, 1}) + addr + Bytes({'M', 1, 26, 36, 2}) + addr +
+                                Bytes({'M', 1, 10, 52, 3}) + addr + Bytes({'M', 1, 26, 52, 4}) + addr);
+    gSerial = 1;
+    EXPECT_EQ(Export(*big), Bytes({'M', 1, 10, 52, 1, 0, 0}));
+    EXPECT_EQ(Log(), "");
+    small->Variable("");
+    small->Value(256);
+    gSerial = 2;
+    gExportBuffer = "";
+    EXPECT_THROW(small->Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+    EXPECT_EQ(Log(), "\"Variable not found for Bitmap: \"\r\n");
+}
+
+TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {
+    auto e = std::make_shared<cBitmap>();
+    e->Name("Top");
+    e->XDim(16);
+    e->YDim(16);
+    e->Initialize();
+    for (int c = 0; c < 8; ++c) e->SetPixel(c, 0, 1);
+    ItemFileWriter companion;
+    gBitmapBuffer = "x";
+    e->BibliothekExport(companion);
+    EXPECT_EQ(gBitmapBuffer, "x" + Bytes({0xFF, 0}) + std::string(30, '\0'));
+    std::string text = "0xFF,0x00,\r\n";
+    for (int i = 0; i < 15; ++i) text += "0x00,0x00,\r\n";
+    EXPECT_EQ(companion.Buffer(), text + "\r\n");
+    auto big = std::make_shared<cBitmap>();
+    big->XDim(32);
+    big->YDim(32);
+    big->Initialize();
+    gBitmapBuffer = "";
+    big->BibliothekExport(companion);
+    EXPECT_EQ(gBitmapBuffer.size(), 128u);
+}

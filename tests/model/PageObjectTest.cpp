@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor/EditorState.h"
+#include "model/ModelTestSupport.h"
+#include "model/ObjectSupport.h"
+#include "model/cBitmap.h"
+#include "model/cGraph.h"
+#include "model/cLine.h"
+#include "model/cREM.h"
+#include "model/cText.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+// One object of every kind with its corners at (20, 16) - (60, 40) where the
+// class allows it.
+std::vector<PageObjectPtr> OneOfEach() {
+    std::vector<PageObjectPtr> v;
+    for (int16_t tag : {3, 4, 5}) {
+        auto l = std::make_shared<cLine>();
+        l->Tag(tag);
+        l->SetLine(20, 16, 60, 40);
+        v.push_back(l);
+    }
+    for (int16_t tag : {8, 9}) {
+        auto g = std::make_shared<cGraph>();
+        g->Tag(tag);
+        g->X1(20);
+        g->Y1(16);
+        g->X2(60);
+        g->Y2(40);
+        v.push_back(g);
+    }
+    auto t = std::make_shared<cText>();
+    t->Tag(10);
+    t->X1(20);
+    t->Y1(16);
+    t->Text("Hello");
+    v.push_back(t);
+    auto r = std::make_shared<cREM>();
+    r->Tag(20);
+    r->X1(16);
+    r->Y1(16);
+    r->Text("Note");
+    v.push_back(r);
+    auto b = std::make_shared<cBitmap>();
+    b->Paste("6\tBell\t20\t16\t36\t32\t16\t16\t00001\t\t0\t\r\n");
+    v.push_back(b);
+    return v;
+}
+}  // namespace
+
+TEST(PageObject, TypeWordsAndKinds) {
+    const std::pair<const char*, int16_t> words[] = {
+        {"Line", 3},     {"Linie", 3},    {"Square", 4},   {"Rechteck", 4},      {"Filledsquare", 5},
+        {"Analoguhr", 5}, {"Bitmap", 6},  {"Diagram", 8},  {"Diagramm", 8},      {"Bargraph", 9},
+        {"Balkenanzeige", 9}, {"Text", 10}, {"REM", 20},   {"line", 0},          {"", 0},
+    };
+    for (auto [w, k] : words) EXPECT_EQ(KindOfTypeWord(w), k) << w;
+    const std::pair<int16_t, const char*> saved[] = {{3, "Line"},    {4, "Square"},   {5, "Filledsquare"},
+                                                      {6, "Bitmap"},  {8, "Diagram"},  {9, "Bargraph"},
+                                                      {10, "Text"},   {20, "REM"},     {7, ""}};
+    for (auto [k, w] : saved) EXPECT_EQ(TypeWordOf(k), w) << k;
+    for (int16_t k : {3, 4, 5, 6, 8, 9, 10, 20}) {
+        auto o = NewPageObject(k);
+        ASSERT_TRUE(o) << k;
+        EXPECT_EQ(o->Tag(), k);
+    }
+    EXPECT_FALSE(NewPageObject(7));
+}
+
+TEST(PageObject, GuardedMembersRaiseTheObjectError) {
+    struct Case {
+        std::function<void()> call;
+        const char* source;
+    };
+    cText text;
+    cREM rem;
+    const Case cases[] = {
+        // A character width of 0 makes the grid snapping divide by zero.
+        {[&] { gCharW = 0; text.X1(5); }, "cText:X1 Property Let"},
+        {[&] { gCharW = 0; rem.X1(5); }, "cREM:X1 Property Let"},
+        // A text whose right edge leaves the integer range overflows.
+        {[&] { gCharW = 8; text.X1(200); text.Text("ab"); text.Text(std::string(5000, 'a')); },
+         "cText:Text Property Let"},
+        {[&] { gCharW = 8; rem.Text(std::string(5000, 'a')); }, "cREM:Text Property Let"},
+        // Any failure inside a guarded member is turned into the object error.
+        {[] { GuardMember("cGraph:Zeit Property Let", []() -> int { throw std::runtime_error("x"); }); },
+         "cGraph:Zeit Property Let"},
+        {[] { GuardMember("cLine:IsInArea Method", []() -> bool { RaiseError(err::Overflow); }); },
+         "cLine:IsInArea Method"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no failure for " << c.source;
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Number(), static_cast<int32_t>(0x8004270F)) << c.source;
+            EXPECT_EQ(e.Number(), -2147211505);
+            EXPECT_EQ(e.Source(), c.source);
+            EXPECT_EQ(e.Description(), "Unknown Error !");
+        }
+    }
+    // The text was stored before the failure; the box kept its old extent.
+    EXPECT_EQ(text.Text().size(), 5000u);
+    EXPECT_EQ(text.X2(), 216);
+}
+
+TEST(PageObject, UnguardedMembersPassFailuresUnchanged) {
+    cText t;
+    try {
+        t.Paste("10\t8\t8\t8\t8\tHi\tnot a number\tFalse\t\t0\t0\t0\t\t\t0\t\r\n");
+        ADD_FAILURE();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), err::TypeMismatch);
+    }
+    EXPECT_EQ(t.Text(), "Hi");   // the fields before the bad one were applied
+    cGraph g;
+    try {
+        g.Paste("9\t1\t2\t3\t4\t3\tv\t");
+        ADD_FAILURE();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), err::InvalidProcedureCall);
+    }
+    EXPECT_EQ(g.Variable(), "v");
+}
+
+TEST(PageObject, DebugInstanceNumbersCountAcrossLineAndBitmap) {
+    cLine a;
+    cGraph notCounted;
+    cBitmap b;
+    cLine c;
+    EXPECT_EQ(a.ClassDebugID(), 1);
+    EXPECT_EQ(b.ClassDebugID(), 2);
+    EXPECT_EQ(c.ClassDebugID(), 3);
+}
+
+TEST(PageObject, IdIsAcceptedOnceByLineAndBitmapOnly) {
+    cLine l;
+    l.ID("00001");
+    l.ID("00002");
+    EXPECT_EQ(l.ID(), "00001");
+    cBitmap b;
+    b.ID("00003");
+    b.ID("00004");
+    EXPECT_EQ(b.ID(), "00003");
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[0].text, "This ID is already in use");
+    EXPECT_EQ(TestUi().messages[0].title, "");
+    EXPECT_EQ(TestUi().messages[0].buttons, MsgButtons::OK);
+    cGraph g;
+    cText t;
+    cREM r;
+    for (cPageObject* o : std::vector<cPageObject*>{&g, &t, &r}) {
+        o->ID("1");
+        o->ID("2");
+        EXPECT_EQ(o->ID(), "2");
+    }
+    EXPECT_EQ(TestUi().messages.size(), 2u);
+}
+
+TEST(PageObject, AreaTestFindsCornersOnly) {
+    for (const auto& o : OneOfEach()) {
+        const int x1 = o->X1(), y1 = o->Y1(), x2 = o->X2(), y2 = o->Y2();
+        SCOPED_TRACE(o->Tag());
+        EXPECT_TRUE(o->IsInArea(x1, y1, x1, y1));           // bounds included
+        EXPECT_TRUE(o->IsInArea(x2, y2, x2 + 5, y2 + 5));
+        EXPECT_TRUE(o->IsInArea(x2, y1 - 3, x2 + 1, y1));   // top right corner
+        EXPECT_FALSE(o->IsInArea(x1 + 1, y1 + 1, x2 - 1, y2 - 1));   // inside, no corner
+        EXPECT_FALSE(o->IsInArea(x1 - 5, y1 + 1, x2 + 5, y2 - 1));   // a band across the object
+        EXPECT_FALSE(o->IsInArea(x1, y1, x1 - 1, y1));               // given the other way round
+    }
+}
+
+TEST(PageObject, MarkingTwiceRestoresThePicture) {
+    for (const auto& o : OneOfEach()) {
+        SCOPED_TRACE(o->Tag());
+        picTemp.Clear(0xFFFFFF);
+        o->Paint();
+        const Picture painted = picTemp;
+        EXPECT_TRUE(o->Mark(true));
+        EXPECT_FALSE(picTemp == painted);
+        EXPECT_TRUE(o->Mark(true));   // already marked: nothing drawn
+        const Picture marked = picTemp;
+        EXPECT_FALSE(o->Mark(false));
+        EXPECT_TRUE(picTemp == painted);
+        EXPECT_FALSE(o->Mark(false));
+        EXPECT_TRUE(picTemp == painted);
+        // Painting a marked object shows its handles once and keeps it marked.
+        o->Mark(true);
+        picTemp.Clear(0xFFFFFF);
+        o->Paint();
+        EXPECT_TRUE(o->IsMarked());
+        if (o->Tag() != ObjectKind::Remark && o->Tag() != ObjectKind::Diagram) {
+            EXPECT_TRUE(picTemp == marked);
+        }
+    }
+}
+
+TEST(PageObject, IsMarkedWriteDrawsNothing) {
+    for (const auto& o : OneOfEach()) {
+        picTemp.Clear(0xFFFFFF);
+        o->IsMarked(true);
+        EXPECT_EQ(BlackCount(picTemp), 0);
+        EXPECT_TRUE(o->IsMarked());
+    }
+}
+
+TEST(PageObject, RemarkPaintsNothingEvenWhenMarked) {
+    cREM r;
+    r.Text("Note");
+    r.IsMarked(true);
+    r.Paint();
+    EXPECT_EQ(BlackCount(picTemp), 0);
+    EXPECT_TRUE(r.IsMarked());
+}
+
+TEST(PageObject, DragMovesOutlineAndDropDividesByZoom) {
+    for (const auto& o : OneOfEach()) {
+        SCOPED_TRACE(o->Tag());
+        picEdit.Clear(0xFFFFFF);
+        const int x1 = o->X1(), y1 = o->Y1(), x2 = o->X2(), y2 = o->Y2();
+        o->Drag(6, 4);
+        EXPECT_GT(BlackCount(picEdit), 0);
+        o->Drag(11, 17);
+        o->Drop();
+        if (o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark) {
+            // Snapped to the character grid: 17 canvas pixels right is 8 display
+            // pixels, one cell; 21 down is 10, snapped to 8.
+            EXPECT_EQ(o->X1(), x1 + 8);
+            EXPECT_EQ(o->Y1(), y1 + 8);
+            EXPECT_EQ(o->X2() - o->X1(), x2 - x1);
+        } else {
+            // 17 canvas pixels = 8.5 display pixels, truncated: 2 x 20 + 17 = 57 -> 28.
+            EXPECT_EQ(o->X1(), x1 + 8);
+            EXPECT_EQ(o->Y1(), y1 + 10);
+            EXPECT_EQ(o->X2(), x2 + 8);
+            EXPECT_EQ(o->Y2(), y2 + 10);
+        }
+    }
+}
+
+TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {
+    for (const auto& o : OneOfEach()) {
+        SCOPED_TRACE(o->Tag());
+        picEdit.Clear(0xFFFFFF);
+        const int x1 = o->X1(), y1 = o->Y1();
+        o->Drag(-100, 0);   // the very first step is refused
+        const Picture atHome = picEdit;
+        EXPECT_GT(BlackCount(picEdit), 0);
+        o->Drag(-100, 0);   // still refused: the outline stays
+        EXPECT_TRUE(picEdit == atHome);
+        o->Drop();
+        EXPECT_EQ(o->X1(), x1);
+        EXPECT_EQ(o->Y1(), y1);
+        // Moving on, then trying to leave at the bottom, keeps the last position.
+        o->Drag(4, 0);
+        const Picture moved = picEdit;
+        o->Drag(0, 1000);
+        EXPECT_TRUE(picEdit == moved);
+        o->Drop();
+        const bool grid = o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark;
+        EXPECT_EQ(o->X1(), grid ? x1 : x1 + 2);   // 4 canvas pixels are less than a cell
+        EXPECT_EQ(o->Y1(), y1);
+    }
+}
+
+TEST(PageObject, DragLimitsFollowTheDisplayVersion) {
+    struct Case {
+        int16_t maxX, maxY;
+        int dx;
+        bool accepted;
+    };
+    // A rectangle from x 100 to 120: canvas right edge 240.
+    const Case cases[] = {
+        {239, 127, 238, true},   // 478 = 2 x 239
+        {239, 127, 239, false},
+        {127, 63, 14, true},     // 254 = 2 x 127
+        {127, 63, 15, false},
+    };
+    for (const auto& c : cases) {
+        gMaxX = c.maxX;
+        gMaxY = c.maxY;
+        cLine r;
+        r.Tag(4);
+        r.SetLine(100, 10, 120, 20);
+        r.Drag(c.dx, 0);
+        r.Drop();
+        EXPECT_EQ(r.X2(), c.accepted ? (240 + c.dx) / 2 : 120) << c.maxX << " " << c.dx;
+    }
+}

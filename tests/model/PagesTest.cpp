@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/ModelTestSupport.h"
+#include "model/cBitmaps.h"
+#include "model/cLine.h"
+#include "model/cPages.h"
+#include "model/cText.h"
+#include "support/TestEnvironment.h"
+
+TEST(cLines, AddGivesFiveDigitIdsNeverReused) {
+    cLines page;
+    EXPECT_EQ(page.Count(), 0);
+    auto a = page.Add(std::make_shared<cText>());
+    EXPECT_EQ(a->ID(), "00001");
+    page.Delete("00001");
+    auto b = page.Add(std::make_shared<cText>());
+    EXPECT_EQ(b->ID(), "00002");
+    auto c = page.Add(std::make_shared<cLine>());
+    EXPECT_EQ(page.Item("00003"), c);
+    EXPECT_EQ(page.Item(1L), b);
+    std::vector<std::string> ids;
+    for (const auto& o : page) ids.push_back(o->ID());
+    EXPECT_EQ(ids, (std::vector<std::string>{"00002", "00003"}));
+    EXPECT_THROW(page.Item("00001"), ProgramError);
+    EXPECT_THROW(page.Item(3L), ProgramError);
+    EXPECT_THROW(page.Delete(0L), ProgramError);
+}
+
+TEST(cLines, LineWithAnIdKeepsItAndTheKeyClashFails) {
+    cLines page;
+    auto l = std::make_shared<cLine>();
+    l->ID("00001");
+    page.Add(l);   // gets counter 1: the same key it already has
+    EXPECT_EQ(l->ID(), "00001");
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"This ID is already in use"});
+    auto m = std::make_shared<cLine>();
+    m->ID("00001");
+    try {
+        page.Add(m);
+        ADD_FAILURE();
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.Number(), 457);
+    }
+    EXPECT_EQ(page.Count(), 1);
+}
+
+TEST(cLines, ThirtyTwoThousandSevenHundredSixtyEighthAddOverflows) {
+    cLines page;
+    auto t = std::make_shared<cText>();
+    for (int i = 0; i < 32767; ++i) {
+        page.Add(t);
+        page.Delete(1L);
+    }
+    EXPECT_THROW(page.Add(t), ProgramError);
+}
+
+TEST(cLines, PageIdAcceptedOnce) {
+    cLines page;
+    page.ID("Page00001");
+    page.ID("Page00002");
+    EXPECT_EQ(page.ID(), "Page00001");
+    EXPECT_EQ(TestUi().messages.size(), 1u);
+}
+
+TEST(cLines, HeaderRecordClampsAndOrdersThePage) {
+    struct Case {
+        int x1, y1, x2, y2, akt, num;
+        std::string record;
+        int ax1, ax2, aakt;
+    };
+    const Case cases[] = {
+        {239, 0, 0, 127, 5, 3, Bytes({'S', 0, 0, 239, 127, 5, 3, 3}), 0, 239, 5},
+        {150, 0, 239, 127, 0, 1, Bytes({'S', 150, 0, 89, 127, 0, 1, 1}), 150, 239, 0},
+        {0, 0, 239, 127, 300, 2, Bytes({'S', 0, 0, 239, 127, 255, 2, 2}), 0, 239, 255},
+        {-4, 140, 10, 20, 1, 1, Bytes({'S', 0, 20, 10, 107, 1, 1, 1}), 0, 10, 1},
+    };
+    for (const auto& c : cases) {
+        cLines p;
+        p.X1(c.x1);
+        p.Y1(c.y1);
+        p.X2(c.x2);
+        p.Y2(c.y2);
+        p.AktZeit(c.akt);
+        p.PageNum(c.num);
+        p.Export();
+        EXPECT_EQ(gExportBuffer, c.record) << c.x1;
+        EXPECT_EQ(p.X1(), c.ax1);
+        EXPECT_EQ(p.X2(), c.ax2);
+        EXPECT_EQ(p.AktZeit(), c.aakt);
+    }
+    gMaxX = 127;
+    cLines small;
+    small.X2(239);
+    small.Export();
+    EXPECT_EQ(small.X2(), 127);
+    cLines bad;
+    bad.AktZeit(-1);
+    gExportBuffer = "";
+    EXPECT_THROW(bad.Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+    bad.AktZeit(0);
+    bad.PageNum(256);
+    EXPECT_THROW(bad.Export(), ProgramError);
+    EXPECT_EQ(gExportBuffer, "");
+}
+
+TEST(cPages, AddKeysAndLookups) {
+    cPages list;
+    auto p1 = list.Add(1, "Main", 0, 0, 239, 127, 5);
+    EXPECT_EQ(p1->ID(), "Page00001");
+    EXPECT_EQ(p1->Name(), "Main");
+    EXPECT_EQ(p1->AktZeit(), 5);
+    EXPECT_EQ(p1->Y2(), 127);
+    list.Remove("Page00001");
+    auto p2 = list.Add(1, "Other", 0, 0, 10, 10, 0);
+    EXPECT_EQ(p2->ID(), "Page00002");
+    auto p3 = list.Add(2, "Third", 0, 0, 10, 10, 0);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Item("Page00003"), p3);
+    EXPECT_EQ(list.Item(1L), p2);
+    EXPECT_THROW(list.Item("Page00001"), ProgramError);
+    EXPECT_THROW(list.Remove(5L), ProgramError);
+    list.Remove(1L);
+    EXPECT_EQ(list.Item(1L), p3);
+    EXPECT_TRUE(TestUi().messages.empty());
+}
+
+TEST(cBitmaps, KeysPositionsAndMessages) {
+    cBitmaps lib;
+    EXPECT_EQ(lib.Item("1"), nullptr);   // an empty library gives nothing
+    EXPECT_EQ(TestUi().messages.size(), 1u);
+    TestUi().messages.clear();
+    std::vector<BitmapPtr> e;
+    for (int i = 0; i < 3; ++i) {
+        auto b = std::make_shared<cBitmap>();
+        b->Name("B" + std::to_string(i + 1));
+        e.push_back(lib.Add(b));
+    }
+    EXPECT_EQ(e[0]->BiblioID(), "00001");
+    EXPECT_EQ(e[2]->BiblioID(), "00003");
+    EXPECT_EQ(lib.Item("00002"), e[1]);
+    EXPECT_EQ(lib.Item(4L), e[0]);
+    EXPECT_EQ(lib.Item(0L), e[0]);
+    EXPECT_EQ(lib.Item(""), nullptr);
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=4) doesn't exist !");
+    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    EXPECT_EQ(TestUi().messages[1].text, "Bitmap (Index=0) doesn't exist !");
+    EXPECT_EQ(lib.Item("abc"), nullptr);
+    EXPECT_EQ(TestUi().messages.back().text, "Type mismatch");
+    EXPECT_EQ(TestUi().messages.back().title, "");
+    // After deleting the first entry positions shift, keys do not.
+    lib.Delete("00001");
+    EXPECT_EQ(lib.Item(2L), e[2]);
+    EXPECT_EQ(lib.ItemByKey("00002"), e[1]);
+    EXPECT_EQ(lib.ItemByKey("00001"), nullptr);
+    EXPECT_EQ(lib.FindByName("B3"), e[2]);
+    EXPECT_EQ(lib.PositionOfName("B3"), 2);
+    EXPECT_THROW(lib.Delete("00001"), ProgramError);
+    EXPECT_THROW(lib.Delete(3L), ProgramError);
+    auto n = lib.Add(std::make_shared<cBitmap>());
+    EXPECT_EQ(n->BiblioID(), "00004");
+}

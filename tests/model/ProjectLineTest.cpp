@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "editor/EditorState.h"
+#include "model/ModelTestSupport.h"
+#include "model/cBitmaps.h"
+#include "model/cGraph.h"
+#include "model/cLine.h"
+#include "model/cLines.h"
+#include "model/cREM.h"
+#include "model/cText.h"
+#include "store/ItemFile.h"
+#include "store/ProjectState.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+std::string SavedLine(cPageObject& o) {
+    ItemFileWriter w;
+    o.Save(w);
+    return w.Buffer();
+}
+
+// Reads a project-file line the way the project reader does: the type word
+// first, then the object's own items.
+PageObjectPtr ReadLine(const std::string& line, const std::string& version) {
+    gFileVersion = version;
+    ItemFileReader r(line);
+    const int16_t kind = KindOfTypeWord(r.ReadText());
+    PageObjectPtr o = NewPageObject(kind);
+    if (!o) return nullptr;
+    o->Read(r);
+    EXPECT_TRUE(r.AtEnd()) << line;
+    return o;
+}
+}  // namespace
+
+TEST(ProjectLine, LineKindsWriteCornersAndReadUnclamped) {
+    cLine l;
+    l.Tag(5);
+    l.SetLine(10, 20, 80, 90);
+    EXPECT_EQ(SavedLine(l), "\"Filledsquare\",10,20,80,90\r\n");
+    for (const char* word : {"Line", "Linie", "Square", "Rechteck", "Filledsquare", "Analoguhr"}) {
+        auto o = ReadLine(std::string("\"") + word + "\",-3,20,300,90\r\n", "1.4");
+        ASSERT_TRUE(o) << word;
+        EXPECT_EQ(o->Tag(), KindOfTypeWord(word));
+        EXPECT_EQ(o->X1(), -3);
+        EXPECT_EQ(o->X2(), 300);
+    }
+}
+
+TEST(ProjectLine, PageLine) {
+    cLines p;
+    p.PageNum(2);
+    p.Name("Menu");
+    p.X2(239);
+    p.Y2(127);
+    p.AktZeit(5);
+    ItemFileWriter w;
+    p.Save(w);
+    EXPECT_EQ(w.Buffer(), "\"#Page\",2,\"Menu\",0,0,239,127,5\r\n");
+}
+
+TEST(ProjectLine, DiagramAndBargraphRoundTrip) {
+    cGraph d;
+    d.Tag(8);
+    d.X1(10);
+    d.Y1(20);
+    d.X2(110);
+    d.Y2(60);
+    d.Typ(2);
+    d.Variable("Temp");
+    d.TickX(10);
+    d.TickY(5);
+    d.Ursprung(3);
+    d.LineTyp(true);
+    d.Maximum("Constant");
+    d.Minimum("Low");
+    d.Max(60000);
+    d.Min(-70000);
+    d.Variable2("V2");
+    d.Variable3("V3");
+    d.Zeit("Constant");
+    d.iZeit(12);
+    d.Anzahl("Count");
+    d.iAnzahl(50);
+    d.AchsenName("axis");
+    const std::string line = SavedLine(d);
+    EXPECT_EQ(line,
+              "\"Diagram\",10,20,110,60,\"Y-Achse\",\"Temp\",10,5,3,#TRUE#,\"Constant\",\"Low\",60000,-70000,"
+              "\"V2\",\"V3\",\"Constant\",12,\"Count\",50\r\n");
+    auto back = std::dynamic_pointer_cast<cGraph>(ReadLine(line, "1.4"));
+    ASSERT_TRUE(back);
+    gPageCopy = true;
+    EXPECT_EQ(back->Copy(), d.Copy());
+    EXPECT_EQ(back->AchsenName(), "");
+
+    cGraph b;
+    b.Tag(9);
+    b.X1(5);
+    b.Y1(6);
+    b.X2(15);
+    b.Y2(50);
+    b.Typ(5);
+    b.Rahmen(1);
+    b.Variable("Level");
+    b.Maximum("Constant");
+    b.Max(100);
+    b.Zeit("Z");
+    const std::string bline = SavedLine(b);
+    EXPECT_EQ(bline, "\"Bargraph\",5,6,15,50,\"VerticalDouble\",\"Level\",1,\"Constant\",\"\",100,0,\"\",\"\",\"Z\"\r\n");
+    auto bback = std::dynamic_pointer_cast<cGraph>(ReadLine(bline, "1.1"));
+    ASSERT_TRUE(bback);
+    EXPECT_EQ(bback->Copy(), b.Copy());
+    b.Typ(0);
+    EXPECT_NE(SavedLine(b).find(",\"\",\"Level\""), std::string::npos);
+}
+
+TEST(ProjectLine, OlderGraphLayouts) {
+    auto d = std::dynamic_pointer_cast<cGraph>(
+        ReadLine("\"Diagramm\",1,2,3,4,\"X-Achse\",\"T\",7,8,1,#FALSE#\r\n", "ALT"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Tag(), 8);
+    EXPECT_EQ(d->Typ(), 1);
+    EXPECT_EQ(d->TickY(), 8);
+    EXPECT_EQ(d->Maximum(), "");
+    EXPECT_EQ(d->Zeit(), "");
+    EXPECT_EQ(d->Max(), 0);
+    EXPECT_EQ(d->iAnzahl(), 0);
+    auto b = std::dynamic_pointer_cast<cGraph>(ReadLine("\"Balkenanzeige\",1,2,3,4,\"Horizontal\",\"T\",1\r\n", "ALT"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->Tag(), 9);
+    EXPECT_EQ(b->Typ(), 4);
+    EXPECT_EQ(b->Rahmen(), 1);
+    // Unknown type words: a bargraph becomes 0, a diagram keeps its Typ.
+    auto ub = std::dynamic_pointer_cast<cGraph>(ReadLine("\"Bargraph\",1,2,3,4,\"horizontal\",\"T\",1\r\n", "ALT"));
+    EXPECT_EQ(ub->Typ(), 0);
+    auto ud = std::dynamic_pointer_cast<cGraph>(ReadLine("\"Diagram\",1,2,3,4,\"XY\",\"T\",0,0,0,#FALSE#\r\n", "ALT"));
+    EXPECT_EQ(ud->Typ(), 0);
+}
+
+TEST(ProjectLine, TextFieldRoundTripAndOlderLayouts) {
+    cText t;
+    t.Tag(10);
+    t.X1(16);
+    t.Y1(24);
+    t.Text("Hi");
+    t.Adresse("Menu");
+    t.Index(2);
+    t.IsInverse(true);
+    t.Opt(1);
+    t.VLen(5);
+    t.Dez(1);
+    t.Variable("Temp");
+    t.Zeitber("Constant");
+    t.iZeit(30);
+    t.Saved(true);
+    const std::string line = SavedLine(t);
+    EXPECT_EQ(line, "\"Text\",16,24,32,32,\"Hi\",\"Menu\",2,#TRUE#,1,5,1,\"Temp\",\"Constant\",30\r\n");
+    auto back = std::dynamic_pointer_cast<cText>(ReadLine(line, "1.4"));
+    ASSERT_TRUE(back);
+    gPageCopy = true;
+    EXPECT_EQ(back->Copy(), t.Copy());
+    EXPECT_FALSE(back->Saved());
+
+    auto alt = std::dynamic_pointer_cast<cText>(ReadLine("\"Text\",13,13,99,99,\"Abc\",\"\",0,#FALSE#\r\n", "ALT"));
+    ASSERT_TRUE(alt);
+    EXPECT_EQ(alt->X1(), 8);    // snapped
+    EXPECT_EQ(alt->Y1(), 13);   // taken as read
+    EXPECT_EQ(alt->X2(), 32);
+    EXPECT_EQ(alt->Y2(), 21);
+    EXPECT_EQ(alt->Opt(), 0);
+    EXPECT_EQ(alt->Zeitber(), "");
+    auto v13 = std::dynamic_pointer_cast<cText>(
+        ReadLine("\"Text\",0,8,0,0,\"A\",\"\",0,#FALSE#,2,4,1,\"V\",\"Z\"\r\n", "1.3"));
+    ASSERT_TRUE(v13);
+    EXPECT_EQ(v13->Opt(), 2);
+    EXPECT_EQ(v13->Zeitber(), "Z");
+    EXPECT_EQ(v13->iZeit(), 0);
+}
+
+TEST(ProjectLine, RemarkKeepsOnlyItsText) {
+    cREM r;
+    r.Tag(20);
+    r.X1(80);
+    r.Y1(40);
+    r.Text("Note");
+    EXPECT_EQ(SavedLine(r), "\"REM\",\"Note\"\r\n");
+    auto back = ReadLine(SavedLine(r), "1.4");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Tag(), 20);
+    EXPECT_EQ(back->X1(), 0);
+    EXPECT_EQ(back->Y1(), 0);
+    EXPECT_EQ(back->X2(), 32);
+}
+
+TEST(ProjectLine, BitmapTakesItsSizeFromTheLibrary) {
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto other = std::make_shared<cBitmap>();
+    other->Name("Other");
+    gBitmaps->Add(other);
+    auto entry = std::make_shared<cBitmap>();
+    entry->Name("Bell");
+    entry->XDim(32);
+    entry->YDim(32);
+    gBitmaps->Add(entry);
+    cBitmap b;
+    b.Paste("6\tBell\t10\t20\t42\t52\t32\t32\t00002\tAlarm\t3\t\r\n");
+    const std::string line = SavedLine(b);
+    EXPECT_EQ(line, "\"Bitmap\",\"Bell\",10,20,\"Alarm\",3\r\n");
+    auto back = std::dynamic_pointer_cast<cBitmap>(ReadLine(line, "1.4"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Index(), "00002");
+    EXPECT_EQ(back->X2(), 42);
+    EXPECT_EQ(back->Y2(), 52);
+    EXPECT_EQ(back->Value(), 3);
+    auto old = std::dynamic_pointer_cast<cBitmap>(ReadLine("\"Bitmap\",\"Bell\",10,20\r\n", "1.2"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Variable(), "");
+    EXPECT_EQ(old->XDim(), 32);
+    auto missing = std::dynamic_pointer_cast<cBitmap>(ReadLine("\"Bitmap\",\"Gone\",10,20,\"\",0\r\n", "1.3"));
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->X2(), 10);
+    EXPECT_EQ(missing->Index(), "");
+    // A line that ends early: the steps that fail are passed over.
+    gFileVersion = "1.4";
+    ItemFileReader r("\"Bell\",5\r\n");
+    cBitmap cut;
+    EXPECT_NO_THROW(cut.Read(r));
+    EXPECT_EQ(cut.X1(), 5);
+    EXPECT_EQ(cut.Tag(), 6);
+}
+
+TEST(LibraryFile, EntryRoundTripAndRefusedSizes) {
+    auto e = std::make_shared<cBitmap>();
+    e->Name("Dot");
+    e->XDim(16);
+    e->YDim(16);
+    e->Initialize();
+    e->SetPixel(0, 0, 1);
+    e->SetPixel(15, 15, 1);
+    ItemFileWriter w;
+    e->BibliothekSave(w);
+    const std::string text = w.Buffer();
+    EXPECT_EQ(text.substr(0, 16), "\"Dot\",16,16\r\n1,0");
+    ItemFileReader r(text);
+    cBitmap back;
+    back.Name(r.ReadText());
+    EXPECT_TRUE(back.BibliothekRead(r));
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(back.XDim(), 16);
+    EXPECT_EQ(back.Pixel(0, 0), 1);
+    EXPECT_EQ(back.Pixel(15, 15), 1);
+    EXPECT_EQ(back.Pixel(1, 0), 0);
+    // An 8 x 4 entry is refused; its rows are passed over so the next entry reads.
+    std::string odd = "\"Odd\",8,4\r\n";
+    for (int i = 0; i < 4; ++i) odd += "1,1,1,1,1,1,1,1\r\n";
+    ItemFileReader r2(odd + text);
+    cBitmap refused;
+    refused.Name(r2.ReadText());
+    EXPECT_FALSE(refused.BibliothekRead(r2));
+    EXPECT_EQ(refused.StoreWidth(), 0);
+    EXPECT_EQ(TestUi().messages.size(), 1u);
+    cBitmap next;
+    next.Name(r2.ReadText());
+    EXPECT_EQ(next.Name(), "Dot");
+    EXPECT_TRUE(next.BibliothekRead(r2));
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/ModelTestSupport.h"
+#include "model/cREM.h"
+#include "model/cText.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+std::shared_ptr<cText> MakeText(int x1, int y1, const std::string& text) {
+    auto t = std::make_shared<cText>();
+    t->Tag(10);
+    t->X1(x1);
+    t->Y1(y1);
+    t->Text(text);
+    return t;
+}
+
+// The picture that the glyphs of `text` give with the pen at (x, y), cells of
+// cellW pixels, inverted in the box when `inverted` is set.
+Picture Expected(int x, int y, const std::string& text, int cellW, bool inverted, int bx1, int by1, int bx2,
+                 int by2) {
+    Picture p(picTemp.Width(), picTemp.Height());
+    for (size_t i = 0; i < text.size(); ++i)
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 7; ++col)
+                if (PixelFont::PixelOn(static_cast<uint8_t>(text[i]), col, row))
+                    p.SetPixel(x + static_cast<int>(i) * cellW + col, y + row, 0);
+    if (inverted)
+        for (int yy = by1; yy <= by2; ++yy)
+            for (int xx = bx1; xx <= bx2; ++xx) p.SetPixel(xx, yy, p.GetPixel(xx, yy) == 0 ? 0xFFFFFF : 0);
+    return p;
+}
+}  // namespace
+
+TEST(cText, SettersSnapAndFollowTheText) {
+    cText t;
+    t.X1(13);
+    EXPECT_EQ(t.X1(), 8);
+    gCharW = 6;
+    t.X1(13);
+    EXPECT_EQ(t.X1(), 12);
+    t.Y1(13);
+    EXPECT_EQ(t.Y1(), 8);
+    t.Y1(-3);
+    EXPECT_EQ(t.Y1(), -8);
+    gCharW = 8;
+    t.X1(16);
+    t.Y1(24);
+    t.Text("Hello");
+    EXPECT_EQ(t.X2(), 56);
+    EXPECT_EQ(t.Y2(), 32);
+    t.X2(3);
+    t.Y2(3);
+    EXPECT_EQ(t.X2(), 56);
+    EXPECT_EQ(t.Y2(), 32);
+    t.Text("");
+    EXPECT_EQ(t.X2(), 16);
+    // A new character width leaves the box until X1 or Text is set again.
+    gCharW = 6;
+    EXPECT_EQ(t.X2(), 16);
+    t.Text("abc");
+    EXPECT_EQ(t.X2(), 34);
+}
+
+TEST(cText, PaintsGlyphsOnePerCell) {
+    for (int cellW : {8, 6}) {
+        gCharW = cellW;
+        picTemp.Clear(0xFFFFFF);
+        gRow0Invers = false;
+        auto t = MakeText(cellW * 2, 16, "Ab1");
+        t->Paint();
+        EXPECT_TRUE(picTemp == Expected(t->X1() + 1, 14, "Ab1", cellW, false, 0, 0, 0, 0)) << cellW;
+        EXPECT_GT(BlackCount(picTemp), 10);
+    }
+}
+
+TEST(cText, AtSignTextPaintsOnlyTheAtSign) {
+    auto t = MakeText(16, 16, "@Time");
+    t->Paint();
+    EXPECT_TRUE(picTemp == Expected(17, 14, "@", 8, false, 0, 0, 0, 0));
+    EXPECT_EQ(t->Text(), "@Time");
+    EXPECT_EQ(t->X2(), 56);
+    auto e = MakeText(16, 40, "");
+    picTemp.Clear(0xFFFFFF);
+    e->Paint();
+    EXPECT_EQ(BlackCount(picTemp), 0);
+}
+
+TEST(cText, RowZeroAndInverseFields) {
+    struct Case {
+        int y1;
+        bool inverse, row0Option, shownInverted;
+    };
+    const Case cases[] = {
+        {0, false, true, true},  {0, true, true, false}, {0, true, false, true},
+        {0, false, false, false}, {8, true, true, true},  {8, false, true, false},
+    };
+    for (const auto& c : cases) {
+        picTemp.Clear(0xFFFFFF);
+        gRow0Invers = c.row0Option;
+        auto t = MakeText(8, c.y1, "Hi");
+        t->IsInverse(c.inverse);
+        t->Paint();
+        EXPECT_TRUE(picTemp == Expected(9, c.y1 - 2, "Hi", 8, c.shownInverted, 8, c.y1, 24, c.y1 + 8))
+            << c.y1 << c.inverse << c.row0Option;
+    }
+}
+
+TEST(cText, HitTestExcludesTheBorder) {
+    auto t = MakeText(16, 24, "Hello");   // box 16..56 x 24..32
+    EXPECT_TRUE(t->IsInline(17, 25));
+    EXPECT_TRUE(t->IsInline(55, 31));
+    EXPECT_FALSE(t->IsInline(16, 25));
+    EXPECT_FALSE(t->IsInline(56, 25));
+    EXPECT_FALSE(t->IsInline(20, 32));
+    auto e = MakeText(16, 24, "");
+    EXPECT_FALSE(e->IsInline(16, 28));
+}
+
+TEST(cText, HandlesLieOnePixelOut) {
+    auto t = MakeText(16, 24, "A");   // box 16..24 x 24..32
+    gRow0Invers = false;
+    t->Mark(true);
+    EXPECT_EQ(Region(picTemp, 12, 20, 5, 5), (std::vector<std::string>{
+                                                 ".....",
+                                                 ".###.",
+                                                 ".###.",
+                                                 ".###.",
+                                                 ".....",
+                                             }));
+    EXPECT_EQ(picTemp.GetPixel(25, 33), 0);
+    EXPECT_EQ(picTemp.GetPixel(27, 35), 0);
+    EXPECT_NE(picTemp.GetPixel(24, 32), 0);
+}
+
+TEST(cText, CopyRecordAndOffset) {
+    auto t = MakeText(16, 24, "Hi");
+    t->Index(3);
+    t->IsInverse(true);
+    t->Adresse("Menu");
+    t->Opt(1);
+    t->VLen(5);
+    t->Dez(2);
+    t->Variable("Temp");
+    t->Zeitber("Constant");
+    t->iZeit(30);
+    EXPECT_EQ(t->Copy(), "10\t24\t40\t32\t40\tHi\t3\tTrue\tMenu\t1\t5\t2\tTemp\tConstant\t30\t\r\n");
+    auto right = MakeText(216, 96, "abcd");   // X2 = 248: x stays, y moves
+    EXPECT_EQ(right->Copy().substr(0, 18), "10\t216\t248\t104\t112");
+    gPageCopy = true;
+    EXPECT_EQ(t->Copy().substr(0, 15), "10\t16\t32\t24\t32\t");
+}
+
+TEST(cText, PasteReproducesTheCopiedField) {
+    auto t = MakeText(16, 24, "Hi");
+    t->Index(3);
+    t->Adresse("Menu");
+    t->Opt(2);
+    t->VLen(5);
+    t->Dez(2);
+    t->Variable("Temp");
+    t->Zeitber("Rate");
+    t->iZeit(30);
+    gPageCopy = true;
+    cText p;
+    p.Paste(t->Copy());
+    EXPECT_EQ(p.Copy(), t->Copy());
+    EXPECT_EQ(p.Tag(), 10);
+    EXPECT_EQ(p.X2(), 32);
+    EXPECT_EQ(p.ID(), "");
+    // A Y1 off the grid (possible after reading a file) comes back snapped.
+    cText q;
+    q.Paste("10\t16\t99\t13\t99\tA\t0\tFalse\t\t0\t0\t0\t\t\t0\t\r\n");
+    EXPECT_EQ(q.Y1(), 8);
+    EXPECT_EQ(q.Y2(), 16);
+    EXPECT_EQ(q.X2(), 24);
+    EXPECT_THROW(q.Paste("10\t16\t99\t13\t99\tA\t0\tFalse\t\t0\t0\t0\t\t\t\r\n"), ProgramError);
+}
+
+TEST(cText, DragOutlineIsSnappedAndAllowsTwoPixelsMore) {
+    auto t = MakeText(224, 24, "ab");   // box 224..240: 448..480 canvas, limit 478 + 2
+    t->Drag(0, 0);
+    EXPECT_EQ(picEdit.GetPixel(448, 48), 0);
+    EXPECT_EQ(picEdit.GetPixel(479, 64), 0);
+    t->Drag(1, 0);   // 481 > 480: refused
+    EXPECT_EQ(picEdit.GetPixel(448, 48), 0);
+    t->Drop();
+    EXPECT_EQ(t->X1(), 224);
+    auto u = MakeText(8, 8, "ab");
+    picEdit.Clear(0xFFFFFF);
+    u->Drag(15, 0);   // 31 snapped down to 16: one cell
+    EXPECT_EQ(picEdit.GetPixel(16, 24), 0);
+    EXPECT_NE(picEdit.GetPixel(31, 24), 0);
+    EXPECT_EQ(picEdit.GetPixel(48, 24), 0);
+    u->Drop();
+    EXPECT_EQ(u->X1(), 8);
+    EXPECT_EQ(u->X2(), 24);
+}
+
+TEST(cREM, RecordAndPlacement) {
+    cREM r;
+    r.Tag(20);
+    r.X1(40);
+    r.Y1(40);
+    r.Text("abc");
+    EXPECT_EQ(r.Copy(), "20\tabc\t\r\n");
+    cREM p;
+    p.Paste("20\tabc\t\r\n");
+    EXPECT_EQ(p.Tag(), 20);
+    EXPECT_EQ(p.X1(), 0);
+    EXPECT_EQ(p.Y1(), 0);
+    EXPECT_EQ(p.X2(), 24);
+    EXPECT_EQ(p.Y2(), 8);
+    EXPECT_TRUE(p.IsInline(5, 4));
+    EXPECT_THROW(p.Paste("20\tabc"), ProgramError);
+    gExportBuffer = "kept";
+    p.Export();
+    EXPECT_EQ(gExportBuffer, "kept");
+}
