@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "generator/GeneratorTestSupport.h"
 #include "generator/InitImage.h"
 #include "generator/TableExport.h"
 #include "generator/TypeConfigTables.h"
@@ -297,6 +298,38 @@ TEST(TableExport, FailuresWriteNoTable) {
     ASSERT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Tabs");
     EXPECT_EQ(TestUi().waitCursor, 0);
+}
+
+// The tables follow the initial data exactly where the image writer left them.
+TEST(TableExport, TablesFollowTheInitialDataImage) {
+    WriteFileBytes(UseTempProgramFolder() + "/char.cg", "0x00,0x10,0x20,0x30,0x40,0x50,0x60,0x70,0x7F\r\n");
+    FillCycleMinutes();
+    Var(0, "A", 1, 0x2000).SNVTVariable = "x";
+    Var(1, "Mode", 42, 0x2002);
+    gEnum[0].Name = "Modes";
+    gEnum[0].ID = 42;
+    gEnum[0].MaxLen = 4;
+    gEnum[0].MaxEntries = 2;
+    gEnum[0].Entry[0] = "Off";
+    gEnum[0].Entry[1] = "On";
+    const std::string dir = TempDir();
+    ExportInit(dir + "/init.exp");
+    const int32_t head = static_cast<int32_t>(ReadFileBytes(dir + "/init.bin").size());
+    ASSERT_EQ(LocationAddress(gProject.BootInit) + 16, head);
+    const int32_t textOffset = gEnum[0].TextOffset;
+    ASSERT_TRUE(ExportTabs(dir + "/init.exp"));
+
+    const std::string bin = ReadFileBytes(dir + "/init.bin");
+    const int32_t reloc = 0x8EFFF - static_cast<int32_t>(bin.size());
+    const std::string config = bin.substr(bin.size() - 47);
+    EXPECT_EQ(Word(config, 0), gVarInitCount);
+    EXPECT_EQ(static_cast<uint8_t>(config[3]), 1);   // one glyph
+    EXPECT_EQ(Loc(config, 22), reloc + head - 16);    // the stamp
+    EXPECT_EQ(Loc(config, 38), reloc + head);         // the constants right after it
+    // The type record points at the enumeration's texts in the image.
+    const size_t typeAt = bin.size() - 47 - 4;
+    EXPECT_EQ(Word(bin, typeAt + 2) + 0x80000, reloc + textOffset);
+    EXPECT_EQ(bin.substr(static_cast<size_t>(textOffset), 1), "O");
 }
 
 // For projects of varied sizes CONFIG_TABLE always ends at 0x8EFFE, image offset
