@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "editor/ui/frmAbout.h"
+#include "editor/ui/frmProjectInfo.h"
 #include "platform/qt/QtUi.h"
 
 // Outside any namespace, as the resource initialiser requires.
@@ -18,4 +19,5 @@ void RegisterEditorWindows(QtUi& ui) {
         frmAbout dialog(QApplication::activeWindow());
         return dialog.exec();
     });
+    ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
 }
