@@ -2,6 +2,7 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "editor/ProjectStartup.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
@@ -22,4 +23,5 @@ void ResetProgramState() {
     ResetTables();
     ResetProjectState();
     ResetModelState();
+    ResetProjectStartup();
 }

@@ -170,6 +170,22 @@ public:
     // present but disabled).
     static bool IsConnected(const QAction* action);
 
+    // Project commands
+    void ConnectProjectCommands();
+    // The window's part of the load step: what the state now holds, shown.
+    void ShowLoadedState();
+    // The command-line branch once the load step is done.
+    void StartFromCommandLine();
+    // The closing question; true when the window may close.
+    bool Form_QueryUnload();
+    void mnuProjectSetting_Click();
+    // Panels 5 to 7 from the project settings.
+    void ShowProjectPanels();
+    // The temporary save of the autosave, as a long operation.
+    void RunTempSave();
+    // While a long operation runs, the commands that could interleave with it are off.
+    void LongOperationChanged(bool running);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
