@@ -4,6 +4,7 @@
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
+#include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
@@ -14,6 +15,7 @@ void ResetProgramState() {
     ResetEditorState();
     ResetGeneratorState();
     ResetInitImageState();
+    ResetPageImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
