@@ -92,11 +92,14 @@ PageImageFiles BuildPageImage() {
     std::vector<bool> placed(MaxPageDir, false);
     for (size_t k = 0; k < pages.size(); ++k) {
         cLines& page = *pages[k];
-        std::string block;
         gExportBuffer.clear();
         if (!Attempt([&] { page.Export(); })) continue;   // no header, no page
+        std::string block;
         block = gExportBuffer;
-        if (block.size() != kHeaderLength) continue;
+        if (block.size() != kHeaderLength) {
+            Report("Invalid page header: " + page.Name());
+            continue;
+        }
 
         const size_t start = image.size();
         std::vector<JumpPatch> pagePatches;
