@@ -94,8 +94,7 @@ PageImageFiles BuildPageImage() {
         cLines& page = *pages[k];
         gExportBuffer.clear();
         if (!Attempt([&] { page.Export(); })) continue;   // no header, no page
-        std::string block;
-        block = gExportBuffer;
+        std::string block = gExportBuffer;
         if (block.size() != kHeaderLength) {
             Report("Invalid page header: " + page.Name());
             continue;

@@ -290,6 +290,25 @@ TEST_F(PageImage, PageWithoutHeaderIsLeftOutAndLinksToItLogged) {
     EXPECT_EQ(ReadFileBytes(ErrorLogPath()), "\"Page not found for Link: 300\"\r\n");
 }
 
+// The directory has room for 201 pages; the pages after it are still in the
+// image, but no link can reach them.
+TEST_F(PageImage, PagesBeyondTheDirectory) {
+    for (int n = 1; n <= 202; ++n) gPages->Add(static_cast<int16_t>(n), "P" + std::to_string(n), 0, 0, 239, 127, 0);
+    gPages->Item(1L)->Add(Text(0, "A", 0, 0, "P201"));
+    gPages->Item(1L)->Add(Text(0, "B", 0, 8, "P202"));
+
+    const PageImageFiles files = BuildPageImage();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error in Export-File");
+    // Page 1 is 8 + 2 x 14 bytes; page 201 starts at 36 + 199 x 8.
+    const int32_t p201 = 36 + 199 * 8;
+    EXPECT_EQ(gPageDir[200].Offset, p201);
+    EXPECT_EQ(files.bin.substr(8 + 10, 2), Bytes({p201 / 256, p201 % 256}));
+    EXPECT_EQ(files.bin.substr(22 + 10, 2), Bytes({0, 0}));
+    EXPECT_EQ(files.bin.size(), 1664u);   // 36 + 201 x 8 = 1644, padded
+    EXPECT_EQ(ReadFileBytes(ErrorLogPath()), "\"Page not found for Text: P202\"\r\n");
+}
+
 TEST_F(PageImage, FilesThatCannotBeWrittenAreReported) {
     gPages->Add(1, "Main", 0, 0, 239, 127, 0);
     gPageExp = dir_ + "/missing/Page.exp";
