@@ -6,6 +6,7 @@
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
+#include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
@@ -18,6 +19,7 @@ void ResetProgramState() {
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();
+    ResetPageImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
