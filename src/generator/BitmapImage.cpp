@@ -1,5 +1,7 @@
 #include "generator/BitmapImage.h"
 
+#include "platform/Legacy.h"
+
 #include <exception>
 #include <set>
 
@@ -96,7 +98,12 @@ BitmapImageFiles BuildBitmapImage() {
 void ExportBitmapBibliothek() {
     TheUi().SetWaitCursor(true);
     const BitmapImageFiles files = BuildBitmapImage();
-    const std::string expPath = gBiblioFile.empty() ? GetProjectPath() + "bitmap.exp" : gBiblioFile;
+    // The companion is always an ".exp" file: a library name left in gBiblioFile by
+    // a caller must never be overwritten with the export text.
+    std::string expPath = gBiblioFile;
+    const auto dot = expPath.find_last_of('.');
+    if (expPath.empty() || dot == std::string::npos || LowerText(expPath.substr(dot)) != ".exp")
+        expPath = GetProjectPath() + "bitmap.exp";
     Attempt([&] { WriteGeneratedFile(expPath, files.exp); });
     Attempt([&] { WriteGeneratedFile(ReplaceExtension(expPath, ".bin"), files.bin); });
     TheUi().SetWaitCursor(false);

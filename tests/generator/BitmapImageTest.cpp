@@ -113,6 +113,16 @@ TEST_F(BitmapImage, SlotsFollowTheLibraryOrder) {
     EXPECT_EQ(files.bin.size(), 256u);
 }
 
+TEST_F(BitmapImage, NeverOverwritesTheLibraryFileLeftInTheName) {
+    gWorkDir = dir_ + "/";
+    gBiblioFile = dir_ + "/plant.bib";
+    WriteFileBytes(gBiblioFile, "library\r\n");
+    AddLibraryBitmap("A", 16, {{0, 0}});
+    ExportBitmapBibliothek();
+    EXPECT_EQ(ReadFileBytes(dir_ + "/plant.bib"), "library\r\n");
+    EXPECT_EQ(ReadFileBytes(dir_ + "/bitmap.bin").size(), 128u);
+}
+
 TEST_F(BitmapImage, FilesThatCannotBeWrittenAreReported) {
     gBiblioFile = dir_ + "/missing/bitmap.exp";
     ExportBitmapBibliothek();
