@@ -7,6 +7,7 @@
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
+#include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
@@ -19,6 +20,7 @@ void ResetProgramState() {
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();
+    ResetPageImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
