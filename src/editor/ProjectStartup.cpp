@@ -167,20 +167,21 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
 
 std::string CloseQuestion() { return "Save changes in project " + gProjectFile + "\n\r ?"; }
 
-bool QueryUnloadProject(const std::function<void()>& save) {
+bool QueryUnloadProject(const std::function<bool()>& save) {
     if (gSaved) return true;
     if (MsgBox(CloseQuestion(), MsgButtons::YesNo, MsgIcon::Question, CloseQuestionTitle) != MsgResult::Yes)
         return true;
     TheUi().SetWaitCursor(true);
+    bool saved = false;
     try {
-        save();
+        saved = save();
     } catch (const ProgramError& e) {
         MsgBox(e.Description());
     } catch (const std::exception& e) {
         MsgBox(e.what());
     }
     TheUi().SetWaitCursor(false);
-    return gSaved;
+    return saved;
 }
 
 void UnloadProgram() {

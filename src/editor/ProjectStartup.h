@@ -57,10 +57,10 @@ std::string CloseQuestion();
 inline const char* const CloseQuestionTitle = "Exit Morvelan";
 
 // Asks the closing question when the project is unsaved; Yes runs save (under the
-// wait cursor). Returns true when the program may end: the project was saved, the
-// answer was No, or nothing was asked. A save that was cancelled or failed leaves
-// the project unsaved and returns false, so nothing is lost.
-bool QueryUnloadProject(const std::function<void()>& save);
+// wait cursor), which returns whether it saved everything. Returns true when the
+// program may end: the project was saved, the answer was No, or nothing was asked.
+// A save that was cancelled or failed returns false, so nothing is lost.
+bool QueryUnloadProject(const std::function<bool()>& save);
 
 // The unload: the quit flag, an open port closed (gTimeout := 2), the shown
 // recent-file entries stored, the page list released.

@@ -76,7 +76,7 @@ void frmMorvelan::StartFromCommandLine() {
 }
 
 bool frmMorvelan::Form_QueryUnload() {
-    return QueryUnloadProject([] {});
+    return QueryUnloadProject([] { return false; });
 }
 
 void frmMorvelan::mnuProjectSetting_Click() {
