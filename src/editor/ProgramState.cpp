@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/LinkState.h"
+#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
@@ -14,6 +15,7 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetUndoRing();
+    ResetCanvasState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetLinkState();
