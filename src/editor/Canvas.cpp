@@ -86,16 +86,15 @@ void SnapToGrid(float X, float Y, int16_t& px, int16_t& py) {
 }
 
 void DrawRubberBand() {
+    // A band of one point is not drawn: the press draws nothing, so the first
+    // step has nothing to remove.
+    if (rbX1 == rbX2 && rbY1 == rbY2) return;
     DrawInverted([] {
         if (gTool == EditorTool::Line) {
             // One figure per call, so drawing it twice removes it: the end
             // point is part of the line.
-            if (rbX1 == rbX2 && rbY1 == rbY2) {
-                picEdit.SetPixel(rbX1, rbY1, 0);
-            } else {
-                picEdit.Line(rbX1, rbY1, rbX2, rbY2, 0);
-                picEdit.SetPixel(rbX2, rbY2, 0);
-            }
+            picEdit.Line(rbX1, rbY1, rbX2, rbY2, 0);
+            picEdit.SetPixel(rbX2, rbY2, 0);
         } else {
             picEdit.Box(rbX1, rbY1, rbX2, rbY2, 0);
         }
