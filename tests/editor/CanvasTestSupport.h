@@ -78,3 +78,9 @@ inline void Gesture(float x1, float y1, float x2, float y2, int16_t shift = 0, i
     picEdit_MouseMove(button, shift, x2, y2);
     picEdit_MouseUp(button, shift, x2, y2);
 }
+
+// A click: press and release at one canvas position.
+inline void Click(float x, float y, int16_t shift = 0) {
+    picEdit_MouseDown(1, shift, x, y);
+    picEdit_MouseUp(1, shift, x, y);
+}

@@ -9,12 +9,6 @@
 
 namespace {
 
-// A click of the select tool: press and release at one canvas position.
-void Click(float x, float y, int16_t shift = 0) {
-    picEdit_MouseDown(1, shift, x, y);
-    picEdit_MouseUp(1, shift, x, y);
-}
-
 // Which of the objects are marked, as a string of their letters.
 std::string Marked(const std::vector<std::pair<char, PageObjectPtr>>& objects) {
     std::string s;
