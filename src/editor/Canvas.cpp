@@ -118,6 +118,7 @@ void RubberBandMove(int16_t Shift, float X, float Y) {
 
 void CreateNewObject(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
     ScaleCoordinates(true, x1, y1, x2, y2, false);
+    if (!gPage) return;
     ClampToDisplay(x1, y1, x2, y2, gTool);
     PageObjectPtr object;
     switch (gTool) {

@@ -164,8 +164,9 @@ TEST_F(SelectionPage, DraggingMovesTheObjectAndStoresOneSnapshot) {
 TEST_F(SelectionPage, MovementsBelowHalfAPixelAddUpBeforeTheyMove) {
     picEdit_MouseDown(1, 0, 20, 50);
     picEdit_MouseMove(1, 0, 20.4f, 50.3f);
+    picEdit_MouseMove(1, 0, 19.5f, 50.5f);   // halves round to the even neighbour, 0
     EXPECT_FALSE(gDragMoved);
-    picEdit_MouseUp(1, 0, 20.4f, 50.3f);
+    picEdit_MouseUp(1, 0, 19.5f, 50.5f);
     EXPECT_EQ(a->X1(), 10);
     EXPECT_EQ(a->Y1(), 10);
     EXPECT_EQ(SnapshotCount(), 0);
