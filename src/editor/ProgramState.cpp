@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/LinkState.h"
+#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
@@ -16,6 +17,7 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetUndoRing();
+    ResetCanvasState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();
