@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/LinkState.h"
+#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectStartup.h"
 #include "editor/UndoRing.h"
@@ -17,6 +18,7 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetUndoRing();
+    ResetCanvasState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();
