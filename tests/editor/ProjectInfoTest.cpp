@@ -6,10 +6,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QAction>
 
 #include "editor/EditorState.h"
 #include "editor/ProjectSettings.h"
 #include "editor/ui/PageSpinner.h"
+#include "editor/ui/StatusPanels.h"
+#include "editor/ui/frmMorvelan.h"
 #include "editor/ui/frmProjectInfo.h"
 #include "platform/Platform.h"
 #include "store/InternalVariables.h"
@@ -166,4 +169,17 @@ TEST(ProjectInfo, CommentSetsThePhoneNumberAndIsCut) {
     EXPECT_EQ(again.txtComment->toPlainText().size(), 255);
     again.cmdOK->click();
     EXPECT_EQ(gPhone, "");
+}
+
+TEST(ProjectInfo, MenuEntryOpensTheDialogAndShowsTheSettingsInTheStatusBar) {
+    frmMorvelan w;
+    ASSERT_TRUE(w.mnuProjectSetting->isEnabled());
+    gProject.Jump0 = true;   // as the dialog's OK leaves it
+    gProject.ProgramID = "    Demo";
+    w.mnuProjectSetting->trigger();
+    ASSERT_EQ(TestUi().modalWindows.size(), 1u);
+    EXPECT_EQ(TestUi().modalWindows[0], "frmProjectInfo");
+    EXPECT_EQ(w.StatusBar1->PanelText(5), "Jump to Page 0");
+    EXPECT_EQ(w.StatusBar1->PanelText(6), " ");
+    EXPECT_EQ(w.StatusBar1->PanelText(7), "Program-ID:     Demo");
 }
