@@ -4,6 +4,7 @@
 #include "editor/EditorState.h"
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -13,6 +14,7 @@ void ResetProgramState() {
     ResetEditorState();
     ResetGeneratorState();
     ResetGenerationRun();
+    ResetInitImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();

@@ -1,0 +1,39 @@
+#pragma once
+// The initial-data image "init.bin": variable init records, array-buffer
+// descriptors, texts, event-buffer records, glyphs, scheduler blocks and the
+// generation stamp. The run-time tables are appended to it later.
+#include <cstdint>
+#include <string>
+
+// Results of the last ExportInit, read by the table and source writers.
+extern int16_t gVarInitCount;        // variable init records written
+extern int16_t gCharCount;           // glyphs read from char.cg
+extern int32_t gVarInitOffset;       // section offsets in init.bin
+extern int32_t gBufInitOffset;
+extern int32_t gTextInitOffset;
+extern int32_t gCharInitOffset;
+extern int32_t gSchedulerInitOffset;
+extern int32_t gBootInitOffset;
+
+void ResetInitImageState();
+
+// Writes the image to fileName with its extension replaced by "bin" ("init.exp"
+// -> "init.bin"). Sets the variables' TextOffset and EventBufIndex, the
+// enumerations' TextOffset, the location pairs of gProject, the counts and
+// offsets above, and raises gProject.MaxArrayBuffers when more descriptors were
+// written. A value that does not fit its field is written as 0 and logged.
+void ExportInit(const std::string& fileName);
+
+// The image ExportInit writes, with the same effects on the tables, without
+// writing a file.
+std::string BuildInitImage();
+
+// Named variables with Array 2 or more and a SavingCycle other than 0.
+int16_t GetArrayCnt();
+
+// True when a named variable with Array above 1 names this one as its Backup.
+bool IsArrayBackupTarget(const std::string& name);
+
+// The position (from 0, slot order) of the variable among those that get an
+// array-buffer descriptor; 0 when the name is empty or not among them.
+int16_t GetArrayBufferIndex(const std::string& name);
