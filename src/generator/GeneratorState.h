@@ -10,6 +10,3 @@ extern bool gReloading;             // the project is being read back from its "
 
 void ResetGeneratorState();
 
-// Counts of the initial-data image, recorded by its writer.
-extern int16_t gVarInitCount;   // variable init records
-extern int16_t gCharCount;      // character-generator glyphs

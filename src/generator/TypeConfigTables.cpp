@@ -2,6 +2,7 @@
 
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
 #include "store/Tables.h"
 
 void WriteVarTypeTabBin(std::string& bin, std::string& txt, int32_t position, int32_t& size) {
