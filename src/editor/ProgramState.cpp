@@ -5,6 +5,7 @@
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
+#include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -15,6 +16,7 @@ void ResetProgramState() {
     ResetGeneratorState();
     ResetGenerationRun();
     ResetInitImageState();
+    ResetGenerationHooks();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
