@@ -50,7 +50,11 @@ void Destination(std::string& out, const tVariable& v) {
     const std::string& d = v.Backup;
     if (HasBufferMember(v.Typ)) {
         const size_t dot = d.find('.');
-        const int16_t r = FindSNVTByName(GetNVTypeName(d) + (dot == std::string::npos ? "" : d.substr(dot)));
+        // A destination that names no network variable has no SNVT row (as for the
+        // scaling constants), rather than the scaling of the table's first row.
+        const int16_t r = FindNV(d.substr(0, dot)) < 0
+                              ? static_cast<int16_t>(MaxSNVTs)
+                              : FindSNVTByName(GetNVTypeName(d) + (dot == std::string::npos ? "" : d.substr(dot)));
         const tSNVT& row = gSNVT[static_cast<size_t>(r)];
         const SNVTMemberType nm = SNVTMemberTypeOf(row.Type);
         if (r < MaxSNVTs) {

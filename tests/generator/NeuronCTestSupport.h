@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the Neuron C export tests: fixture projects and runs of the export.
 #include <string>
+#include <vector>
 
 #include "generator/InitImage.h"
 #include "generator/NeuronCExport.h"
+#include "store/ProjectState.h"
 #include "GeneratorTestSupport.h"
 #include "TableTestSupport.h"
 
