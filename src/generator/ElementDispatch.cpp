@@ -113,13 +113,9 @@ void WriteNVUpdateSwitch(std::string& out) {
                         Line(out, "          nv_up_switch(" + number + ", &" + e.Path + ", 0);");
                     } else if (e.MemberOffset != b) {
                         b = e.MemberOffset;
-                        std::string base;
-                        if (isArray) {
-                            base = e.Path.substr(0, e.Path.find('['));
-                        } else {
-                            const size_t bit = LowerText(e.Path).find(".bit");
-                            base = e.Path.substr(0, bit);
-                        }
+                        // The byte offset counts from the start of the variable, so the
+                        // pointer starts there whatever the member is called.
+                        const std::string base = e.Path.substr(0, e.Path.find(isArray ? '[' : '.'));
                         Line(out, "          nv_up_switch(" + number + ", (unsigned *) (&" + base + ") + " +
                                       std::to_string(e.ByteOffset) + ", 8);");
                     }
