@@ -17,6 +17,13 @@ int32_t TypeLength(int16_t typeId) {
     return gSNVT[r].Len;
 }
 
+// True when the element's path is the key itself or a member or character of it
+// ("nvi", "nvi.value", "nvi[0]" for a character array; not "nvi2").
+bool BelongsTo(const std::string& path, const std::string& key) {
+    if (path.compare(0, key.size(), key) != 0) return false;
+    return path.size() == key.size() || path[key.size()] == '.' || path[key.size()] == '[';
+}
+
 }  // namespace
 
 void WritePtrNVElements(std::string& out) {
@@ -106,7 +113,7 @@ void WriteNVUpdateSwitch(std::string& out) {
                 const auto& elements = gRun.NVElements;
                 for (size_t i = 0; i < elements.size(); ++i) {
                     const tNVElement& e = elements[i];
-                    if (e.Path.empty() || e.Path.substr(0, e.Path.find('.')) != key) continue;
+                    if (!BelongsTo(e.Path, key)) continue;
                     const std::string number = std::to_string(i);
                     if (e.BitOffset >= 255) {
                         b = -1;

@@ -114,7 +114,7 @@ TEST(ElementDispatch, UpdateSwitchWithBitFieldsInTwoBytes) {
               "          nv_up_switch(0, &nviB, 0);\r\n"
               "          nv_up_switch(1, (unsigned *) (&nviB) + 0, 8);\r\n"
               // a bit field not named "bit...": the pointer still starts at the variable
-          "          nv_up_switch(9, (unsigned *) (&nviB) + 1, 8);\r\n"
+              "          nv_up_switch(9, (unsigned *) (&nviB) + 1, 8);\r\n"
               "          nv_up_switch(10, &nviB.count, 0);\r\n"
               "       break;\r\n"
               "#ifdef FileTransfer\r\n       case nv_table_index(nv_file_request):\r\n"
