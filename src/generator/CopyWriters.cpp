@@ -183,8 +183,10 @@ std::string ConstRef(bool isInt, const Variant& value) {
 bool UsesIntegerOffset(int slot) {
     const tVariable& v = gVar[static_cast<size_t>(slot)];
     if (VariantToDouble(v.Faktor) != 1 || v.Typ == 8) return false;
-    const float offset = ToSingle(VariantToDouble(v.Offset));
-    return std::trunc(offset) == offset;
+    // As the constant declarations decide: an offset beyond 32 bits is a float constant.
+    const double d = VariantToDouble(v.Offset);
+    const float offset = ToSingle(d);
+    return std::trunc(offset) == offset && std::fabs(d) <= 2147483647.0;
 }
 
 bool HasOffset(int slot) { return VariantToDouble(gVar[static_cast<size_t>(slot)].Offset) != 0; }

@@ -166,13 +166,13 @@ void ShowErrorLogNotice() {
 
 void mnuExportNeuronC_Click() {
     try {
-        FileDialogSpec spec;
-        spec.title = "NeuronC-Export to";
-        spec.filter = "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*";
-        spec.defaultExt = "nc";
-        spec.fileName = NeuronCFileName(gProjectFile);
-        spec.overwritePrompt = true;
-        const auto chosen = TheUi().FileSave(spec);
+        FileDialogSpec dialog;
+        dialog.title = "NeuronC-Export to";
+        dialog.filter = "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*";
+        dialog.defaultExt = "nc";
+        dialog.fileName = NeuronCFileName(gProjectFile);
+        dialog.overwritePrompt = true;
+        const auto chosen = TheUi().FileSave(dialog);
         if (!chosen) return;
         std::string file = *chosen;
         if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".mvl") == 0) file = file.substr(0, file.size() - 4) + ".nc";

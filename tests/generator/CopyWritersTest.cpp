@@ -176,3 +176,28 @@ TEST(CopyWriters, CharacterMember) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CopyWriters, OffsetFormFollowsTheDeclaredConstant) {
+    struct Case {
+        int16_t typ;
+        Variant offset, faktor;
+        bool integer;
+    } cases[] = {
+        {1, int16_t{5}, int16_t{1}, true},
+        {1, int16_t{0}, int16_t{1}, true},
+        {8, int16_t{5}, int16_t{1}, false},   // a float variable
+        {1, 2.5f, int16_t{1}, false},
+        {1, int16_t{5}, 2.0f, false},
+        {1, 3e9, int16_t{1}, false},          // beyond a 32-bit constant
+    };
+    for (const Case& c : cases) {
+        tVariable& v = Var(0, "X", c.typ, 0x2000);
+        v.Offset = c.offset;
+        v.Faktor = c.faktor;
+        EXPECT_EQ(UsesIntegerOffset(0), c.integer) << VariantToText(c.offset);
+    }
+}
+
+}  // namespace

@@ -240,11 +240,11 @@ TEST(NeuronCExport, MenuCommand) {
     TestUi().files.push_back(dir + "out.mvl");
     mnuExportNeuronC_Click();
     ASSERT_EQ(TestUi().fileDialogs.size(), 1u);
-    const FileDialogSpec& spec = TestUi().fileDialogs[0];
-    EXPECT_EQ(spec.title, "NeuronC-Export to");
-    EXPECT_EQ(spec.filter, "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*");
-    EXPECT_EQ(spec.fileName, dir + "plant.nc");
-    EXPECT_TRUE(spec.overwritePrompt);
+    const FileDialogSpec& dialog = TestUi().fileDialogs[0];
+    EXPECT_EQ(dialog.title, "NeuronC-Export to");
+    EXPECT_EQ(dialog.filter, "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*");
+    EXPECT_EQ(dialog.fileName, dir + "plant.nc");
+    EXPECT_TRUE(dialog.overwritePrompt);
     EXPECT_NE(ReadFileBytes(dir + "out.nc"), "");
     EXPECT_NE(ReadFileBytes(dir + "out.nc.old"), "");
 
