@@ -104,7 +104,9 @@ bool ExportNeuronC(const std::string& file, bool announceErrors) {
     if (!PrepareGeneration(kTitle)) return false;
     ClearErrorLog();
     try {
-        ExportInit(GetProjectPath() + "init.exp");
+        // Without a work directory (a project never read) the files go beside the source.
+        const std::string folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
+        ExportInit(folder + "init.exp");
     } catch (const std::exception& e) {
         ShowDriverFailure(e);
     }

@@ -119,6 +119,18 @@ TEST(NeuronCExport, HeaderOptions) {
     }
 }
 
+TEST(NeuronCExport, InitialDataGoesToTheWorkDirectoryOrBesideTheSource) {
+    const std::string work = UseFolders();
+    const std::string other = TempDir() + "/";
+    ASSERT_TRUE(ExportNeuronC(other + "a.nc"));
+    EXPECT_NE(ReadFileBytes(work + "init.bin"), "");
+    EXPECT_EQ(ReadFileBytes(other + "init.bin"), "");
+
+    gWorkDir.clear();
+    ASSERT_TRUE(ExportNeuronC(other + "a.nc"));
+    EXPECT_NE(ReadFileBytes(other + "init.bin"), "");
+}
+
 TEST(NeuronCExport, ExistingFilesAreReplaced) {
     const std::string dir = UseFolders();
     WriteFileBytes(dir + "n.nc", std::string(100000, 'x'));
