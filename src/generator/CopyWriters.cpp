@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "generator/GenerationRun.h"
 #include "generator/ScaleConstants.h"

@@ -4,8 +4,8 @@
 // type tables, popup checks and event-log entries the handlers share.
 // Every writer appends lines ended by CR LF to out.
 #include <cstdint>
+#include <exception>
 #include <string>
-#include <vector>
 
 #include "platform/Legacy.h"
 
