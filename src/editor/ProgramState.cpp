@@ -9,6 +9,7 @@
 #include "generator/InitImage.h"
 #include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
+#include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -22,6 +23,7 @@ void ResetProgramState() {
     ResetInitImageState();
     ResetGenerationRun();
     ResetPageImageState();
+    ResetGenerationHooks();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
