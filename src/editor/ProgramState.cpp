@@ -2,6 +2,7 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "editor/Pages.h"
 #include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
@@ -14,6 +15,7 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetUndoRing();
+    ResetPagesState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetLinkState();
