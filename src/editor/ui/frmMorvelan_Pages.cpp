@@ -154,9 +154,16 @@ void frmMorvelan::mnuSimuAktiv_Click() {
     mnuSimuAktiv->setChecked(on);
     if (button) button->setChecked(on);
     Toolbar1->setEnabled(!on);
+    // The four menus go back to the state they had before.
+    const char* const before = "enabledBeforeSimulation";
     for (QMenu* menu : {mnuDatei, mnuBearbeiten, mnuBitmap, mnuPage}) {
-        menu->setEnabled(!on);
-        menu->menuAction()->setEnabled(!on);
+        QAction* entry = menu->menuAction();
+        if (on) {
+            entry->setProperty(before, entry->isEnabled());
+            entry->setEnabled(false);
+        } else {
+            entry->setEnabled(entry->property(before).toBool());
+        }
     }
     picEdit->setEnabled(!on);
     cmdSimu->setVisible(on);
