@@ -116,5 +116,3 @@ inline std::string ObjectRecords(const PagePtr& page) {
     return text;
 }
 
-// The flag of the snapshot the editor stands on.
-inline char CurrentSnapshotFlag() { return UndoRing[static_cast<size_t>(UndoPos)].empty() ? '-' : UndoRing[static_cast<size_t>(UndoPos)][0]; }
