@@ -140,6 +140,8 @@ void DeletePage(bool recordUndo) {
     } else {
         gPage = gPages->Add(gPageNr, "noname", 0, 0, gMaxX, gMaxY, 0);
     }
+    // The selection went with the page.
+    UnmarkCurrentObject();
     if (recordUndo) Snapshot(0);
 }
 

@@ -71,7 +71,10 @@ TEST(PageNumbering, DeletingRenumbersAndShowsTheNeighbour) {
         gPageNr = c.current;
         gPage = FindPageByNumber(c.current);
         const std::string deleted = gPage->Name();
+        gAktObj = AddLine(gPage, ObjectKind::Line, 0, 0, 9, 9);
+        gMarked = gAktObj->Mark(true);
         PageDeleteCommand();
+        EXPECT_FALSE(gMarked);
         SCOPED_TRACE(deleted);
         EXPECT_EQ(PageTable(), c.after);
         EXPECT_EQ(gPageNr, c.shown);
