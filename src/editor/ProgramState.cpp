@@ -3,6 +3,7 @@
 #include "device/LinkState.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
+#include "editor/Pages.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
@@ -19,6 +20,7 @@ void ResetProgramState() {
     ResetEditorState();
     ResetUndoRing();
     ResetCanvasState();
+    ResetPagesState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();

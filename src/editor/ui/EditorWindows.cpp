@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "editor/ui/frmAbout.h"
+#include "editor/ui/frmGotoPage.h"
+#include "editor/ui/frmPageName.h"
 #include "platform/qt/QtUi.h"
 
 // Outside any namespace, as the resource initialiser requires.
@@ -18,4 +20,6 @@ void RegisterEditorWindows(QtUi& ui) {
         frmAbout dialog(QApplication::activeWindow());
         return dialog.exec();
     });
+    ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
 }
