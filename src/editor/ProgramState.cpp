@@ -6,6 +6,7 @@
 #include "generator/InitImage.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
+#include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
 
@@ -17,5 +18,6 @@ void ResetProgramState() {
     ResetLinkState();
     ResetTables();
     ResetProjectState();
+    ResetProjectCommands();
     ResetModelState();
 }

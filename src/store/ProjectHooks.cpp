@@ -1,0 +1,9 @@
+#include "store/ProjectHooks.h"
+
+namespace {
+ProjectHooks gHooks;
+}
+
+ProjectHooks& TheProjectHooks() { return gHooks; }
+
+void ResetProjectHooks() { gHooks = ProjectHooks{}; }
