@@ -326,6 +326,22 @@ bool ExportMorvelan() {
     return Guarded([&] { return SaveProjectFile(*path); });
 }
 
+std::string FileTransferName() {
+    const size_t keep = gProjectFile.size() >= 4 ? gProjectFile.size() - 4 : 0;
+    return gProjectFile.substr(0, keep) + ".bin";
+}
+
+bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer) {
+    const auto path = AskSave("Export FileTransfer as", "Morvelan-FileTransfer (*.bin)|*.bin|All files (*.*)|*.*",
+                              "bin", FileTransferName());
+    if (!path) return false;
+    if (!SaveTempProject() || !ReloadTempProject()) return false;
+    return Guarded([&] {
+        if (exportFileTransfer) exportFileTransfer(*path);
+        return true;
+    });
+}
+
 bool SaveTempProject() {
     FlagScope temp(gTempSave);
     return ProjectSave();

@@ -7,6 +7,7 @@
 // A project is three files of one base name in one folder: the project file
 // ("plant.mvl"), the variable list ("plant.lst") and the bitmap library
 // ("plant.bib").
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ bool ExportSNVTList();   // does nothing
 bool ExportVarList();
 bool ExportBitmap();
 bool ExportMorvelan();
+
+// Export > "File-Transfer-File...": the dialog (preset FileTransferName()), the
+// temporary save and reload, then `exportFileTransfer` (the generator's export)
+// with the chosen path; nothing is generated when the save or reload failed.
+bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer);
+// gProjectFile without its last four characters, followed by ".bin".
+std::string FileTransferName();
 
 // The generation runs' preparation: Save to the "$" copies (gTempSave), and the
 // project read back from the "$" copy of the project file (gReloading), keeping

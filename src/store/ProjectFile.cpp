@@ -264,6 +264,8 @@ void ProjectReader::Commit() {
     if (!merge_) {
         gPage.reset();
         gAktObj.reset();
+        gMarked = false;
+        gMarkCount = 0;
         gPages = std::make_shared<cPages>();
     } else if (!gPages) {
         gPages = std::make_shared<cPages>();

@@ -418,3 +418,28 @@ TEST(ProjectCommands, TemporarySaveAndReload) {
     EXPECT_FALSE(ReloadTempProject());
     EXPECT_EQ(PageNames(), std::vector<std::string>{"noname"});
 }
+
+TEST(ProjectCommands, FileTransferExportWorksOnTheSavedCopy) {
+    gProjectFile = "noname";
+    EXPECT_EQ(FileTransferName(), "no.bin");
+    const std::string dir = TempDir();
+    const std::string project = MakeProjectOnDisk(dir);
+    ASSERT_TRUE(OpenProjectFile(project));
+    EXPECT_EQ(FileTransferName(), dir + "/plant.bin");
+    gPage->Name("Edited");
+    std::vector<std::string> exported;
+    TestUi().files.push_back(dir + "/out.bin");
+    ASSERT_TRUE(ExportFileTrans([&](const std::string& path) { exported.push_back(path + ":" + gPage->Name()); }));
+    EXPECT_EQ(TestUi().fileDialogs.back().title, "Export FileTransfer as");
+    EXPECT_EQ(TestUi().fileDialogs.back().fileName, dir + "/plant.bin");
+    EXPECT_EQ(exported, std::vector<std::string>{dir + "/out.bin:Edited"});
+    EXPECT_TRUE(fs::exists(dir + "/plant.mv$"));
+
+    // A project without a name whose Save as is cancelled generates nothing.
+    ASSERT_TRUE(ProjectNew());
+    exported.clear();
+    TestUi().files.push_back(dir + "/out.bin");
+    TestUi().files.push_back(std::nullopt);
+    EXPECT_FALSE(ExportFileTrans([&](const std::string& path) { exported.push_back(path); }));
+    EXPECT_TRUE(exported.empty());
+}
