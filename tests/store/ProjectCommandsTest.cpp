@@ -290,7 +290,11 @@ TEST(ProjectCommands, ImportProjectMergesWithTheCompanions) {
     WriteFileBytes(other + "/add.bib", "\"A\",16,16\r\n" + black + "\"N\",16,16\r\n" + black);
     fs::copy_file(dir + "/plant.lst", other + "/add.lst");
     TestUi().files.push_back(other + "/add.mvl");
+    gSaved = false;
+    TestUi().answers.push_back(MsgResult::No);
     ASSERT_TRUE(ImportProject());
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Project import");
     EXPECT_EQ(TestUi().fileDialogs[0].title, "Project import");
     EXPECT_EQ(TestUi().fileDialogs[0].fileName, "");
     EXPECT_EQ(PageNames(), (std::vector<std::string>{"Main", "Setup", "Empty", "Main_I", "Setup_I"}));
