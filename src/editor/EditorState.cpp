@@ -14,11 +14,17 @@ bool gPageCopy = false;
 
 int16_t gVersion = 0;
 int16_t gMaxX = 239, gMaxY = 127, gCharW = 8, gZoom = 2, gEditW = 480, gEditH = 256;
+int16_t rbX1 = 0, rbY1 = 0, rbX2 = 0, rbY2 = 0;
 
 bool gEnglish = false;
 bool gRow0Invers = true;
 bool gJump2Page0 = true;
 int32_t gPageColor = 0xFFFFFF;
+bool gAutosave = true;
+int16_t gAutosaveCountdown = 30;
+std::array<std::string, 6> gRecentFiles;
+std::vector<LinkTreeEntry> gLinkTree;
+bool gUndoEnabled = false, gRedoEnabled = false;
 
 Picture picTemp(240, 128);
 Picture picEdit(480, 256);
@@ -35,6 +41,13 @@ int16_t gNewX1 = 0, gNewY1 = 0, gNewX2 = 0, gNewY2 = 0, gNewAktZeit = 0;
 std::string gCmdLine;
 bool gTerminate = false;
 
+namespace {
+EditorView* gView = nullptr;   // not owned: the window registers and unregisters itself
+}
+
+void SetEditorView(EditorView* view) { gView = view; }
+EditorView* TheEditorView() { return gView; }
+
 void ResetEditorState() {
     gPages.reset();
     gPage.reset();
@@ -49,10 +62,16 @@ void ResetEditorState() {
     gPageCopy = false;
     gVersion = 0;
     gMaxX = 239; gMaxY = 127; gCharW = 8; gZoom = 2; gEditW = 480; gEditH = 256;
+    rbX1 = rbY1 = rbX2 = rbY2 = 0;
     gEnglish = false;
     gRow0Invers = true;
     gJump2Page0 = true;
     gPageColor = 0xFFFFFF;
+    gAutosave = true;
+    gAutosaveCountdown = 30;
+    gRecentFiles = {};
+    gLinkTree.clear();
+    gUndoEnabled = gRedoEnabled = false;
     picTemp = Picture(240, 128);
     picEdit = Picture(480, 256);
     picBitmap = Picture(32, 32);

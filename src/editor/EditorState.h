@@ -1,9 +1,11 @@
 #pragma once
 // The editor's program-wide state: the page list and current page, the current
 // object and selection, the display geometry, the page pictures and the options.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Picture.h"
 
@@ -28,11 +30,34 @@ extern bool gPageCopy;                      // the clipboard records come from a
 extern int16_t gVersion;
 extern int16_t gMaxX, gMaxY, gCharW, gZoom, gEditW, gEditH;
 
+// The rubber band of the drawing tools, in canvas pixels: the corner of the press
+// and the moving corner.
+extern int16_t rbX1, rbY1, rbX2, rbY2;
+
 // Options.
 extern bool gEnglish;
 extern bool gRow0Invers;
 extern bool gJump2Page0;
 extern int32_t gPageColor;                  // page background, red in the low byte
+extern bool gAutosave;                      // the tick of Extras > Options > Autosave
+extern int16_t gAutosaveCountdown;          // ten-second ticks until the next autosave
+
+// The recent project files, entries 0 to 5; an empty path is an entry not shown.
+extern std::array<std::string, 6> gRecentFiles;
+
+// One entry of the link tree beside the canvas: a text field that links to a page
+// or shows a variable (parent ""), or the link under it (parent = the field's key).
+struct LinkTreeEntry {
+    std::string key;
+    std::string parentKey;
+    std::string text;
+    bool operator==(const LinkTreeEntry&) const = default;
+};
+// The link tree of the page last repainted.
+extern std::vector<LinkTreeEntry> gLinkTree;
+
+// The enabled state of Edit > Undo and Edit > Redo.
+extern bool gUndoEnabled, gRedoEnabled;
 
 // The page picture (display pixels) and the zoomed canvas picture.
 extern Picture picTemp;
@@ -52,5 +77,17 @@ extern int16_t gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit;
 
 extern std::string gCmdLine;                // non-empty: readers and exports stay silent
 extern bool gTerminate;                     // the quit flag
+
+// The main window as the core sees it: told when what it shows has changed. The
+// window registers itself while it exists; without one nothing is told.
+class EditorView {
+public:
+    virtual ~EditorView() = default;
+    virtual void DisplayVersionChanged() {}   // gVersion and the geometry are new
+    virtual void PageRepainted() {}           // picEdit and gLinkTree are new
+    virtual void UndoStateChanged() {}        // gUndoEnabled / gRedoEnabled changed
+};
+void SetEditorView(EditorView* view);
+EditorView* TheEditorView();
 
 void ResetEditorState();

@@ -2,8 +2,11 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "editor/UndoRing.h"
+#include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
+#include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
 #include "platform/Clock.h"
 #include "store/ProjectCommands.h"
@@ -13,8 +16,11 @@
 void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
+    ResetUndoRing();
     ResetGeneratorState();
     ResetInitImageState();
+    ResetGenerationRun();
+    ResetPageImageState();
     ResetLinkState();
     ResetTables();
     ResetProjectState();

@@ -1,17 +1,193 @@
 #pragma once
+// The editor's main window: menus, the button bar and the tool bar, the canvas
+// with the page name and the page spinner, the link tree, the status bar and the
+// two timers. The program-wide editor state lives in the core (EditorState.h);
+// this window shows it and turns user input into the editor's commands.
 #include <QMainWindow>
+#include <array>
+#include <functional>
 
-#include "platform/Picture.h"
+#include "editor/EditorState.h"
 
 class CanvasWidget;
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class PageSpinner;
+class StatusPanels;
 
-// The editor's main window.
-class frmMorvelan : public QMainWindow {
+class frmMorvelan : public QMainWindow, public EditorView {
     Q_OBJECT
 public:
     explicit frmMorvelan(QWidget* parent = nullptr);
+    ~frmMorvelan() override;
+
+    // --- Menus -------------------------------------------------------------
+    QMenu* mnuDatei = nullptr;
+    QMenu* mnuProject = nullptr;
+    QAction* mnuProjectNew = nullptr;
+    QAction* mnuProjectOpen = nullptr;
+    QAction* mnuProjectSave = nullptr;
+    QAction* mnuProjectSaveas = nullptr;
+    QMenu* mnuImport = nullptr;
+    QAction* mnuImportProject = nullptr;
+    QAction* mnuImportSNVTList = nullptr;
+    QAction* mnuImportVarList = nullptr;
+    QAction* mnuImportBitmap = nullptr;
+    QAction* mnuImportMorvelan = nullptr;
+    QMenu* mnuDateiExport = nullptr;
+    QAction* mnuExportSNVTList = nullptr;
+    QAction* mnuExportVarList = nullptr;
+    QAction* mnuExportBitmap = nullptr;
+    QAction* mnuExportMorvelan = nullptr;
+    QAction* mnuExportFileTrans = nullptr;
+    QAction* mnuExportNeuronC = nullptr;
+    QAction* mnuExportIVars = nullptr;
+    QMenu* mnuSend = nullptr;
+    QAction* mnuSendAll = nullptr;
+    QAction* mnuSendPage = nullptr;
+    QAction* mnuSendInit = nullptr;
+    QAction* mnuSendBitmap = nullptr;
+    QAction* mnuSendLast = nullptr;
+    std::array<QAction*, 6> mnuFileList{};   // objectName "mnuFileList(0)" .. "mnuFileList(5)"
+    QAction* mnuDateiEnde = nullptr;
+
+    QMenu* mnuBearbeiten = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditVarDef = nullptr;
+    QAction* mnuEditBitmap = nullptr;
+    QAction* mnuEditProperties = nullptr;
+    QAction* mnuProjectSetting = nullptr;
+
+    QMenu* mnuBitmap = nullptr;   // hidden
+    QAction* mnuBitmapNeu = nullptr;
+    QAction* mnuBitmapEinfuegen = nullptr;   // objectName "mnuBitmapEinfügen"
+    QAction* mnuBitmapBearbeiten = nullptr;
+    QMenu* mnuBitmapImportieren = nullptr;
+    QAction* mnuBitmapImportierenClipboard = nullptr;
+    QAction* mnuBitmapImportierenDatei = nullptr;
+
+    QMenu* mnuPage = nullptr;
+    QAction* mnuPageNew = nullptr;
+    QAction* mnuPageCopy = nullptr;
+    QAction* mnuPageDelete = nullptr;
+    QAction* mnuPageProperties = nullptr;
+    QAction* mnuGotoPage = nullptr;
+
+    QMenu* mnuSimu = nullptr;
+    QAction* mnuSimuAktiv = nullptr;
+
+    QMenu* mnuExtras = nullptr;
+    QMenu* mnuFileOptions = nullptr;
+    QAction* mnuAutosave = nullptr;
+    QAction* mnuPageBackground = nullptr;
+    QAction* mnuCommPort = nullptr;
+    QMenu* mnuOptionsLang = nullptr;
+    QAction* mnuOptionsEnglish = nullptr;
+    QAction* mnuOptionsGerman = nullptr;
+    QAction* mnuJump2Page0 = nullptr;   // hidden
+    QAction* mnuRow0 = nullptr;         // hidden
+    QAction* mnuEditCopyBM = nullptr;
+    QAction* mnuInfoVersion = nullptr;
+    QAction* mnuBootloader = nullptr;
+    QMenu* mnuVersion = nullptr;
+    QAction* mnuVersionSmall = nullptr;
+    QAction* mnuVersionLarge = nullptr;
+
+    QMenu* mnuInfo = nullptr;
+    QAction* mnuInfoSNVT = nullptr;
+    QAction* mnuInfoAbout = nullptr;
+
+    // --- Bars --------------------------------------------------------------
+    QToolBar* tlbButtons = nullptr;   // buttons told apart by their key (objectName)
+    QToolBar* Toolbar1 = nullptr;     // the drawing tools
+    // The button of a bar with the given key, or nullptr.
+    QAction* Button(QToolBar* bar, const QString& key) const;
+
+    // --- Controls ----------------------------------------------------------
     CanvasWidget* picEdit = nullptr;
+    QLabel* lblPageName = nullptr;
+    PageSpinner* spnPages = nullptr;
+    QLabel* Label4 = nullptr;          // "Links and variables in page:"
+    QTreeWidget* TreeView1 = nullptr;
+    // The transfer panel of the download, hidden until a download runs.
+    QFrame* fraTransfer = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label5 = nullptr;
+    QPushButton* cmdCancelSend = nullptr;
+    // The simulation's controls, hidden outside a simulation.
+    QPushButton* cmdSimu = nullptr;
+    PageSpinner* UpDownSimu = nullptr;
+    StatusPanels* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;          // one second
+    QTimer* TimerAutosave = nullptr;   // ten seconds
+
+    // --- Procedures and handlers --------------------------------------------
+    void Form_Load();
+    void Form_Unload();
+    void SetDisplayVersion();
+    void Update_picTemp();
+    void SaveUndo(int16_t& flag);
+    void ShowPageStatus();
+
+    void mnuVersionLarge_Click();
+    void mnuVersionSmall_Click();
+    void mnuAutosave_Click();
+    void mnuOptionsEnglish_Click();
+    void mnuOptionsGerman_Click();
+    void mnuInfoAbout_Click();
+    void cmdCancelSend_Click();
+    void mnuDateiEnde_Click();
+    void tlbButtons_ButtonClick(QAction* button);
+    void Toolbar1_ButtonClick(QAction* button);
+    void Timer1_Timer();
+    void TimerAutosave_Timer();
+    // The temporary save of the autosave; the project commands provide it.
+    std::function<void()> SaveTempProject;
+
+    // Shows the recent-file entries from gRecentFiles.
+    void ShowRecentFiles();
+
+    // EditorView
+    void DisplayVersionChanged() override;
+    void PageRepainted() override;
+    void UndoStateChanged() override;
+
+    // True when the entry runs a command (entries of commands not built yet are
+    // present but disabled).
+    static bool IsConnected(const QAction* action);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    Picture picture_;
+    void FitCanvas();
+    QAction* Entry(QMenu* menu, QAction*& member, const char* name, const QString& caption,
+                   const QKeySequence& shortcut = {});
+    QMenu* SubMenu(QMenuBar* bar, QMenu*& member, const char* name, const QString& caption);
+    QMenu* SubMenu(QMenu* parent, QMenu*& member, const char* name, const QString& caption);
+    void Connect(QAction* action, void (frmMorvelan::*handler)());
+    void BuildMenus();
+    void BuildButtonBar();
+    void BuildToolBar();
+    void BuildCentral();
+    void Guarded(const std::function<void()>& work);
+
+    QActionGroup* toolGroup_ = nullptr;
+    QWidget* pageColumn_ = nullptr;   // page name, spinner and canvas
+    QFrame* fraCanvas_ = nullptr;
+    bool unloaded_ = false;
 };

@@ -1,0 +1,57 @@
+#include "editor/UndoRing.h"
+
+#include "editor/EditorState.h"
+#include "model/cLines.h"
+
+std::array<std::string, UndoRingSize> UndoRing;
+int16_t UndoNewest = 0;
+int16_t UndoPos = 0;
+
+void ClearUndoRing() {
+    for (auto& entry : UndoRing) entry.clear();
+    UndoNewest = 0;
+    UndoPos = 0;
+}
+
+void StoreUndoSnapshot(const std::string& snapshot) {
+    UndoPos = static_cast<int16_t>(UndoPos + 1);
+    if (UndoPos > UndoRingSize - 1) UndoPos = 0;
+    UndoNewest = UndoPos;
+    UndoRing[static_cast<size_t>(UndoPos)] = snapshot;
+    gUndoEnabled = true;
+    if (EditorView* view = TheEditorView()) view->UndoStateChanged();
+}
+
+void ResetUndoRing() { ClearUndoRing(); }
+
+void CopyPageObjects(std::string& result) {
+    result.clear();
+    if (!gPage) return;
+    for (const PageObjectPtr& object : *gPage) result += object->Copy();
+}
+
+std::string UndoSnapshot(int16_t flag) {
+    if (!gPage) return std::string();
+    std::string text = std::to_string(flag) + "#" + gPage->Name() + "," + std::to_string(gPage->PageNum()) + "," +
+                       std::to_string(gPage->X1()) + "," + std::to_string(gPage->Y1()) + "," +
+                       std::to_string(gPage->X2()) + "," + std::to_string(gPage->Y2()) + "," +
+                       std::to_string(gPage->AktZeit()) + "#";
+    std::string records;
+    CopyPageObjects(records);
+    return text + records;
+}
+
+void SaveUndo(int16_t& flag) {
+    // Without a current page there is nothing to record.
+    if (!gPage) return;
+    gPageCopy = true;
+    std::string snapshot;
+    try {
+        snapshot = UndoSnapshot(flag);
+    } catch (...) {
+        gPageCopy = false;
+        throw;
+    }
+    gPageCopy = false;
+    StoreUndoSnapshot(snapshot);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The undo ring: up to 100 snapshots, each of one page, as text.
+//
+// A snapshot is: flag, "#", page name, ",", page number, ",", X1, ",", Y1, ",",
+// X2, ",", Y2, ",", refresh time, "#", then the clipboard records of all objects of
+// the page in their order (each ends with TAB CR LF), taken without paste offset.
+// Flags: 0 objects changed or page shown, 1 page created, 2 page about to be
+// deleted, 3 page properties changed.
+#include <array>
+#include <cstdint>
+#include <string>
+
+constexpr int UndoRingSize = 100;
+
+extern std::array<std::string, UndoRingSize> UndoRing;   // "" = empty entry
+extern int16_t UndoNewest;   // index of the newest snapshot
+extern int16_t UndoPos;      // index of the entry the editor stands on
+
+// Empties every entry and sets both indices to 0 (menu entries stay as they are).
+void ClearUndoRing();
+
+// Stores a snapshot text in the next entry (after 99 comes 0), makes it the newest
+// and enables Undo; Redo is left as it is.
+void StoreUndoSnapshot(const std::string& snapshot);
+
+// Stores a snapshot of the current page gPage with the given flag.
+void SaveUndo(int16_t& flag);
+
+// The snapshot text of gPage with the given flag (records without paste offset).
+std::string UndoSnapshot(int16_t flag);
+
+// The clipboard records of all objects of gPage, marked or not, in the page's
+// order, written with gPageCopy as it stands.
+void CopyPageObjects(std::string& result);
+
+void ResetUndoRing();

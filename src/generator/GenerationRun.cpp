@@ -1,0 +1,45 @@
+#include "generator/GenerationRun.h"
+
+#include "generator/DeviceAddress.h"
+#include "generator/ValueEncoders.h"
+
+tGenerationRun gRun;
+
+void ResetGenerationRun() {
+    gRun.NVElements.clear();
+    gRun.NVInputElementCount = 0;
+    gRun.ConstTab.clear();
+    gRun.NVTab.clear();
+    gRun.NVTabVarEnd = 0;
+    gRun.logTab.fill(tLogTab{});
+    gRun.cmpTab.fill(tCmpTab{});
+    gRun.LogTabSlots = 0;
+    gRun.CmpTabSlots = 0;
+    gRun.VarTypeTab.clear();
+}
+
+tLocation DeviceLocation(int32_t a) {
+    if (a < 0) RaiseError(err::InvalidProcedureCall);
+    const DeviceAddress d = SplitDeviceAddress(a);
+    return tLocation{d.Page, d.Offset};
+}
+
+void PutByte(std::string& out, int32_t value) {
+    if (value < 0 || value > 255) RaiseError(err::Overflow);
+    out += static_cast<char>(value);
+}
+
+void PutWord(std::string& out, int32_t value) {
+    if (value < -32768 || value > 65535) RaiseError(err::Overflow);
+    const auto v = static_cast<uint16_t>(value);
+    out += static_cast<char>(v >> 8);
+    out += static_cast<char>(v & 0xFF);
+}
+
+std::string Hex16(int32_t value) { return HexText16(static_cast<int16_t>(static_cast<uint16_t>(value))); }
+
+std::string ConstBytes(const Variant& value) { return VariantToBEString(value); }
+
+std::string ConstInitText(const Variant& value) {
+    return GetFloatInitString(value, std::holds_alternative<float>(value) ? 8 : 6);
+}

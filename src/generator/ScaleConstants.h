@@ -1,0 +1,37 @@
+#pragma once
+// The scaling constants: every distinct offset, factor and popup value of the
+// variables and the SNVT scaling of their destinations, as the constant table
+// gRun.ConstTab, Neuron C declarations and 4-byte values of the device.
+#include <cstdint>
+#include <string>
+
+#include "platform/Legacy.h"
+
+// The identifier form of a number's text: "." becomes "_", a leading "-" becomes
+// "M", an exponent "E+" becomes "EP" and "E-" "EM" (-1.5 -> "M1_5", 1E-05 -> "1EM05").
+std::string ConstIdentifier(const std::string& numberText);
+
+// The name of a constant: the name it has in the table, else "cS32" + identifier
+// for an integral constant, "cFl" + identifier for a float constant. The generated
+// source names the constants through this, so that it uses the declared names.
+std::string ConstName(bool isInt, const Variant& value);
+
+// The SNVT type name of the network variable that name (optionally followed by
+// "." and a member) names; the Type of gNV slot 62 when no slot 0..61 has it.
+std::string GetNVTypeName(const std::string& name);
+
+// Rebuilds the constant table and the scaling working fields of every variable
+// and appends the constant declarations and the option defines to out. More than
+// MaxConsts distinct constants fail with a TableLimitError.
+void WriteScaleConstants(std::string& out);
+
+// Appends the constants' 4-byte values to bin and one line per constant to txt;
+// size = bytes written; sets ConstTabLoc to the size pair.
+void WriteConstTabBin(std::string& bin, std::string& txt, int32_t& size);
+
+// Constant kinds of a variable for FindConstIndex.
+enum class ConstKind { Offset = 0, Factor = 1, Popup = 2, NVOffset = 3, NVFactor = 4 };
+
+// The constant table index of one of variable i's constants; 1 (offset) or 2
+// (others) when the variable has no such value; -1 when the value is not in the table.
+int16_t FindConstIndex(ConstKind kind, int varIndex);
