@@ -20,8 +20,6 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> gRecentFiles;
-
 namespace {
 
 const char* const kProjectFilter = "Morvelan (*.mvl)|*.mvl|All Files (*.*)|*.*";
@@ -198,6 +196,7 @@ bool ProjectOpen() {
 
 bool OpenRecentFile(int index) {
     if (index < 0 || index >= static_cast<int>(gRecentFiles.size())) return false;
+    if (gRecentFiles[static_cast<size_t>(index)].empty()) return false;
     if (!AskSaveChanges("Project open")) return false;
     const std::string path = gRecentFiles[static_cast<size_t>(index)];
     const bool ok = OpenProjectFile(path);
@@ -362,40 +361,20 @@ bool ReloadTempProject() {
 // ---------------------------------------------------------------- recent files
 
 void AddFileName(const std::string& path) {
+    const int last = static_cast<int>(gRecentFiles.size()) - 1;
     const std::string key = LowerText(path);
-    auto it = std::find_if(gRecentFiles.begin(), gRecentFiles.end(),
-                           [&](const std::string& p) { return LowerText(p) == key; });
-    if (it != gRecentFiles.end()) gRecentFiles.erase(it);
-    gRecentFiles.insert(gRecentFiles.begin(), path);
-    if (gRecentFiles.size() > static_cast<size_t>(MaxRecentFiles)) gRecentFiles.resize(MaxRecentFiles);
+    int found = -1;
+    for (int i = 0; i <= last && found < 0; ++i)
+        if (LowerText(gRecentFiles[static_cast<size_t>(i)]) == key) found = i;
+    if (found == 0) {
+        // Entry 0 is never shown as the top entry: its path moves to entry 1.
+        gRecentFiles[0].clear();
+        found = -1;
+    }
+    for (int j = found > 0 ? found : last; j >= 1; --j)
+        gRecentFiles[static_cast<size_t>(j)] = gRecentFiles[static_cast<size_t>(j - 1)];
+    gRecentFiles[1] = path;
     CallHook(TheProjectHooks().recentFilesChanged);
 }
 
-std::string RecentFileCaption(int index) {
-    if (index < 0 || index >= static_cast<int>(gRecentFiles.size())) return "";
-    return "&" + std::to_string(index + 1) + " " + gRecentFiles[static_cast<size_t>(index)];
-}
-
-void StoreRecentFiles() {
-    for (int i = 0; i < MaxRecentFiles; ++i) {
-        const std::string key = "File" + std::to_string(i + 1);
-        if (i < static_cast<int>(gRecentFiles.size()))
-            TheSettings().SaveSetting("FileList", key, gRecentFiles[static_cast<size_t>(i)]);
-        else
-            TheSettings().DeleteSetting("FileList", key);
-    }
-}
-
-void LoadRecentFiles() {
-    gRecentFiles.clear();
-    for (int i = 0; i < MaxRecentFiles; ++i) {
-        const std::string path = TheSettings().GetSetting("FileList", "File" + std::to_string(i + 1));
-        if (!path.empty()) gRecentFiles.push_back(path);
-    }
-    CallHook(TheProjectHooks().recentFilesChanged);
-}
-
-void ResetProjectCommands() {
-    gRecentFiles.clear();
-    ResetProjectHooks();
-}
+void ResetProjectCommands() { ResetProjectHooks(); }

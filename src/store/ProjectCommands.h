@@ -37,7 +37,8 @@ bool ProjectOpen();
 // Opens the project file at `path` with its companions (Open and the recent
 // entries after their choice; the batch build may use it too).
 bool OpenProjectFile(const std::string& path);
-// The recent entry at `index` (0 = the most recent).
+// The recent entry at `index` (gRecentFiles, 1 = the most recent); it moves to
+// the top of the list, also when its project is missing.
 bool OpenRecentFile(int index);
 bool ProjectSave();
 bool ProjectSaveAs();
@@ -69,20 +70,11 @@ bool ReloadTempProject();
 
 // ---------------------------------------------------------------- recent files
 
-constexpr int MaxRecentFiles = 5;
-
-// The recent project files, the most recent first, at most five, each path once
-// (compared without regard to case).
-extern std::vector<std::string> gRecentFiles;
-
-// Puts the path at the top of the list (moving it when present, the oldest
-// dropping out of a full list).
+// Puts the path at the top of the recent-file list gRecentFiles (entry 1; entry 0
+// only ever holds a path stored by an older version): an entry of the same path
+// (letter case ignored) moves up, otherwise the entries move down one and the path
+// of entry 5 drops out. So the list holds at most five paths, each once.
 void AddFileName(const std::string& path);
-// The caption of a recent entry in the menu: "&1 " followed by the path.
-std::string RecentFileCaption(int index);
-// The list in the per-user settings: section "FileList", keys "File1" .. "File5".
-void StoreRecentFiles();
-void LoadRecentFiles();
 
-// Start-up values: no recent files, no hooks.
+// Start-up values: no hooks.
 void ResetProjectCommands();

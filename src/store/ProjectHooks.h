@@ -1,8 +1,9 @@
 #pragma once
-// What the project readers and commands ask of the main window: repainting the
-// page, the undo ring, the status bar, the page-name label, the caption and the
-// recent-file menu. The window plugs its own functions in; until then (batch
-// build, tests) every hook does nothing.
+// What the project readers and commands ask of the editor: repainting the page
+// and the undo ring (by default the editor's own Update_picTemp, SaveUndo and
+// ClearUndoRing), and of the main window: the status bar, the page-name label,
+// the caption, the page display and the recent-file menu (by default nothing; the
+// window plugs its functions in).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +20,7 @@ struct ProjectHooks {
 };
 
 ProjectHooks& TheProjectHooks();
-// Every hook back to doing nothing.
+// Every hook back to its default.
 void ResetProjectHooks();
 
 // Calls a hook when it is set.

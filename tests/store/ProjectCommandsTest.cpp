@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "editor/EditorState.h"
+#include "editor/UndoRing.h"
 #include "generator/GeneratorState.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
@@ -30,6 +31,8 @@ std::vector<std::string> PageNames() {
         for (const auto& p : *gPages) names.push_back(p->Name());
     return names;
 }
+
+using Recent = std::array<std::string, 6>;
 
 std::vector<std::string> LibraryNames() {
     std::vector<std::string> names;
@@ -136,7 +139,7 @@ TEST(ProjectCommands, SaveAsThenSaveWritesTheThreeFilesWithBackups) {
     EXPECT_EQ(gProjectDir, dir + "/");
     EXPECT_EQ(gVarListFile, dir + "/my.plant.lst");
     EXPECT_EQ(gBiblioFile, dir + "/my.plant.bib");
-    EXPECT_EQ(gRecentFiles, std::vector<std::string>{dir + "/my.plant.mvl"});
+    EXPECT_EQ(gRecentFiles, (Recent{"", dir + "/my.plant.mvl"}));
     EXPECT_TRUE(gSaved);
     EXPECT_EQ(CountFiles(dir), 3);
 
@@ -168,7 +171,7 @@ TEST(ProjectCommands, OpenFindsTheCompanionsAndSaveAndOpenAgreeOnThem) {
     EXPECT_EQ(PageNames(), (std::vector<std::string>{"Main", "Setup", "Empty"}));
     EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_GE(FindVarIndex("Temp"), 0);
-    EXPECT_EQ(gRecentFiles, std::vector<std::string>{project});
+    EXPECT_EQ(gRecentFiles, (Recent{"", project}));
     EXPECT_EQ(gWorkDir, dir + "/");
     EXPECT_TRUE(gSaved);
     EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
@@ -197,42 +200,39 @@ TEST(ProjectCommands, OpeningAMissingProjectChangesNothing) {
     const auto library = gBitmaps;
     gVar[300].Name = "Mine";
     const std::string missing = TempDir() + "/gone.mvl";
-    gRecentFiles = {"/a.mvl", missing};
-    EXPECT_FALSE(OpenRecentFile(1));
+    gRecentFiles = {"", "/a.mvl", missing};
+    EXPECT_FALSE(OpenRecentFile(2));
     EXPECT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(gPages, pages);
     EXPECT_EQ(gBitmaps, library);
     EXPECT_EQ(gVar[300].Name, "Mine");
     EXPECT_EQ(gProjectFile, "noname");
-    EXPECT_EQ(gRecentFiles, (std::vector<std::string>{missing, "/a.mvl"}));
+    EXPECT_EQ(gRecentFiles, (Recent{"", missing, "/a.mvl"}));
 }
 
 TEST(ProjectCommands, RecentFilesKeepFiveMostRecentFirst) {
-    std::vector<std::string> changes;
-    TheProjectHooks().recentFilesChanged = [&] { changes.push_back(RecentFileCaption(0)); };
+    int changes = 0;
+    TheProjectHooks().recentFilesChanged = [&] { ++changes; };
     for (const char* p : {"/P/E.mvl", "/P/D.mvl", "/P/C.mvl", "/P/B.MVL", "/P/A.mvl"}) AddFileName(p);
     AddFileName("/P/F.mvl");
-    EXPECT_EQ(gRecentFiles, (std::vector<std::string>{"/P/F.mvl", "/P/A.mvl", "/P/B.MVL", "/P/C.mvl", "/P/D.mvl"}));
+    EXPECT_EQ(gRecentFiles, (Recent{"", "/P/F.mvl", "/P/A.mvl", "/P/B.MVL", "/P/C.mvl", "/P/D.mvl"}));
     AddFileName("/p/b.mvl");
-    EXPECT_EQ(gRecentFiles, (std::vector<std::string>{"/p/b.mvl", "/P/F.mvl", "/P/A.mvl", "/P/C.mvl", "/P/D.mvl"}));
-    EXPECT_EQ(RecentFileCaption(0), "&1 /p/b.mvl");
-    EXPECT_EQ(RecentFileCaption(4), "&5 /P/D.mvl");
-    EXPECT_EQ(changes.size(), 7u);
-
-    StoreRecentFiles();
-    gRecentFiles.clear();
-    LoadRecentFiles();
-    EXPECT_EQ(gRecentFiles.size(), 5u);
-    EXPECT_EQ(TheSettings().GetSetting("FileList", "File1"), "/p/b.mvl");
+    EXPECT_EQ(gRecentFiles, (Recent{"", "/p/b.mvl", "/P/F.mvl", "/P/A.mvl", "/P/C.mvl", "/P/D.mvl"}));
+    EXPECT_EQ(changes, 7);
+    // A path stored in entry 0 by an older version moves to the top once, not twice.
+    gRecentFiles[0] = "/P/Z.mvl";
+    AddFileName("/p/z.mvl");
+    EXPECT_EQ(gRecentFiles, (Recent{"", "/p/z.mvl", "/p/b.mvl", "/P/F.mvl", "/P/A.mvl", "/P/C.mvl"}));
 
     // A recent entry opens its project and moves to the top.
     const std::string project = MakeProjectOnDisk(TempDir());
     AddFileName(project);
     AddFileName("/P/G.mvl");
-    ASSERT_TRUE(OpenRecentFile(1));
+    ASSERT_TRUE(OpenRecentFile(2));
     EXPECT_EQ(gProjectFile, project);
-    EXPECT_EQ(gRecentFiles[0], project);
-    EXPECT_EQ(gRecentFiles[1], "/P/G.mvl");
+    EXPECT_EQ(gRecentFiles[1], project);
+    EXPECT_EQ(gRecentFiles[2], "/P/G.mvl");
+    EXPECT_FALSE(OpenRecentFile(0));   // an empty entry does nothing
 }
 
 TEST(ProjectCommands, TheUnsavedQuestion) {
@@ -301,7 +301,7 @@ TEST(ProjectCommands, ImportProjectMergesWithTheCompanions) {
     EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"A", "B", "C", "N"}));
     EXPECT_EQ(gBitmapDir[3].Name, "N");
     EXPECT_EQ(gProjectFile, project);
-    EXPECT_EQ(gRecentFiles, std::vector<std::string>{project});
+    EXPECT_EQ(gRecentFiles, (Recent{"", project}));
     EXPECT_FALSE(gSaved);
     EXPECT_EQ(gWorkDir, other + "/");
 }
@@ -446,4 +446,20 @@ TEST(ProjectCommands, FileTransferExportWorksOnTheSavedCopy) {
     TestUi().files.push_back(std::nullopt);
     EXPECT_FALSE(ExportFileTrans([&](const std::string& path) { exported.push_back(path); }));
     EXPECT_TRUE(exported.empty());
+}
+
+TEST(ProjectCommands, ReadingUsesTheEditorsUndoRingAndRepaint) {
+    const std::string dir = TempDir();
+    const std::string project = MakeProjectOnDisk(dir);
+    StoreUndoSnapshot("0#old,1,0,0,239,127,0#");
+    StoreUndoSnapshot("0#old,1,0,0,239,127,0#");
+    ASSERT_TRUE(OpenProjectFile(project));
+    EXPECT_EQ(UndoPos, 1);
+    EXPECT_EQ(UndoRing[1].substr(0, 7), "0#Main,");
+    EXPECT_EQ(UndoRing[2], "");
+    EXPECT_NE(picTemp.GetPixel(1, 2), picTemp.GetPixel(0, 0));   // the line from (1, 2) is painted
+    ASSERT_TRUE(SaveTempProject());
+    ASSERT_TRUE(ReloadTempProject());
+    EXPECT_EQ(UndoPos, 2);
+    EXPECT_EQ(UndoRing[1].substr(0, 7), "0#Main,");
 }

@@ -74,7 +74,7 @@ void MakePages(const std::vector<std::string>& names) {
 }  // namespace
 
 TEST(ProjectFile, FullProjectRoundTripsByteForByte) {
-    LoadLibrary();
+    ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
     InitInternalVariables();
     const std::string dir = TempDir();
     gProjectFile = dir + "/plant.mvl";
