@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/LinkState.h"
+#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
@@ -8,6 +9,7 @@
 #include "generator/InitImage.h"
 #include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
+#include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
@@ -17,10 +19,12 @@ void ResetProgramState() {
     gTimeout = 0;
     ResetEditorState();
     ResetUndoRing();
+    ResetCanvasState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();
     ResetPageImageState();
+    ResetGenerationHooks();
     ResetLinkState();
     ResetTables();
     ResetProjectState();

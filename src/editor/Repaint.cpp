@@ -1,5 +1,6 @@
 #include "editor/Repaint.h"
 
+#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "model/cLines.h"
 #include "model/cText.h"
@@ -24,6 +25,7 @@ void Update_picTemp() {
     }
     TheUi().DoEvents();
     picTemp.CopyScaledTo(picEdit, gZoom);
+    CanvasRepainted();
     if (EditorView* view = TheEditorView()) view->PageRepainted();
 }
 

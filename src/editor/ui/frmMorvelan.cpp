@@ -65,6 +65,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     BuildCentral();
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
+    ConnectCanvasCommands();   // needs the canvas, the bars and the status bar
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");
     StatusBar1->SetPanelText(3, "y: 0");

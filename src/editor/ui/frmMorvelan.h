@@ -170,6 +170,23 @@ public:
     // present but disabled).
     static bool IsConnected(const QAction* action);
 
+    // Canvas commands
+    void picEdit_MouseDown(int Button, int Shift, float X, float Y);
+    void picEdit_MouseMove(int Button, int Shift, float X, float Y);
+    void picEdit_MouseUp(int Button, int Shift, float X, float Y);
+    void picEdit_DblClick();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditCopyBM_Click();
+    void mnuEditProperties_Click();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void PasteObjects(std::string& text);
+    void keyPressEvent(QKeyEvent* event) override;
+    void ConnectCanvasCommands();
+    std::shared_ptr<class CanvasView> canvasView_;   // what the canvas shows through this window
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,0 +1,138 @@
+#include "editor/ClipboardCommands.h"
+
+#include <exception>
+#include <vector>
+
+#include "editor/EditorState.h"
+#include "editor/Repaint.h"
+#include "editor/Selection.h"
+#include "editor/UndoRing.h"
+#include "model/ObjectSupport.h"
+#include "model/cLines.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/ProjectState.h"
+
+namespace {
+
+void RepaintAndSnapshot() {
+    Update_picTemp();
+    int16_t flag = 0;
+    SaveUndo(flag);
+}
+
+// Removes the marked objects from the page, returning their records in the
+// page's order.
+std::string RemoveMarkedObjects() {
+    std::string text;
+    for (const PageObjectPtr& object : MarkedObjects()) {
+        text += object->Copy();
+        gPage->Delete(object->ID());
+    }
+    return text;
+}
+
+// The end of the record that begins at start: the position of the LF of the
+// first TAB CR LF (or TAB LF, as the desktop clipboard may leave it) from start
+// on, or npos when there is none.
+size_t RecordEnd(const std::string& text, size_t start) {
+    for (size_t tab = text.find('\t', start); tab != std::string::npos; tab = text.find('\t', tab + 1)) {
+        if (tab + 1 < text.size() && text[tab + 1] == '\n') return tab + 1;
+        if (tab + 2 < text.size() && text[tab + 1] == '\r' && text[tab + 2] == '\n') return tab + 2;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+void PasteRecords(const std::string& text, int& added) {
+    if (text.empty() || !gPage) return;
+    size_t start = 0;
+    size_t end = RecordEnd(text, start);
+    // A text without any record end is no text of records.
+    if (end == std::string::npos) RaiseError(err::InvalidProcedureCall);
+    while (end != std::string::npos) {
+        // The record with its closing TAB (and CR), without the LF.
+        const std::string record = text.substr(start, end - start);
+        const int16_t code = RecordReader(record).Integer();
+        PageObjectPtr object = NewPageObject(code);
+        if (object) {
+            object->Paste(record);
+            gPage->Add(object);
+            ++added;
+        } else {
+            MsgBox(InvalidClipboardMessage);
+        }
+        start = end + 1;
+        end = RecordEnd(text, start);
+    }
+}
+
+void PasteObjects(std::string& text) {
+    int added = 0;
+    PasteRecords(text, added);
+}
+
+void mnuEditCopy_Click() {
+    TheClipboard().Clear();
+    gPageCopy = false;
+    if (!gMarked) return;
+    std::string text;
+    for (const PageObjectPtr& object : MarkedObjects()) text += object->Copy();
+    TheClipboard().SetText(text);
+}
+
+void mnuEditCut_Click() {
+    TheClipboard().Clear();
+    if (!gMarked || !gPage) return;
+    const std::string text = RemoveMarkedObjects();
+    TheClipboard().SetText(text);
+    gMarked = false;
+    gSaved = false;
+    RepaintAndSnapshot();
+}
+
+void mnuEditDelete_Click() {
+    if (!gMarked || !gPage) return;
+    RemoveMarkedObjects();
+    gMarked = false;
+    gSaved = false;
+    RepaintAndSnapshot();
+}
+
+void mnuEditPaste_Click() {
+    int added = 0;
+    try {
+        const std::string text = TheClipboard().GetText();
+        if (text.empty()) RaiseError(err::InvalidProcedureCall);
+        PasteRecords(text, added);
+    } catch (const std::exception&) {
+        MsgBox(InvalidClipboardMessage);
+        // The objects added before the failure stay, and the page shows them.
+        if (added == 0) return;
+    }
+    if (added > 0) gSaved = false;
+    RepaintAndSnapshot();
+}
+
+void mnuEditCopyBM_Click() {
+    TheClipboard().Clear();
+    TheClipboard().SetPicture(picTemp);
+}
+
+void mnuEditProperties_Click() {
+    if (!SelectionOnPage()) return;
+    if (gAktObj->Tag() == ObjectKind::Bitmap) {
+        gBitmapMode = 0;
+        TheUi().RunModal("frmBitmap");
+    } else {
+        TheUi().RunModal("frmPaintObject");
+    }
+    // The dialogs write into the object without telling whether they did.
+    gSaved = false;
+    RepaintAndSnapshot();
+}
+
+void Form_KeyDown(int16_t KeyCode, int16_t) {
+    if (KeyCode == KeyDelete && gMarked) mnuEditDelete_Click();
+}
