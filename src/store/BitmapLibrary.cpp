@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "generator/BitmapImage.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -90,22 +91,7 @@ std::string DefaultBibliothekPath() { return TheProgram().folder + "/Init.bib"; 
 
 void ClearAllBitmapBibliothek() {
     gBitmaps = std::make_shared<cBitmaps>();
-    RebuildBitmapDir();
-}
-
-void RebuildBitmapDir() {
-    size_t pos = 0;
-    int16_t slot = 0;
-    if (gBitmaps) {
-        for (const auto& b : *gBitmaps) {
-            if (pos >= static_cast<size_t>(MaxLibraryBitmaps)) break;
-            gBitmapDir[pos].Name = b->Name();
-            gBitmapDir[pos].Slot = slot;
-            slot = static_cast<int16_t>(slot + (b->XDim() == 32 ? 4 : 1));
-            ++pos;
-        }
-    }
-    for (; pos < gBitmapDir.size(); ++pos) gBitmapDir[pos] = tBitmapDirEntry{};
+    RebuildBitmapDirFromLibrary();
 }
 
 bool ReadBitmapBibliothek(const std::string& path, bool append) {
@@ -117,7 +103,7 @@ bool ReadBitmapBibliothek(const std::string& path, bool append) {
     if (!opened) return false;
     if (!append) gBitmaps = std::make_shared<cBitmaps>();
     for (const auto& e : entries) gBitmaps->Add(e);
-    RebuildBitmapDir();
+    RebuildBitmapDirFromLibrary();
     return ok;
 }
 

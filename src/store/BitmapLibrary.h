@@ -1,9 +1,8 @@
 #pragma once
 // The bitmap library file (".bib"): the entries of gBitmaps in library order, each
 // a line with the name, width and height followed by one line of pixel values per
-// row (1 black, 0 white). The bitmap directory gBitmapDir gives every library
-// bitmap its device slot: a running count from 0 that grows by 4 after a bitmap
-// 32 pixels wide and by 1 after any other.
+// row (1 black, 0 white). Every change of the library here rebuilds the bitmap
+// directory gBitmapDir (RebuildBitmapDirFromLibrary).
 #include <string>
 
 // The most bitmaps a library may hold: the bitmap image export walks the first 200
@@ -30,10 +29,6 @@ bool SaveBitmapBibliothek(const std::string& path);
 
 // gBitmaps becomes a new, empty library.
 void ClearAllBitmapBibliothek();
-
-// Fills gBitmapDir from the library: one entry per bitmap in library order with
-// the slot rule above; the entries behind them are cleared.
-void RebuildBitmapDir();
 
 // The path of the default library: "Init.bib" in the program's folder.
 std::string DefaultBibliothekPath();

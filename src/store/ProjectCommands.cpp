@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/EditorState.h"
+#include "generator/BitmapImage.h"
 #include "generator/GeneratorState.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
@@ -354,7 +355,7 @@ bool ReloadTempProject() {
         ok = Guarded([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
     }
     gSaved = saved;
-    RebuildBitmapDir();
+    RebuildBitmapDirFromLibrary();
     return ok;
 }
 
