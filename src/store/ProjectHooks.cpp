@@ -10,6 +10,11 @@ ProjectHooks Defaults() {
     h.repaint = [] { Update_picTemp(); };
     h.saveUndo = [](int16_t flag) { SaveUndo(flag); };
     h.clearUndo = [] { ClearUndoRing(); };
+    h.showPage = [] {   // a page shown: repainted and recorded
+        Update_picTemp();
+        int16_t flag = 0;
+        SaveUndo(flag);
+    };
     return h;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the project readers and commands ask of the editor: repainting the page
-// and the undo ring (by default the editor's own Update_picTemp, SaveUndo and
-// ClearUndoRing), and of the main window: the status bar, the page-name label,
-// the caption, the page display and the recent-file menu (by default nothing; the
-// window plugs its functions in).
+// What the project readers and commands ask of the editor: repainting the page,
+// the undo ring and showing a page (by default the editor's own Update_picTemp,
+// SaveUndo and ClearUndoRing; showPage repaints and stores a snapshot), and of the
+// main window: the status bar, the page-name label, the caption and the
+// recent-file menu (by default nothing; the window plugs its functions in).
 #include <cstdint>
 #include <functional>
 #include <string>
