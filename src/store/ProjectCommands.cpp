@@ -44,28 +44,28 @@ bool Guarded(Fn&& body) {
 
 std::optional<std::string> AskOpen(const std::string& title, const std::string& filter, const std::string& ext,
                                    const std::string& preset) {
-    FileDialogSpec spec;
-    spec.title = title;
-    spec.filter = filter;
-    spec.defaultExt = ext;
-    spec.fileName = preset;
-    spec.initialDir = FolderOf(preset);
-    spec.overwritePrompt = false;
-    auto path = TheUi().FileOpen(spec);
+    FileDialogSpec dialog;
+    dialog.title = title;
+    dialog.filter = filter;
+    dialog.defaultExt = ext;
+    dialog.fileName = preset;
+    dialog.initialDir = FolderOf(preset);
+    dialog.overwritePrompt = false;
+    auto path = TheUi().FileOpen(dialog);
     if (path && path->empty()) return std::nullopt;
     return path;
 }
 
 std::optional<std::string> AskSave(const std::string& title, const std::string& filter, const std::string& ext,
                                    const std::string& preset) {
-    FileDialogSpec spec;
-    spec.title = title;
-    spec.filter = filter;
-    spec.defaultExt = ext;
-    spec.fileName = preset;
-    spec.initialDir = FolderOf(preset);
-    spec.overwritePrompt = true;
-    auto path = TheUi().FileSave(spec);
+    FileDialogSpec dialog;
+    dialog.title = title;
+    dialog.filter = filter;
+    dialog.defaultExt = ext;
+    dialog.fileName = preset;
+    dialog.initialDir = FolderOf(preset);
+    dialog.overwritePrompt = true;
+    auto path = TheUi().FileSave(dialog);
     if (path && path->empty()) return std::nullopt;
     return path;
 }

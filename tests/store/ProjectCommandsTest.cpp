@@ -132,11 +132,11 @@ TEST(ProjectCommands, SaveAsThenSaveWritesTheThreeFilesWithBackups) {
     TestUi().files.push_back(dir + "/my.plant.mvl");
     ASSERT_TRUE(ProjectSave());   // "noname": Save as
     ASSERT_EQ(TestUi().fileDialogs.size(), 1u);
-    const FileDialogSpec& spec = TestUi().fileDialogs[0];
-    EXPECT_EQ(spec.title, "Project save as");
-    EXPECT_EQ(spec.filter, "Morvelan (*.mvl)|*.mvl|All Files (*.*)|*.*");
-    EXPECT_EQ(spec.defaultExt, "mvl");
-    EXPECT_EQ(spec.fileName, "noname");
+    const FileDialogSpec& dialog = TestUi().fileDialogs[0];
+    EXPECT_EQ(dialog.title, "Project save as");
+    EXPECT_EQ(dialog.filter, "Morvelan (*.mvl)|*.mvl|All Files (*.*)|*.*");
+    EXPECT_EQ(dialog.defaultExt, "mvl");
+    EXPECT_EQ(dialog.fileName, "noname");
     EXPECT_EQ(gProjectFile, dir + "/my.plant.mvl");
     EXPECT_EQ(gProjectDir, dir + "/");
     EXPECT_EQ(gVarListFile, dir + "/my.plant.lst");
