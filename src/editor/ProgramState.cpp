@@ -12,6 +12,7 @@
 #include "model/ObjectSupport.h"
 #include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
+#include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
 
@@ -29,5 +30,6 @@ void ResetProgramState() {
     ResetLinkState();
     ResetTables();
     ResetProjectState();
+    ResetProjectCommands();
     ResetModelState();
 }
