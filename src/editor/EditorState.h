@@ -86,6 +86,7 @@ public:
     virtual void DisplayVersionChanged() {}   // gVersion and the geometry are new
     virtual void PageRepainted() {}           // picEdit and gLinkTree are new
     virtual void UndoStateChanged() {}        // gUndoEnabled / gRedoEnabled changed
+    virtual void PageStatusChanged() {}       // gPageStatus (Pages.h) is new
 };
 void SetEditorView(EditorView* view);
 EditorView* TheEditorView();

@@ -4,13 +4,16 @@
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectStartup.h"
+#include "editor/Pages.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
 #include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
+#include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
+#include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
 
@@ -19,13 +22,16 @@ void ResetProgramState() {
     ResetEditorState();
     ResetUndoRing();
     ResetCanvasState();
+    ResetPagesState();
     ResetGeneratorState();
     ResetInitImageState();
     ResetGenerationRun();
     ResetPageImageState();
+    ResetGenerationHooks();
     ResetLinkState();
     ResetTables();
     ResetProjectState();
+    ResetProjectCommands();
     ResetModelState();
     ResetProjectStartup();
 }

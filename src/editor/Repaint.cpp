@@ -2,6 +2,7 @@
 
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
+#include "editor/Simulation.h"
 #include "model/cLines.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
@@ -14,7 +15,7 @@ void Update_picTemp() {
     if (gPage) {
         int n = 0;
         for (const PageObjectPtr& object : *gPage) {
-            object->Paint();
+            PaintPageObject(object);
             if (object->Tag() != ObjectKind::Text) continue;
             auto field = std::dynamic_pointer_cast<cText>(object);
             if (!field) continue;

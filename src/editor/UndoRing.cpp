@@ -32,13 +32,42 @@ void CopyPageObjects(std::string& result) {
 
 std::string UndoSnapshot(int16_t flag) {
     if (!gPage) return std::string();
-    std::string text = std::to_string(flag) + "#" + gPage->Name() + "," + std::to_string(gPage->PageNum()) + "," +
+    std::string text = std::to_string(flag) + SnapshotNameField(gPage->Name()) + "," + std::to_string(gPage->PageNum()) + "," +
                        std::to_string(gPage->X1()) + "," + std::to_string(gPage->Y1()) + "," +
                        std::to_string(gPage->X2()) + "," + std::to_string(gPage->Y2()) + "," +
                        std::to_string(gPage->AktZeit()) + "#";
     std::string records;
     CopyPageObjects(records);
     return text + records;
+}
+
+std::string SnapshotNameField(const std::string& name) {
+    if (name.find_first_of(",#") == std::string::npos) return "#" + name;
+    std::string field = "%";
+    for (const char c : name) {
+        if (c == '%') field += "%25";
+        else if (c == ',') field += "%2C";
+        else if (c == '#') field += "%23";
+        else field += c;
+    }
+    return field;
+}
+
+std::string SnapshotName(const std::string& field, bool escaped) {
+    if (!escaped) return field;
+    std::string name;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const std::string code = field.substr(i, 3);
+        if (code == "%25") name += '%';
+        else if (code == "%2C") name += ',';
+        else if (code == "%23") name += '#';
+        else {
+            name += field[i];
+            continue;
+        }
+        i += 2;
+    }
+    return name;
 }
 
 void SaveUndo(int16_t& flag) {

@@ -6,6 +6,9 @@
 // the page in their order (each ends with TAB CR LF), taken without paste offset.
 // Flags: 0 objects changed or page shown, 1 page created, 2 page about to be
 // deleted, 3 page properties changed.
+// A page name that holds "," or "#" could not be split off again: such a name is
+// written behind "%" in place of the first "#", with "%", "," and "#" escaped as
+// "%25", "%2C" and "%23".
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,6 +31,12 @@ void SaveUndo(int16_t& flag);
 
 // The snapshot text of gPage with the given flag (records without paste offset).
 std::string UndoSnapshot(int16_t flag);
+
+// The flag's separator and the page name as a snapshot holds them.
+std::string SnapshotNameField(const std::string& name);
+// The page name back from the text between the flag's separator and the first ","
+// (escaped tells whether the separator was "%").
+std::string SnapshotName(const std::string& field, bool escaped);
 
 // The clipboard records of all objects of gPage, marked or not, in the page's
 // order, written with gPageCopy as it stands.

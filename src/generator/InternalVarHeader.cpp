@@ -6,6 +6,7 @@
 #include "generator/GeneratedFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/ReaderMessages.h"
 #include "store/ErrorLog.h"
 #include "store/Tables.h"
 
@@ -51,7 +52,7 @@ void ExportDefine(const std::string& fileName) {
         const std::string text = BuildInternalVarHeader();
         WriteGeneratedFile(fileName, text);
     } catch (const ProgramError& e) {
-        if (gCmdLine.empty()) {
+        if (!IsBatchBuild()) {
             const std::string name = gDefineSlot < MaxVars ? gVar[gDefineSlot].Name : "";
             MsgBox(e.Description() + "\r\n" + name, MsgButtons::OK, MsgIcon::None, "Error in Export-Define");
         }

@@ -1,6 +1,7 @@
 #include "generator/TypeConfigTables.h"
 
 #include "generator/GenerationRun.h"
+#include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
 #include "store/Tables.h"
 

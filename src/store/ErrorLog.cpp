@@ -1,5 +1,6 @@
 #include "store/ErrorLog.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -31,6 +32,12 @@ std::string ErrorLogPath() {
 }
 
 void WriteErrorLog(const std::string& text) {
+    // A generation run may meet the same fault in several steps; the log names it once.
+    if (std::find(gLoggedErrors.begin(), gLoggedErrors.end(), text) != gLoggedErrors.end()) {
+        gErrorsLogged = true;
+        return;
+    }
+    gLoggedErrors.push_back(text);
     try {
         ItemFileWriter w;
         w.Write(text);
@@ -50,6 +57,7 @@ void ClearErrorLog() {
     if (!fs::remove(path, ec) && ec && ec != std::errc::no_such_file_or_directory)
         MsgBox(ErrorDescription(err::PathFileAccess), MsgButtons::OK, MsgIcon::None, "Error ClearErrorLog");
     gErrorsLogged = false;
+    gLoggedErrors.clear();
 }
 
 std::string GetProjectPath() { return gWorkDir; }

@@ -2,7 +2,8 @@
 // The generation error log "error.txt" and the work directory.
 #include <string>
 
-// Appends one quoted line to the error log and sets gErrorsLogged.
+// Appends one quoted line to the error log and sets gErrorsLogged. A line already
+// logged since the log was last cleared is not written again.
 void WriteErrorLog(const std::string& text);
 // Empties the error log and clears gErrorsLogged.
 void ClearErrorLog();

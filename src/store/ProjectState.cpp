@@ -9,6 +9,7 @@ std::string gWorkDir;
 std::string gFileVersion;
 bool gSaved = true;
 bool gErrorsLogged = false;
+std::vector<std::string> gLoggedErrors;
 std::string gPhone;
 
 void ResetProjectState() {
@@ -21,5 +22,6 @@ void ResetProjectState() {
     gFileVersion.clear();
     gSaved = true;
     gErrorsLogged = false;
+    gLoggedErrors.clear();
     gPhone.clear();
 }

@@ -12,6 +12,7 @@
 #include "store/Backup.h"
 #include "store/InternalVariables.h"
 #include "store/ItemFile.h"
+#include "store/ReaderMessages.h"
 #include "store/Lookups.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -25,12 +26,6 @@ constexpr int32_t RamOrigin = 0x2000;
 constexpr int32_t FixedAddressLimit = 0x2FFF;   // predefined variables lie below
 constexpr int MaxNVSlots = 63;                  // the list keeps slots 0..62
 constexpr const char* EndOfBlock = "@EndOfBlock";
-
-// The readers stay silent during a batch build.
-void ReaderMessage(const std::string& text, MsgIcon icon = MsgIcon::None, const std::string& title = "") {
-    if (!gCmdLine.empty()) return;
-    MsgBox(text, MsgButtons::OK, icon, title);
-}
 
 bool StartsWithAt(const std::string& name) { return !name.empty() && name[0] == '@'; }
 

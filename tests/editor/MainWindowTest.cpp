@@ -170,7 +170,7 @@ TEST(MainWindow, MenuTreeMatchesTheInventory) {
 TEST(MainWindow, EntriesOfLaterCommandsArePresentButDisabled) {
     frmMorvelan w;
     // Every entry is found by its control name.
-    for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuPageNew", "mnuSendAll", "mnuEditVarDef",
+    for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuSendAll", "mnuEditVarDef",
                              "mnuBitmapImportierenClipboard", "mnuCommPort", "mnuInfoSNVT"}) {
         auto* a = w.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
@@ -307,6 +307,6 @@ TEST(MainWindow, UndoEntryFollowsTheRingOnceItsCommandIsThere) {
     frmMorvelan w;
     StoreUndoSnapshot("0#noname,1,0,0,239,127,0#");
     EXPECT_TRUE(gUndoEnabled);
-    // Undo itself is not connected yet, so the entry stays disabled.
-    EXPECT_FALSE(w.mnuUndo->isEnabled());
+    EXPECT_TRUE(w.mnuUndo->isEnabled());
+    EXPECT_FALSE(w.mnuRedo->isEnabled());
 }

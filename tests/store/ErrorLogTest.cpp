@@ -29,6 +29,20 @@ TEST(ErrorLog, WritesQuotedLinesInTheProgramFolderAndClears) {
     EXPECT_TRUE(TestUi().messages.empty());
 }
 
+TEST(ErrorLog, SameLineIsLoggedOnceUntilTheLogIsCleared) {
+    ThePlatform().info.folder = TempDir();
+    const std::string log = ThePlatform().info.folder + "/error.txt";
+    WriteErrorLog("Variable not found: A");
+    WriteErrorLog("Variable not found: B");
+    WriteErrorLog("Variable not found: A");
+    EXPECT_EQ(ReadFileBytes(log), "\"Variable not found: A\"\r\n\"Variable not found: B\"\r\n");
+
+    ClearErrorLog();
+    WriteErrorLog("Variable not found: A");
+    EXPECT_TRUE(gErrorsLogged);
+    EXPECT_EQ(ReadFileBytes(log), "\"Variable not found: A\"\r\n");
+}
+
 TEST(ErrorLog, ReadOnlyProgramFolderUsesTheStateFolder) {
     if (::geteuid() == 0) GTEST_SKIP() << "root can write everywhere";
     const std::string folder = TempDir();

@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "editor/ui/frmAbout.h"
+#include "editor/ui/frmGotoPage.h"
+#include "editor/ui/frmPageName.h"
 #include "editor/ui/frmProjectInfo.h"
 #include "platform/qt/QtUi.h"
 
@@ -19,5 +21,7 @@ void RegisterEditorWindows(QtUi& ui) {
         frmAbout dialog(QApplication::activeWindow());
         return dialog.exec();
     });
+    ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
 }

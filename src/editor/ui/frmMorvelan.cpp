@@ -65,6 +65,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     BuildButtonBar();
     BuildToolBar();
     BuildCentral();
+    ConnectPagesCommands();
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar

@@ -186,6 +186,27 @@ public:
     void keyPressEvent(QKeyEvent* event) override;
     void ConnectCanvasCommands();
     std::shared_ptr<class CanvasView> canvasView_;   // what the canvas shows through this window
+    // Pages commands
+    void ConnectPagesCommands();
+    void mnuPageNew_Click();
+    void mnuPageCopy_Click();
+    void mnuPageDelete_Click();
+    void mnuPageProperties_Click();
+    void mnuGotoPage_Click();
+    void mnuPageBackground_Click();
+    void spnPages_DownClick();
+    void spnPages_UpClick();
+    void lblPageName_DblClick();
+    void TreeView1_NodeClick(class QTreeWidgetItem* node);
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void mnuSimuAktiv_Click();
+    void UpDownSimu_UpClick();
+    void UpDownSimu_DownClick();
+    void cmdSimu_Click();
+    // The button bar's "new", "clear", "left", "right" and "Simulation".
+    void tlbPageButton_Click(const QString& key);
+    void PageStatusChanged() override;   // EditorView
 
     // Project commands
     void ConnectProjectCommands();

@@ -1,0 +1,325 @@
+#include "generator/CopyWriters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "generator/GenerationRun.h"
+#include "generator/ScaleConstants.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Tables.h"
+
+namespace {
+
+constexpr int NoSlot = MaxVars;   // "none" of the binding rule
+
+void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
+
+bool OnChain(const std::vector<int>& chain, int slot) {
+    return std::find(chain.begin(), chain.end(), slot) != chain.end();
+}
+
+const std::string& NameOf(int slot) { return gVar[static_cast<size_t>(slot)].Name; }
+
+// The address defines of a variable as the write and read calls name them.
+std::string PgAdr(const std::string& name) { return name + "_pg, " + name + "_adr, "; }
+
+void BoundCopies(std::string& out, int source, const std::string& member, const std::string& constant, int start,
+                 std::vector<int>& chain) {
+    const std::string& ref = NameOf(source);
+    for (int j = start; j < NoSlot; ++j) {
+        try {
+            j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
+            if (j >= NoSlot) break;
+            if (OnChain(chain, j)) continue;
+            const tVariable& x = gVar[static_cast<size_t>(j)];
+            if (x.Array > 1 && x.SavingCycle != 0) continue;
+            const std::string xm = VarBufferMember(x.Typ);
+            const std::string xc = VarTypeConstant(x.Typ);
+            std::string buffer = "sbuffer";
+            if (UsesIntegerOffset(j) && HasOffset(j)) {
+                Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
+                Line(out, "   OffsetIntVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
+                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            } else if (UsesIntegerOffset(j)) {
+                buffer = "rbuffer";
+                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer." + member + "));");
+            } else {
+                Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
+                Line(out, "   ScaleFloatVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
+                              ConstRef(false, x.Faktor) + ");");
+                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            }
+            if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&" + buffer, member, x.PopupRelation, x.PopupValue);
+            WriteSaveUpdateEvent(j, "&" + buffer, member, out);
+            if (x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
+            if (!x.Backup.empty())
+                Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &" + buffer + ");");
+            chain.push_back(j);
+            BoundCopies(out, j, member, xc, j + 1, chain);
+            chain.pop_back();
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+    }
+}
+
+void ExtMemCopies(std::string& out, int source, int start, int size, std::vector<int>& chain) {
+    const std::string& ref = NameOf(source);
+    for (int j = start; j < NoSlot; ++j) {
+        try {
+            j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
+            if (j >= NoSlot) break;
+            if (OnChain(chain, j)) continue;
+            const tVariable& y = gVar[static_cast<size_t>(j)];
+            Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
+            if (!y.Backup.empty())
+                Line(out, "   NVoutVarZeiger( add2_addr( " + y.Name + "_pg, " + y.Name + "_adr, 0), &rbuffer);");
+            chain.push_back(j);
+            ExtMemCopies(out, j, 0, size, chain);
+            chain.pop_back();
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+    }
+}
+
+void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain) {
+    const std::string& ref = NameOf(source);
+    for (int j = start; j < NoSlot; ++j) {
+        try {
+            j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
+            if (j >= NoSlot) break;
+            if (OnChain(chain, j)) continue;
+            const tVariable& y = gVar[static_cast<size_t>(j)];
+            Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+            if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
+            if (!y.Backup.empty())
+                Line(out, "   NVoutVarZeiger( add2_addr( " + y.Name + "_pg, " + y.Name + "_adr, 0), &rbuffer);");
+            chain.push_back(j);
+            TimeCopies(out, j, 0, chain);
+            chain.pop_back();
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+    }
+}
+
+}  // namespace
+
+std::string VarBufferMember(int32_t typ) {
+    switch (typ) {
+    case 1: return "buf_uns16";
+    case 2: case 6: return "buf_sgn32";
+    case 4: return "buf_sgn08";
+    case 5: return "buf_sgn16";
+    case 8: return "buf_float";
+    default: return "buf_uns08";
+    }
+}
+
+std::string VarTypeConstant(int32_t typ) {
+    switch (typ) {
+    case 1: return "cUNS16";
+    case 2: case 6: return "cSGN32";
+    case 4: return "cSGN08";
+    case 5: return "cSGN16";
+    case 8: return "cFloat";
+    default: return "cUNS08";
+    }
+}
+
+SNVTMemberType SNVTMemberTypeOf(const std::string& type) {
+    if (type == "float") return {"buf_float", "cFloat", 8};
+    if (type == "s32_type") return {"buf_sgn32", "cSGN32", 6};
+    if (type == "signed long") return {"buf_sgn16", "cSGN16", 5};
+    if (type == "signed short") return {"buf_sgn08", "cSGN08", 4};
+    if (type == "unsigned long") return {"buf_uns16", "cUNS16", 1};
+    return {"buf_uns08", "cUNS08", 0};
+}
+
+std::string PopupTypeConstant(const std::string& member) {
+    if (member == "buf_float") return "cFloat";
+    if (member == "buf_sgn32") return "cSGN32";
+    if (member == "buf_sgn16") return "cSGN16";
+    if (member == "buf_uns16") return "cUNS16";
+    if (member == "buf_sgn08") return "cSGN08";
+    return "cUNS08";
+}
+
+int EventLogSize(const std::string& member) {
+    if (member == "buf_float" || member == "buf_sgn32") return 4;
+    if (member == "buf_sgn16" || member == "buf_uns16") return 2;
+    return 1;
+}
+
+std::string RelationConstant(const std::string& relation) {
+    if (relation == "<") return "cShorter";
+    if (relation == ">") return "cLarger";
+    if (relation == "=") return "cEqual";
+    if (relation == "<>") return "cNonEqual";
+    return "";
+}
+
+std::string ConstRef(bool isInt, const Variant& value) {
+    // The declared constant of the same typed value, so that a reference always
+    // names what the declarations hold.
+    try {
+        const double d = VariantToDouble(value);
+        if (isInt) {
+            const int32_t l = ToLong(d);
+            for (const tConst& c : gRun.ConstTab)
+                if (c.IsInt != 0 && std::get<int32_t>(c.ConstValue) == l) return "&" + c.ConstName;
+        } else {
+            const float f = ToSingle(d);
+            for (const tConst& c : gRun.ConstTab)
+                if (c.IsInt == 0 && std::get<float>(c.ConstValue) == f) return "&" + c.ConstName;
+        }
+    } catch (const ProgramError&) {
+    }
+    return "&" + ConstName(isInt, value);
+}
+
+bool UsesIntegerOffset(int slot) {
+    const tVariable& v = gVar[static_cast<size_t>(slot)];
+    if (VariantToDouble(v.Faktor) != 1 || v.Typ == 8) return false;
+    // As the constant declarations decide: an offset beyond 32 bits is a float constant.
+    const double d = VariantToDouble(v.Offset);
+    const float offset = ToSingle(d);
+    return std::trunc(offset) == offset && std::fabs(d) <= 2147483647.0;
+}
+
+bool HasOffset(int slot) { return VariantToDouble(gVar[static_cast<size_t>(slot)].Offset) != 0; }
+
+int FindNextBoundVar(int start, const std::string& ref, int length) {
+    if (ref.empty() || start >= NoSlot) return NoSlot;
+    const size_t n = static_cast<size_t>(std::max(length, 0));
+    const std::string head = ref.substr(0, n);
+    const size_t dot = ref.find('.');
+    const std::string tail = dot == std::string::npos ? "" : ref.substr(dot);
+    for (int j = std::max(start, 0); j < NoSlot; ++j) {
+        const std::string& s = gVar[static_cast<size_t>(j)].SNVTVariable;
+        if (s.substr(0, n) != head) continue;
+        if (dot == std::string::npos) return j;
+        if ((s.size() > dot ? s.substr(dot) : std::string()) == tail) return j;
+    }
+    return NoSlot;
+}
+
+void WriteCheckPopup(std::string& out, const std::string& bufferText, const std::string& member,
+                     const std::string& relation, float value) {
+    const std::string rel = RelationConstant(relation);
+    if (rel.empty()) return;
+    const bool isFloat = member == "buf_float";
+    Line(out, "   CheckPopup( " + bufferText + ", " + PopupTypeConstant(member) + ", " + rel + ", " +
+                  ConstRef(!isFloat, value) + ");");
+}
+
+void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
+    const std::string& name = NameOf(source);
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& e = gVar[static_cast<size_t>(i)];
+        if (e.SNVTVariable != name || e.SavingCycle != 18 || name.empty()) continue;
+        const std::string& n = e.Name;
+        Line(out, "   SaveUpdateEvent( " + n + "_pg, " + n + "_adr, __" + n + "_Time_pg, __" + n + "_Time_adr, __" + n +
+                      "_In_pg, __" + n + "_In_adr, " + bufferText + ", " + std::to_string(size) + ", " +
+                      std::to_string(e.Array) + ");");
+    }
+}
+
+void WriteSaveUpdateEvent(int source, const std::string& bufferText, const std::string& member, std::string& out) {
+    WriteSaveUpdateEventText(source, bufferText, EventLogSize(member), out);
+}
+
+void WriteBoundVarCopies(std::string& out, int source, const std::string& sourceMember,
+                         const std::string& sourceConstant, int start) {
+    std::vector<int> chain{source};
+    BoundCopies(out, source, sourceMember, sourceConstant, start, chain);
+}
+
+void WriteExtMemCopies(std::string& out, int source, int start, int size) {
+    std::vector<int> chain{source};
+    ExtMemCopies(out, source, start, size, chain);
+}
+
+void WriteTimeCopies(std::string& out, int source, int start) {
+    std::vector<int> chain{source};
+    TimeCopies(out, source, start, chain);
+}
+
+std::string ElementRef(const std::string& ref, int e) {
+    const size_t p = ref.find("[k]");
+    if (p == std::string::npos) return ref;
+    return ref.substr(0, p) + "[" + std::to_string(e) + "]" + ref.substr(p + 3);
+}
+
+void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvName, int row) {
+    try {
+        const tSNVT& r = gSNVT[static_cast<size_t>(row)];
+        int n = 1;
+        if (r.Type.find("array") != std::string::npos) {
+            const std::string rest = r.Type.size() > 7 ? r.Type.substr(7) : std::string();
+            n = static_cast<int>(LeadingNumber(rest.substr(0, rest.find(']'))));
+        }
+        n = std::min(n, 12);
+        std::string ref = nvName;
+        if (nvArray > 1) ref += "[k]";
+        const size_t dot = r.Name.find('.');
+        if (dot != std::string::npos) ref += r.Name.substr(dot);
+
+        if (n > 1) {
+            Line(out, "   for (l = 0; l < " + std::to_string(n) + "; l++) ");
+            Line(out, "   { rbuffer.name[l] = " + ref + "[l]; }");
+        } else {
+            Line(out, "   rbuffer.name[0] = " + ref + ";");
+        }
+        const auto isText = [](const tVariable& x) { return x.Typ >= 16 && x.Typ <= 31; };
+        for (int j = FindNextBoundVar(0, ref, static_cast<int>(ref.size())); j < NoSlot;
+             j = FindNextBoundVar(j + 1, ref, static_cast<int>(ref.size()))) {
+            const tVariable& x = gVar[static_cast<size_t>(j)];
+            if (!isText(x)) continue;
+            const std::string len = std::to_string(x.Laenge);
+            if (x.Array > 1) {
+                Line(out, "   Schreibe_Ext_RAM( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, (k * " + len +
+                              ")) , &rbuffer, " + len + ");");
+                WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
+            } else {
+                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, " + len + ");");
+                WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
+                if (!x.Backup.empty())
+                    Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &rbuffer);");
+                WriteExtMemCopies(out, j, 0, x.Laenge);
+            }
+        }
+        if (nvArray > 1) {
+            for (int e = 0; e < nvArray; ++e) {
+                const std::string re = ElementRef(ref, e);
+                bool opened = false;
+                for (int j = FindNextBoundVar(0, re, static_cast<int>(re.size())); j < NoSlot;
+                     j = FindNextBoundVar(j + 1, re, static_cast<int>(re.size()))) {
+                    const tVariable& x = gVar[static_cast<size_t>(j)];
+                    if (!isText(x)) continue;
+                    if (!opened) {
+                        Line(out, "   if (k == " + std::to_string(e) + ")");
+                        Line(out, "   {");
+                        opened = true;
+                    }
+                    Line(out, "     write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, " + std::to_string(x.Laenge) + ");");
+                    WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
+                    WriteExtMemCopies(out, j, 0, x.Laenge);
+                }
+                if (opened) Line(out, "   }");
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}
+
+void ShowWriterFailure(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e))
+        MsgBox(p->Description());
+    else
+        MsgBox(e.what());
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The copy writers of the older Neuron C file: how a value that reached one
+// variable is passed on to the variables that take it as their source, and the
+// type tables, popup checks and event-log entries the handlers share.
+// Every writer appends lines ended by CR LF to out.
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "platform/Legacy.h"
+
+// The buffer member and type constant of a variable type ("buf_uns16", "cUNS16").
+std::string VarBufferMember(int32_t typ);
+std::string VarTypeConstant(int32_t typ);
+
+// The buffer member, type constant and type code of an SNVT member's Type text.
+struct SNVTMemberType {
+    std::string Member;
+    std::string Constant;
+    int16_t Code = 0;
+};
+SNVTMemberType SNVTMemberTypeOf(const std::string& type);
+
+// The popup type constant and event-log size of a buffer member.
+std::string PopupTypeConstant(const std::string& member);
+int EventLogSize(const std::string& member);
+// The relation constant of a popup relation; "" when there is none.
+std::string RelationConstant(const std::string& relation);
+
+// "&" and the name of the scaling constant of a value, as the constant
+// declarations of the same run named it.
+std::string ConstRef(bool isInt, const Variant& value);
+
+// True when a variable takes the integer-offset form (Faktor 1, not a float
+// variable, Offset a whole number); otherwise it takes the scaled form.
+bool UsesIntegerOffset(int slot);
+// True when the variable's Offset is not 0.
+bool HasOffset(int slot);
+
+// The first slot at or after start whose variable is bound to ref (its source
+// begins with ref when ref holds no "."; equals ref otherwise). 2000 when none,
+// also for an empty ref.
+int FindNextBoundVar(int start, const std::string& ref, int length);
+
+// "   CheckPopup( ... );" when the relation has a constant.
+void WriteCheckPopup(std::string& out, const std::string& bufferText, const std::string& member,
+                     const std::string& relation, float value);
+// One "SaveUpdateEvent" line per event-log variable (SavingCycle 18) whose source
+// is exactly the variable in slot source.
+void WriteSaveUpdateEvent(int source, const std::string& bufferText, const std::string& member, std::string& out);
+void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out);
+
+// Copy text for every variable bound to the variable in slot source, following
+// the bindings on; a variable already on the chain is not followed again.
+void WriteBoundVarCopies(std::string& out, int source, const std::string& sourceMember,
+                         const std::string& sourceConstant, int start);
+void WriteExtMemCopies(std::string& out, int source, int start, int size);
+void WriteTimeCopies(std::string& out, int source, int start);
+
+// The part of an input handler for one character member row of the SNVT type.
+void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvName, int row);
+
+// Shows a failure of a section writer (no title, also in batch mode).
+void ShowWriterFailure(const std::exception& e);
+
+// The text with its first "[k]" replaced by "[" + e + "]".
+std::string ElementRef(const std::string& ref, int e);

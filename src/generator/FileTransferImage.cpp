@@ -1,0 +1,52 @@
+#include "generator/FileTransferImage.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "generator/GeneratedFile.h"
+#include "platform/Platform.h"
+#include "store/Backup.h"
+
+namespace {
+
+std::string ReadPart(const std::string& folder, const std::string& name) {
+    const std::string path = FindFileInFolder(folder, name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ProgramError(err::FileNotFound, "Morvelan", ErrorDescription(err::FileNotFound) + ": " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string JoinFileTransferImage(const std::string& page, const std::string& init, const std::string& bitmap) {
+    const auto p = static_cast<int64_t>(page.size());
+    const auto i = static_cast<int64_t>(init.size());
+    const auto b = static_cast<int64_t>(bitmap.size());
+    if (p + i > InitDataEnd)
+        throw FileTransferLayoutError("The page data (" + std::to_string(p) + " bytes) and the initial data (" +
+                                      std::to_string(i) + " bytes) need more than the " + std::to_string(InitDataEnd) +
+                                      " bytes below 0xEFFF. The file-transfer image was not written.");
+    if (b > BitmapSpace)
+        throw FileTransferLayoutError("The bitmap data (" + std::to_string(b) + " bytes) need more than the " +
+                                      std::to_string(BitmapSpace) +
+                                      " bytes from 0xF000 on. The file-transfer image was not written.");
+    std::string image(FileTransferSize, '\xFF');
+    image.replace(0, page.size(), page);
+    image.replace(static_cast<size_t>(InitDataEnd - i), init.size(), init);
+    image[InitDataEnd] = '\0';
+    image.replace(BitmapStart, bitmap.size(), bitmap);
+    return image;
+}
+
+bool WriteFileTransferImage(const std::string& folder, const std::string& outputFile) {
+    try {
+        const std::string image =
+            JoinFileTransferImage(ReadPart(folder, "Page.bin"), ReadPart(folder, "init.bin"), ReadPart(folder, "bitmap.bin"));
+        // Through a scratch file, so a failed write keeps the previous image.
+        WriteFileReplacing(outputFile, image, false);
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, "Error in ExportFileTransfer");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,259 @@
+#include "generator/InputHandlers.h"
+
+#include "generator/CopyWriters.h"
+#include "platform/Legacy.h"
+#include "store/Tables.h"
+
+namespace {
+
+void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
+
+constexpr int NoSlot = MaxVars;
+
+std::string MemberPart(const std::string& rowName) {
+    const size_t dot = rowName.find('.');
+    return dot == std::string::npos ? "" : rowName.substr(dot);
+}
+
+std::string AddrDefines(const std::string& x) { return x + "_pg, " + x + "_adr, "; }
+
+// The state of one WriteMemberUpdate call: the receive line is written once,
+// before the first copy.
+struct MemberCall {
+    std::string& out;
+    std::string ref;   // R of the main pass
+    SNVTMemberType nm;
+    bool received = false;
+
+    void Receive(const std::string& xc) {
+        if (received) return;
+        received = true;
+        if (xc == "cFloat")
+            Line(out, "   memcpy(&rbuffer,&" + ref + ",sizeof(rbuffer.buf_float));");
+        else
+            Line(out, "   rbuffer." + nm.Member + " = " + ref + ";");
+    }
+
+    // The lines of a scalar network variable for the variable in slot j; the
+    // element pass leaves out the contrast and propagation lines.
+    void ScalarCopy(int j, bool elementPass) {
+        const tVariable& x = gVar[static_cast<size_t>(j)];
+        const std::string xm = VarBufferMember(x.Typ), xc = VarTypeConstant(x.Typ);
+        const bool popup = !x.PopupRelation.empty();
+        std::string buffer = "sbuffer";
+        if (UsesIntegerOffset(j) && HasOffset(j)) {
+            Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
+            Line(out, "   OffsetIntVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
+            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+        } else if (UsesIntegerOffset(j)) {
+            buffer = "rbuffer";
+            if (popup) {
+                Line(out, "   read_ext_mem( " + AddrDefines(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + nm.Member + "));");
+                Line(out, "   if ( rbuffer." + nm.Member + " != sbuffer." + nm.Member + ") { ");
+            }
+            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
+        } else {
+            Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
+            Line(out, "   ScaleFloatVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
+                          ConstRef(false, x.Faktor) + ");");
+            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+        }
+        if (popup) WriteCheckPopup(out, "&" + buffer, nm.Member, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(j, "&" + buffer, nm.Member, out);
+        if (!elementPass && x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
+        if (popup && buffer == "rbuffer") Line(out, "   }");
+        if (!elementPass && !x.Backup.empty())
+            Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &" + buffer + ");");
+    }
+
+    // The lines of an array network variable: the value goes into element k.
+    void ArrayCopy(int j) {
+        const tVariable& x = gVar[static_cast<size_t>(j)];
+        const std::string xm = VarBufferMember(x.Typ), xc = VarTypeConstant(x.Typ);
+        const std::string e = std::to_string(ToInteger(static_cast<double>(x.Bytes) / x.Array));
+        const std::string target = "   Schreibe_Ext_RAM( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, (k * " + e + ")) , ";
+        if (UsesIntegerOffset(j) && HasOffset(j)) {
+            Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
+            Line(out, "   OffsetIntVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
+            Line(out, target + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            WriteSaveUpdateEvent(j, "&sbuffer", nm.Member, out);
+        } else if (UsesIntegerOffset(j)) {
+            Line(out, target + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
+            WriteSaveUpdateEvent(j, "&rbuffer", nm.Member, out);
+        } else {
+            Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
+            Line(out, "   ScaleFloatVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
+                          ConstRef(false, x.Faktor) + ");");
+            Line(out, target + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            WriteSaveUpdateEvent(j, "&sbuffer", nm.Member, out);
+        }
+    }
+};
+
+void MemberUpdate(std::string& out, int nvArray, const std::string& nvName, int row, bool subscript,
+                  bool elementPass) {
+    const tSNVT& r = gSNVT[static_cast<size_t>(row)];
+    MemberCall call{out, nvName + (subscript && nvArray > 1 ? "[k]" : "") + MemberPart(r.Name),
+                    SNVTMemberTypeOf(r.Type)};
+    const std::string& ref = call.ref;
+    const int len = static_cast<int>(ref.size());
+    for (int j = FindNextBoundVar(0, ref, len); j < NoSlot; j = FindNextBoundVar(j + 1, ref, len)) {
+        try {
+            const tVariable& x = gVar[static_cast<size_t>(j)];
+            call.Receive(VarTypeConstant(x.Typ));
+            if (nvArray > 1) {
+                call.ArrayCopy(j);
+            } else {
+                call.ScalarCopy(j, false);
+                WriteBoundVarCopies(out, j, call.nm.Member, VarTypeConstant(x.Typ), 0);
+            }
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+    }
+    if (!elementPass || nvArray <= 1) return;
+    for (int e = 0; e < nvArray; ++e) {
+        const std::string re = ElementRef(ref, e);
+        const int relen = static_cast<int>(re.size());
+        bool opened = false;
+        for (int j = FindNextBoundVar(0, re, relen); j < NoSlot; j = FindNextBoundVar(j + 1, re, relen)) {
+            try {
+                const tVariable& x = gVar[static_cast<size_t>(j)];
+                if (x.Typ >= 16 && x.Typ <= 37) continue;
+                call.Receive(VarTypeConstant(x.Typ));
+                if (!opened) {
+                    Line(out, "   if (k == " + std::to_string(e) + ")");
+                    Line(out, "   {");
+                    opened = true;
+                }
+                call.ScalarCopy(j, true);
+                WriteBoundVarCopies(out, j, call.nm.Member, VarTypeConstant(x.Typ), 0);
+            } catch (const std::exception& ex) {
+                ShowWriterFailure(ex);
+            }
+        }
+        if (opened) Line(out, "   }");
+    }
+}
+
+}  // namespace
+
+bool IsTimeType(int typeId) {
+    return typeId == 10 || typeId == 12 || typeId == 40 || typeId == 84 || typeId == 87 || typeId == 88;
+}
+
+void WriteNVUpdateHandlers(std::string& out) {
+    for (int s = 0; s < MaxNVs; ++s) {
+        const tNV& nv = gNV[s];
+        if (nv.Name.empty() || nv.IO != "input") continue;
+        Line(out, "when (nv_update_occurs(" + nv.Name + "))");
+        Line(out, "{  union buffer rbuffer;");
+        WriteNVUpdateBody(out, nv.Array, nv.TypeID, nv.Name);
+        Line(out, "}");
+        Line(out, "");
+    }
+}
+
+void WriteNVUpdateBody(std::string& out, int nvArray, int typeId, const std::string& nvName) {
+    try {
+        int first = -1;
+        for (int r = 0; r < MaxSNVTs && first < 0; ++r)
+            if (gSNVT[r].TypeID == typeId) first = r;
+        if (first < 0) return;
+        Line(out, "   union buffer sbuffer;");
+        Line(out, "   UNS08 l;");
+        if (nvArray != 1) {
+            Line(out, "   UNS08 k;");
+            Line(out, "");
+            Line(out, "   k = nv_array_index;");
+        }
+        bool timeDone = false;
+        for (int r = first; r < MaxSNVTs && (r == first || gSNVT[r].TypeID == gSNVT[r - 1].TypeID); ++r) {
+            if (gSNVT[r].Type.find("unsigned char") != std::string::npos) {
+                WriteCharArrayUpdate(out, nvArray, nvName, r);
+                continue;
+            }
+            if (IsTimeType(typeId) && !timeDone) {
+                WriteTimeMemberUpdate(out, nvArray, typeId, nvName, r);
+                timeDone = true;
+            }
+            WriteMemberUpdate(out, nvArray, typeId, nvName, r);
+        }
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}
+
+void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const std::string& nvName, int row) {
+    try {
+        const std::string ref = nvName + (nvArray > 1 ? "[k]" : "");
+        static const char* const fields[] = {"year", "month", "day", "hour", "minute", "second"};
+        const int16_t id = gSNVT[static_cast<size_t>(row)].TypeID;
+        for (size_t r = static_cast<size_t>(row); r < gSNVT.size() && gSNVT[r].TypeID == id; ++r)
+            for (const char* f : fields)
+                if (gSNVT[r].Name.find(std::string(".") + f) != std::string::npos)
+                    Line(out, std::string("   rbuffer.buf_time.") + f + " = " + ref + "." + f + ";");
+
+        const int len = static_cast<int>(ref.size());
+        for (int j = FindNextBoundVar(0, ref, len); j < NoSlot; j = FindNextBoundVar(j + 1, ref, len)) {
+            const tVariable& x = gVar[static_cast<size_t>(j)];
+            if (x.Typ < 32 || x.Typ > 37) continue;
+            if (x.Array > 1) {
+                Line(out, "   Schreibe_Ext_RAM( add2_addr( " + x.Name + "_pg, " + x.Name +
+                              "_adr, (k * 7) ) , &rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+                continue;
+            }
+            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+            if (x.Name == "InternalTime") {
+                for (const char* f : fields)
+                    Line(out, std::string("   sUhrzeit.") + f + " = rbuffer.buf_time." + f + ";");
+                Line(out, "   RTC_schreiben();");
+                Line(out, "   Calc_Weekday();");
+            }
+            if (!x.Backup.empty())
+                Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &rbuffer);");
+            WriteTimeCopies(out, j, 0);
+        }
+        if (nvArray <= 1) return;
+        for (int e = 0; e < nvArray; ++e) {
+            const std::string re = nvName + "[" + std::to_string(e) + "]";
+            const int relen = static_cast<int>(re.size());
+            bool opened = false;
+            for (int j = FindNextBoundVar(0, re, relen); j < NoSlot; j = FindNextBoundVar(j + 1, re, relen)) {
+                const tVariable& x = gVar[static_cast<size_t>(j)];
+                if (x.Typ < 32 || x.Typ > 37) continue;
+                if (!opened) {
+                    Line(out, "   if (k == " + std::to_string(e) + ")");
+                    Line(out, "   {");
+                    opened = true;
+                }
+                Line(out, "     write_ext_mem( " + AddrDefines(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+                WriteTimeCopies(out, j, 0);
+            }
+            if (opened) Line(out, "   }");
+        }
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}
+
+void WriteMemberUpdate(std::string& out, int nvArray, int typeId, const std::string& nvName, int row) {
+    if (typeId == 37) {
+        WriteMemberUpdateScalar(out, nvArray, typeId, nvName, row);
+        return;
+    }
+    try {
+        MemberUpdate(out, nvArray, nvName, row, true, true);
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}
+
+void WriteMemberUpdateScalar(std::string& out, int nvArray, int /*typeId*/, const std::string& nvName, int row) {
+    try {
+        // Its references hold no element subscript, so there are no elements to tell apart.
+        MemberUpdate(out, nvArray, nvName, row, false, false);
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}

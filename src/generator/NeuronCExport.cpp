@@ -1,0 +1,185 @@
+#include "generator/NeuronCExport.h"
+
+#include "editor/EditorState.h"
+#include "generator/CopyWriters.h"
+#include "generator/ElementDispatch.h"
+#include "generator/ElementTable.h"
+#include "generator/GeneratedFile.h"
+#include "generator/GenerationRun.h"
+#include "generator/InitImage.h"
+#include "generator/InputHandlers.h"
+#include "generator/NVDeclarations.h"
+#include "generator/OlderFileSections.h"
+#include "generator/OutputPointer.h"
+#include "generator/ScaleConstants.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/ErrorLog.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+
+GenerationHooks gGenerationHooks;
+
+void ResetGenerationHooks() { gGenerationHooks = GenerationHooks{}; }
+
+namespace {
+
+constexpr const char* kTitle = "Error in ExportNeuronC";
+
+struct WaitCursor {
+    WaitCursor() { TheUi().SetWaitCursor(true); }
+    ~WaitCursor() { TheUi().SetWaitCursor(false); }
+};
+
+std::string Description(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+// A failure of the driver itself: shown unless in batch mode; the run goes on.
+void ShowDriverFailure(const std::exception& e) {
+    if (gCmdLine.empty()) MsgBox(Description(e), MsgButtons::OK, MsgIcon::Critical, kTitle);
+}
+
+bool RunHook(const std::function<bool()>& hook, const std::string& failure, const std::string& title) {
+    if (!hook) return true;
+    try {
+        if (hook()) return true;
+    } catch (const std::exception& e) {
+        MsgBox(Description(e), MsgButtons::OK, MsgIcon::Critical, title);
+    }
+    MsgBox(failure, MsgButtons::OK, MsgIcon::Critical, title);
+    return false;
+}
+
+void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
+void EmptyLines(std::string& out, int n) {
+    for (int i = 0; i < n; ++i) out += "\r\n";
+}
+
+void EmptyWorkingTables() {
+    gRun.NVElements.clear();
+    gRun.NVInputElementCount = 0;
+    gRun.logTab.fill(tLogTab{});
+    gRun.cmpTab.fill(tCmpTab{});
+    gRun.LogTabSlots = 0;
+    gRun.CmpTabSlots = 0;
+}
+
+std::string Header() {
+    std::string nc;
+    if (!gProject.ProgramID.empty())
+        Line(nc, "#pragma set_id_string \"" + gProject.ProgramID.substr(0, 8) + "\"");
+    if (gProject.FileXfer) Line(nc, "#define FileTransfer");
+    if (gProject.PollNV) Line(nc, "#define poll_when_reset");
+    Line(nc, "#define SCHEDULER_ENABLED");
+    Line(nc, "#define CONFIG_TABLE_pg    0x8E");
+    Line(nc, "#define CONFIG_TABLE_addr  0x0FD0");
+    Line(nc, "#define MaxBufferConst     " + std::to_string(gProject.MaxArrayBuffers));
+    Line(nc, "const far UNS08 MaxBuffer = MaxBufferConst;");
+    Line(nc, "far tBuffer_Object Buffer_Object[MaxBufferConst];");
+    return nc;
+}
+
+}  // namespace
+
+bool PrepareGeneration(const std::string& errorTitle) {
+    if (!RunHook(gGenerationHooks.SaveTempProject,
+                 "The project could not be saved to its temporary copy. Nothing was generated.", errorTitle))
+        return false;
+    return RunHook(gGenerationHooks.ReloadTempProject,
+                   "The temporary copy of the project could not be read back. Nothing was generated.", errorTitle);
+}
+
+std::string NeuronCFileName(const std::string& projectFile) {
+    const size_t slash = projectFile.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = projectFile.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return projectFile + ".nc";
+    return projectFile.substr(0, dot) + ".nc";
+}
+
+bool ExportNeuronC(const std::string& file, bool announceErrors) {
+    WaitCursor wait;
+    if (!PrepareGeneration(kTitle)) return false;
+    ClearErrorLog();
+    try {
+        // Without a work directory (a project never read) the files go beside the source.
+        const std::string folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
+        ExportInit(folder + "init.exp");
+    } catch (const std::exception& e) {
+        ShowDriverFailure(e);
+    }
+    EmptyWorkingTables();
+
+    std::string nc = Header();
+    std::string old;
+    // Runs one section; a table limit ends the run before anything is written.
+    const auto section = [](std::string& out, int emptyLines, const auto& writer) {
+        try {
+            writer(out);
+        } catch (const TableLimitError&) {
+            throw;
+        } catch (const std::exception& e) {
+            ShowDriverFailure(e);
+        }
+        EmptyLines(out, emptyLines);
+    };
+    try {
+        int enumDefCount = 0;
+        section(old, 2, [](std::string& o) { WriteScaleConstants(o); });
+        section(old, 2, [](std::string& o) { WriteFlashDefines(o); });
+        section(old, 2, [&](std::string& o) { enumDefCount = WriteEnumDefines(o); });
+        section(old, 2, [&](std::string& o) { WriteVarTypeTabelle(o, enumDefCount); });
+        section(old, 2, [](std::string& o) { WriteVarAddressDefines(o); });
+        section(old, 2, [](std::string& o) { WriteNVDeclarations(o); });
+        section(nc, 2, [](std::string& o) { WriteNVDeclarations(o); });
+        section(old, 2, [](std::string& o) { WritePollNVs(o); });
+        section(nc, 2, [](std::string& o) { WritePollNVs(o); });
+        section(nc, 0, [](std::string&) { BuildNVElementTable(); });
+        section(nc, 1, [](std::string& o) { WritePtrNVElements(o); });
+        section(nc, 1, [](std::string& o) { WritePropNVs(o); });
+        section(nc, 1, [](std::string& o) { WriteNVUpdateSwitch(o); });
+        section(old, 1, [](std::string& o) { WriteNVoutVarZeiger(o); });
+        section(old, 1, [](std::string& o) { WriteSetClock(o); });
+        section(old, 1, [](std::string& o) { WriteNVUpdateHandlers(o); });
+    } catch (const TableLimitError& e) {
+        // A project beyond the tables cannot be generated: nothing is written.
+        WriteErrorLog(e.Description());
+        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::Critical, kTitle);
+        if (announceErrors) ShowErrorLogNotice();
+        return false;
+    }
+
+    for (const auto& [path, text] : {std::pair{file, &nc}, std::pair{file + ".old", &old}}) {
+        try {
+            WriteGeneratedFile(path, *text);
+        } catch (const std::exception& e) {
+            ShowDriverFailure(e);
+        }
+    }
+    if (announceErrors) ShowErrorLogNotice();
+    return true;
+}
+
+void ShowErrorLogNotice() {
+    if (gCmdLine.empty() && gErrorsLogged) MsgBox("Errors occured. Please see File ERROR.TXT for details.");
+}
+
+void mnuExportNeuronC_Click() {
+    try {
+        FileDialogSpec dialog;
+        dialog.title = "NeuronC-Export to";
+        dialog.filter = "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*";
+        dialog.defaultExt = "nc";
+        dialog.fileName = NeuronCFileName(gProjectFile);
+        dialog.overwritePrompt = true;
+        const auto chosen = TheUi().FileSave(dialog);
+        if (!chosen) return;
+        std::string file = *chosen;
+        if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".mvl") == 0) file = file.substr(0, file.size() - 4) + ".nc";
+        ExportNeuronC(file);
+    } catch (const std::exception& e) {
+        MsgBox(Description(e));
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The Neuron C export: the table-driven source file and its fully generated
+// ".old" twin, written from the project as saved to its temporary copy.
+#include <functional>
+#include <string>
+
+// How a generation run saves the project to its "$" copies and reads it back.
+// Each returns false when it was cancelled or failed (after showing why); the
+// defaults do nothing and succeed. The program installs the project store's.
+struct GenerationHooks {
+    std::function<bool()> SaveTempProject;
+    std::function<bool()> ReloadTempProject;
+};
+extern GenerationHooks gGenerationHooks;
+void ResetGenerationHooks();
+
+// Saves the project to its temporary copy and reads it back. False when either
+// step was cancelled or failed: the run must stop and write nothing (a message
+// has been shown, also in batch mode).
+bool PrepareGeneration(const std::string& errorTitle);
+
+// The proposed Neuron C file of a project file: its extension (after the file
+// name's last ".") replaced by "nc", or ".nc" appended when it has none.
+std::string NeuronCFileName(const std::string& projectFile);
+
+// Writes file and file + ".old". False when the run stopped before writing
+// (preparation failed, or the project exceeds a table limit). With
+// announceErrors the closing notice about the error log is shown (callers that
+// run further steps pass false and show it once at their end).
+bool ExportNeuronC(const std::string& file, bool announceErrors = true);
+
+// The menu command Export > NeuronC: asks for the file and exports.
+void mnuExportNeuronC_Click();
+
+// "Errors occured. ..." when generation errors were logged (not in batch mode).
+void ShowErrorLogNotice();

@@ -1,0 +1,151 @@
+#include "generator/OlderFileSections.h"
+
+#include <cstdio>
+
+#include "generator/CopyWriters.h"
+#include "generator/DeviceAddress.h"
+#include "generator/InitImage.h"
+#include "store/Tables.h"
+
+namespace {
+
+void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
+
+std::string Octal(int32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%o", static_cast<unsigned>(v));
+    return buf;
+}
+
+std::string Hex(int32_t v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(v));
+    return buf;
+}
+
+std::string FlashDefine(const std::string& name, int32_t offset) {
+    return "#define  " + name + std::to_string(offset) + " + Flash_Init_Offset)";
+}
+
+}  // namespace
+
+void WriteFlashDefines(std::string& out) {
+    try {
+        int enums = 0;
+        for (int s = 0; s < MaxEnums; ++s)
+            if (!gEnum[s].Name.empty()) ++enums;
+        int buffers = 0;
+        for (int i = 0; i < MaxVars; ++i) {
+            const tVariable& v = gVar[i];
+            if (!v.Name.empty() && v.Array != 1 && (IsArrayBackupTarget(v.Name) || v.SavingCycle != 0)) ++buffers;
+        }
+        Line(out, "#define  Variablen_Anz  " + std::to_string(gVarInitCount));
+        Line(out, "#define  ENUM_Anz  " + std::to_string(enums));
+        Line(out, "#define  Sonderzeichen_Anz  " + std::to_string(gCharCount));
+        Line(out, "#define  MaxBuffer      " + std::to_string(buffers == 0 ? 1 : buffers));
+        Line(out, "#define  Flash_Init_Offset  0xE000");
+        Line(out, FlashDefine("Flash_VarInit_adr  (", gVarInitOffset));
+        Line(out, FlashDefine("Flash_BufInit_adr  (", gBufInitOffset));
+        Line(out, FlashDefine("Flash_TextInit_adr (", gTextInitOffset));
+        Line(out, FlashDefine("Flash_CharInit_adr (", gCharInitOffset));
+        Line(out, FlashDefine("Flash_SchedulerInit_adr (", gSchedulerInitOffset));
+        Line(out, FlashDefine("Flash_BootInit_adr (", gBootInitOffset));
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}
+
+int WriteEnumDefines(std::string& out) {
+    int count = 0;
+    try {
+        for (int s = 0; s < MaxEnums; ++s) {
+            if (gEnum[s].Name.empty()) continue;
+            Line(out, "#define " + gEnum[s].Name + " " + std::to_string(gEnum[s].ID));
+            ++count;
+        }
+    } catch (const std::exception& e) {
+        Line(out, "");
+        Line(out, "");
+        ShowWriterFailure(e);
+    }
+    return count;
+}
+
+void WriteVarTypeTabelle(std::string& out, int enumDefCount) {
+    try {
+        if (enumDefCount == 0) {
+            Line(out, "const struct tVar_Type_Tabelle VarType_Tabelle[1] = {");
+            Line(out, "{ 1 , 1 , Flash_Init_Offset }");
+            Line(out, "};");
+            return;
+        }
+        Line(out, "const struct tVar_Type_Tabelle VarType_Tabelle[" + std::to_string(enumDefCount) + "] = {");
+        int written = 0;
+        for (int s = 0; s < MaxEnums; ++s) {
+            const tEnum& e = gEnum[s];
+            if (e.Name.empty()) continue;
+            ++written;
+            Line(out, "{ " + std::to_string(e.MaxEntries - 1) + " , " + std::to_string(e.MaxLen) + " , (" +
+                          std::to_string(e.TextOffset) + " + Flash_Init_Offset) }" + (written < enumDefCount ? "," : ""));
+        }
+        Line(out, "};");
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}
+
+void WriteVarAddressDefines(std::string& out) {
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[i];
+        if (v.Name.empty() || v.Adresse < 4095) continue;
+        try {
+            const DeviceAddress a = SplitDeviceAddress(v.Adresse);
+            Line(out, "#define  " + v.Name + "   \"\\" + Octal(a.Page) + "\\" + Octal(a.Offset / 256) + "\\" +
+                          Octal(a.Offset % 256) + "\"");
+            Line(out, "#define  " + v.Name + "_pg  0x" + Hex(a.Page, 1));
+            Line(out, "#define  " + v.Name + "_adr 0x" + Hex(a.Offset, 4));
+        } catch (const std::exception& e) {
+            Line(out, "");
+            Line(out, "");
+            ShowWriterFailure(e);
+        }
+    }
+}
+
+void WriteSetClock(std::string& out) {
+    static const char* const fixed[] = {
+        "void Set_Clock (void)",
+        "{",
+        "    if (bakbuffer.buf_time.minute != sUhrzeit.minute )",
+        "    {  MinuteChange = MaxBuffer;",
+        "       if (bakbuffer.buf_time.hour != sUhrzeit.hour )",
+        "       {  HourChange = MaxBuffer;",
+        "          if (bakbuffer.buf_time.day != sUhrzeit.day )",
+        "          {  DayChange = MaxBuffer;",
+        "             Calc_Weekday();",
+        "             if (bakbuffer.buf_time.month != sUhrzeit.month ) MonthChange = MaxBuffer;",
+        "          }",
+        "       }",
+        "    }",
+        "    bakbuffer.buf_time.year = sUhrzeit.year;",
+        "    bakbuffer.buf_time.month = sUhrzeit.month;",
+        "    bakbuffer.buf_time.day = sUhrzeit.day;",
+        "    bakbuffer.buf_time.hour = sUhrzeit.hour;",
+        "    bakbuffer.buf_time.minute = sUhrzeit.minute;",
+        "    bakbuffer.buf_time.second = sUhrzeit.second;",
+        "    write_ext_mem( InternalTime_pg, InternalTime_adr, &bakbuffer, (UNS08) sizeof(bakbuffer.buf_time));",
+    };
+    try {
+        for (const char* l : fixed) Line(out, l);
+        for (int i = 0; i < MaxVars; ++i) {
+            const tVariable& v = gVar[i];
+            if (v.SNVTVariable != "InternalTime") continue;
+            Line(out, "    write_ext_mem( " + v.Name + "_pg, " + v.Name + "_adr, &bakbuffer, (UNS08) sizeof(bakbuffer.buf_time));");
+            if (!v.Backup.empty() && v.Array == 1) Line(out, "    NVoutVarZeiger( &" + v.Name + ", &bakbuffer);");
+        }
+        Line(out, "    if ( Uhr_Anzeigen != 0) Zeiger_Object_Methode( cAktualisieren );");
+        Line(out, "}");
+    } catch (const std::exception& e) {
+        ShowWriterFailure(e);
+    }
+}

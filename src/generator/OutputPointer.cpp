@@ -1,0 +1,234 @@
+#include "generator/OutputPointer.h"
+
+#include "generator/CopyWriters.h"
+#include "generator/ScaleConstants.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Lookups.h"
+#include "store/Tables.h"
+
+namespace {
+
+void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
+
+const char* const LedNames = "#LEDRED#LEDYELLOW#LEDGREEN#LEDYELLOW2#LEDGREEN2#";
+const char* const TimeWords[] = {"year", "month", "day", "hour", "minute", "second"};
+
+int FindNV(const std::string& name) {
+    for (int s = 0; s < MaxNVs; ++s)
+        if (!gNV[s].Name.empty() && gNV[s].Name == name) return s;
+    return -1;
+}
+
+bool HasBufferMember(int32_t typ) { return !(typ == 16 || typ == 17 || (typ >= 32 && typ <= 37)); }
+
+// One variable's block of the function.
+class Block {
+public:
+    Block(std::string& out, std::string& prefix, int slot) : out_(out), prefix_(prefix), slot_(slot) {}
+
+    void Open() {
+        if (open_) return;
+        const std::string& n = gVar[static_cast<size_t>(slot_)].Name;
+        Line(out_, prefix_ + " if ((VarZeiger->page == " + n + "_pg) && (VarZeiger->addr == " + n + "_adr)) ");
+        Line(out_, "   {");
+        prefix_ = "  else";
+        open_ = true;
+    }
+    void Close() {
+        if (open_) Line(out_, "   }");
+    }
+
+private:
+    std::string& out_;
+    std::string& prefix_;
+    int slot_;
+    bool open_ = false;
+};
+
+void Destination(std::string& out, const tVariable& v) {
+    const std::string& d = v.Backup;
+    if (HasBufferMember(v.Typ)) {
+        const size_t dot = d.find('.');
+        // A destination that names no network variable has no SNVT row (as for the
+        // scaling constants), rather than the scaling of the table's first row.
+        const int16_t r = FindNV(d.substr(0, dot)) < 0
+                              ? static_cast<int16_t>(MaxSNVTs)
+                              : FindSNVTByName(GetNVTypeName(d) + (dot == std::string::npos ? "" : d.substr(dot)));
+        const tSNVT& row = gSNVT[static_cast<size_t>(r)];
+        const SNVTMemberType nm = SNVTMemberTypeOf(row.Type);
+        if (r < MaxSNVTs) {
+            int16_t q = static_cast<int16_t>(-row.ScaleOffset);
+            float f = static_cast<float>(row.ScaleInc);
+            if (f != 1) f /= 10;
+            if (v.SNVTVariable.empty()) {
+                try {
+                    if (VariantToDouble(v.Offset) != 0) q = ToInteger(VariantToDouble(v.Offset));
+                } catch (const std::exception& e) {
+                    ShowWriterFailure(e);
+                }
+                if (VariantToDouble(v.Faktor) != 1) f = ToSingle(VariantToDouble(v.Faktor));
+            }
+            const std::string typ = std::to_string(v.Typ), c = std::to_string(nm.Code);
+            if (f != 1)
+                Line(out, "      ScaleFloatVars(ptr, " + typ + ", " + c + ", " + ConstRef(false, q) + ", " +
+                              ConstRef(false, f) + ");");
+            else if (q != 0)
+                Line(out, "      OffsetIntVars(ptr, " + typ + ", " + c + ", " + ConstRef(true, q) + ");");
+        }
+        Line(out, "      " + d + " = (ptr->" + nm.Member + ");");
+    } else if (v.Typ >= 32 && v.Typ <= 37) {
+        const std::string fields = LowerText(GetNVTimeFields(d));
+        for (const char* w : TimeWords)
+            if (fields.find(w) != std::string::npos)
+                Line(out, d + "." + w + " = (ptr->buf_time." + w + ");");
+    } else {
+        int n = GetNVFieldLen(d);
+        if (n > v.Laenge) n = v.Laenge;
+        if (n != 0)
+            Line(out, " for (i = 0; i < " + std::to_string(n) + ";i++) " + d + "[i] = (ptr->buf_UNS[i]);");
+        else
+            Line(out, d + " = (ptr->buf_UNS[0]);");
+    }
+}
+
+void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
+    const tVariable& x = gVar[static_cast<size_t>(w)];
+    const std::string& W = x.Name;
+    if (HasBufferMember(v.Typ)) {
+        const std::string m = VarBufferMember(v.Typ);
+        const std::string typ = std::to_string(v.Typ);
+        Line(out, "      ScaleBuffer." + m + " = (ptr->" + m + ");");
+        try {
+            o = ToInteger(VariantToDouble(x.Offset));
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+        const float f = ToSingle(VariantToDouble(x.Faktor));
+        if (f != 1)
+            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + typ + ", " + ConstRef(false, o) + ", " +
+                          ConstRef(false, f) + ");");
+        else if (o != 0)
+            Line(out, "      OffsetIntVars(&ScaleBuffer, " + typ + ", " + typ + ", " + ConstRef(true, o) + ");");
+        const bool popup = !x.PopupRelation.empty();
+        if (popup) {
+            Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + m + "));");
+            Line(out, "   if ( rbuffer." + m + " != sbuffer." + m + ") { ");
+        }
+        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + m + "));");
+        if (popup) WriteCheckPopup(out, "&ScaleBuffer", m, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(w, "&ScaleBuffer", m, out);
+        if (!WriteNVoutByBinding(W, "&ScaleBuffer", out)) WriteNVoutByName(W, "&ScaleBuffer", out);
+        if (popup) Line(out, "   }");
+    } else if (v.Typ == 16 || v.Typ == 17) {
+        int n = x.Laenge;
+        if (n > v.Laenge) n = v.Laenge;
+        if (n == 0) n = 1;
+        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, ptr, " + std::to_string(n) + ");");
+        if (!WriteNVoutByBinding(W, "ptr", out)) WriteNVoutByName(W, "ptr", out);
+        WriteSaveUpdateEventText(w, "ptr", n, out);
+    }
+}
+
+}  // namespace
+
+bool WriteNVoutByBinding(const std::string& name, const std::string& bufferText, std::string& out) {
+    for (int i = 0; i < MaxVars; ++i) {
+        if (gVar[static_cast<size_t>(i)].SNVTVariable == name && !name.empty()) {
+            Line(out, "      NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0 ), " + bufferText + ");");
+            return true;
+        }
+    }
+    return false;
+}
+
+void WriteNVoutByName(const std::string& name, const std::string& bufferText, std::string& out) {
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[static_cast<size_t>(i)];
+        if (!v.Backup.empty() && v.Name == name) {
+            Line(out, "      NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0 ), " + bufferText + ");");
+            return;
+        }
+    }
+}
+
+int GetNVFieldLen(const std::string& ref) {
+    const size_t dot = ref.find('.');
+    const std::string nvName = ref.substr(0, dot);
+    const std::string field = dot == std::string::npos ? "" : ref.substr(dot + 1);
+    const int s = FindNV(nvName);
+    if (s < 0) return 0;
+    const int16_t id = gNV[s].TypeID;
+    // Only the table's rows are looked at: an unknown type or field gives 0.
+    for (size_t r = 0; r < gSNVT.size(); ++r) {
+        const tSNVT& row = gSNVT[r];
+        if (row.TypeID != id) continue;
+        if (!field.empty()) {
+            const size_t p = row.Name.find('.');
+            const std::string member = p == std::string::npos ? row.Name : row.Name.substr(p + 1);
+            if (member != field) continue;
+        }
+        return row.Type == "unsigned char" ? 0 : row.Len;
+    }
+    return 0;
+}
+
+std::string GetNVTimeFields(const std::string& ref) {
+    const int s = FindNV(ref);
+    if (s < 0) return "";
+    std::string fields;
+    for (const tSNVT& row : gSNVT) {
+        if (row.TypeID != gNV[s].TypeID) continue;
+        const std::string name = LowerText(row.Name);
+        for (const char* w : TimeWords)
+            if (name.find(w) != std::string::npos) fields += w;
+    }
+    return fields;
+}
+
+void WriteNVoutVarZeiger(std::string& out) {
+    Line(out, "void NVoutVarZeiger(tAdress * VarZeiger, union buffer *ptr)");
+    Line(out, "{ UNS08 i;");
+    Line(out, "  union buffer ScaleBuffer;");
+    std::string prefix = " ";
+    int16_t o = 0;
+    for (int slot = 0; slot < MaxVars; ++slot) {
+        const tVariable& v = gVar[static_cast<size_t>(slot)];
+        Block block(out, prefix, slot);
+        try {
+            if (v.Name.empty() || std::string(LedNames).find(UpperText(v.Name)) != std::string::npos) continue;
+            if (v.Array != 1) continue;
+            int first = -1;
+            for (int i = 0; i < MaxVars && first < 0; ++i)
+                if (gVar[static_cast<size_t>(i)].SNVTVariable == v.Name) first = i;
+            if (v.Backup.empty() && (first < 0 || (v.Typ >= 18 && v.Typ <= 37))) continue;
+
+            if (!v.Backup.empty()) {
+                block.Open();
+                Destination(out, v);
+            }
+            if (first >= 0) {
+                for (int w = first; w < MaxVars; ++w) {
+                    const tVariable& x = gVar[static_cast<size_t>(w)];
+                    if (x.SNVTVariable != v.Name || x.Array != 1) continue;
+                    block.Open();
+                    try {
+                        BoundVariable(out, v, w, o);
+                    } catch (const std::exception& e) {
+                        ShowWriterFailure(e);
+                    }
+                }
+            }
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+        block.Close();
+    }
+    const char* const leds[] = {"LedRed", "LedYellow", "LedGreen", "LedYellow2", "LedGreen2"};
+    for (int k = 0; k < 5; ++k) {
+        const std::string led = leds[k];
+        Line(out, prefix + " if ((VarZeiger->page == " + led + "_pg) && (VarZeiger->addr == " + led + "_adr)) Set_LED( " +
+                      std::to_string(k + 1) + ", (ptr->buf_uns08));");
+    }
+    Line(out, "}");
+}

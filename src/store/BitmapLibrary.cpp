@@ -1,0 +1,127 @@
+#include "store/BitmapLibrary.h"
+
+#include <memory>
+#include <vector>
+
+#include "editor/EditorState.h"
+#include "generator/BitmapImage.h"
+#include "model/cBitmaps.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Backup.h"
+#include "store/ItemFile.h"
+#include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
+#include "store/Tables.h"
+
+namespace {
+
+std::string FailureText(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+// Reads the entries of a library file into `into` (in file order). With a
+// `known` library, entries whose names it (or an entry read before) holds are
+// read over. Returns false after a failure, which has been reported; `opened`
+// tells whether the file could be opened at all.
+bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<BitmapPtr>& into, bool& opened) {
+    opened = false;
+    const std::string file = FindFileNoCase(path);
+    if (file.empty()) {
+        ReaderMessage("File: " + path + " not found !", MsgIcon::Information, "File not found");
+        return false;
+    }
+    std::unique_ptr<ItemFileReader> reader;
+    try {
+        reader = std::make_unique<ItemFileReader>(ItemFileReader::FromFile(file));
+    } catch (const std::exception& e) {
+        ReaderMessage(FailureText(e) + " (" + path + ")");
+        return false;
+    }
+    opened = true;
+    ItemFileReader& r = *reader;
+    bool tooMany = false;
+    bool refused = false;   // entries of other sizes, reported by the entry
+    try {
+        while (!r.AtEnd()) {
+            const std::string name = r.ReadText();
+            if (name.empty()) break;
+            bool skip = false;
+            if (known) {
+                skip = known->FindByName(name) != nullptr;
+                for (const auto& b : into) skip = skip || b->Name() == name;
+            }
+            auto entry = std::make_shared<cBitmap>();
+            entry->Name(name);
+            const bool sized = entry->BibliothekRead(r);   // reads the pixels over when refused
+            if (!sized) {
+                refused = true;
+                if (entry->XDim() <= 0 || entry->YDim() <= 0) {
+                    // No size at all: this is no library file.
+                    ReaderMessage(path + " is no bitmap library.");
+                    opened = false;   // treated as a file that cannot be read: nothing changes
+                    return false;
+                }
+                continue;
+            }
+            if (skip) continue;
+            const long held = known ? known->Count() : 0;
+            if (held + static_cast<long>(into.size()) >= MaxLibraryBitmaps) {
+                tooMany = true;
+                continue;
+            }
+            into.push_back(entry);
+        }
+    } catch (const std::exception& e) {
+        ReaderMessage(FailureText(e) + " (" + path + ")");
+        return false;
+    }
+    if (tooMany) {
+        ReaderMessage("The bitmap library holds at most " + std::to_string(MaxLibraryBitmaps) +
+                      " bitmaps; the further bitmaps of " + path + " were not read.");
+        return false;
+    }
+    return !refused;
+}
+
+}  // namespace
+
+std::string DefaultBibliothekPath() { return TheProgram().folder + "/Init.bib"; }
+
+void ClearAllBitmapBibliothek() {
+    gBitmaps = std::make_shared<cBitmaps>();
+    RebuildBitmapDirFromLibrary();
+}
+
+bool ReadBitmapBibliothek(const std::string& path, bool append) {
+    WaitCursor wait;
+    if (!gBitmaps) gBitmaps = std::make_shared<cBitmaps>();
+    std::vector<BitmapPtr> entries;
+    bool opened = false;
+    const bool ok = ReadEntries(path, append ? gBitmaps.get() : nullptr, entries, opened);
+    if (!opened) return false;
+    if (!append) gBitmaps = std::make_shared<cBitmaps>();
+    for (const auto& e : entries) gBitmaps->Add(e);
+    RebuildBitmapDirFromLibrary();
+    return ok;
+}
+
+bool InitBitmapBibliothek() {
+    ClearAllBitmapBibliothek();
+    return ReadBitmapBibliothek(DefaultBibliothekPath(), false);
+}
+
+bool SaveBitmapBibliothek(const std::string& path) {
+    WaitCursor wait;
+    try {
+        ItemFileWriter w;
+        if (gBitmaps)
+            for (const auto& b : *gBitmaps) b->BibliothekSave(w);
+        WriteProjectFile(path, gBiblioFile, w.Buffer());
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(FailureText(e));
+        return false;
+    }
+}

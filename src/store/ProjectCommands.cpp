@@ -1,0 +1,381 @@
+#include "store/ProjectCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/EditorState.h"
+#include "generator/BitmapImage.h"
+#include "generator/GeneratorState.h"
+#include "model/cPages.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Backup.h"
+#include "store/BitmapLibrary.h"
+#include "store/ItemFile.h"
+#include "store/ProjectFile.h"
+#include "store/ProjectHooks.h"
+#include "store/ProjectState.h"
+#include "store/SNVTList.h"
+#include "store/Tables.h"
+#include "store/VariableList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kProjectFilter = "Morvelan (*.mvl)|*.mvl|All Files (*.*)|*.*";
+const char* const kMorvelanFilter = "Morvelan (*.mvl)|*.mvl|All files (*.*)|*.*";
+
+std::string FailureText(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+// Runs a command body; a failure is shown (description, no title) and ends it.
+template <class Fn>
+bool Guarded(Fn&& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        MsgBox(FailureText(e));
+        return false;
+    }
+}
+
+std::optional<std::string> AskOpen(const std::string& title, const std::string& filter, const std::string& ext,
+                                   const std::string& preset) {
+    FileDialogSpec dialog;
+    dialog.title = title;
+    dialog.filter = filter;
+    dialog.defaultExt = ext;
+    dialog.fileName = preset;
+    dialog.initialDir = FolderOf(preset);
+    dialog.overwritePrompt = false;
+    auto path = TheUi().FileOpen(dialog);
+    if (path && path->empty()) return std::nullopt;
+    return path;
+}
+
+std::optional<std::string> AskSave(const std::string& title, const std::string& filter, const std::string& ext,
+                                   const std::string& preset) {
+    FileDialogSpec dialog;
+    dialog.title = title;
+    dialog.filter = filter;
+    dialog.defaultExt = ext;
+    dialog.fileName = preset;
+    dialog.initialDir = FolderOf(preset);
+    dialog.overwritePrompt = true;
+    auto path = TheUi().FileSave(dialog);
+    if (path && path->empty()) return std::nullopt;
+    return path;
+}
+
+size_t TitleStart(const std::string& path) {
+    const size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? 0 : sep + 1;
+}
+
+void ClearDefinitionTables() {
+    for (auto& v : gVar) v = tVariable{};
+    for (auto& n : gNV) n = tNV{};
+    for (auto& e : gEnum) e = tEnum{};
+    for (auto& s : gScheduler) s = tScheduler{};
+    for (auto& l : gLogic) l = tLogic{};
+    gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
+}
+
+void ShowCurrentPageStatus() {
+    if (!gPage) return;
+    ProjectHooks& hooks = TheProjectHooks();
+    CallHook(hooks.showStatus, 1, PageStatusText(gPageNr));
+    CallHook(hooks.showPageName, gPage->Name());
+    CallHook(hooks.showStatus, 4, "Refreshing time [sec]: " + std::to_string(gPage->AktZeit()));
+}
+
+// Sets a flag for the lifetime of the object.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- companions
+
+std::string FolderOf(const std::string& path) {
+    const size_t start = TitleStart(path);
+    return path.substr(0, start);
+}
+
+std::string CompanionName(const std::string& projectFile, const std::string& ext) {
+    const size_t title = TitleStart(projectFile);
+    const size_t dot = projectFile.find_last_of('.');
+    if (dot == std::string::npos || dot < title) return projectFile + "." + ext;
+    return projectFile.substr(0, dot + 1) + ext;
+}
+
+std::string ExistingCompanionName(const std::string& projectFile, const std::string& ext) {
+    const std::string name = CompanionName(projectFile, ext);
+    if (!FindFileNoCase(name).empty()) return name;
+    const size_t title = TitleStart(projectFile);
+    const size_t dot = projectFile.find('.', title);
+    const std::string older =
+        dot == std::string::npos ? projectFile + ext : projectFile.substr(0, dot + 1) + ext;
+    if (!FindFileNoCase(older).empty()) return older;
+    return name;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool AskSaveChanges(const std::string& title) {
+    if (gSaved) return true;
+    const MsgResult answer = MsgBox("Do you want to save your changes in \n\r" + gProjectFile + " ?",
+                                    MsgButtons::YesNo, MsgIcon::Question, title);
+    if (answer != MsgResult::Yes) return true;
+    return ProjectSave();
+}
+
+bool ProjectNew() {
+    if (!AskSaveChanges("Project open")) return false;
+    return Guarded([] {
+        ProjectHooks& hooks = TheProjectHooks();
+        CallHook(hooks.clearUndo);
+        ClearDefinitionTables();
+        gPage.reset();
+        gAktObj.reset();
+        gPages = std::make_shared<cPages>();
+        gPage = gPages->Add(1, "noname", 0, 0, gMaxX, gMaxY, 0);
+        InitBitmapBibliothek();
+        gVarCount = InitVarList("");
+        gPageNr = 1;
+        gPageCount = 1;
+        picEdit.Clear(static_cast<uint32_t>(gPageColor));
+        picTemp.Clear(static_cast<uint32_t>(gPageColor));
+        gProjectFile = "noname";
+        CallHook(hooks.setCaption, "Morvelan - noname");
+        gProject.ProgramID = "Kelvaris";
+        ShowCurrentPageStatus();
+        CallHook(hooks.showPage);
+        return true;
+    });
+}
+
+bool OpenProjectFile(const std::string& path) {
+    return Guarded([&] {
+        const std::string problem = ProjectFileProblem(path, false);
+        if (!problem.empty()) {
+            MsgBox(problem);
+            return false;
+        }
+        gProjectFile = path;
+        gProjectDir = FolderOf(path);
+        gVarListFile = ExistingCompanionName(path, "lst");
+        gBiblioFile = ExistingCompanionName(path, "bib");
+        ClearDefinitionTables();
+        ClearAllBitmapBibliothek();
+        bool ok = ReadBitmapBibliothek(gBiblioFile, false);
+        ReadVarList(gVarListFile, false);
+        ok = ReadProjectFile(gProjectFile, false) && ok;
+        return ok;
+    });
+}
+
+bool ProjectOpen() {
+    if (!AskSaveChanges("Project open")) return false;
+    const auto path = AskOpen("Project open", kProjectFilter, "mvl", gProjectFile);
+    if (!path) return false;
+    const bool ok = OpenProjectFile(*path);
+    if (gProjectFile == *path) AddFileName(*path);
+    return ok;
+}
+
+bool OpenRecentFile(int index) {
+    if (index < 0 || index >= static_cast<int>(gRecentFiles.size())) return false;
+    if (gRecentFiles[static_cast<size_t>(index)].empty()) return false;
+    if (!AskSaveChanges("Project open")) return false;
+    const std::string path = gRecentFiles[static_cast<size_t>(index)];
+    const bool ok = OpenProjectFile(path);
+    AddFileName(path);
+    return ok;
+}
+
+bool ProjectSave() {
+    if (gProjectFile == "noname" || gProjectFile.empty()) return ProjectSaveAs();
+    return Guarded([] {
+        gVarListFile = CompanionName(gProjectFile, "lst");
+        gBiblioFile = CompanionName(gProjectFile, "bib");
+        bool ok = SaveProjectFile(gProjectFile);
+        ok = WriteVarList(gVarListFile) && ok;
+        ok = SaveBitmapBibliothek(gBiblioFile) && ok;
+        return ok;
+    });
+}
+
+bool ProjectSaveAs() {
+    const auto path = AskSave("Project save as", kProjectFilter, "mvl", gProjectFile);
+    if (!path) return false;
+    return Guarded([&] {
+        gProjectFile = *path;
+        gProjectDir = FolderOf(*path);
+        gVarListFile = CompanionName(*path, "lst");
+        gBiblioFile = CompanionName(*path, "bib");
+        CallHook(TheProjectHooks().setCaption, "Morvelan - " + gProjectFile);
+        bool ok = SaveProjectFile(gProjectFile);
+        AddFileName(gProjectFile);
+        ok = WriteVarList(gVarListFile) && ok;
+        ok = SaveBitmapBibliothek(gBiblioFile) && ok;
+        return ok;
+    });
+}
+
+bool ImportProject() {
+    if (!AskSaveChanges("Project import")) return false;
+    const auto path = AskOpen("Project import", kProjectFilter, "mvl", "");
+    if (!path) return false;
+    return Guarded([&] {
+        const std::string problem = ProjectFileProblem(*path, true);
+        if (!problem.empty()) {
+            MsgBox(problem);
+            return false;
+        }
+        bool ok = ReadBitmapBibliothek(ExistingCompanionName(*path, "bib"), true);
+        ReadVarList(ExistingCompanionName(*path, "lst"), true);
+        ok = ReadProjectFile(*path, true) && ok;
+        gSaved = false;   // the merged project exists in memory only
+        return ok;
+    });
+}
+
+bool ImportSNVTList() {
+    const auto path = AskOpen("SNVT-List open", "SNVT-List (*.lst)|*.lst|All Files (*.*)|*.*", "", "");
+    if (!path) return false;
+    const std::string before = gSNVTFile;
+    const bool ok = Guarded([&] {
+        gSNVTFile = *path;
+        try {
+            ReadSNVTList();
+        } catch (const ProgramError& e) {
+            if (e.Number() != SNVTOpenCancelled) throw;
+            return false;
+        }
+        TheSettings().SaveSetting("Variablen", "SNVTPath", gSNVTFile);
+        return true;
+    });
+    gSNVTFile = before;
+    return ok;
+}
+
+bool ImportVarList() {
+    const auto path = AskOpen("Variable-List open", "Variable-List (*.lst)|*.lst|All Files (*.*)|*.*", "", "");
+    if (!path) return false;
+    const std::string before = gVarListFile;
+    const bool ok = Guarded([&] {
+        ReadVarList(*path, false);
+        return true;
+    });
+    gVarListFile = before;
+    return ok;
+}
+
+bool ImportBitmap() {
+    const auto path = AskOpen("Bitmap-Library open", "Bitmap-Library (*.bib)|*.bib|All Files (*.*)|*.*", "", "");
+    if (!path) return false;
+    // The library is replaced only by a file that can be read.
+    return Guarded([&] { return ReadBitmapBibliothek(*path, false); });
+}
+
+bool ImportMorvelan() {
+    if (!AskSaveChanges("Import Morvelan")) return false;
+    const auto path = AskOpen("Import Morvelan", kMorvelanFilter, "mvl", gProjectFile);
+    if (!path) return false;
+    return Guarded([&] {
+        const std::string problem = ProjectFileProblem(*path, false);
+        if (!problem.empty()) {
+            MsgBox(problem);
+            return false;
+        }
+        const bool ok = ReadProjectFile(*path, false);
+        gSaved = false;   // the pages and settings are not those of the project's own files
+        return ok;
+    });
+}
+
+bool ExportSNVTList() { return true; }
+
+bool ExportVarList() {
+    const auto path = AskSave("Variable-List save as", "Variable-Definition (*.lst)|*.lst|All Files (*.*)|*.*", "lst", "");
+    if (!path) return false;
+    return Guarded([&] { return WriteVarList(*path); });
+}
+
+bool ExportBitmap() {
+    const auto path = AskSave("File save as", "Bitmap-Bibliothek (*.bib)|*.bib|All Files (*.*)|*.*", "bib", "");
+    if (!path) return false;
+    return Guarded([&] { return SaveBitmapBibliothek(*path); });
+}
+
+bool ExportMorvelan() {
+    const auto path = AskSave("Export Morvelan as", kMorvelanFilter, "mvl", gProjectFile);
+    if (!path) return false;
+    return Guarded([&] { return SaveProjectFile(*path); });
+}
+
+std::string FileTransferName() {
+    const size_t keep = gProjectFile.size() >= 4 ? gProjectFile.size() - 4 : 0;
+    return gProjectFile.substr(0, keep) + ".bin";
+}
+
+bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer) {
+    const auto path = AskSave("Export FileTransfer as", "Morvelan-FileTransfer (*.bin)|*.bin|All files (*.*)|*.*",
+                              "bin", FileTransferName());
+    if (!path) return false;
+    if (!SaveTempProject() || !ReloadTempProject()) return false;
+    return Guarded([&] {
+        if (exportFileTransfer) exportFileTransfer(*path);
+        return true;
+    });
+}
+
+bool SaveTempProject() {
+    FlagScope temp(gTempSave);
+    return ProjectSave();
+}
+
+bool ReloadTempProject() {
+    const bool saved = gSaved;
+    bool ok = false;
+    {
+        FlagScope reloading(gReloading);
+        ok = Guarded([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
+    }
+    gSaved = saved;
+    RebuildBitmapDirFromLibrary();
+    return ok;
+}
+
+// ---------------------------------------------------------------- recent files
+
+void AddFileName(const std::string& path) {
+    const int last = static_cast<int>(gRecentFiles.size()) - 1;
+    const std::string key = LowerText(path);
+    int found = -1;
+    for (int i = 0; i <= last && found < 0; ++i)
+        if (LowerText(gRecentFiles[static_cast<size_t>(i)]) == key) found = i;
+    if (found == 0) {
+        // Entry 0 is never shown as the top entry: its path moves to entry 1.
+        gRecentFiles[0].clear();
+        found = -1;
+    }
+    for (int j = found > 0 ? found : last; j >= 1; --j)
+        gRecentFiles[static_cast<size_t>(j)] = gRecentFiles[static_cast<size_t>(j - 1)];
+    gRecentFiles[1] = path;
+    CallHook(TheProjectHooks().recentFilesChanged);
+}
+
+void ResetProjectCommands() { ResetProjectHooks(); }

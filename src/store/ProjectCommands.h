@@ -1,0 +1,80 @@
+#pragma once
+// The project commands of the File menu: New, Open, Save, Save as, the imports
+// and exports of the project's files one by one, the recent-file list, and the
+// temporary save and reload of the generation runs. Dialogs and questions go
+// through TheUi(); the window's part goes through TheProjectHooks().
+//
+// A project is three files of one base name in one folder: the project file
+// ("plant.mvl"), the variable list ("plant.lst") and the bitmap library
+// ("plant.bib").
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- companions
+
+// The project file name with its extension (after the last "." of the file
+// title) replaced by `ext`; a title without "." gets "." and `ext` appended.
+std::string CompanionName(const std::string& projectFile, const std::string& ext);
+// The companion to read: CompanionName when that file exists, else the name by
+// the older rule (the file title up to and including its first "."; a title
+// without "." followed directly by `ext`) when that one exists, else CompanionName.
+std::string ExistingCompanionName(const std::string& projectFile, const std::string& ext);
+// The folder of a path with its trailing separator ("" when it has none).
+std::string FolderOf(const std::string& path);
+
+// ---------------------------------------------------------------- commands
+// Each returns true when it did its work; false after a cancel or a failure
+// (failures have been shown).
+
+// The question for an unsaved project ("Do you want to save your changes in ...");
+// asked only when gSaved is false. Yes saves (Save as for "noname"); a save that
+// is cancelled or fails gives false, and the calling command stops.
+bool AskSaveChanges(const std::string& title);
+
+bool ProjectNew();
+bool ProjectOpen();
+// Opens the project file at `path` with its companions (Open and the recent
+// entries after their choice; the batch build may use it too).
+bool OpenProjectFile(const std::string& path);
+// The recent entry at `index` (gRecentFiles, 1 = the most recent); it moves to
+// the top of the list, also when its project is missing.
+bool OpenRecentFile(int index);
+bool ProjectSave();
+bool ProjectSaveAs();
+
+bool ImportProject();
+bool ImportSNVTList();
+bool ImportVarList();
+bool ImportBitmap();
+bool ImportMorvelan();
+
+bool ExportSNVTList();   // does nothing
+bool ExportVarList();
+bool ExportBitmap();
+bool ExportMorvelan();
+
+// Export > "File-Transfer-File...": the dialog (preset FileTransferName()), the
+// temporary save and reload, then `exportFileTransfer` (the generator's export)
+// with the chosen path; nothing is generated when the save or reload failed.
+bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer);
+// gProjectFile without its last four characters, followed by ".bin".
+std::string FileTransferName();
+
+// The generation runs' preparation: Save to the "$" copies (gTempSave), and the
+// project read back from the "$" copy of the project file (gReloading), keeping
+// the undo ring and the saved flag. False when the save was cancelled or failed,
+// or the copy could not be read: the caller then generates nothing.
+bool SaveTempProject();
+bool ReloadTempProject();
+
+// ---------------------------------------------------------------- recent files
+
+// Puts the path at the top of the recent-file list gRecentFiles (entry 1; entry 0
+// only ever holds a path stored by an older version): an entry of the same path
+// (letter case ignored) moves up, otherwise the entries move down one and the path
+// of entry 5 drops out. So the list holds at most five paths, each once.
+void AddFileName(const std::string& path);
+
+// Start-up values: no hooks.
+void ResetProjectCommands();

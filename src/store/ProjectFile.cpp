@@ -1,0 +1,482 @@
+#include "store/ProjectFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "generator/InitImage.h"
+#include "model/cPages.h"
+#include "model/cText.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Backup.h"
+#include "store/ErrorLog.h"
+#include "store/ItemFile.h"
+#include "store/Lookups.h"
+#include "store/ProjectHooks.h"
+#include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
+#include "store/Tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MaxShownMessages = 20;      // one reading shows at most this many
+constexpr int16_t MaxArrayBufferLimit = 50;
+
+std::string FailureText(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+std::shared_ptr<cText> AsText(const PageObjectPtr& o) {
+    if (!o || o->Tag() != ObjectKind::Text) return nullptr;
+    return std::dynamic_pointer_cast<cText>(o);
+}
+
+// ------------------------------------------------------------------ writing
+
+void WritePage(ItemFileWriter& w, cLines& page) {
+    page.Save(w);
+    std::vector<std::shared_ptr<cText>> indexed, plain;
+    for (const auto& o : page) {
+        auto t = AsText(o);
+        if (!t) continue;
+        t->Saved(false);
+        (t->Index() > 0 ? indexed : plain).push_back(t);
+    }
+    // Fields with a selection index first, by ascending index (equal ones in page
+    // order), then the diagrams, the fields without an index, and the rest.
+    std::stable_sort(indexed.begin(), indexed.end(),
+                     [](const auto& a, const auto& b) { return a->Index() < b->Index(); });
+    for (const auto& t : indexed) {
+        t->Save(w);
+        t->Saved(true);
+    }
+    for (const auto& o : page)
+        if (o->Tag() == ObjectKind::Diagram) o->Save(w);
+    for (const auto& t : plain) {
+        t->Save(w);
+        t->Saved(true);
+    }
+    for (const auto& o : page)
+        if (o->Tag() != ObjectKind::Text && o->Tag() != ObjectKind::Diagram) o->Save(w);
+}
+
+void WriteProjectRecord(ItemFileWriter& w) {
+    w.Write(std::string("Project2"));
+    w.Write(gProject.ProgramID);
+    w.Write(gProject.Invert0);
+    w.Write(gProject.Jump0);
+    w.Write(gProject.FileXfer);
+    w.Write(gProject.Turn);
+    w.Write(gProject.MaxArrayBuffers);
+    w.Write(gProject.InitNV);
+    w.Write(gProject.PollNV);
+    w.Write(gProject.DecChar);
+    w.Write(gProject.Comment);
+    w.EndRecord();
+}
+
+// ------------------------------------------------------------------ reading
+
+struct StagedPage {
+    int16_t num = 0;
+    std::string name;
+    int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, aktZeit = 0;
+    std::vector<PageObjectPtr> objects;
+};
+
+// The project settings a project record carries.
+struct StagedSettings {
+    tProject values;
+    int16_t maxArrayBuffers = 10;
+    bool recordRead = false;
+    bool phoneRead = false;
+    std::string phone;
+};
+
+bool SameNoCase(const std::string& a, const std::string& b) { return LowerText(a) == LowerText(b); }
+
+class ProjectReader {
+public:
+    ProjectReader(std::string path, bool merge) : path_(std::move(path)), merge_(merge) {}
+    bool Run();
+    // The message Run would end with before changing anything ("" when none);
+    // nothing is shown.
+    std::string Check();
+
+private:
+    void Report(const std::string& text);
+    // The file's bytes; false (with the message in `problem`) when it cannot be opened.
+    bool Load(std::string& data, std::string& problem);
+    void Prepare();
+    // Reads the records into the staging fields; gFileVersion is the file's layout.
+    void Parse(const std::string& data);
+    std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
+    void ReadRecords(ItemFileReader& r, const std::string& data);
+    void ReadPageLine(ItemFileReader& r);
+    void ReadProjectRecord(ItemFileReader& r, bool withPoll);
+    void AddObject(const std::string& word, const PageObjectPtr& o);
+    void Commit();
+
+    std::string path_;
+    bool merge_;
+    bool dry_ = false;   // checking only: nothing is shown
+    bool failed_ = false;
+    int shown_ = 0;
+    int suppressed_ = 0;
+
+    std::vector<StagedPage> pages_;
+    std::vector<PageObjectPtr> loose_;     // merge: objects before the first page line
+    bool pageOpen_ = false;                // objects go to pages_.back()
+    StagedSettings settings_;
+    int16_t pageCount_ = 1;
+    int16_t running_ = 1;                  // merge: the next page number
+    std::vector<std::string> oldNames_;    // merge: names of the pages before
+    std::vector<std::pair<std::string, std::string>> renamed_;
+};
+
+void ProjectReader::Report(const std::string& text) {
+    failed_ = true;
+    if (dry_) return;
+    if (shown_ >= MaxShownMessages) {
+        ++suppressed_;
+        return;
+    }
+    ++shown_;
+    MsgBox(text);
+}
+
+// After a failed record, the reading goes on at the start of the next line.
+void SkipRestOfLine(ItemFileReader& r, const std::string& data) {
+    const size_t pos = r.Position();
+    if (pos == 0 || pos >= data.size()) return;
+    if (data[pos - 1] == '\r' || data[pos - 1] == '\n') return;
+    try {
+        r.ReadLine();
+    } catch (const std::exception&) {
+    }
+}
+
+void ProjectReader::ReadPageLine(ItemFileReader& r) {
+    StagedPage p;
+    p.num = r.ReadInt();
+    p.name = r.ReadText();
+    if (gFileVersion == "ALT") {
+        p.x2 = gMaxX;
+        p.y2 = gMaxY;
+    } else {
+        p.x1 = r.ReadInt();
+        p.y1 = r.ReadInt();
+        p.x2 = r.ReadInt();
+        p.y2 = r.ReadInt();
+        if (gFileVersion != "1.1") p.aktZeit = r.ReadInt();
+    }
+    if (merge_) {
+        if (p.num < running_) p.num = running_;
+        running_ = static_cast<int16_t>(std::min<int>(running_ + 1, INT16_MAX));
+        const std::string read = p.name;
+        auto taken = [&](const std::string& name) {
+            return std::any_of(oldNames_.begin(), oldNames_.end(), [&](const auto& n) { return SameNoCase(n, name); });
+        };
+        while (taken(p.name)) p.name += "_I";
+        if (p.name != read) renamed_.emplace_back(read, p.name);
+    }
+    if (p.num > pageCount_) pageCount_ = p.num;
+    pages_.push_back(std::move(p));
+    pageOpen_ = true;
+}
+
+void ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
+    StagedSettings s = settings_;
+    tProject& v = s.values;
+    v.ProgramID = r.ReadText();
+    v.Invert0 = r.ReadBool();
+    v.Jump0 = r.ReadBool();
+    v.FileXfer = r.ReadBool();
+    v.Turn = r.ReadBool();
+    s.maxArrayBuffers = r.ReadInt();
+    v.InitNV = r.ReadBool();
+    if (withPoll) v.PollNV = r.ReadBool();
+    v.DecChar = r.ReadInt();
+    v.Comment = r.ReadText();
+    if (withPoll) {
+        const size_t at = v.Comment.find("@#");
+        s.phone = at == std::string::npos ? std::string() : v.Comment.substr(at + 2);
+        s.phoneRead = true;
+    }
+    s.recordRead = true;
+    settings_ = std::move(s);
+}
+
+void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
+    if (pageOpen_) {
+        pages_.back().objects.push_back(o);
+    } else if (merge_) {
+        loose_.push_back(o);
+    } else {
+        Report("Error: " + word + " stands before the first page and was dropped.");
+    }
+}
+
+void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
+    while (!r.AtEnd()) {
+        std::string word;
+        try {
+            word = r.ReadText();
+        } catch (const std::exception& e) {
+            Report(FailureText(e));
+            break;
+        }
+        if (word.empty()) continue;
+        try {
+            if (word == "#Page" || word == "#Seite") {
+                ReadPageLine(r);
+            } else if (word == "Project2" || word == "Projekt2") {
+                ReadProjectRecord(r, true);
+            } else if (word == "Project" || word == "Projekt") {
+                ReadProjectRecord(r, false);
+            } else if (const int16_t kind = KindOfTypeWord(word)) {
+                PageObjectPtr o = NewPageObject(kind);
+                o->Read(r);
+                AddObject(word, o);
+            } else {
+                Report("Error: " + word);
+            }
+        } catch (const std::exception& e) {
+            // The record is dropped whole; the next line starts the next one.
+            Report(FailureText(e));
+            SkipRestOfLine(r, data);
+        }
+    }
+}
+
+void ProjectReader::Commit() {
+    std::string firstNewKey;
+    if (!merge_) {
+        gPage.reset();
+        gAktObj.reset();
+        gMarked = false;
+        gMarkCount = 0;
+        gPages = std::make_shared<cPages>();
+    } else if (!gPages) {
+        gPages = std::make_shared<cPages>();
+    }
+    if (!loose_.empty()) {
+        if (gPage)
+            for (const auto& o : loose_) gPage->Add(o);
+        else
+            Report("Error: the objects in front of the first page have no page to go to and were dropped.");
+    }
+    for (auto& p : pages_) {
+        if (merge_)
+            for (const auto& o : p.objects)
+                if (auto t = AsText(o); t && !t->Adresse().empty())
+                    for (const auto& [from, to] : renamed_)
+                        if (SameNoCase(t->Adresse(), from)) {
+                            t->Adresse(to);
+                            break;
+                        }
+        PagePtr page = gPages->Add(p.num, p.name, p.x1, p.y1, p.x2, p.y2, p.aktZeit);
+        if (firstNewKey.empty()) firstNewKey = page->ID();
+        for (const auto& o : p.objects) page->Add(o);
+    }
+    gPageCount = pageCount_;
+
+    if (settings_.recordRead || !merge_) {
+        const tProject& v = settings_.values;
+        gProject.ProgramID = v.ProgramID;
+        gProject.Comment = v.Comment;
+        gProject.Invert0 = v.Invert0;
+        gProject.Jump0 = v.Jump0;
+        gProject.FileXfer = v.FileXfer;
+        gProject.Turn = v.Turn;
+        gProject.InitNV = v.InitNV;
+        gProject.PollNV = v.PollNV;
+        gProject.DecChar = v.DecChar;
+    }
+    if (settings_.phoneRead) gPhone = settings_.phone;
+    if (!merge_) {
+        ApplyProjectSettings(settings_.maxArrayBuffers);
+    } else {
+        gProject.MaxArrayBuffers =
+            std::clamp<int16_t>(std::max<int16_t>(gProject.MaxArrayBuffers, GetArrayCnt()), 1, MaxArrayBufferLimit);
+    }
+
+    // The first page is shown; after a merge that may have lost "Page00001".
+    gPage.reset();
+    for (const auto& p : *gPages)
+        if (p->ID() == "Page00001") gPage = p;
+    if (!gPage && gPages->Count() > 0) gPage = gPages->Item(1L);
+    ProjectHooks& hooks = TheProjectHooks();
+    if (!gReloading) CallHook(hooks.clearUndo);
+    if (gPage) {
+        gPageNr = gPage->PageNum();
+        CallHook(hooks.showStatus, 1, PageStatusText(gPageNr));
+        CallHook(hooks.showPageName, gPage->Name());
+        CallHook(hooks.showStatus, 4, "Refreshing time [sec]: " + std::to_string(gPage->AktZeit()));
+        CallHook(hooks.repaint);
+        CallHook(hooks.saveUndo, int16_t{0});
+    }
+    CallHook(hooks.setCaption, "Morvelan - " + gProjectFile);
+    gWorkDir = GetPath(path_);
+    gSaved = true;
+}
+
+bool ProjectReader::Load(std::string& data, std::string& problem) {
+    try {
+        const std::string file = FindFileNoCase(path_);
+        std::error_code ec;
+        if (file.empty()) RaiseError(err::FileNotFound);
+        if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) RaiseError(err::PathFileAccess);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        data = bytes.str();
+        return true;
+    } catch (const std::exception& e) {
+        problem = FailureText(e) + ": " + path_;
+        return false;
+    }
+}
+
+void ProjectReader::Prepare() {
+    if (merge_) {
+        if (gPages)
+            for (const auto& p : *gPages) oldNames_.push_back(p->Name());
+        pageCount_ = gPageCount;
+        running_ = static_cast<int16_t>(std::min<int>(gPageCount + 1, INT16_MAX));
+        settings_.values = gProject;
+    } else {
+        tProject& v = settings_.values;
+        v.ProgramID = "Kelvaris";
+        v.Invert0 = v.Jump0 = v.FileXfer = v.InitNV = v.PollNV = false;
+        v.Turn = true;
+        v.DecChar = 0;
+        v.Comment.clear();
+        pageCount_ = 1;
+    }
+}
+
+void ProjectReader::Parse(const std::string& data) {
+    ItemFileReader r(data);
+    std::string first;
+    try {
+        if (!r.AtEnd()) first = r.ReadText();
+    } catch (const std::exception&) {
+    }
+    if (LowerText(first).find("version") != std::string::npos) {
+        gFileVersion = first.size() >= 3 ? first.substr(first.size() - 3) : first;
+    } else {
+        gFileVersion = "ALT";
+        r = ItemFileReader(data);   // the first item is a record of its own
+    }
+    ReadRecords(r, data);
+}
+
+std::string ProjectReader::Check() {
+    dry_ = true;
+    std::string data, problem;
+    if (!Load(data, problem)) return problem;
+    if (merge_) return "";
+    const std::string previousVersion = gFileVersion;
+    Prepare();
+    Parse(data);
+    gFileVersion = previousVersion;
+    return pages_.empty() ? NoPageProblem() : "";
+}
+
+bool ProjectReader::Run() {
+    WaitCursor wait;
+    std::string data, problem;
+    if (!Load(data, problem)) {
+        MsgBox(problem);
+        return false;
+    }
+    const std::string previousVersion = gFileVersion;
+    Prepare();
+    Parse(data);
+    auto reportSuppressed = [&] {
+        if (suppressed_ > 0)
+            MsgBox(std::to_string(suppressed_) + " further messages about " + path_ + " were not shown.");
+    };
+    if (!merge_ && pages_.empty()) {
+        gFileVersion = previousVersion;
+        Report(NoPageProblem());
+        reportSuppressed();
+        return false;
+    }
+    Commit();
+    reportSuppressed();
+    return !failed_;
+}
+
+}  // namespace
+
+std::string ProjectVersionItem() {
+    const ProgramInfo& p = TheProgram();
+    return "Version " + std::to_string(p.major) + "." + std::to_string(p.minor) + "." + std::to_string(p.revision) +
+           " 1.4";
+}
+
+std::string PageStatusText(int16_t pageNr) {
+    std::string text = "Page: " + std::to_string(pageNr);
+    if (pageNr == 1) text += "(default)";
+    if (pageNr == 2) text += "(popup)";
+    return text;
+}
+
+bool SaveProjectFile(const std::string& fileName) {
+    WaitCursor wait;
+    try {
+        ItemFileWriter w;
+        w.Write(ProjectVersionItem());
+        w.EndRecord();
+        if (gPages)
+            for (const auto& page : *gPages) WritePage(w, *page);
+        WriteProjectRecord(w);
+        WriteProjectFile(fileName, gProjectFile, w.Buffer());
+    } catch (const std::exception& e) {
+        MsgBox(FailureText(e));
+        return false;
+    }
+    if (!gTempSave) gSaved = true;
+    return true;
+}
+
+void ApplyProjectSettings(int16_t maxArrayBuffers) {
+    gProject.MaxArrayBuffers =
+        std::clamp<int16_t>(std::max<int16_t>(maxArrayBuffers, GetArrayCnt()), 1, MaxArrayBufferLimit);
+    auto setInit = [](const char* name, int16_t value) {
+        const int16_t slot = FindVarIndex(name);
+        if (slot >= 0 && slot < MaxVars) gVar[static_cast<size_t>(slot)].Init = value;
+    };
+    setInit("__DecChar", gProject.DecChar != 0 ? 46 : 44);
+    const int16_t j2p0 = FindVarIndex("__J2P0");
+    if (j2p0 < 0 || VariantToDouble(gVar[static_cast<size_t>(j2p0)].Init) != 3.0)
+        setInit("__J2P0", gProject.Jump0 ? 1 : 0);
+    setInit("__R0Inv", static_cast<int16_t>((gEnglish ? 2 : 0) | (gProject.Invert0 ? 1 : 0)));
+    setInit("__Turn", gProject.Turn ? 1 : 0);
+    setInit("__InitNV", gProject.InitNV ? 1 : 0);
+    if (gProject.ProgramID.size() < 8)
+        gProject.ProgramID = std::string(8 - gProject.ProgramID.size(), ' ') + gProject.ProgramID;
+    ProjectHooks& hooks = TheProjectHooks();
+    CallHook(hooks.showStatus, 5, gProject.Jump0 ? "Jump to Page 0" : " ");
+    CallHook(hooks.showStatus, 6, gProject.Invert0 ? "Row 0 invers" : " ");
+    CallHook(hooks.showStatus, 7, "Program-ID: " + gProject.ProgramID);
+}
+
+bool ReadProjectFile(const std::string& fileName, bool merge) { return ProjectReader(fileName, merge).Run(); }
+
+std::string ProjectFileProblem(const std::string& fileName, bool merge) {
+    return ProjectReader(fileName, merge).Check();
+}

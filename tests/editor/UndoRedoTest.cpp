@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "editor/UndoRedo.h"
+#include "support/TestEnvironment.h"
+#include "PagesTestSupport.h"
+
+namespace {
+using Rows = std::vector<std::string>;
+
+void Record(int16_t flag) { SaveUndo(flag); }
+
+}  // namespace
+
+TEST(UndoRedo, EmptyRingDoesNothing) {
+    StartWithPages({"A"});
+    AddLine(gPage, ObjectKind::Line, 0, 0, 5, 5);
+    gUndoEnabled = gRedoEnabled = true;
+    UndoStep();
+    EXPECT_FALSE(gUndoEnabled);
+    EXPECT_EQ(UndoPos, 0);
+    RedoStep();
+    EXPECT_FALSE(gRedoEnabled);
+    EXPECT_EQ(gPage->Count(), 1);
+    EXPECT_TRUE(gSaved);
+    // One change after start-up: entry 0 is empty, so Undo stops as well.
+    Record(0);
+    gUndoEnabled = true;
+    UndoStep();
+    EXPECT_FALSE(gUndoEnabled);
+    EXPECT_EQ(UndoPos, 1);
+}
+
+TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
+    StartWithPages({"A", "B"});
+    Record(0);   // as after reading the project: the empty page
+    std::vector<std::string> states = {ObjectRecords(gPage)};
+    AddLine(gPage, ObjectKind::Line, 10, 10, 50, 20);
+    Record(0);
+    states.push_back(ObjectRecords(gPage));
+    AddLine(gPage, ObjectKind::Rectangle, 60, 60, 90, 90);
+    Record(0);
+    states.push_back(ObjectRecords(gPage));
+    AddField(gPage, 0, 0, "Go", 1, "B")->Mark(true);
+    Record(0);
+    // Show another page: the undo finds the snapshot's page by its name.
+    gPage = PageNamed("B");
+    gPageNr = 2;
+
+    for (int i = 2; i >= 0; --i) {
+        UndoStep();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(gPage->Name(), "A");
+        EXPECT_EQ(gPageNr, 1);
+        EXPECT_EQ(ObjectRecords(gPage), states[static_cast<size_t>(i)]);
+        EXPECT_TRUE(gRedoEnabled);
+    }
+    EXPECT_FALSE(gSaved);
+    EXPECT_EQ(gPageStatus.label, "A");
+    UndoStep();   // entry 0 is empty
+    EXPECT_FALSE(gUndoEnabled);
+    EXPECT_EQ(ObjectRecords(gPage), states[0]);
+
+    // Redo applies the entry the editor stands on and moves one on.
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(gRedoEnabled);
+        RedoStep();
+        EXPECT_EQ(ObjectRecords(gPage), states[i]);
+    }
+    EXPECT_FALSE(gRedoEnabled);
+    EXPECT_EQ(UndoPos, UndoNewest);
+    // Restored objects are new objects, none of them marked.
+    for (const PageObjectPtr& o : *gPage) EXPECT_FALSE(o->IsMarked());
+    EXPECT_EQ(gPage->Item(1L)->ID(), "00008");
+}
+
+TEST(UndoRedo, RestoreByNamePrefersThePageWithTheSameNumber) {
+    StartWithPages({"X", "X"});
+    const PagePtr first = gPages->Item(1L), second = gPages->Item(2L);
+    gPage = second;
+    gPageNr = 2;
+    AddLine(second, ObjectKind::Line, 1, 1, 9, 9);
+    Record(0);
+    Record(0);
+    second->Delete(1L);
+    UndoStep();
+    EXPECT_EQ(second->Count(), 1);
+    EXPECT_EQ(first->Count(), 0);
+    EXPECT_EQ(gPage, second);
+    EXPECT_EQ(gPageNr, 2);
+}
+
+TEST(UndoRedo, CreatedPageIsDeletedAndInsertedAgain) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A", "B"});
+    Record(0);
+    ui.onModal = PageDialogAnswer("N", 0, 0, 100, 50, 4);
+    PageNewCommand();
+    AddLine(gPage, ObjectKind::Line, 1, 2, 3, 4);
+    Record(0);
+    ASSERT_EQ(PageTable(), (Rows{"1 A", "2 N", "3 B"}));
+
+    // Undo from the drawing stands on the creation snapshot and deletes the page.
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
+    EXPECT_EQ(gPage->Name(), "A");
+    EXPECT_EQ(gPageStatus.panel1, "Page: 1(default)");
+    EXPECT_TRUE(gRedoEnabled);   // the deletion stored no snapshot
+
+    RedoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 N", "3 B"}));
+    EXPECT_EQ(gPage->Name(), "N");
+    EXPECT_EQ(gPageNr, 2);
+    EXPECT_EQ(gPage->X2(), 100);
+    EXPECT_EQ(gPage->AktZeit(), 4);
+    EXPECT_EQ(gPage->Count(), 0);   // as it was when created
+    EXPECT_FALSE(gRedoEnabled);
+}
+
+TEST(UndoRedo, UndoOfACreatedPageDeletesThatPageNotTheOneWithItsOldNumber) {
+    StartWithPages({"A", "M", "N"});
+    gPageNr = 3;
+    gPage = PageNamed("N");
+    StoreUndoSnapshot("1#N,2,0,0,239,127,0#");   // N was created as page 2
+    StoreUndoSnapshot("0#N,3,0,0,239,127,0#");
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 M"}));
+    EXPECT_EQ(gPage->Name(), "M");
+}
+
+TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
+    struct Case {
+        int16_t deleted;
+        Rows pages, afterDelete;
+    };
+    const Case cases[] = {
+        {2, {"A", "B", "C"}, {"1 A", "2 C"}},
+        {1, {"A", "B", "C"}, {"1 B", "2 C"}},
+        {3, {"A", "B", "C"}, {"1 A", "2 B"}},   // the page with the highest number
+        {1, {"A"}, {"1 noname"}},
+    };
+    for (const Case& c : cases) {
+        InstallDialogUi().answers = {MsgResult::Yes};
+        StartWithPages(c.pages);
+        gPageNr = c.deleted;
+        gPage = FindPageByNumber(c.deleted);
+        const std::string name = gPage->Name();
+        SCOPED_TRACE(name + " of " + std::to_string(c.pages.size()));
+        gPage->X1(8);
+        gPage->Y2(99);
+        gPage->AktZeit(12);
+        AddLine(gPage, ObjectKind::Rectangle, 20, 20, 40, 40);
+        AddField(gPage, 0, 0, "Back", 1, "A");
+        const std::string objects = ObjectRecords(gPage);
+        Record(0);
+        PageDeleteCommand();
+        ASSERT_EQ(PageTable(), c.afterDelete);
+
+        UndoStep();
+        const PagePtr back = FindPageByNumber(c.deleted);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Name(), name);
+        EXPECT_EQ(back, gPage);
+        EXPECT_EQ(gPageNr, c.deleted);
+        EXPECT_EQ(back->X1(), 8);
+        EXPECT_EQ(back->Y2(), 99);
+        EXPECT_EQ(back->AktZeit(), 12);
+        EXPECT_EQ(ObjectRecords(back), objects);
+        if (c.pages.size() > 1) {
+            EXPECT_EQ(PageTable().size(), c.pages.size());
+        }
+
+        RedoStep();
+        EXPECT_EQ(FindPageByName(name), nullptr);
+        EXPECT_EQ(static_cast<int16_t>(PageTable().size()), gPageCount);
+    }
+}
+
+TEST(UndoRedo, PagePropertiesAreSetBack) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"Main"});
+    ui.onModal = PageDialogAnswer("First", 0, 0, 100, 100, 5);
+    PagePropertiesCommand();
+    ui.onModal = PageDialogAnswer("Second", 10, 10, 20, 20, 9);
+    PagePropertiesCommand();
+    UndoStep();
+    EXPECT_EQ(gPage->Name(), "First");
+    EXPECT_EQ(gPage->X2(), 100);
+    EXPECT_EQ(gPage->AktZeit(), 5);
+    EXPECT_EQ(gPageStatus.label, "First");
+}
+
+TEST(UndoRedo, UndoStepsBackAtMost99Times) {
+    StartWithPages({"A"});
+    for (int i = 0; i < 130; ++i) {
+        gPage->AktZeit(static_cast<int16_t>(i));
+        Record(3);
+    }
+    int steps = 0;
+    while (true) {
+        const int16_t before = UndoPos;
+        UndoStep();
+        if (UndoPos == before) break;
+        ++steps;
+    }
+    EXPECT_EQ(steps, 99);
+    EXPECT_FALSE(gUndoEnabled);
+    // The oldest snapshot still held is the 31st.
+    EXPECT_EQ(gPage->AktZeit(), 30);
+}
+
+TEST(UndoRedo, PageNamesWithCommaOrHashSurviveTheSnapshot) {
+    StartWithPages({"a,b#c%2C"});
+    AddLine(gPage, ObjectKind::Line, 1, 1, 5, 5);
+    Record(0);
+    EXPECT_EQ(UndoRing[1].substr(0, 24), "0%a%2Cb%23c%252C,1,0,0,2");
+    AddLine(gPage, ObjectKind::Line, 7, 7, 9, 9);
+    Record(0);
+    UndoStep();
+    EXPECT_EQ(gPage->Count(), 1);
+    EXPECT_EQ(gPageStatus.label, "a,b#c%2C");
+
+    const std::optional<UndoEntry> e = ParseUndoSnapshot(UndoRing[1]);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->name, "a,b#c%2C");
+    EXPECT_EQ(e->pageNum, 1);
+    EXPECT_EQ(e->y2, 127);
+    // Other names keep the plain format, also when they hold a "%".
+    gPage->Name("50%");
+    Record(0);   // stored behind the entry the undo stands on
+    EXPECT_EQ(UndoRing[2].substr(0, 7), "0#50%,1");
+    EXPECT_EQ(ParseUndoSnapshot(UndoRing[2])->name, "50%");
+    // Text that is no snapshot is passed over.
+    EXPECT_FALSE(ParseUndoSnapshot("0#A,1,2#").has_value());
+    EXPECT_FALSE(ParseUndoSnapshot("x#A,1,0,0,1,1,0#").has_value());
+}

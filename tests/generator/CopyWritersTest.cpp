@@ -1,0 +1,203 @@
+// The binding rule and the copy writers shared by the input handlers and the
+// output-pointer function.
+#include <gtest/gtest.h>
+
+#include "generator/CopyWriters.h"
+#include "NeuronCTestSupport.h"
+
+using namespace tabletest;
+using namespace nctest;
+
+namespace {
+
+tVariable& Bound(int slot, const std::string& name, int16_t typ, const std::string& source) {
+    tVariable& v = Var(slot, name, typ, 0x2000 + 2 * slot);
+    v.SNVTVariable = source;
+    v.Offset = int16_t{0};
+    v.Faktor = int16_t{1};
+    return v;
+}
+
+TEST(CopyWriters, BindingRule) {
+    Bound(0, "A", 1, "Temp2");
+    Bound(1, "B", 1, "nviX.value");
+    Bound(2, "C", 1, "nviTemp");
+    Bound(3, "D", 1, "Temp");
+    struct Case {
+        int start;
+        std::string ref;
+        int slot;
+    } cases[] = {
+        {0, "Temp", 0},        // no ".": the source begins with the reference
+        {1, "Temp", 3},
+        {0, "nviX.value", 1},  // with ".": the source equals it
+        {0, "nviX.val", 2000},
+        {0, "nviX", 1},
+        {0, "nviTemp", 2},
+        {0, "", 2000},         // an empty name binds nothing
+        {2000, "Temp", 2000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindNextBoundVar(c.start, c.ref, static_cast<int>(c.ref.size())), c.slot) << c.ref << " " << c.start;
+}
+
+TEST(CopyWriters, PopupCheck) {
+    struct Case {
+        std::string member, relation, line;
+    } cases[] = {
+        {"buf_sgn16", "", ""},
+        {"buf_sgn16", "<=", ""},
+        {"buf_sgn16", "<>", "   CheckPopup( &sbuffer, cSGN16, cNonEqual, &cS323);\r\n"},
+        {"buf_uns08", "<", "   CheckPopup( &sbuffer, cUNS08, cShorter, &cS323);\r\n"},
+        {"buf_float", ">", "   CheckPopup( &sbuffer, cFloat, cLarger, &cFl3);\r\n"},
+        {"buf_sgn32", "=", "   CheckPopup( &sbuffer, cSGN32, cEqual, &cS323);\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        WriteCheckPopup(out, "&sbuffer", c.member, c.relation, 3.0f);
+        EXPECT_EQ(out, c.line) << c.member << c.relation;
+    }
+}
+
+TEST(CopyWriters, EventLogEntriesComparePlainly) {
+    Var(0, "X", 5, 0x2000);
+    tVariable& e1 = Bound(1, "Log1", 5, "X");
+    e1.SavingCycle = 18;
+    e1.Array = 20;
+    tVariable& e2 = Bound(2, "Log2", 5, "X");
+    e2.SavingCycle = 18;
+    e2.Array = 10;
+    Bound(3, "Log3", 5, "X2").SavingCycle = 18;   // prefix only
+    Bound(4, "Hist", 5, "X").SavingCycle = 5;     // not an event log
+    std::string out;
+    WriteSaveUpdateEvent(0, "&rbuffer", "buf_sgn16", out);
+    EXPECT_EQ(out,
+              "   SaveUpdateEvent( Log1_pg, Log1_adr, __Log1_Time_pg, __Log1_Time_adr, __Log1_In_pg, __Log1_In_adr, "
+              "&rbuffer, 2, 20);\r\n"
+              "   SaveUpdateEvent( Log2_pg, Log2_adr, __Log2_Time_pg, __Log2_Time_adr, __Log2_In_pg, __Log2_In_adr, "
+              "&rbuffer, 2, 10);\r\n");
+}
+
+TEST(CopyWriters, BoundVarCopiesForms) {
+    Var(0, "Src", 5, 0x2000);
+    Bound(1, "Plain", 5, "Src").PopupRelation = "<";
+    tVariable& off = Bound(2, "Off", 1, "Src");
+    off.Offset = int16_t{-3};
+    tVariable& scaled = Bound(3, "Contrast", 8, "Src");
+    scaled.Backup = "nvoC";
+    tVariable& hist = Bound(4, "Hist", 5, "Src");
+    hist.Array = 10;
+    hist.SavingCycle = 5;
+    Bound(5, "AfterHist", 5, "Hist");   // follows only a written variable
+    Bound(6, "Chained", 1, "Off");      // after Off: written inside Off's copies
+    Bound(0 + 7, "Early", 1, "Late");   // before Late: not reached
+    Bound(8, "Late", 1, "Src");
+
+    std::string out;
+    WriteBoundVarCopies(out, 0, "buf_sgn16", "cSGN16", 0);
+    EXPECT_EQ(out,
+              "   write_ext_mem( Plain_pg, Plain_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n"
+              "   CheckPopup( &rbuffer, cSGN16, cShorter, &cS320);\r\n"
+              "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
+              "   OffsetIntVars(&sbuffer, cSGN16, cUNS16, &cS32M3);\r\n"
+              "   write_ext_mem( Off_pg, Off_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+              "   write_ext_mem( Chained_pg, Chained_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n"
+              "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
+              "   ScaleFloatVars(&sbuffer, cSGN16, cFloat, &cFl0, &cFl1);\r\n"
+              "   write_ext_mem( Contrast_pg, Contrast_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_float));\r\n"
+              "   kontrast_stellen(sbuffer.buf_uns08);\r\n"
+              "   NVoutVarZeiger( add2_addr( Contrast_pg, Contrast_adr, 0), &sbuffer);\r\n"
+              "   write_ext_mem( Late_pg, Late_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n");
+}
+
+TEST(CopyWriters, CyclesOfBindingsEnd) {
+    // P takes Q's value and Q takes P's; R takes its own name's prefix.
+    Bound(0, "P", 1, "Q");
+    Bound(1, "Q", 1, "P").Backup = "nvoQ";
+    Bound(2, "R", 32, "R2");
+    Bound(3, "R2", 32, "R");
+
+    std::string ext;
+    WriteExtMemCopies(ext, 0, 0, 2);
+    EXPECT_EQ(ext,
+              "   write_ext_mem( Q_pg, Q_adr, &rbuffer, (UNS08) 2);\r\n"
+              "   NVoutVarZeiger( add2_addr( Q_pg, Q_adr, 0), &rbuffer);\r\n");
+
+    std::string time;
+    WriteTimeCopies(time, 2, 0);
+    EXPECT_EQ(time, "   write_ext_mem( R2_pg, R2_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));\r\n");
+
+    std::string bound;
+    WriteBoundVarCopies(bound, 0, "buf_uns16", "cUNS16", 0);
+    EXPECT_EQ(bound, "   write_ext_mem( Q_pg, Q_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns16));\r\n"
+                     "   NVoutVarZeiger( add2_addr( Q_pg, Q_adr, 0), &rbuffer);\r\n");
+}
+
+TEST(CopyWriters, ArraysWithASavingCycleAreCopiedByTheFixedLengthWriters) {
+    Var(0, "Src", 16, 0x2000);
+    tVariable& h = Bound(1, "Hist", 16, "Src");
+    h.Array = 4;
+    h.SavingCycle = 3;
+    std::string ext, time;
+    WriteExtMemCopies(ext, 0, 0, 8);
+    WriteTimeCopies(time, 0, 0);
+    EXPECT_EQ(ext, "   write_ext_mem( Hist_pg, Hist_adr, &rbuffer, (UNS08) 8);\r\n");
+    EXPECT_EQ(time, "   write_ext_mem( Hist_pg, Hist_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));\r\n");
+}
+
+TEST(CopyWriters, CharacterMember) {
+    Row(0, 50, "SNVT_str", 16, 0, 31, "array [31] of unsigned char");
+    Row(1, 51, "SNVT_x", 0, 0, 2, "");
+    Row(2, 51, "SNVT_x.c", 0, 1, 2, "unsigned char");
+    tVariable& t = Bound(0, "Txt", 16, "nviS[k]");
+    t.Laenge = 12;
+    t.Array = 2;
+    tVariable& u = Bound(1, "Txt1", 17, "nviS[1]");
+    u.Laenge = 8;
+    Bound(2, "Copy", 16, "Txt1").Backup = "nvoT";
+    Bound(3, "Num", 1, "nviS[1]");   // not a text variable
+
+    std::string out;
+    WriteCharArrayUpdate(out, 2, "nviS", 0);
+    EXPECT_EQ(out,
+              "   for (l = 0; l < 12; l++) \r\n"
+              "   { rbuffer.name[l] = nviS[k][l]; }\r\n"
+              "   Schreibe_Ext_RAM( add2_addr( Txt_pg, Txt_adr, (k * 12)) , &rbuffer, 12);\r\n"
+              "   if (k == 1)\r\n"
+              "   {\r\n"
+              "     write_ext_mem( Txt1_pg, Txt1_adr, &rbuffer, 8);\r\n"
+              "   write_ext_mem( Copy_pg, Copy_adr, &rbuffer, (UNS08) 8);\r\n"
+              "   NVoutVarZeiger( add2_addr( Copy_pg, Copy_adr, 0), &rbuffer);\r\n"
+              "   }\r\n");
+
+    std::string single;
+    WriteCharArrayUpdate(single, 1, "nviX", 2);
+    EXPECT_EQ(single, "   rbuffer.name[0] = nviX.c;\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CopyWriters, OffsetFormFollowsTheDeclaredConstant) {
+    struct Case {
+        int16_t typ;
+        Variant offset, faktor;
+        bool integer;
+    } cases[] = {
+        {1, int16_t{5}, int16_t{1}, true},
+        {1, int16_t{0}, int16_t{1}, true},
+        {8, int16_t{5}, int16_t{1}, false},   // a float variable
+        {1, 2.5f, int16_t{1}, false},
+        {1, int16_t{5}, 2.0f, false},
+        {1, 3e9, int16_t{1}, false},          // beyond a 32-bit constant
+    };
+    for (const Case& c : cases) {
+        tVariable& v = Var(0, "X", c.typ, 0x2000);
+        v.Offset = c.offset;
+        v.Faktor = c.faktor;
+        EXPECT_EQ(UsesIntegerOffset(0), c.integer) << VariantToText(c.offset);
+    }
+}
+
+}  // namespace

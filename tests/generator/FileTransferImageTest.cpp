@@ -1,0 +1,70 @@
+// The 64 KB join of the file-transfer image.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "generator/FileTransferImage.h"
+#include "GeneratorTestSupport.h"
+
+namespace {
+
+std::string Pattern(size_t n, int seed) {
+    std::string s;
+    for (size_t k = 0; k < n; ++k) s += static_cast<char>((k * 7 + static_cast<size_t>(seed)) % 251);
+    return s;
+}
+
+// Checks the layout of an image joined from parts of these lengths.
+void ExpectLayout(size_t p, size_t i, size_t b) {
+    const std::string page = Pattern(p, 1), init = Pattern(i, 2), bitmap = Pattern(b, 3);
+    const std::string image = JoinFileTransferImage(page, init, bitmap);
+    ASSERT_EQ(image.size(), 65536u);
+    const size_t initStart = 61439 - i;
+    EXPECT_EQ(image.substr(0, p), page);
+    EXPECT_EQ(image.substr(p, initStart - p), std::string(initStart - p, '\xFF'));
+    EXPECT_EQ(image.substr(initStart, i), init);
+    EXPECT_EQ(image[0xEFFF], '\0');
+    EXPECT_EQ(image.substr(0xF000, b), bitmap);
+    EXPECT_EQ(image.substr(0xF000 + b), std::string(4096 - b, '\xFF'));
+}
+
+TEST(FileTransferImage, PartsAtTheirPlaces) {
+    ExpectLayout(1024, 3000, 256);   // init.bin from 58439 to 61438
+    ExpectLayout(0, 0, 0);
+    ExpectLayout(61439 - 5000, 5000, 4096);   // exactly full
+}
+
+TEST(FileTransferImage, PartsThatDoNotFitAreRefused) {
+    EXPECT_THROW(JoinFileTransferImage(std::string(60000, 'p'), std::string(1440, 'i'), ""), FileTransferLayoutError);
+    EXPECT_THROW(JoinFileTransferImage("", "", std::string(4097, 'b')), FileTransferLayoutError);
+}
+
+TEST(FileTransferImage, WritesTheImageOrLeavesTheOldOne) {
+    const std::string dir = TempDir() + "/";
+    WriteFileBytes(dir + "Page.bin", "PAGE");
+    WriteFileBytes(dir + "init.bin", "INIT");
+    WriteFileBytes(dir + "BITMAP.BIN", "BMP");   // found whatever its case
+    const std::string out = dir + "plant.bin";
+    WriteFileBytes(out, std::string(70000, 'x'));
+    ASSERT_TRUE(WriteFileTransferImage(dir, out));
+    const std::string image = ReadFileBytes(out);
+    ASSERT_EQ(image.size(), 65536u);
+    EXPECT_EQ(image.substr(0, 4), "PAGE");
+    EXPECT_EQ(image.substr(0xEFFB, 5), std::string("INIT") + '\0');
+    EXPECT_EQ(image.substr(0xF000, 4), "BMP\xFF");
+    EXPECT_TRUE(TestUi().messages.empty());
+
+    WriteFileBytes(dir + "BITMAP.BIN", std::string(5000, 'b'));
+    EXPECT_FALSE(WriteFileTransferImage(dir, out));
+    EXPECT_EQ(ReadFileBytes(out), image);
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error in ExportFileTransfer");
+    EXPECT_NE(TestUi().messages[0].text.find("bitmap data (5000 bytes)"), std::string::npos);
+
+    std::filesystem::remove(dir + "Page.bin");
+    EXPECT_FALSE(WriteFileTransferImage(dir, out));
+    EXPECT_EQ(ReadFileBytes(out), image);
+    EXPECT_EQ(TestUi().messages.size(), 2u);
+}
+
+}  // namespace

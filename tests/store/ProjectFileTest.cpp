@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "editor/EditorState.h"
+#include "generator/GeneratorState.h"
+#include "model/cBitmap.h"
+#include "model/cBitmaps.h"
+#include "model/cPages.h"
+#include "model/cText.h"
+#include "store/BitmapLibrary.h"
+#include "store/InternalVariables.h"
+#include "store/Lookups.h"
+#include "store/ProjectFile.h"
+#include "store/ProjectHooks.h"
+#include "store/ProjectState.h"
+#include "store/Tables.h"
+#include "support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(MORVELAN_FIXTURES) + "/store/project/" + name; }
+
+// What the window would have been told.
+struct HookLog {
+    int clearUndo = 0;
+    std::vector<int16_t> undo;
+    int repaints = 0;
+    std::map<int, std::string> panels;
+    std::string pageName, caption;
+};
+
+HookLog& Hooks() {
+    static HookLog log;
+    log = HookLog{};
+    ProjectHooks& h = TheProjectHooks();
+    h.clearUndo = [] { ++log.clearUndo; };
+    h.saveUndo = [](int16_t flag) { log.undo.push_back(flag); };
+    h.repaint = [] { ++log.repaints; };
+    h.showStatus = [](int panel, const std::string& text) { log.panels[panel] = text; };
+    h.showPageName = [](const std::string& name) { log.pageName = name; };
+    h.setCaption = [](const std::string& text) { log.caption = text; };
+    return log;
+}
+
+std::vector<std::string> PageNames() {
+    std::vector<std::string> names;
+    if (gPages)
+        for (const auto& p : *gPages) names.push_back(p->Name());
+    return names;
+}
+
+std::vector<std::string> TypeWords(const cLines& page) {
+    std::vector<std::string> words;
+    for (const auto& o : page) words.push_back(TypeWordOf(o->Tag()));
+    return words;
+}
+
+void LoadLibrary() { ASSERT_TRUE(ReadBitmapBibliothek(std::string(MORVELAN_RESOURCES) + "/Init.bib", false)); }
+
+// A page list of the given names, the first one current.
+void MakePages(const std::vector<std::string>& names) {
+    gPages = std::make_shared<cPages>();
+    int16_t n = 0;
+    for (const auto& name : names) gPages->Add(++n, name, 0, 0, 239, 127, 0);
+    gPageCount = n;
+    gPage = gPages->Item(1L);
+}
+
+}  // namespace
+
+TEST(ProjectFile, FullProjectRoundTripsByteForByte) {
+    ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
+    InitInternalVariables();
+    const std::string dir = TempDir();
+    gProjectFile = dir + "/plant.mvl";
+    gSaved = false;
+    ASSERT_TRUE(ReadProjectFile(Fixture("full.mvl"), false));
+    EXPECT_TRUE(TestUi().messages.empty());
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"Main", "Setup", "Empty"}));
+    EXPECT_EQ(gPageCount, 7);
+    EXPECT_EQ(gProject.ProgramID, "PLANT-01");
+    EXPECT_EQ(gProject.Comment, "Boiler house @#0815");
+    EXPECT_EQ(gPhone, "0815");
+    EXPECT_TRUE(gProject.FileXfer);
+    EXPECT_EQ(gFileVersion, "1.4");
+
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    EXPECT_TRUE(gSaved);
+    const std::string first = ReadFileBytes(gProjectFile);
+    EXPECT_EQ(first, ReadFileBytes(Fixture("full.mvl")));
+    ASSERT_TRUE(ReadProjectFile(gProjectFile, false));
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    EXPECT_EQ(ReadFileBytes(gProjectFile), first);
+    EXPECT_EQ(ReadFileBytes(gProjectFile + ".Bak"), first);
+}
+
+TEST(ProjectFile, WriterOrdersTextFieldsBySelectionIndex) {
+    MakePages({"P"});
+    auto text = [](int16_t index, const std::string& s) {
+        auto t = std::make_shared<cText>();
+        t->Tag(ObjectKind::Text);
+        t->Text(s);
+        t->Index(index);
+        gPage->Add(t);
+    };
+    text(3, "c");
+    text(0, "zero");
+    auto bar = NewPageObject(ObjectKind::Bargraph);
+    gPage->Add(bar);
+    text(1, "a");
+    text(-2, "neg");
+    gPage->Add(NewPageObject(ObjectKind::Diagram));
+    text(2, "b");
+    text(1, "a2");
+    const std::string path = TempDir() + "/o.mvl";
+    gProjectFile = path;
+    ASSERT_TRUE(SaveProjectFile(path));
+    const std::string bytes = ReadFileBytes(path);
+    size_t last = 0;
+    for (const char* key : {"\"a\"", "\"a2\"", "\"b\"", "\"c\"", "\"Diagram\"", "\"zero\"", "\"neg\"", "\"Bargraph\""}) {
+        const size_t at = bytes.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+}
+
+TEST(ProjectFile, TemporarySaveWritesTheDollarCopyOnly) {
+    MakePages({"P"});
+    const std::string dir = TempDir();
+    gProjectFile = dir + "/plant.mvl";
+    WriteFileBytes(gProjectFile, "old");
+    gSaved = false;
+    gTempSave = true;
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    gTempSave = false;
+    EXPECT_EQ(ReadFileBytes(gProjectFile), "old");
+    EXPECT_FALSE(fs::exists(gProjectFile + ".Bak"));
+    EXPECT_EQ(ReadFileBytes(dir + "/plant.mv$").substr(0, 21), "\"Version 1.9.135 1.4\"");
+    EXPECT_FALSE(gSaved);
+}
+
+TEST(ProjectFile, FailedWriteKeepsTheOldFileAndTheUnsavedMark) {
+    MakePages({"P"});
+    gSaved = false;
+    gProjectFile = TempDir() + "/missing/plant.mvl";
+    EXPECT_FALSE(SaveProjectFile(gProjectFile));
+    EXPECT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_FALSE(gSaved);
+}
+
+TEST(ProjectFile, ReadsEveryOlderLayout) {
+    LoadLibrary();
+    struct Case {
+        const char* file;
+        const char* version;
+        std::vector<std::string> pages;
+        std::vector<std::string> firstPageWords;
+        int16_t x1, x2, aktZeit;
+        const char* programId;
+    };
+    const Case cases[] = {
+        {"alt.mvl", "ALT", {"Main", "Setup"}, {"Line", "Text", "Diagram", "Bargraph"}, 0, 239, 0, "     ABC"},
+        {"v11.mvl", "1.1", {"Main", "Second"}, {"Text", "Bitmap", "Filledsquare"}, 10, 200, 0, "    ID11"},
+        {"v12.mvl", "1.2", {"Main"}, {"Text", "Bitmap"}, 0, 239, 7, "    ID12"},
+        {"v13.mvl", "1.3", {"Main"}, {"Text", "Bitmap"}, 0, 239, 9, "    ID13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TestUi().messages.clear();
+        EXPECT_TRUE(ReadProjectFile(Fixture(c.file), false));
+        EXPECT_TRUE(TestUi().messages.empty());
+        EXPECT_EQ(gFileVersion, c.version);
+        EXPECT_EQ(PageNames(), c.pages);
+        ASSERT_TRUE(gPage);
+        EXPECT_EQ(TypeWords(*gPage), c.firstPageWords);
+        EXPECT_EQ(gPage->X1(), c.x1);
+        EXPECT_EQ(gPage->X2(), c.x2);
+        EXPECT_EQ(gPage->AktZeit(), c.aktZeit);
+        EXPECT_EQ(gProject.ProgramID, c.programId);
+    }
+    // The older record keeps the telephone number; the bitmap of 1.3 has its variable.
+    EXPECT_EQ(gPhone, "");
+    auto bitmap = std::dynamic_pointer_cast<cBitmap>(gPage->Item(2L));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Variable(), "Alarm");
+    EXPECT_EQ(bitmap->X2(), 26);
+}
+
+TEST(ProjectFile, MergeRenamesClashingPagesAndFollowsTheirLinks) {
+    auto& log = Hooks();
+    MakePages({"Start", "main", "Other"});
+    gProject.MaxArrayBuffers = 10;
+    gProject.ProgramID = "    KEEP";
+    InitInternalVariables();
+    const Variant decChar = gVar[static_cast<size_t>(FindVarIndex("__DecChar"))].Init;
+    gProjectFile = "/p/plant.mvl";
+    gSaved = false;
+    gReloading = false;
+    ASSERT_TRUE(ReadProjectFile(Fixture("merge.mvl"), true));
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"Start", "main", "Other", "Main_I", "Setup"}));
+    EXPECT_EQ(gPages->Item(4L)->PageNum(), 4);
+    EXPECT_EQ(gPages->Item(5L)->PageNum(), 5);
+    EXPECT_EQ(gPageCount, 5);
+    auto back = std::dynamic_pointer_cast<cText>(gPages->Item(5L)->Item(1L));
+    auto self = std::dynamic_pointer_cast<cText>(gPages->Item(5L)->Item(2L));
+    EXPECT_EQ(back->Adresse(), "Main_I");
+    EXPECT_EQ(self->Adresse(), "Setup");
+    // The merged settings come unpadded; the buffers and internal variables stay.
+    EXPECT_EQ(gProject.ProgramID, "ABC");
+    EXPECT_EQ(gProject.Comment, "merged @#999");
+    EXPECT_EQ(gPhone, "999");
+    EXPECT_EQ(gProject.MaxArrayBuffers, 10);
+    EXPECT_EQ(gVar[static_cast<size_t>(FindVarIndex("__DecChar"))].Init, decChar);
+    EXPECT_EQ(log.panels.count(7), 0u);
+    // The first page is shown, with a fresh undo ring holding one snapshot.
+    EXPECT_EQ(gPage->ID(), "Page00001");
+    EXPECT_EQ(log.clearUndo, 1);
+    EXPECT_EQ(log.undo, std::vector<int16_t>{0});
+    EXPECT_EQ(log.caption, "Morvelan - /p/plant.mvl");
+    EXPECT_TRUE(gSaved);
+
+    // Merging again: Main_I exists too now, and a lost first page falls back to the first.
+    gPages->Remove("Page00001");
+    ASSERT_TRUE(ReadProjectFile(Fixture("merge.mvl"), true));
+    EXPECT_EQ(gPages->Item(5L)->Name(), "Main_I_I");
+    EXPECT_EQ(gPage, gPages->Item(1L));
+}
+
+TEST(ProjectFile, ReplaceAppliesTheSettings) {
+    auto& log = Hooks();
+    InitInternalVariables();
+    auto init = [](const char* name) -> Variant& { return gVar[static_cast<size_t>(FindVarIndex(name))].Init; };
+    init("__J2P0") = int16_t{3};
+    gEnglish = true;
+    gPhone = "kept";
+    ASSERT_TRUE(ReadProjectFile(Fixture("alt.mvl"), false));
+    // "Projekt","ABC",#TRUE#,#FALSE#,#FALSE#,#TRUE#,5,#FALSE#,1,...
+    EXPECT_EQ(VariantToDouble(init("__DecChar")), 46);
+    EXPECT_EQ(VariantToDouble(init("__J2P0")), 3);
+    EXPECT_EQ(VariantToDouble(init("__R0Inv")), 3);
+    EXPECT_EQ(VariantToDouble(init("__Turn")), 1);
+    EXPECT_EQ(VariantToDouble(init("__InitNV")), 0);
+    EXPECT_EQ(gPhone, "kept");
+    EXPECT_EQ(log.panels[1], "Page: 1(default)");
+    EXPECT_EQ(log.panels[4], "Refreshing time [sec]: 0");
+    EXPECT_EQ(log.panels[5], " ");
+    EXPECT_EQ(log.panels[6], "Row 0 invers");
+    EXPECT_EQ(log.panels[7], "Program-ID:      ABC");
+    EXPECT_EQ(log.pageName, "Main");
+    EXPECT_GE(gProject.MaxArrayBuffers, 5);
+    EXPECT_EQ(gWorkDir, fs::path(Fixture("alt.mvl")).parent_path().string() + "/");
+}
+
+TEST(ProjectFile, MaximumArrayBuffersFollowTheFileWithinLimits) {
+    struct Case {
+        int16_t record, arrays, expected;
+    };
+    for (const Case& c : {Case{20, 12, 20}, Case{20, 5, 20}, Case{3, 12, 12}, Case{0, 0, 1}, Case{99, 0, 50}}) {
+        SCOPED_TRACE(std::to_string(c.record) + "/" + std::to_string(c.arrays));
+        for (auto& v : gVar) v = tVariable{};
+        for (int i = 0; i < c.arrays; ++i) {
+            gVar[static_cast<size_t>(i)].Name = "H" + std::to_string(i);
+            gVar[static_cast<size_t>(i)].Array = 4;
+            gVar[static_cast<size_t>(i)].SavingCycle = 2;
+        }
+        const std::string path = TempDir() + "/m.mvl";
+        WriteFileBytes(path, "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"P\",0,0,239,127,0\r\n\"Project2\",\"Kelvaris\","
+                             "#FALSE#,#FALSE#,#FALSE#,#TRUE#," +
+                                 std::to_string(c.record) + ",#FALSE#,#FALSE#,0,\"\"\r\n");
+        ASSERT_TRUE(ReadProjectFile(path, false));
+        EXPECT_EQ(gProject.MaxArrayBuffers, c.expected);
+    }
+}
+
+TEST(ProjectFile, ReloadKeepsTheUndoRing) {
+    auto& log = Hooks();
+    gReloading = true;
+    ASSERT_TRUE(ReadProjectFile(Fixture("v12.mvl"), false));
+    gReloading = false;
+    EXPECT_EQ(log.clearUndo, 0);
+    EXPECT_EQ(log.undo, std::vector<int16_t>{0});
+    EXPECT_EQ(log.repaints, 1);
+}
+
+TEST(ProjectFile, MissingOrPagelessFileLeavesTheProjectAsItWas) {
+    auto& log = Hooks();
+    MakePages({"Mine"});
+    const auto pages = gPages;
+    gProject.Comment = "mine";
+    gSaved = false;
+    gWorkDir = "/work/";
+    const std::string dir = TempDir();
+    std::mt19937 random(7);
+    std::string noise;
+    for (int i = 0; i < 4000; ++i) noise += static_cast<char>(random() % 256);
+    WriteFileBytes(dir + "/noise.mvl", noise);
+    WriteFileBytes(dir + "/empty.mvl", "");
+    for (const std::string& path : {dir + "/none.mvl", dir + "/noise.mvl", dir + "/empty.mvl", dir}) {
+        SCOPED_TRACE(path);
+        TestUi().messages.clear();
+        EXPECT_FALSE(ReadProjectFile(path, false));
+        EXPECT_GE(TestUi().messages.size(), 1u);
+        EXPECT_LE(TestUi().messages.size(), 22u);   // a flood of errors is cut short
+        EXPECT_EQ(gPages, pages);
+        EXPECT_EQ(PageNames(), std::vector<std::string>{"Mine"});
+        EXPECT_EQ(gProject.Comment, "mine");
+        EXPECT_FALSE(gSaved);
+        EXPECT_EQ(gWorkDir, "/work/");
+        EXPECT_EQ(log.clearUndo, 0);
+    }
+    EXPECT_EQ(ProjectFileProblem(dir + "/noise.mvl", false),
+              "The file " + dir + "/noise.mvl holds no page; the project was not changed.");
+    EXPECT_EQ(ProjectFileProblem(Fixture("alt.mvl"), false), "");
+}
+
+TEST(ProjectFile, BadRecordsAreReportedAndDroppedWhole) {
+    const std::string dir = TempDir();
+    const std::string good = ReadFileBytes(Fixture("full.mvl"));
+    struct Case {
+        std::string name, bytes;
+        std::vector<std::string> messages;
+        size_t mainObjects;
+    };
+    const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
+    const std::vector<Case> cases = {
+        {"unknown word and empty item", head + ",\r\n\"Circle\",1,2\r\n\"Line\",1,2,3,4\r\n",
+         {"Error: Circle", "Error: 1", "Error: 2"}, 1},
+        {"unclosed quote", head + "\"Line\",1,2,3,4\r\n\"REM\",\"open\r\n", {"Input past end of file"}, 1},
+        {"overflow keeps the next line", head + "\"Line\",1,99999,3,4\r\n\"Square\",1,2,3,4\r\n", {"Overflow"}, 1},
+        {"truncated", good.substr(0, good.find("\"Square\"") + 14), {"Input past end of file"}, 5},
+        {"object before the first page", "\"Version 1.9.135 1.4\"\r\n\"Line\",1,2,3,4\r\n" + head.substr(23),
+         {"Error: Line stands before the first page and was dropped."}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestUi().messages.clear();
+        WriteFileBytes(dir + "/bad.mvl", c.bytes);
+        EXPECT_FALSE(ReadProjectFile(dir + "/bad.mvl", false));
+        EXPECT_EQ(TestUi().Texts(), c.messages);
+        ASSERT_TRUE(gPage);
+        EXPECT_EQ(gPage->Name(), "Main");
+        EXPECT_EQ(static_cast<size_t>(gPage->Count()), c.mainObjects);
+    }
+}
