@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/EditorState.h"
+#include "editor/Pages.h"
 #include "generator/BitmapImage.h"
 #include "generator/GeneratorState.h"
 #include "model/cPages.h"

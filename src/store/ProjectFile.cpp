@@ -1,5 +1,7 @@
 #include "store/ProjectFile.h"
 
+#include "editor/Pages.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -426,13 +428,6 @@ std::string ProjectVersionItem() {
     const ProgramInfo& p = TheProgram();
     return "Version " + std::to_string(p.major) + "." + std::to_string(p.minor) + "." + std::to_string(p.revision) +
            " 1.4";
-}
-
-std::string PageStatusText(int16_t pageNr) {
-    std::string text = "Page: " + std::to_string(pageNr);
-    if (pageNr == 1) text += "(default)";
-    if (pageNr == 2) text += "(popup)";
-    return text;
 }
 
 bool SaveProjectFile(const std::string& fileName) {

@@ -32,9 +32,6 @@ std::string ProjectFileProblem(const std::string& fileName, bool merge);
 // history arrays in use).
 void ApplyProjectSettings(int16_t maxArrayBuffers);
 
-// Status bar texts of the current page: "Page: 1(default)", "Page: 2(popup)",
-// "Page: 7".
-std::string PageStatusText(int16_t pageNr);
 
 // The version item the writer puts first: "Version 1.9.135 1.4".
 std::string ProjectVersionItem();
