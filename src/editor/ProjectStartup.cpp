@@ -14,13 +14,17 @@
 #include "editor/UndoRing.h"
 #include "editor/UserSettings.h"
 #include "generator/GeneratorState.h"
+#include "generator/NeuronCExport.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cLines.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/BitmapLibrary.h"
 #include "store/ItemFile.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectFile.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
 #include "store/Tables.h"
@@ -60,8 +64,11 @@ void ClearDefinitions() {
     for (auto& r : gScheduler) r = {};
 }
 
-// The default library "Init.bib" of the program's folder.
-void LoadDefaultLibrary() { gBitmaps = std::make_shared<cBitmaps>(); }
+// The generation runs save and reload the project through the project commands.
+void InstallGenerationHooks() {
+    gGenerationHooks.SaveTempProject = [] { return SaveTempProject(); };
+    gGenerationHooks.ReloadTempProject = [] { return ReloadTempProject(); };
+}
 
 }  // namespace
 
@@ -113,7 +120,8 @@ int LoadProgramState() {
         ReadSNVTList();
     }, failures);
     Step([] { FillTypeTables(!gEnglish); }, failures);
-    Step([] { LoadDefaultLibrary(); }, failures);
+    Step([] { InitBitmapBibliothek(); }, failures);
+    InstallGenerationHooks();
     return failures;
 }
 
@@ -132,8 +140,9 @@ BatchProject BatchProjectOf(const std::string& commandLine) {
     const std::string name = sep == std::string::npos ? commandLine : commandLine.substr(sep + 1);
     const size_t dot = name.find('.');
     p.base = dot == std::string::npos ? name + "." : name.substr(0, dot + 1);
-    p.varList = p.dir + p.base + "lst";
-    p.biblio = p.dir + p.base + "bib";
+    // The companions the project's own save wrote, else those of the older names.
+    p.varList = ExistingCompanionName(p.file, "lst");
+    p.biblio = ExistingCompanionName(p.file, "bib");
     return p;
 }
 
@@ -154,12 +163,19 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     gProjectFile = p.file;
     gVarListFile = p.varList;
     gBiblioFile = p.biblio;
-    if (FindFileNoCase(gProjectFile).empty()) {
-        MsgBox("File: " + gProjectFile + " not found !", MsgButtons::OK, MsgIcon::Information, "File not found");
+    // Nothing is generated from a project that cannot be read.
+    if (const std::string problem = ProjectFileProblem(gProjectFile, false); !problem.empty()) {
+        MsgBox(problem);
         return 1;
     }
     Step(ClearDefinitions, failures);
+    Step([&] {
+        if (!ReadBitmapBibliothek(gBiblioFile, false)) ++failures;
+    }, failures);
     Step([] { ReadVarList(gVarListFile, false); }, failures);
+    Step([&] {
+        if (!ReadProjectFile(gProjectFile, false)) ++failures;
+    }, failures);
     const int status = RunBatchBuild();
     if (status != 0) return status;
     return failures > 0 || gErrorsLogged ? 1 : 0;

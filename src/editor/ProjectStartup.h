@@ -13,7 +13,8 @@ StartMode StartModeOf(const std::string& commandLine);
 // The load step up to the default bitmap library: the first values of the
 // program-wide state (page list with page 1 "noname", current-object placeholder,
 // empty library, undo ring, flags, large display, project "noname"), the per-user
-// settings, the page colour, the SNVT list, the type tables and "Init.bib". Every
+// settings, the page colour, the SNVT list, the type tables and "Init.bib", and the
+// generation runs' temporary save and reload through the project commands. Every
 // step runs whatever happened before: a failing step is reported and the next one
 // follows. A missing file is passed over silently (its reader has already said what
 // it needed to), and so is a cancelled "SNVT-List open" dialog. Returns the number
@@ -27,7 +28,8 @@ StartMode TakeCommandLine(const std::string& commandLine);
 
 // The files of a batch build: the folder up to the last separator (with it), the
 // base name (the file name cut just after its first ".", or the whole name with a
-// "." appended) and the companion names folder + base + "lst" / "bib".
+// "." appended; the generated files are named after it) and the companions as the
+// project commands find them (ExistingCompanionName).
 struct BatchProject {
     std::string dir;
     std::string file;

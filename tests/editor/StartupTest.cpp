@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <filesystem>
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
@@ -24,6 +25,8 @@
 #include "store/ProjectState.h"
 #include "store/Tables.h"
 #include "support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,25 +56,31 @@ TEST(Startup, CommandLineModes) {
     EXPECT_EQ(StartModeOf("C:\\p\\demo.mvl"), StartMode::BatchBuild);
     EXPECT_EQ(StartModeOf("/p/demo.mvl"), StartMode::BatchBuild);
 
+    // The companions are those the project's own save writes (no such files here).
     struct Case {
         const char* line;
         const char* dir;
         const char* base;
+        const char* companion;
     };
     const Case cases[] = {
-        {"C:\\p\\demo.mvl", "C:\\p\\", "demo."},
-        {"C:\\p\\my.proj.mvl", "C:\\p\\", "my."},
-        {"/p/demo", "/p/", "demo."},
-        {"\"/p/demo.mvl\"", "\"/p/", "demo."},   // quotes stay, so nothing will be found
+        {"C:\\p\\demo.mvl", "C:\\p\\", "demo.", "C:\\p\\demo."},
+        {"C:\\p\\my.proj.mvl", "C:\\p\\", "my.", "C:\\p\\my.proj."},
+        {"/p/demo", "/p/", "demo.", "/p/demo."},
+        {"\"/p/demo.mvl\"", "\"/p/", "demo.", "\"/p/demo."},   // quotes stay, so nothing will be found
     };
     for (const Case& c : cases) {
         const BatchProject p = BatchProjectOf(c.line);
         EXPECT_EQ(p.dir, c.dir) << c.line;
         EXPECT_EQ(p.base, c.base) << c.line;
-        EXPECT_EQ(p.varList, std::string(c.dir) + c.base + "lst");
-        EXPECT_EQ(p.biblio, std::string(c.dir) + c.base + "bib");
+        EXPECT_EQ(p.varList, std::string(c.companion) + "lst");
+        EXPECT_EQ(p.biblio, std::string(c.companion) + "bib");
         EXPECT_EQ(p.file, c.line);
     }
+    // A list of the older name is found.
+    const std::string dir = TempDir();
+    WriteFileBytes(dir + "/my.lst", "x");
+    EXPECT_EQ(BatchProjectOf(dir + "/my.proj.mvl").varList, dir + "/my.lst");
 }
 
 TEST(Startup, LoadStepUsesTheSettingsForTheLaterSteps) {
@@ -129,7 +138,7 @@ TEST(Startup, BatchBuildOfAMissingProjectFails) {
     EXPECT_EQ(gCmdLine, dir + "/demo.mvl");
     EXPECT_EQ(gProjectDir, dir + "/");
     ASSERT_FALSE(TestUi().messages.empty());
-    EXPECT_EQ(TestUi().messages.back().text, "File: " + dir + "/demo.mvl not found !");
+    EXPECT_EQ(TestUi().messages.back().text, "File not found: " + dir + "/demo.mvl");
 }
 
 TEST(Shutdown, QuestionOnlyForAnUnsavedProject) {
@@ -172,40 +181,54 @@ TEST(Shutdown, UnloadStoresTheShownRecentFiles) {
     EXPECT_FALSE(w.TimerAutosave->isActive());
 }
 
-TEST(Autosave, RunsAfterThirtyTicksNotBeforeAndNotWhileUnticked) {
-    CommandLine("x");
+TEST(Autosave, WritesTheTemporaryCopiesAfterThirtyTicksNotBeforeAndNotWhileUnticked) {
+    CommandLine("");
     frmMorvelan w;
-    int saves = 0;
-    w.SaveTempProject = [&] {
-        EXPECT_TRUE(LongOperationRunning());
-        ++saves;
+    const std::string dir = TempDir();
+    gProjectFile = dir + "/plant.mvl";
+    const std::string copy = dir + "/plant.mv$";
+    auto tick = [&w](int n) {
+        for (int i = 0; i < n; ++i) w.TimerAutosave_Timer();
     };
-    for (int i = 0; i < 29; ++i) w.TimerAutosave_Timer();
-    EXPECT_EQ(saves, 0);
-    w.TimerAutosave_Timer();
-    EXPECT_EQ(saves, 1);
+    tick(29);
+    EXPECT_FALSE(fs::exists(copy));
+    tick(1);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(dir + "/plant.ls$"));
+    EXPECT_TRUE(fs::exists(dir + "/plant.bi$"));
+    EXPECT_FALSE(fs::exists(dir + "/plant.mvl"));   // only the copies
+    EXPECT_TRUE(gSaved);
+
+    fs::remove(copy);
     w.mnuAutosave->trigger();   // unticked: the countdown stands
-    for (int i = 0; i < 60; ++i) w.TimerAutosave_Timer();
-    EXPECT_EQ(saves, 1);
+    tick(60);
+    EXPECT_FALSE(fs::exists(copy));
     w.mnuAutosave->trigger();
-    for (int i = 0; i < 30; ++i) w.TimerAutosave_Timer();
-    EXPECT_EQ(saves, 2);
+    tick(29);
+    EXPECT_FALSE(fs::exists(copy));
+    tick(1);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(TestUi().messages.empty());
 }
 
 TEST(Autosave, WaitsForARunningOperation) {
-    CommandLine("x");
+    CommandLine("");
     frmMorvelan w;
-    int saves = 0;
-    w.SaveTempProject = [&] { ++saves; };
+    const std::string dir = TempDir();
+    gProjectFile = dir + "/plant.mvl";
+    const std::string copy = dir + "/plant.mv$";
     {
         LongOperation op;
         for (int i = 0; i < 35; ++i) w.TimerAutosave_Timer();
-        EXPECT_EQ(saves, 0);
+        EXPECT_FALSE(fs::exists(copy));
     }
     w.TimerAutosave_Timer();
-    EXPECT_EQ(saves, 1);
-    for (int i = 0; i < 28; ++i) w.TimerAutosave_Timer();
-    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(fs::exists(copy));
+    fs::remove(copy);
+    for (int i = 0; i < 29; ++i) w.TimerAutosave_Timer();   // five minutes after that save
+    EXPECT_FALSE(fs::exists(copy));
+    w.TimerAutosave_Timer();
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 TEST(LongOperations, DisableTheCommandsAndRestoreThem) {

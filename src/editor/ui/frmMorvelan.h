@@ -155,8 +155,6 @@ public:
     void Toolbar1_ButtonClick(QAction* button);
     void Timer1_Timer();
     void TimerAutosave_Timer();
-    // The temporary save of the autosave; the project commands provide it.
-    std::function<void()> SaveTempProject;
 
     // Shows the recent-file entries from gRecentFiles.
     void ShowRecentFiles();
@@ -223,6 +221,21 @@ public:
     void RunTempSave();
     // While a long operation runs, the commands that could interleave with it are off.
     void LongOperationChanged(bool running);
+    void mnuProjectNew_Click();
+    void mnuProjectOpen_Click();
+    void mnuProjectSave_Click();
+    void mnuProjectSaveas_Click();
+    void mnuImportProject_Click();
+    void mnuImportSNVTList_Click();
+    void mnuImportVarList_Click();
+    void mnuImportBitmap_Click();
+    void mnuImportMorvelan_Click();
+    void mnuExportVarList_Click();
+    void mnuExportBitmap_Click();
+    void mnuExportMorvelan_Click();
+    // A recent entry, by its index 0 to 5.
+    void mnuFileList_Click(int index);
+    void AddFileName(const std::string& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "editor/Pages.h"
 #include "editor/ProjectBusy.h"
 #include "editor/ProjectSettings.h"
 #include "editor/ProjectStartup.h"
@@ -22,6 +23,8 @@
 #include "model/cLines.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 
 namespace {
@@ -30,8 +33,56 @@ std::vector<std::pair<QPointer<QWidget>, bool>> gSwitchedOff;
 }  // namespace
 
 void frmMorvelan::ConnectProjectCommands() {
+    Connect(mnuProjectNew, &frmMorvelan::mnuProjectNew_Click);
+    Connect(mnuProjectOpen, &frmMorvelan::mnuProjectOpen_Click);
+    Connect(mnuProjectSave, &frmMorvelan::mnuProjectSave_Click);
+    Connect(mnuProjectSaveas, &frmMorvelan::mnuProjectSaveas_Click);
+    Connect(mnuImportProject, &frmMorvelan::mnuImportProject_Click);
+    Connect(mnuImportSNVTList, &frmMorvelan::mnuImportSNVTList_Click);
+    Connect(mnuImportVarList, &frmMorvelan::mnuImportVarList_Click);
+    Connect(mnuImportBitmap, &frmMorvelan::mnuImportBitmap_Click);
+    Connect(mnuImportMorvelan, &frmMorvelan::mnuImportMorvelan_Click);
+    Connect(mnuExportVarList, &frmMorvelan::mnuExportVarList_Click);
+    Connect(mnuExportBitmap, &frmMorvelan::mnuExportBitmap_Click);
+    Connect(mnuExportMorvelan, &frmMorvelan::mnuExportMorvelan_Click);
     Connect(mnuProjectSetting, &frmMorvelan::mnuProjectSetting_Click);
+    for (int i = 0; i < static_cast<int>(mnuFileList.size()); ++i) {
+        QAction* entry = mnuFileList[static_cast<size_t>(i)];
+        entry->setProperty("morvelanConnected", true);
+        entry->setEnabled(true);
+        connect(entry, &QAction::triggered, this, [this, i] { Guarded([this, i] { mnuFileList_Click(i); }); });
+    }
+    // The button bar's "open" and "save", except while a simulation runs.
+    const std::pair<const char*, void (frmMorvelan::*)()> buttons[] = {
+        {"open", &frmMorvelan::mnuProjectOpen_Click},
+        {"save", &frmMorvelan::mnuProjectSave_Click},
+    };
+    for (const auto& [key, handler] : buttons) {
+        QAction* button = Button(tlbButtons, key);
+        if (!button) continue;
+        button->setProperty("morvelanConnected", true);
+        button->setEnabled(true);
+        connect(button, &QAction::triggered, this, [this, handler = handler] {
+            if (mnuSimuAktiv->isChecked()) return;
+            Guarded([this, handler] { (this->*handler)(); });
+        });
+    }
+
+    // What the project commands show in this window.
     QPointer<frmMorvelan> self(this);
+    ProjectHooks& hooks = TheProjectHooks();
+    hooks.showStatus = [self](int panel, const std::string& text) {
+        if (self) self->StatusBar1->SetPanelText(panel, text);
+    };
+    hooks.showPageName = [self](const std::string& name) {
+        if (self) self->lblPageName->setText(ToQString(name));
+    };
+    hooks.setCaption = [self](const std::string& caption) {
+        if (self) self->setWindowTitle(ToQString(caption));
+    };
+    hooks.recentFilesChanged = [self] {
+        if (self) self->ShowRecentFiles();
+    };
     SetLongOperationListener([self](bool running) {
         if (self) self->LongOperationChanged(running);
     });
@@ -39,9 +90,7 @@ void frmMorvelan::ConnectProjectCommands() {
 
 void frmMorvelan::ShowLoadedState() {
     setWindowTitle(ToQString("Morvelan - " + gProjectFile));
-    lblPageName->setText(gPage ? ToQString(gPage->Name()) : QString());
-    ShowPageStatus();
-    StatusBar1->SetPanelText(4, "Refreshing time [sec]: " + std::to_string(gPage ? gPage->AktZeit() : 0));
+    ::ShowPageStatus();
     ShowProjectPanels();
     UndoStateChanged();
     mnuOptionsEnglish->setChecked(gEnglish);
@@ -63,6 +112,7 @@ void frmMorvelan::StartFromCommandLine() {
     const std::string commandLine = TheProgram().commandLine;
     switch (TakeCommandLine(commandLine)) {
     case StartMode::NewProject:
+        mnuProjectNew_Click();
         break;
     case StartMode::Editor:
         break;
@@ -76,7 +126,10 @@ void frmMorvelan::StartFromCommandLine() {
 }
 
 bool frmMorvelan::Form_QueryUnload() {
-    return QueryUnloadProject([] { return false; });
+    return QueryUnloadProject([] {
+        LongOperation operation;
+        return ::ProjectSave();
+    });
 }
 
 void frmMorvelan::mnuProjectSetting_Click() {
@@ -93,7 +146,7 @@ void frmMorvelan::ShowProjectPanels() {
 
 void frmMorvelan::RunTempSave() {
     LongOperation operation;
-    if (SaveTempProject) SaveTempProject();
+    ::SaveTempProject();
 }
 
 void frmMorvelan::LongOperationChanged(bool running) {
@@ -112,3 +165,78 @@ void frmMorvelan::LongOperationChanged(bool running) {
     gSwitchedOff.clear();
     if (TakeCloseRequest()) QTimer::singleShot(0, this, [this] { close(); });
 }
+
+// ---------------------------------------------------------------------------
+// The File menu's project commands. The commands themselves are the store's;
+// the ones that write or read files run as long operations.
+
+void frmMorvelan::mnuProjectNew_Click() {
+    ::ProjectNew();
+    ShowProjectPanels();
+}
+
+void frmMorvelan::mnuProjectOpen_Click() {
+    LongOperation operation;
+    ::ProjectOpen();
+    ShowProjectPanels();
+}
+
+void frmMorvelan::mnuProjectSave_Click() {
+    LongOperation operation;
+    ::ProjectSave();
+}
+
+void frmMorvelan::mnuProjectSaveas_Click() {
+    LongOperation operation;
+    ::ProjectSaveAs();
+}
+
+void frmMorvelan::mnuImportProject_Click() {
+    LongOperation operation;
+    ::ImportProject();
+    ShowProjectPanels();
+}
+
+void frmMorvelan::mnuImportSNVTList_Click() {
+    LongOperation operation;
+    ::ImportSNVTList();
+}
+
+void frmMorvelan::mnuImportVarList_Click() {
+    LongOperation operation;
+    ::ImportVarList();
+}
+
+void frmMorvelan::mnuImportBitmap_Click() {
+    LongOperation operation;
+    ::ImportBitmap();
+}
+
+void frmMorvelan::mnuImportMorvelan_Click() {
+    LongOperation operation;
+    ::ImportMorvelan();
+    ShowProjectPanels();
+}
+
+void frmMorvelan::mnuExportVarList_Click() {
+    LongOperation operation;
+    ::ExportVarList();
+}
+
+void frmMorvelan::mnuExportBitmap_Click() {
+    LongOperation operation;
+    ::ExportBitmap();
+}
+
+void frmMorvelan::mnuExportMorvelan_Click() {
+    LongOperation operation;
+    ::ExportMorvelan();
+}
+
+void frmMorvelan::mnuFileList_Click(int index) {
+    LongOperation operation;
+    ::OpenRecentFile(index);
+    ShowProjectPanels();
+}
+
+void frmMorvelan::AddFileName(const std::string& path) { ::AddFileName(path); }
