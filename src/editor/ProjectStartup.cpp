@@ -79,7 +79,7 @@ StartMode StartModeOf(const std::string& commandLine) {
     return StartMode::Editor;
 }
 
-int LoadProgramState() {
+int LoadProgramState(const std::string& commandLine) {
     int failures = 0;
     Step([] {
         gAktObj = std::make_shared<cLine>();   // the current-object placeholder, on no page
@@ -120,7 +120,7 @@ int LoadProgramState() {
         ReadSNVTList();
     }, failures);
     Step([] { FillTypeTables(!gEnglish); }, failures);
-    Step([] { InitBitmapBibliothek(); }, failures);
+    if (StartModeOf(commandLine) != StartMode::NewProject) Step([] { InitBitmapBibliothek(); }, failures);
     InstallGenerationHooks();
     return failures;
 }
@@ -146,7 +146,7 @@ BatchProject BatchProjectOf(const std::string& commandLine) {
     return p;
 }
 
-int RunBatch(const std::string& commandLine) { return BuildBatchProject(commandLine, LoadProgramState()); }
+int RunBatch(const std::string& commandLine) { return BuildBatchProject(commandLine, LoadProgramState(commandLine)); }
 
 int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     int failures = loadFailures;

@@ -17,9 +17,10 @@ StartMode StartModeOf(const std::string& commandLine);
 // generation runs' temporary save and reload through the project commands. Every
 // step runs whatever happened before: a failing step is reported and the next one
 // follows. A missing file is passed over silently (its reader has already said what
-// it needed to), and so is a cancelled "SNVT-List open" dialog. Returns the number
-// of steps that failed.
-int LoadProgramState();
+// it needed to), and so is a cancelled "SNVT-List open" dialog. With an empty
+// command line the new project that follows loads "Init.bib", so it is loaded (and
+// a missing one reported) once. Returns the number of steps that failed.
+int LoadProgramState(const std::string& commandLine);
 
 // Takes the command line once the load step is done: gProjectDir := "", gCmdLine :=
 // the command line for a batch build and "" otherwise, so that the readers and

@@ -69,6 +69,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar
+    ConnectProjectCommands();   // needs the bars and the status bar
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");
     StatusBar1->SetPanelText(3, "y: 0");
@@ -265,7 +266,6 @@ void frmMorvelan::BuildMenus() {
     Connect(mnuVersionSmall, &frmMorvelan::mnuVersionSmall_Click);
     Connect(mnuVersionLarge, &frmMorvelan::mnuVersionLarge_Click);
     Connect(mnuInfoAbout, &frmMorvelan::mnuInfoAbout_Click);
-    ConnectProjectCommands();
 }
 
 QAction* frmMorvelan::Button(QToolBar* bar, const QString& key) const {
@@ -482,7 +482,7 @@ void frmMorvelan::FitCanvas() {
 
 void frmMorvelan::Form_Load() {
     // Every step runs: the window opens on a usable project whatever failed.
-    LoadProgramState();
+    LoadProgramState(TheProgram().commandLine);
     Guarded([this] { ShowLoadedState(); });
     frmSplash::Unload();
     Guarded([this] { StartFromCommandLine(); });
