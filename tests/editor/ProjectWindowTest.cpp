@@ -29,6 +29,7 @@
 #include "model/cText.h"
 #include "platform/Platform.h"
 #include "store/Lookups.h"
+#include "store/Tables.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 
@@ -149,8 +150,11 @@ TEST(ProjectWindow, SaveAsNewAndARecentEntryReachTheProjectFiles) {
     EXPECT_TRUE(w.mnuFileList[1]->isVisible());
     EXPECT_EQ(w.mnuFileList[1]->text().toStdString(), "&1 " + path);
 
+    gProject.Jump0 = true;
     w.mnuProjectNew->trigger();   // saved: no question
     EXPECT_TRUE(TestUi().messages.empty());
+    EXPECT_TRUE(gProject.Jump0);   // New keeps the project settings
+    EXPECT_EQ(w.StatusBar1->PanelText(5), "Jump to Page 0");
     EXPECT_EQ(gPage->Count(), 0);
     EXPECT_EQ(w.windowTitle().toStdString(), "Morvelan - noname");
     EXPECT_GE(FindVarIndex("__R0Inv"), 0);
@@ -186,6 +190,16 @@ TEST(ProjectWindow, ClosingWithYesStaysOpenWhenTheSaveWasCancelled) {
     EXPECT_FALSE(gTerminate);
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(TestUi().fileDialogs.back().title, "Project save as");
+
+    // A save that fails keeps the window open as well.
+    const std::string named = gProjectFile;
+    gProjectFile = TempDir() + "/no/such/folder/plant.mvl";
+    TestUi().answers.push_back(MsgResult::Yes);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(gSaved);
+    EXPECT_GE(TestUi().messages.size(), 3u);   // the failure was shown
+    gProjectFile = named;
 
     const std::string path = TempDir() + "/kept.mvl";
     TestUi().answers.push_back(MsgResult::Yes);
