@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "editor/ui/frmMorvelan.h"
 #include "editor/ui/frmSplash.h"
 #include "model/cBitmaps.h"
+#include "model/cLine.h"
 #include "model/cLines.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
@@ -234,9 +236,19 @@ TEST(Autosave, WaitsForARunningOperation) {
 TEST(LongOperations, DisableTheCommandsAndRestoreThem) {
     CommandLine("x");
     frmMorvelan w;
+    auto rect = std::make_shared<cLine>();
+    rect->Tag(4);
+    rect->X2(20);
+    rect->Y2(20);
+    gPage->Add(rect);
+    gAktObj = rect;
+    gMarked = rect->Mark(true);
     w.Toolbar1->setEnabled(false);   // off for another reason: stays off
     {
         LongOperation op;
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(&w, &del);
+        EXPECT_EQ(gPage->Count(), 1);   // the window's keys wait
         EXPECT_FALSE(w.menuBar()->isEnabled());
         EXPECT_FALSE(w.tlbButtons->isEnabled());
         EXPECT_FALSE(w.mnuProjectSetting->isEnabled() && w.menuBar()->isEnabled());
@@ -249,6 +261,9 @@ TEST(LongOperations, DisableTheCommandsAndRestoreThem) {
     EXPECT_TRUE(w.menuBar()->isEnabled());
     EXPECT_TRUE(w.tlbButtons->isEnabled());
     EXPECT_FALSE(w.Toolbar1->isEnabled());
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&w, &del);
+    EXPECT_EQ(gPage->Count(), 0);
 }
 
 TEST(LongOperations, ClosingDuringAWaitEndsTheWaitThenTheProgram) {

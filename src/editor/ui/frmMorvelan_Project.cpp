@@ -2,6 +2,7 @@
 // closing question, the project settings, the autosave and the long operations.
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -30,6 +31,20 @@
 namespace {
 // The controls switched off during a long operation, with their state before it.
 std::vector<std::pair<QPointer<QWidget>, bool>> gSwitchedOff;
+
+// The window's own keys (the canvas's Delete and arrows) wait while a long
+// operation runs; the Cancel button of the transfer panel takes its keys itself.
+class KeysOffDuringOperations : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (LongOperationRunning() && (t == QEvent::KeyPress || t == QEvent::KeyRelease)) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 }  // namespace
 
 void frmMorvelan::ConnectProjectCommands() {
@@ -86,6 +101,7 @@ void frmMorvelan::ConnectProjectCommands() {
     SetLongOperationListener([self](bool running) {
         if (self) self->LongOperationChanged(running);
     });
+    installEventFilter(new KeysOffDuringOperations(this));
 }
 
 void frmMorvelan::ShowLoadedState() {
