@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool gAutosavePending = false;
+bool gSNVTStepFailed = false;   // the load step found no SNVT list
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -115,7 +116,7 @@ int LoadProgramState(const std::string& commandLine) {
     }, failures);
     Step([] { ApplyUserSettings(ReadUserSettings()); }, failures);
     Step([] { Update_picTemp(); }, failures);   // the page colour is the background of both pictures
-    Step([] {
+    gSNVTStepFailed = !Step([] {
         if (gSNVTFile.empty()) gSNVTFile = TheProgram().folder + "/SNVT.LST";
         ReadSNVTList();
     }, failures);
@@ -159,6 +160,8 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
         if (snvt.empty() || fs::file_size(snvt, ec) == 0 || ec) return;
         gSNVTFile = snvt;
         ReadSNVTList();
+        // The project's own list stands in for one the settings could not give.
+        if (gSNVTStepFailed) --failures;
     }, failures);
     gProjectFile = p.file;
     gVarListFile = p.varList;
@@ -226,5 +229,6 @@ bool AutosaveTimerTick(bool blocked) {
 
 void ResetProjectStartup() {
     gAutosavePending = false;
+    gSNVTStepFailed = false;
     ResetLongOperations();
 }

@@ -123,10 +123,10 @@ TEST(ProjectWindow, EveryEntryAsksThroughItsDialogAndACancelChangesNothing) {
         const size_t before = TestUi().fileDialogs.size();
         c.entry->trigger();
         ASSERT_EQ(TestUi().fileDialogs.size(), before + 1) << c.entry->objectName().toStdString();
-        const FileDialogSpec& spec = TestUi().fileDialogs.back();
-        EXPECT_EQ(spec.title, c.title);
-        EXPECT_EQ(spec.filter, c.filter) << c.title;
-        EXPECT_EQ(spec.defaultExt, c.ext) << c.title;
+        const FileDialogSpec& dialog = TestUi().fileDialogs.back();
+        EXPECT_EQ(dialog.title, c.title);
+        EXPECT_EQ(dialog.filter, c.filter) << c.title;
+        EXPECT_EQ(dialog.defaultExt, c.ext) << c.title;
         EXPECT_TRUE(w.menuBar()->isEnabled());   // the operation is over
     }
     EXPECT_TRUE(TestUi().messages.empty());
@@ -254,6 +254,28 @@ TEST(ProjectWindow, BatchBuildReadsTheSavedProjectSilently) {
     EXPECT_EQ(gPage->Count(), 1);
     EXPECT_TRUE(gSaved);
     EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+}
+
+TEST(ProjectWindow, BatchBuildTakesTheSNVTListOfTheProjectFolder) {
+    CommandLine("");
+    const std::string dir = TempDir();
+    const std::string path = dir + "/demo.mvl";
+    {
+        frmMorvelan w;
+        TestUi().files.push_back(path);
+        w.mnuProjectSaveas->trigger();
+        w.Form_Unload();
+    }
+    // The list of the settings is missing: the build fails unless the project
+    // folder has one.
+    TheSettings().SaveSetting("Variablen", "SNVTPath", dir + "/gone.lst");
+    ResetProgramState();
+    EXPECT_NE(RunBatch(path), 0);
+    WriteFileBytes(dir + "/SNVT.lst", ReadFileBytes(std::string(MORVELAN_FIXTURES) + "/store/snvt_rules.lst"));
+    ResetProgramState();
+    EXPECT_EQ(RunBatch(path), 0);
+    EXPECT_EQ(gSNVT[0].Name, "SNVT_plain");
+    EXPECT_EQ(gSNVTFile, dir + "/SNVT.lst");
 }
 
 // As a user would: start, draw a rectangle and a text, save, quit; start again and
