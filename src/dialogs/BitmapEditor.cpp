@@ -513,10 +513,10 @@ void BitmapEditor::cmdImportClip_Click() {
 }
 
 void BitmapEditor::cmdImportFile_Click() {
-    FileDialogSpec spec;
-    spec.title = "Bitmap import";
-    spec.filter = "Bitmap (*.bmp)|*.bmp|Icon (*.ico)|*.ico|all files (*.*)|*.*";
-    const std::optional<std::string> path = TheUi().FileOpen(spec);
+    FileDialogSpec dialog;
+    dialog.title = "Bitmap import";
+    dialog.filter = "Bitmap (*.bmp)|*.bmp|Icon (*.ico)|*.ico|all files (*.*)|*.*";
+    const std::optional<std::string> path = TheUi().FileOpen(dialog);
     if (!path || path->empty()) return;
     gBitmapImportFile = *path;
     try {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the bitmap window tests: a Ui whose modal windows run a
+// What the bitmap window tests share: a Ui whose modal windows run a
 // script, library entries and a page to insert into.
 #include <functional>
 #include <memory>
