@@ -99,6 +99,10 @@ frmBitmap::frmBitmap(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Properties Bitmap");
     setModal(true);
     setFixedSize(InnerWidth, InnerHeight);
+    // The layout is laid out in pixels for a small dialog font.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     SetPictureFileReader(&ReadPictureWithQt);
 
     fraEigenschaften = new QGroupBox("Properties", this);

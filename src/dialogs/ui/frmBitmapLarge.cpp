@@ -28,6 +28,10 @@ frmBitmapLarge::frmBitmapLarge(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Form1");
     setModal(true);
     setFixedSize(537, 378);
+    // The layout is laid out in pixels for a small dialog font.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");

@@ -14,6 +14,10 @@ frmBitmapSize::frmBitmapSize(QWidget* parent) : QDialog(parent) {
     setWindowTitle("New Bitmap");
     setModal(true);
     setFixedSize(228, 142);
+    // The layout is laid out in pixels for a small dialog font.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
 
     Label1 = new QLabel("Name:", this);
     Label1->setObjectName("Label1");
