@@ -237,6 +237,13 @@ public:
     void mnuFileList_Click(int index);
     void AddFileName(const std::string& path);
 
+    // Bitmap commands
+    void ConnectBitmapCommands();
+    void mnuBitmapNeu_Click();
+    void mnuBitmapEinfuegen_Click();
+    void mnuBitmapImportierenClipboard_Click();
+    void mnuEditBitmap_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
