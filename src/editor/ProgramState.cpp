@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/LinkState.h"
+#include "dialogs/ObjectProperties.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectStartup.h"
@@ -34,4 +35,5 @@ void ResetProgramState() {
     ResetProjectCommands();
     ResetModelState();
     ResetProjectStartup();
+    ResetObjectDialogState();
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "dialogs/ui/frmPaintObject.h"
+#include "dialogs/ui/frmSkalAchsen.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -24,4 +26,6 @@ void RegisterEditorWindows(QtUi& ui) {
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmPaintObject", [] { return frmPaintObject(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmSkalAchsen", [] { return frmSkalAchsen(QApplication::activeWindow()).exec(); });
 }
