@@ -127,6 +127,16 @@ std::optional<T> NumericValue(const std::string& text) {
     return static_cast<T>(v);
 }
 
+// The number of a constant-or-variable row: it must fit while the row uses
+// "Constant"; otherwise it only shows a variable's range, and one that does not
+// fit counts as 0.
+template <class T>
+std::optional<T> RowValue(const std::string& entry, const std::string& text) {
+    const auto v = NumericValue<T>(text);
+    if (v || entry == "Constant") return v;
+    return T{0};
+}
+
 int16_t ClampedValue(const std::string& text, int lo, int hi) {
     const double v = LeadingNumber(text);
     if (!(v >= lo)) return static_cast<int16_t>(lo);
@@ -180,20 +190,20 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
                        "Invalid Variable");
             return PaintField::Variable;
         }
-        iZeit = NumericValue<int16_t>(in.zeitberNumber);
+        iZeit = RowValue<int16_t>(in.zeitber, in.zeitberNumber);
         if (!iZeit) return WrongValue(PaintField::Zeitber);
         index = NumericValue<int16_t>(in.index);
         if (!index) return WrongValue(PaintField::Index);
     }
     GraphNumbers numbers;
     if (graph) {
-        const auto max = NumericValue<int32_t>(in.maxNumber);
+        const auto max = RowValue<int32_t>(in.maximum, in.maxNumber);
         if (!max) return WrongValue(PaintField::Max);
-        const auto min = NumericValue<int32_t>(in.minNumber);
+        const auto min = RowValue<int32_t>(in.minimum, in.minNumber);
         if (!min) return WrongValue(PaintField::Min);
-        const auto zeit = NumericValue<int16_t>(in.zeitNumber);
+        const auto zeit = RowValue<int16_t>(in.zeit, in.zeitNumber);
         if (!zeit) return WrongValue(PaintField::Zeit);
-        const auto anzahl = NumericValue<int16_t>(in.anzahlNumber);
+        const auto anzahl = RowValue<int16_t>(in.anzahl, in.anzahlNumber);
         if (!anzahl) return WrongValue(PaintField::Anzahl);
         numbers = {*max, *min, *zeit, *anzahl};
     }

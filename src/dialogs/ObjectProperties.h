@@ -90,7 +90,8 @@ enum class PaintField { None, X1, Y1, X2, Y2, Variable, Zeitber, Index, Max, Min
 
 // Writes the dialog's values into gAktObj, or refuses with a message and
 // writes nothing: a position outside the display or no number, a value or
-// variable field without a variable, a number that does not fit its property.
+// variable field without a variable, a selection index or a "Constant" number
+// that does not fit its property.
 // Returns the refused box, PaintField::None when everything was written.
 PaintField ApplyPaintObject(const PaintObjectInput& in);
 

@@ -264,9 +264,16 @@ TEST(ApplyProperties, GraphSettingsFromTheOptionGroups) {
         EXPECT_FALSE(diagram->LineTyp());
     }
 
-    in.anzahlNumber = "70000";   // no room in the integer property
+    // A constant without room in its integer property is refused; a range text
+    // beside a variable only counts as 0.
+    in.anzahl = "Constant";
+    in.anzahlNumber = "70000";
     EXPECT_EQ(ApplyPaintObject(in), PaintField::Anzahl);
     EXPECT_EQ(TestUi().messages.back().text, "Wrong value");
+    in.anzahl = "Samples";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::None);
+    EXPECT_EQ(diagram->Anzahl(), "Samples");
+    EXPECT_EQ(diagram->iAnzahl(), 0);
 }
 
 TEST(SelectionIndex, RenumberingKeepsTheTextFieldsInSequence) {
