@@ -338,3 +338,29 @@ TEST(PaintObjectDialog, GraphRowsAndTheirWriteBack) {
     EXPECT_EQ(bar->Rahmen(), 0);
     EXPECT_TRUE(bar->LineTyp());
 }
+
+TEST(PaintObjectDialog, LongTextsEnumerationsAndBrokenModes) {
+    StartEditor(0);
+    PutVariable(3, "Name", 16, 20, 0);
+    PutVariable(4, "Mode", 45, 4, 0);
+    gEnum[2].ID = 45;
+    gEnum[2].Entry[0] = "Automatic";
+    AddTextField(0, 0, "", 2, "Mode")->VLen(4);
+    {
+        frmPaintObject d;
+        EXPECT_EQ(Text(d.txtObject), "Auto");   // the enumeration's first entry, cut to the length
+        d.cboVariable->setCurrentText("Name");
+        EXPECT_EQ(Text(d.txtLen), "16");
+        EXPECT_EQ(Text(d.txtObject), "XXXXXXXXXXXXXXXXXX");   // the whole mask, from the record
+        EXPECT_TRUE(d.optText[2]->isChecked());
+        EXPECT_FALSE(d.chkAdresse->isEnabled());
+        EXPECT_TRUE(d.txtIndex->isEnabled());
+    }
+    // A mode no option shows: its message, and the dialog opens all the same.
+    auto broken = AddTextField(0, 8, "Odd", 5);
+    frmPaintObject d;
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Subscript out of range"});
+    EXPECT_EQ(Title(d), "Properties Text");
+    EXPECT_EQ(Text(d.txtXY[1]), "8");
+    (void)broken;
+}
