@@ -364,3 +364,26 @@ TEST(PaintObjectDialog, LongTextsEnumerationsAndBrokenModes) {
     EXPECT_EQ(Text(d.txtXY[1]), "8");
     (void)broken;
 }
+
+TEST(PaintObjectDialog, LeavingAPositionBoxTestsItAndReturnsTheFocus) {
+    StartEditor(0);
+    gAktObj = AddLine(4, 10, 10, 20, 20);
+    frmPaintObject d;
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    if (QApplication::activeWindow() != &d) GTEST_SKIP() << "the platform gives the dialog no focus";
+    d.txtXY[1]->setFocus(Qt::TabFocusReason);
+    d.txtXY[1]->setText("130");
+    d.txtXY[2]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The range in Y-Orientation have to be \n\rbetween 0 and 127"});
+    EXPECT_EQ(QApplication::focusWidget(), d.txtXY[1]);
+    EXPECT_EQ(Text(d.txtXY[1]), "130");   // the text stays as typed
+
+    // Cancel closes without testing the box.
+    d.cmdAbbrechen->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(TestUi().messages.size(), 1u);
+    d.close();
+}

@@ -888,9 +888,11 @@ bool frmPaintObject::eventFilter(QObject* watched, QEvent* event) {
             if (type == QEvent::FocusOut) {
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
                 // A message box or another window taking the focus is no leaving of
-                // the box; nor is Cancel, which closes without looking at it.
+                // the box; nor is Cancel, which closes without looking at it, or Ok,
+                // which tests the box itself.
+                const QWidget* next = QApplication::focusWidget();
                 if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                    QApplication::focusWidget() != cmdAbbrechen)
+                    next != cmdAbbrechen && next != cmdOK)
                     QTimer::singleShot(0, this, [this, i] {
                         if (isVisible() && result() == 0) txtXY_LostFocus(i);
                     });

@@ -154,8 +154,11 @@ bool frmSkalAchsen::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Not when a message box takes the focus, nor for Cancel (which closes
+            // without looking at the box) or Ok (which tests it itself).
+            const QWidget* next = QApplication::focusWidget();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                QApplication::focusWidget() != cmdAbbrechen)
+                next != cmdAbbrechen && next != cmdOK)
                 QTimer::singleShot(0, this, [this, i] {
                     if (isVisible() && result() == 0) txtTicks_LostFocus(i);
                 });
