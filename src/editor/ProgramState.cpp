@@ -2,6 +2,7 @@
 
 #include "device/LinkState.h"
 #include "dialogs/BitmapEditor.h"
+#include "dialogs/ObjectProperties.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectStartup.h"
@@ -36,4 +37,5 @@ void ResetProgramState() {
     ResetModelState();
     ResetProjectStartup();
     ResetBitmapDialogsState();
+    ResetObjectDialogState();
 }

@@ -38,6 +38,12 @@ int16_t FindSNVTByName(const std::string& name) {
     return MaxSNVTs;
 }
 
+int16_t FindEnumIndexByID(int16_t id) {
+    for (int i = 0; i < MaxEnums; ++i)
+        if (gEnum[static_cast<size_t>(i)].ID == id) return static_cast<int16_t>(i);
+    return 0;
+}
+
 std::string GetSNVTNameByID(int16_t typeId) {
     for (int i = 0; i < MaxSNVTs; ++i) {
         const tSNVT& row = gSNVT[static_cast<size_t>(i)];

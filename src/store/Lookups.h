@@ -7,6 +7,8 @@ int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when
 int16_t GetTypeSize(int16_t typeCode, int16_t length);  // bytes of one element
 std::string FillString(const std::string& text, int length);
 int16_t FindSNVTByName(const std::string& name);        // 0..799, 800 when none
+// The slot 0..99 of the first enumeration with this ID; 0 when none has it.
+int16_t FindEnumIndexByID(int16_t id);
 std::string GetSNVTNameByID(int16_t typeId);            // "" when none
 int16_t GetBitmapIndex(const std::string& name);        // device slot, 0 when none
 int16_t GetPageNumByName(const std::string& name);      // page number, 0 when none

@@ -5,6 +5,8 @@
 #include "dialogs/ui/frmBitmap.h"
 #include "dialogs/ui/frmBitmapLarge.h"
 #include "dialogs/ui/frmBitmapSize.h"
+#include "dialogs/ui/frmPaintObject.h"
+#include "dialogs/ui/frmSkalAchsen.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -30,4 +32,6 @@ void RegisterEditorWindows(QtUi& ui) {
     ui.RegisterWindow("frmBitmap", [] { frmBitmap d(QApplication::activeWindow()); return d.form.unloaded ? 0 : d.exec(); });
     ui.RegisterWindow("frmBitmapSize", [] { return frmBitmapSize(QApplication::activeWindow()).exec(); });
     ui.RegisterWindow("frmBitmapLarge", [] { return frmBitmapLarge(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmPaintObject", [] { return frmPaintObject(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmSkalAchsen", [] { return frmSkalAchsen(QApplication::activeWindow()).exec(); });
 }
