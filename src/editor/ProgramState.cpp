@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
 #include "store/Tables.h"
 
 void ResetProgramState() {
@@ -31,5 +32,6 @@ void ResetProgramState() {
     ResetTables();
     ResetProjectState();
     ResetProjectCommands();
+    ResetReaderMessages();
     ResetModelState();
 }
