@@ -1,6 +1,9 @@
-// Start-up: the Qt seams, then the splash window, which opens the main window.
+// Start-up: a batch build without any window, or the splash window, which opens
+// the main window.
 #include <QApplication>
+#include <cstdlib>
 
+#include "editor/ProjectStartup.h"
 #include "editor/ui/EditorWindows.h"
 #include "editor/ui/frmSplash.h"
 #include "platform/Platform.h"
@@ -11,15 +14,24 @@
 #include "platform/qt/QtUi.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     Platform& p = ThePlatform();
     p.info = ProgramInfoFromArgs(argc, argv);
+    const bool batch = StartModeOf(p.info.commandLine) == StartMode::BatchBuild;
+    // The batch build runs on machines without a display.
+    if (batch && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
+    p.serial = std::make_shared<QtSerialPort>();
+    if (batch) {
+        // Messages go to standard error, dialogs are cancelled; no window opens.
+        p.ui = std::make_shared<BatchUi>();
+        p.clock = std::make_shared<QtClock>();
+        return RunBatch(p.info.commandLine);
+    }
     auto ui = std::make_shared<QtUi>();
     RegisterEditorWindows(*ui);
     p.ui = ui;
     p.clock = std::make_shared<QtClock>();
-    p.serial = std::make_shared<QtSerialPort>();
-    p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
     p.clipboard = std::make_shared<QtClipboard>();
     auto* splash = new frmSplash();
     splash->show();

@@ -75,7 +75,7 @@ extern bool gPageDlgNew;
 extern std::string gPageDlgName;
 extern int16_t gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit;
 
-extern std::string gCmdLine;                // non-empty: readers and exports stay silent
+extern std::string gCmdLine;                // a batch build's command line: readers and exports stay silent
 extern bool gTerminate;                     // the quit flag
 
 // The main window as the core sees it: told when what it shows has changed. The

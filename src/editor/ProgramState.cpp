@@ -3,6 +3,7 @@
 #include "device/LinkState.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
+#include "editor/ProjectStartup.h"
 #include "editor/Pages.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
@@ -34,4 +35,5 @@ void ResetProgramState() {
     ResetProjectCommands();
     ResetReaderMessages();
     ResetModelState();
+    ResetProjectStartup();
 }

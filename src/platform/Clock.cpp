@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 int16_t gTimeout = 0;
+bool gWaitsEnded = false;
 
 void TickTimeout() {
     if (gTimeout > 0) --gTimeout;
@@ -15,6 +16,7 @@ bool WaitTimeout(int start, int limit, const std::function<bool()>& done) {
     for (;;) {
         if (gTimeout < limit) return false;
         if (done()) return true;
+        if (gWaitsEnded) return false;
         TheClock().LetEventsRun();
     }
 }

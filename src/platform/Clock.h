@@ -9,6 +9,9 @@
 // The countdown in seconds of every device wait.
 extern int16_t gTimeout;
 
+// Set while the program is closing: every wait ends at once, as after a time-out.
+extern bool gWaitsEnded;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -22,7 +25,8 @@ public:
 void TickTimeout();
 
 // "S, below L": sets gTimeout to start and lets events run until done() holds
-// (true is returned) or gTimeout has fallen below limit (false).
+// (true is returned) or gTimeout has fallen below limit (false). While gWaitsEnded
+// is set it does not wait: it returns whether done() holds already.
 bool WaitTimeout(int start, int limit, const std::function<bool()>& done);
 
 // The clock without windows: ticks by the real time elapsed.

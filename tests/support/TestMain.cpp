@@ -45,6 +45,9 @@ class ResetListener : public ::testing::EmptyTestEventListener {
         p.info = ProgramInfo{};
         p.info.folder = ProgramFolder();
         p.info.exeDate = "01.01.2026";
+        // A command line without a path: windows open on the start-up state, no
+        // project started (tests of the start-up set their own).
+        p.info.commandLine = "test";
         ResetProgramState();
     }
 };

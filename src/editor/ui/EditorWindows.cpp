@@ -5,6 +5,7 @@
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
+#include "editor/ui/frmProjectInfo.h"
 #include "platform/qt/QtUi.h"
 
 // Outside any namespace, as the resource initialiser requires.
@@ -22,4 +23,5 @@ void RegisterEditorWindows(QtUi& ui) {
     });
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
 }

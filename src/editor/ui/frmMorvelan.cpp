@@ -23,6 +23,8 @@
 #include "device/LinkState.h"
 #include "editor/DisplayVersion.h"
 #include "editor/MainTimers.h"
+#include "editor/ProjectBusy.h"
+#include "editor/ProjectStartup.h"
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
 #include "editor/UserSettings.h"
@@ -67,6 +69,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar
+    ConnectProjectCommands();   // needs the bars and the status bar
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");
     StatusBar1->SetPanelText(3, "y: 0");
@@ -478,75 +481,41 @@ void frmMorvelan::FitCanvas() {
 // Load and unload
 
 void frmMorvelan::Form_Load() {
-    Guarded([this] {
-        gAktObj = std::make_shared<cLine>();   // the current-object placeholder, on no page
-        gPages = std::make_shared<cPages>();
-        gPage = gPages->Add(1, "noname", 0, 0, 239, 127, 0);
-        gBitmaps = std::make_shared<cBitmaps>();
-        gUndoEnabled = false;
-        gRedoEnabled = false;
-        UndoStateChanged();
-        gTerminate = false;
-        ClearUndoRing();
-        gAutosaveCountdown = 30;
-        gTempSave = false;
-        gReloading = false;
-        gPageNr = 1;
-        gPageCount = 1;
-        gSaved = true;
-        gVersion = 0;
-        SetDisplayVersion();
-        gMarked = false;
-        gTool = 11;
-        gProjectFile = "noname";
-        gBaud = "57600";
-        gConnected = false;
-        setWindowTitle("Morvelan - noname");
-        gProject.ProgramID = "Kelvaris";
-        lblPageName->setText("noname");
-        StatusBar1->SetPanelText(1, "Page: 1(default)");
-
-        const UserSettings settings = ReadUserSettings();
-        ApplyUserSettings(settings);
-        mnuOptionsEnglish->setChecked(gEnglish);
-        mnuOptionsGerman->setChecked(!gEnglish);
-        mnuAutosave->setChecked(gAutosave);
-        mnuJump2Page0->setChecked(gJump2Page0);
-        mnuRow0->setChecked(gRow0Invers);
-        ShowRecentFiles();
-        // The page colour is the background of both pictures.
-        Update_picTemp();
-
-        mnuSimuAktiv->setChecked(false);
-        Toolbar1->setEnabled(true);
-        tlbButtons->setEnabled(true);
-        cmdSimu->setEnabled(false);
-        UpDownSimu->setEnabled(false);
-        FillTypeTables(!gEnglish);
-        StatusBar1->SetPanelText(4, "Refreshing time [sec]: 0");
-        frmSplash::Unload();
-        gCmdLine = TheProgram().commandLine;
-        Timer1->start();
-        TimerAutosave->start();
-    });
+    // Every step runs: the window opens on a usable project whatever failed.
+    LoadProgramState(TheProgram().commandLine);
+    Guarded([this] { ShowLoadedState(); });
+    frmSplash::Unload();
+    Guarded([this] { StartFromCommandLine(); });
+    Timer1->start();
+    TimerAutosave->start();
 }
 
 void frmMorvelan::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    gTerminate = true;
-    if (ThePort().IsOpen()) {
-        Timer1->stop();
-        gTimeout = 2;
-        Guarded([] { ThePort().Close(); });
-    }
-    StoreRecentFiles();
-    gPage.reset();
-    gAktObj.reset();
-    gPages.reset();
+    // No handler of this window runs after the unload.
+    Timer1->stop();
+    TimerAutosave->stop();
+    UnloadProgram();
 }
 
 void frmMorvelan::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (LongOperationRunning()) {
+        // The waits end; the window closes once the operation has unwound.
+        RequestCloseDuringOperation();
+        event->ignore();
+        return;
+    }
+    bool mayClose = true;
+    Guarded([this, &mayClose] { mayClose = Form_QueryUnload(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }
@@ -675,6 +644,7 @@ void frmMorvelan::Timer1_Timer() {
 
 void frmMorvelan::TimerAutosave_Timer() {
     Guarded([this] {
-        if (AutosaveTick() && SaveTempProject) SaveTempProject();
+        const bool blocked = LongOperationRunning() || QApplication::activeModalWidget() != nullptr;
+        if (AutosaveTimerTick(blocked)) RunTempSave();
     });
 }

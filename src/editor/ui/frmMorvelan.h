@@ -155,8 +155,6 @@ public:
     void Toolbar1_ButtonClick(QAction* button);
     void Timer1_Timer();
     void TimerAutosave_Timer();
-    // The temporary save of the autosave; the project commands provide it.
-    std::function<void()> SaveTempProject;
 
     // Shows the recent-file entries from gRecentFiles.
     void ShowRecentFiles();
@@ -207,6 +205,37 @@ public:
     // The button bar's "new", "clear", "left", "right" and "Simulation".
     void tlbPageButton_Click(const QString& key);
     void PageStatusChanged() override;   // EditorView
+
+    // Project commands
+    void ConnectProjectCommands();
+    // The window's part of the load step: what the state now holds, shown.
+    void ShowLoadedState();
+    // The command-line branch once the load step is done.
+    void StartFromCommandLine();
+    // The closing question; true when the window may close.
+    bool Form_QueryUnload();
+    void mnuProjectSetting_Click();
+    // Panels 5 to 7 from the project settings.
+    void ShowProjectPanels();
+    // The temporary save of the autosave, as a long operation.
+    void RunTempSave();
+    // While a long operation runs, the commands that could interleave with it are off.
+    void LongOperationChanged(bool running);
+    void mnuProjectNew_Click();
+    void mnuProjectOpen_Click();
+    void mnuProjectSave_Click();
+    void mnuProjectSaveas_Click();
+    void mnuImportProject_Click();
+    void mnuImportSNVTList_Click();
+    void mnuImportVarList_Click();
+    void mnuImportBitmap_Click();
+    void mnuImportMorvelan_Click();
+    void mnuExportVarList_Click();
+    void mnuExportBitmap_Click();
+    void mnuExportMorvelan_Click();
+    // A recent entry, by its index 0 to 5.
+    void mnuFileList_Click(int index);
+    void AddFileName(const std::string& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

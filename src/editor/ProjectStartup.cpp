@@ -1,0 +1,234 @@
+#include "editor/ProjectStartup.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "device/LinkState.h"
+#include "editor/DisplayVersion.h"
+#include "editor/EditorState.h"
+#include "editor/MainTimers.h"
+#include "editor/ProjectBusy.h"
+#include "editor/Repaint.h"
+#include "editor/UndoRing.h"
+#include "editor/UserSettings.h"
+#include "generator/GeneratorState.h"
+#include "generator/NeuronCExport.h"
+#include "model/cBitmaps.h"
+#include "model/cLine.h"
+#include "model/cLines.h"
+#include "model/cPages.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/BitmapLibrary.h"
+#include "store/ItemFile.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectFile.h"
+#include "store/ProjectState.h"
+#include "store/SNVTList.h"
+#include "store/Tables.h"
+#include "store/TypeTables.h"
+#include "store/VariableList.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool gAutosavePending = false;
+bool gSNVTStepFailed = false;   // the load step found no SNVT list
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+size_t LastSeparator(const std::string& s) { return s.find_last_of("/\\"); }
+
+// Runs one step of the load step. A missing file is passed over silently; any
+// other failure is shown; either way the next step follows.
+bool Step(const std::function<void()>& work, int& failures) {
+    try {
+        work();
+        return true;
+    } catch (const ProgramError& e) {
+        ++failures;
+        if (e.Number() != err::FileNotFound && e.Number() != SNVTOpenCancelled) MsgBox(e.Description());
+    } catch (const std::exception& e) {
+        ++failures;
+        MsgBox(e.what());
+    }
+    return false;
+}
+
+void ClearDefinitions() {
+    for (auto& r : gEnum) r = {};
+    for (auto& r : gNV) r = {};
+    for (auto& r : gVar) r = {};
+    for (auto& r : gScheduler) r = {};
+}
+
+// The generation runs save and reload the project through the project commands.
+void InstallGenerationHooks() {
+    gGenerationHooks.SaveTempProject = [] { return SaveTempProject(); };
+    gGenerationHooks.ReloadTempProject = [] { return ReloadTempProject(); };
+}
+
+}  // namespace
+
+StartMode StartModeOf(const std::string& commandLine) {
+    if (commandLine.empty()) return StartMode::NewProject;
+    for (char c : commandLine)
+        if (IsSeparator(c)) return StartMode::BatchBuild;
+    return StartMode::Editor;
+}
+
+int LoadProgramState(const std::string& commandLine) {
+    int failures = 0;
+    Step([] {
+        gAktObj = std::make_shared<cLine>();   // the current-object placeholder, on no page
+        gPages = std::make_shared<cPages>();
+        gPage = gPages->Add(1, "noname", 0, 0, 239, 127, 0);
+        gBitmaps = std::make_shared<cBitmaps>();
+    }, failures);
+    Step([] {
+        gUndoEnabled = false;
+        gRedoEnabled = false;
+        if (EditorView* view = TheEditorView()) view->UndoStateChanged();
+        gTerminate = false;
+        ClearUndoRing();
+        gAutosaveCountdown = 30;
+        gAutosavePending = false;
+        gTempSave = false;
+        gReloading = false;
+        gPageNr = 1;
+        gPageCount = 1;
+        gSaved = true;
+    }, failures);
+    Step([] {
+        gVersion = 0;
+        SetDisplayVersion();
+    }, failures);
+    Step([] {
+        gMarked = false;
+        gTool = 11;
+        gProjectFile = "noname";
+        gBaud = "57600";
+        gConnected = false;
+        gProject.ProgramID = "Kelvaris";
+    }, failures);
+    Step([] { ApplyUserSettings(ReadUserSettings()); }, failures);
+    Step([] { Update_picTemp(); }, failures);   // the page colour is the background of both pictures
+    gSNVTStepFailed = !Step([] {
+        if (gSNVTFile.empty()) gSNVTFile = TheProgram().folder + "/SNVT.LST";
+        ReadSNVTList();
+    }, failures);
+    Step([] { FillTypeTables(!gEnglish); }, failures);
+    if (StartModeOf(commandLine) != StartMode::NewProject) Step([] { InitBitmapBibliothek(); }, failures);
+    InstallGenerationHooks();
+    return failures;
+}
+
+StartMode TakeCommandLine(const std::string& commandLine) {
+    gProjectDir.clear();
+    const StartMode mode = StartModeOf(commandLine);
+    gCmdLine = mode == StartMode::BatchBuild ? commandLine : std::string();
+    return mode;
+}
+
+BatchProject BatchProjectOf(const std::string& commandLine) {
+    BatchProject p;
+    const size_t sep = LastSeparator(commandLine);
+    p.dir = sep == std::string::npos ? std::string() : commandLine.substr(0, sep + 1);
+    p.file = commandLine;
+    const std::string name = sep == std::string::npos ? commandLine : commandLine.substr(sep + 1);
+    const size_t dot = name.find('.');
+    p.base = dot == std::string::npos ? name + "." : name.substr(0, dot + 1);
+    // The companions the project's own save wrote, else those of the older names.
+    p.varList = ExistingCompanionName(p.file, "lst");
+    p.biblio = ExistingCompanionName(p.file, "bib");
+    return p;
+}
+
+int RunBatch(const std::string& commandLine) { return BuildBatchProject(commandLine, LoadProgramState(commandLine)); }
+
+int BuildBatchProject(const std::string& commandLine, int loadFailures) {
+    int failures = loadFailures;
+    TakeCommandLine(commandLine);
+    const BatchProject p = BatchProjectOf(commandLine);
+    gProjectDir = p.dir;
+    Step([&] {
+        std::error_code ec;
+        const std::string snvt = FindFileNoCase(p.dir + "SNVT.lst");
+        if (snvt.empty() || fs::file_size(snvt, ec) == 0 || ec) return;
+        gSNVTFile = snvt;
+        ReadSNVTList();
+        // The project's own list stands in for one the settings could not give.
+        if (gSNVTStepFailed) --failures;
+    }, failures);
+    gProjectFile = p.file;
+    gVarListFile = p.varList;
+    gBiblioFile = p.biblio;
+    // Nothing is generated from a project that cannot be read.
+    if (const std::string problem = ProjectFileProblem(gProjectFile, false); !problem.empty()) {
+        MsgBox(problem);
+        return 1;
+    }
+    Step(ClearDefinitions, failures);
+    Step([&] {
+        if (!ReadBitmapBibliothek(gBiblioFile, false)) ++failures;
+    }, failures);
+    Step([] { ReadVarList(gVarListFile, false); }, failures);
+    Step([&] {
+        if (!ReadProjectFile(gProjectFile, false)) ++failures;
+    }, failures);
+    const int status = RunBatchBuild();
+    if (status != 0) return status;
+    return failures > 0 || gErrorsLogged ? 1 : 0;
+}
+
+std::string CloseQuestion() { return "Save changes in project " + gProjectFile + "\n\r ?"; }
+
+bool QueryUnloadProject(const std::function<bool()>& save) {
+    if (gSaved) return true;
+    if (MsgBox(CloseQuestion(), MsgButtons::YesNo, MsgIcon::Question, CloseQuestionTitle) != MsgResult::Yes)
+        return true;
+    TheUi().SetWaitCursor(true);
+    bool saved = false;
+    try {
+        saved = save();
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description());
+    } catch (const std::exception& e) {
+        MsgBox(e.what());
+    }
+    TheUi().SetWaitCursor(false);
+    return saved;
+}
+
+void UnloadProgram() {
+    gTerminate = true;
+    if (ThePort().IsOpen()) {
+        gTimeout = 2;
+        try {
+            ThePort().Close();
+        } catch (const std::exception&) {
+            // The program ends anyway; the port goes with it.
+        }
+    }
+    StoreRecentFiles();
+    gPage.reset();
+    gAktObj.reset();
+    gPages.reset();
+}
+
+bool AutosaveTimerTick(bool blocked) {
+    if (AutosaveTick()) gAutosavePending = true;
+    if (!gAutosavePending || blocked || !gAutosave) return false;
+    gAutosavePending = false;
+    gAutosaveCountdown = 30;   // the next one five minutes after this one
+    return true;
+}
+
+void ResetProjectStartup() {
+    gAutosavePending = false;
+    gSNVTStepFailed = false;
+    ResetLongOperations();
+}
