@@ -66,13 +66,12 @@ bool ExportDefine(const std::string& fileName) {
 
 void mnuExportIVars_Click() {
     try {
-        FileDialogSpec dialog;
-        dialog.title = "InternalVariable-Definition to";
-        dialog.filter = "Header-File (*.h)|*.h|All files (*.*)|*.*";
-        dialog.defaultExt = "h";
-        dialog.fileName = "iVars.h";
-        dialog.initialDir = GetProjectPath();
-        dialog.overwritePrompt = true;
+        const FileDialogSpec dialog{.title = "InternalVariable-Definition to",
+                                    .filter = "Header-File (*.h)|*.h|All files (*.*)|*.*",
+                                    .defaultExt = "h",
+                                    .initialDir = GetProjectPath(),
+                                    .fileName = "iVars.h",
+                                    .overwritePrompt = true};
         const auto chosen = TheUi().FileSave(dialog);
         if (!chosen || chosen->empty()) return;
         ExportDefine(*chosen);
