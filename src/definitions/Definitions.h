@@ -1,0 +1,42 @@
+#pragma once
+// The definition editor's rules and generators (no windows). Public functions:
+//
+// FieldChecks.h
+//   CheckValueFailure(type, low, high, text)  failure text of a box value, "" = passes
+//   CheckValue(box, type, low, high)          the check on a CheckedBox (colour, tooltip, focus)
+//   FieldCheckFor(boxName)                    type name and range of a checked box
+//   InitCheckSpec(typeEntry, name, comment)   the check of txtInit by the chosen type
+//   NameKeyFilter(key), DisplayTextKeyFilter(key)   key filters
+// VariableRecords.h
+//   NewVariable(...)                          create / re-initialise a variable, returns slot
+//   GenerateUpdateCycleVars(name, elements)   "__N_In", "__N_Out", "__N_Time"
+//   StoreVariableRecord(slot, fields)         the store of the Variables page (NodeUpdate)
+//   VariableNameTaken(name, except), VariableNameExistsMessage(name)
+//   NextVariableName(counter), CanAddVariable(), DeleteVariable(slot), DropNewVariable(slot)
+//   RenameAssignedVars(old, new, count)       rename / delete assigned variables
+//   RenameVarInPages(old, new)                rename in the page objects, returns count
+// DefinitionTables.h
+//   NextNVName, NewSNVT, NVNameTaken, DeleteNV
+//   NextEnumName, FreeEnumSlot, NewEnum, DeleteEnum, FindEnumByName, FindEnumByID
+//   NextLogicName, CanAddLogic, NewLogic, DeleteLogic, DropNewLogic
+//   FreeSchedulerNumber, SchedulerName
+// MemberVariables.h
+//   VarGeneration(nvName, isOutput, elements, typeID), MemberTypeName(row)
+// SourceLists.h
+//   FillCboSource(varType, elements, varName) -> SourceLists
+//   FillCboSNVT, FillCboSNVTEntry, NVTypeOffered, VarTypeOffered
+//   NVElementReference, MemberPath, ElementReference, IsCharacterRow
+// SchedulerVariables.h
+//   SchedulerVarNames(n), CreateSchedulerEnums(), CreateHolidayVar(), CreateSchedulerVars(n)
+//   GetSchedulerVarType(slot, j), DeleteSchedulerVars(n)
+//   NewScheduler() -> n, DeleteScheduler(slot), SchedulerUpdate(slot, targets)
+// SchedulerPages.h
+//   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),
+//   ReadPageTemplate(file, n)
+#include "definitions/DefinitionTables.h"
+#include "definitions/FieldChecks.h"
+#include "definitions/MemberVariables.h"
+#include "definitions/SchedulerPages.h"
+#include "definitions/SchedulerVariables.h"
+#include "definitions/SourceLists.h"
+#include "definitions/VariableRecords.h"

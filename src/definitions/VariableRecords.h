@@ -1,0 +1,80 @@
+#pragma once
+// The variable records of the definition editor: creating and re-initialising a
+// variable (the one way the editor's generators create variables), storing the
+// Variables page into a record, the update-cycle variables, deleting, and renaming
+// a variable's uses in other variables' sources and destinations and in the pages.
+#include <cstdint>
+#include <string>
+
+// Creates the variable name, or re-initialises it when a slot already bears the
+// name (else the first free slot). typeName is a gTypeName entry or an enumeration's
+// Name (no match: the slot keeps its type and length). Raises gVarCount to slot + 1
+// when needed. Returns the slot, -1 when no slot is free (nothing stored).
+// A failing field shows its description titled "NewVariableErr" and keeps its value.
+int16_t NewVariable(const std::string& name, const std::string& typeName, const std::string& source,
+                    const std::string& backup, int16_t elements, int16_t decimals, int16_t offset, float scale,
+                    const std::string& comment, int16_t memory);
+
+// The three variables of the saving cycle "when update occurs" for variable name:
+// "__" + name + "_In", "_Out", "_Time" (through NewVariable).
+void GenerateUpdateCycleVars(const std::string& name, int16_t elements);
+
+// The Variables page's fields as the window holds them.
+struct VariablePageFields {
+    std::string name;             // txtName
+    int typeEntry = -1;           // cboType list index, -1 = none selected
+    std::string typeText;         // cboType text (the enumeration's name for entries 21 on)
+    std::string len;              // txtLen
+    std::string decimals;         // txtDecimals
+    std::string elements;         // txtElements
+    std::string offset;           // txtOffset
+    std::string source;           // cboSNVT
+    std::string init;             // txtInit
+    std::string scale;            // txtScale
+    std::string backup;           // cboBackup
+    bool noPropagate = false;     // chkNoPropagate
+    bool userEdit = false;        // chkUserEdit
+    int differential = 0;         // cboDiff index
+    int memory = 0;               // cboMemory index
+    std::string block;            // txtBlock
+    int savingCycle = 0;          // cboSave index (SavingCycleCode)
+    std::string comment;          // txtComment
+    std::string popup;            // txtPopup
+    std::string popupRelation;    // cboPopup text
+};
+
+// The saving cycle "when update occurs".
+constexpr int16_t SavingCycleWhenUpdate = 18;
+
+// Stores the page into gVar(slot) field by field (the store of NodeUpdate): a field
+// that fails shows its description titled "NodeUpdateErr" and keeps its previous
+// value; the others are stored. Saving cycle 18 generates the update-cycle variables.
+void StoreVariableRecord(int16_t slot, const VariablePageFields& fields);
+
+// True when a slot 0..1999 other than exceptSlot bears name (an empty name matches
+// every free slot).
+bool VariableNameTaken(const std::string& name, int16_t exceptSlot);
+// "The Variable-Name " + name + " already exists" (title "Input error").
+std::string VariableNameExistsMessage(const std::string& name);
+
+// The next default name "Variable" + counter; raises counter past the names in use
+// (counter ends on the number of the name returned; New raises it once more).
+std::string NextVariableName(int16_t& counter);
+// New is possible while gVarCount is below 2000.
+bool CanAddVariable();
+
+// Delete: only the name is cleared; gVarCount is lowered by one while above 0.
+void DeleteVariable(int16_t slot);
+// Cancel of a new variable: only the name is cleared; gVarCount stays.
+void DropNewVariable(int16_t slot);
+
+// Renames, or with an empty newName deletes, every variable whose source
+// (SNVTVariable) or destination (Backup) belongs to oldName: the field's name part
+// (up to its first "." or "[") equals oldName. count receives the matches (a variable
+// whose source and destination both match counts twice).
+void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count);
+
+// Replaces oldName by newName in the members Variable, Adresse and Zeitber of text
+// fields and Variable, Variable2, Variable3, Maximum, Minimum, Zeit and Anzahl of
+// diagrams and bargraphs, on every page of gPages; returns the number of replacements.
+int16_t RenameVarInPages(const std::string& oldName, const std::string& newName);
