@@ -12,6 +12,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/ProgramState.h"
+#include "editor/ProjectStartup.h"
 #include "generator/BatchGeneration.h"
 #include "generator/CharGenerator.h"
 #include "generator/FileTransferExport.h"
@@ -307,6 +308,22 @@ void BM_BatchGeneration(benchmark::State& state) {
     gCmdLine.clear();
 }
 BENCHMARK(BM_BatchGeneration)->Unit(benchmark::kMillisecond);
+
+// The whole batch build after the program's load step: the project's library,
+// variable list and project file read, then the generation above.
+void BM_BatchBuild(benchmark::State& state) {
+    PrepareProject();
+    gQuiet->messages = 0;
+    for (auto _ : state) {
+        const int status = BuildBatchProject(gProjectFile);
+        if (status != 0 || !Quiet(state)) {
+            state.SkipWithError(("status " + std::to_string(status) + ": " + gQuiet->last).c_str());
+            break;
+        }
+    }
+    gCmdLine.clear();
+}
+BENCHMARK(BM_BatchBuild)->Unit(benchmark::kMillisecond);
 
 // The file-transfer export: the Neuron C files again, the page, initial-data and
 // bitmap images, the run-time tables and the 64 KB join. The large project's page
