@@ -128,8 +128,12 @@ TEST_F(FileTransferExport, AFailedPreparationWritesNothing) {
     const std::string other = TempDir() + "/";
     TestUi().files.push_back(other + "new.bin");
     TestUi().files.push_back(std::nullopt);   // Project save as
+    TestUi().messages.clear();
     mnuExportFileTrans_Click();
     EXPECT_TRUE(plant::FileNames(other).empty());
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error in ExportFileTransfer");
+    EXPECT_NE(TestUi().messages[0].text.find("Nothing was generated"), std::string::npos);
 }
 
 }  // namespace
