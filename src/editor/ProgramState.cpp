@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/LinkState.h"
+#include "dialogs/BitmapEditor.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectStartup.h"
@@ -36,4 +37,5 @@ void ResetProgramState() {
     ResetReaderMessages();
     ResetModelState();
     ResetProjectStartup();
+    ResetBitmapDialogsState();
 }

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "dialogs/ui/frmBitmap.h"
+#include "dialogs/ui/frmBitmapLarge.h"
+#include "dialogs/ui/frmBitmapSize.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -24,4 +27,7 @@ void RegisterEditorWindows(QtUi& ui) {
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmBitmap", [] { frmBitmap d(QApplication::activeWindow()); return d.form.unloaded ? 0 : d.exec(); });
+    ui.RegisterWindow("frmBitmapSize", [] { return frmBitmapSize(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmBitmapLarge", [] { return frmBitmapLarge(QApplication::activeWindow()).exec(); });
 }

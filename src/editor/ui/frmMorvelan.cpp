@@ -71,6 +71,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar
     ConnectProjectCommands();   // needs the bars and the status bar
     ConnectExportCommands();
+    ConnectBitmapCommands();
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");
     StatusBar1->SetPanelText(3, "y: 0");

@@ -242,6 +242,13 @@ public:
     void mnuExportNeuronC_Click();
     void mnuExportFileTrans_Click();
 
+    // Bitmap commands
+    void ConnectBitmapCommands();
+    void mnuBitmapNeu_Click();
+    void mnuBitmapEinfuegen_Click();
+    void mnuBitmapImportierenClipboard_Click();
+    void mnuEditBitmap_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
