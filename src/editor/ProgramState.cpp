@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
 #include "store/Tables.h"
 
 void ResetProgramState() {
@@ -34,6 +35,7 @@ void ResetProgramState() {
     ResetTables();
     ResetProjectState();
     ResetProjectCommands();
+    ResetReaderMessages();
     ResetModelState();
     ResetProjectStartup();
     ResetBitmapDialogsState();

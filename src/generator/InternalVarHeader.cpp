@@ -45,17 +45,38 @@ std::string BuildInternalVarHeader() {
     return text;
 }
 
-void ExportDefine(const std::string& fileName) {
+bool ExportDefine(const std::string& fileName) {
     TheUi().SetWaitCursor(true);
     gDefineSlot = 0;
+    bool written = true;
     try {
         const std::string text = BuildInternalVarHeader();
         WriteGeneratedFile(fileName, text);
     } catch (const ProgramError& e) {
-        if (!IsBatchBuild()) {
-            const std::string name = gDefineSlot < MaxVars ? gVar[gDefineSlot].Name : "";
+        written = false;
+        const std::string name = gDefineSlot < MaxVars ? gVar[gDefineSlot].Name : "";
+        if (IsBatchBuild())
+            HoldBatchMessage(e.Description() + " (" + fileName + ")", "Error in Export-Define");
+        else
             MsgBox(e.Description() + "\r\n" + name, MsgButtons::OK, MsgIcon::None, "Error in Export-Define");
-        }
     }
     TheUi().SetWaitCursor(false);
+    return written;
+}
+
+void mnuExportIVars_Click() {
+    try {
+        const FileDialogSpec dialog{.title = "InternalVariable-Definition to",
+                                    .filter = "Header-File (*.h)|*.h|All files (*.*)|*.*",
+                                    .defaultExt = "h",
+                                    .initialDir = GetProjectPath(),
+                                    .fileName = "iVars.h",
+                                    .overwritePrompt = true};
+        const auto chosen = TheUi().FileSave(dialog);
+        if (!chosen || chosen->empty()) return;
+        ExportDefine(*chosen);
+    } catch (const std::exception& e) {
+        const auto* p = dynamic_cast<const ProgramError*>(&e);
+        MsgBox(p ? p->Description() : e.what());
+    }
 }

@@ -15,30 +15,33 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/ErrorLog.h"
+#include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
 #include "store/Tables.h"
 
-GenerationHooks gGenerationHooks;
+GenerationHooks ProjectGenerationHooks() { return GenerationHooks{SaveTempProject, ReloadTempProject}; }
 
-void ResetGenerationHooks() { gGenerationHooks = GenerationHooks{}; }
+GenerationHooks gGenerationHooks = ProjectGenerationHooks();
+
+void ResetGenerationHooks() { gGenerationHooks = ProjectGenerationHooks(); }
 
 namespace {
 
 constexpr const char* kTitle = "Error in ExportNeuronC";
-
-struct WaitCursor {
-    WaitCursor() { TheUi().SetWaitCursor(true); }
-    ~WaitCursor() { TheUi().SetWaitCursor(false); }
-};
 
 std::string Description(const std::exception& e) {
     if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
     return e.what();
 }
 
-// A failure of the driver itself: shown unless in batch mode; the run goes on.
+// A failure of the driver itself: shown unless the command line is set (a batch
+// build holds it for its report); the run goes on.
 void ShowDriverFailure(const std::exception& e) {
-    if (gCmdLine.empty()) MsgBox(Description(e), MsgButtons::OK, MsgIcon::Critical, kTitle);
+    if (gCmdLine.empty())
+        MsgBox(Description(e), MsgButtons::OK, MsgIcon::Critical, kTitle);
+    else if (IsBatchBuild())
+        HoldBatchMessage(Description(e), kTitle);
 }
 
 bool RunHook(const std::function<bool()>& hook, const std::string& failure, const std::string& title) {

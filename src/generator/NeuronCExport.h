@@ -5,13 +5,16 @@
 #include <string>
 
 // How a generation run saves the project to its "$" copies and reads it back.
-// Each returns false when it was cancelled or failed (after showing why); the
-// defaults do nothing and succeed. The program installs the project store's.
+// Each returns false when it was cancelled or failed (after showing why). The
+// start-up values are the project store's SaveTempProject and ReloadTempProject;
+// an empty hook does nothing and succeeds (runs on a project held in memory only).
 struct GenerationHooks {
     std::function<bool()> SaveTempProject;
     std::function<bool()> ReloadTempProject;
 };
 extern GenerationHooks gGenerationHooks;
+// The project store's temporary save and reload.
+GenerationHooks ProjectGenerationHooks();
 void ResetGenerationHooks();
 
 // Saves the project to its temporary copy and reads it back. False when either

@@ -336,7 +336,13 @@ bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTr
     const auto path = AskSave("Export FileTransfer as", "Morvelan-FileTransfer (*.bin)|*.bin|All files (*.*)|*.*",
                               "bin", FileTransferName());
     if (!path) return false;
-    if (!SaveTempProject() || !ReloadTempProject()) return false;
+    // The run stops here, also after a cancelled Save as, and says so.
+    const auto stop = [](const std::string& text) {
+        MsgBox(text + " Nothing was generated.", MsgButtons::OK, MsgIcon::Critical, "Error in ExportFileTransfer");
+        return false;
+    };
+    if (!SaveTempProject()) return stop("The project could not be saved to its temporary copy.");
+    if (!ReloadTempProject()) return stop("The temporary copy of the project could not be read back.");
     return Guarded([&] {
         if (exportFileTransfer) exportFileTransfer(*path);
         return true;

@@ -56,7 +56,8 @@ bool ExportMorvelan();
 
 // Export > "File-Transfer-File...": the dialog (preset FileTransferName()), the
 // temporary save and reload, then `exportFileTransfer` (the generator's export)
-// with the chosen path; nothing is generated when the save or reload failed.
+// with the chosen path; when the save is cancelled or fails, or the reload
+// fails, nothing is generated and a message says so.
 bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer);
 // gProjectFile without its last four characters, followed by ".bin".
 std::string FileTransferName();

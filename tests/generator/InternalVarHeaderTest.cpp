@@ -3,6 +3,7 @@
 #include "editor/EditorState.h"
 #include "generator/GeneratorTestSupport.h"
 #include "generator/InternalVarHeader.h"
+#include "store/ReaderMessages.h"
 
 TEST(InternalVarHeader, ThreeLinesForEachInternalVariable) {
     SetVar(0, "__DispVer", 0, 4165);
@@ -42,11 +43,40 @@ TEST(InternalVarHeader, NoInternalVariablesGiveAnEmptyFile) {
 
 TEST(InternalVarHeader, FailureIsShownOnlyOutsideTheBatchBuild) {
     const std::string path = TempDir() + "/missing/iVars.h";
-    ExportDefine(path);
+    EXPECT_FALSE(ExportDefine(path));
     ASSERT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Define");
 
+    // The batch build holds it for its report on standard error.
     gCmdLine = "/projects/a.mvl";
-    ExportDefine(path);
+    EXPECT_FALSE(ExportDefine(path));
     EXPECT_EQ(TestUi().messages.size(), 1u);
+    const auto held = TakeHeldBatchMessages();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].title, "Error in Export-Define");
+    EXPECT_NE(held[0].text.find(path), std::string::npos);
+}
+
+TEST(InternalVarHeader, MenuCommand) {
+    SetVar(0, "__DispVer", 0, 4165);
+    const std::string dir = TempDir() + "/";
+    TestUi().files.push_back(dir + "defs.h");
+    mnuExportIVars_Click();
+    ASSERT_EQ(TestUi().fileDialogs.size(), 1u);
+    const FileDialogSpec& dialog = TestUi().fileDialogs[0];
+    EXPECT_EQ(dialog.title, "InternalVariable-Definition to");
+    EXPECT_EQ(dialog.filter, "Header-File (*.h)|*.h|All files (*.*)|*.*");
+    EXPECT_EQ(dialog.fileName, "iVars.h");
+    EXPECT_EQ(dialog.defaultExt, "h");
+    EXPECT_TRUE(dialog.overwritePrompt);
+    EXPECT_EQ(ReadFileBytes(dir + "defs.h").substr(0, 16), "#define DispVer ");
+
+    // Cancelling ends the command silently; a failure to write is shown by the export.
+    TestUi().files.push_back(std::nullopt);
+    mnuExportIVars_Click();
+    EXPECT_TRUE(TestUi().messages.empty());
+    TestUi().files.push_back(dir + "missing/defs.h");
+    mnuExportIVars_Click();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Define");
 }

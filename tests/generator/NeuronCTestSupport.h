@@ -11,8 +11,11 @@
 
 namespace nctest {
 
-// Program folder with an empty char.cg and a work directory; returns the work directory.
+// Program folder with an empty char.cg and a work directory; returns the work
+// directory. The fixture projects live in memory only, so the runs skip the
+// temporary save and reload.
 inline std::string UseFolders() {
+    gGenerationHooks = GenerationHooks{};
     const std::string program = UseTempProgramFolder();
     WriteFileBytes(program + "/char.cg", "");
     gWorkDir = TempDir() + "/";

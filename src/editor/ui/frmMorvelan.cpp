@@ -70,6 +70,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar
     ConnectProjectCommands();   // needs the bars and the status bar
+    ConnectExportCommands();
     ConnectBitmapCommands();
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");

@@ -236,6 +236,11 @@ public:
     // A recent entry, by its index 0 to 5.
     void mnuFileList_Click(int index);
     void AddFileName(const std::string& path);
+    // Export commands
+    void ConnectExportCommands();
+    void mnuExportIVars_Click();
+    void mnuExportNeuronC_Click();
+    void mnuExportFileTrans_Click();
 
     // Bitmap commands
     void ConnectBitmapCommands();

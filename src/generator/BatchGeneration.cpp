@@ -1,0 +1,29 @@
+#include "generator/BatchGeneration.h"
+
+#include "editor/EditorState.h"
+#include "generator/InternalVarHeader.h"
+#include "generator/NeuronCExport.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/ErrorLog.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
+
+int GenerateBatchFiles(const std::string& projectFile) {
+    if (gCmdLine.empty()) gCmdLine = projectFile;
+    bool ok = false;
+    try {
+        ok = ExportDefine(FolderOf(projectFile) + "iVars.h");
+        ok = ExportNeuronC(NeuronCFileName(projectFile)) && ok;
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description());
+    } catch (const std::exception& e) {
+        MsgBox(e.what());
+    }
+    // What the readers and the exports did not show on the way.
+    const std::vector<HeldMessage> held = TakeHeldBatchMessages();
+    for (const HeldMessage& m : held) MsgBox(m.text, MsgButtons::OK, MsgIcon::None, m.title);
+    if (gErrorsLogged) MsgBox("Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath());
+    return ok && held.empty() && !gErrorsLogged ? 0 : 1;
+}

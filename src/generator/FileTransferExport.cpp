@@ -1,0 +1,82 @@
+#include "generator/FileTransferExport.h"
+
+#include "generator/BitmapImage.h"
+#include "generator/FileTransferImage.h"
+#include "generator/GeneratedFile.h"
+#include "generator/InitImage.h"
+#include "generator/NeuronCExport.h"
+#include "generator/PageImage.h"
+#include "generator/TableExport.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/ErrorLog.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
+
+namespace {
+
+constexpr const char* kTitle = "Error in ExportFileTransfer";
+
+std::string Description(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+void ShowStop(const std::string& reason) {
+    MsgBox(reason + "\r\nThe file-transfer image was not written.", MsgButtons::OK, MsgIcon::None, kTitle);
+}
+
+// Writes one generated file of the run; false (after showing why) when it failed.
+bool WritePart(const std::string& path, const std::string& bytes) {
+    try {
+        WriteGeneratedFile(path, bytes);
+        return true;
+    } catch (const std::exception& e) {
+        ShowStop(Description(e) + " (" + path + ")");
+        return false;
+    }
+}
+
+// The parts, in the order the image needs them: each step runs only when every
+// step before it has written its files.
+bool GenerateParts() {
+    // The Neuron C export saves and reloads the project again, which makes the
+    // project's folder the work directory; every part goes there.
+    if (!ExportNeuronC(GetProjectPath() + "neuron.exp", false)) return false;
+    const std::string wd = GetProjectPath();
+
+    gPageExp = wd + "Page.exp";
+    const PageImageFiles page = BuildPageImage();
+    if (!WritePart(gPageExp, page.exp) || !WritePart(ReplaceExtension(gPageExp, ".bin"), page.bin)) return false;
+
+    if (!WritePart(wd + "init.bin", BuildInitImage())) return false;
+
+    gBiblioFile = wd + "bitmap.exp";
+    const BitmapImageFiles bitmap = BuildBitmapImage();
+    if (!WritePart(gBiblioFile, bitmap.exp) || !WritePart(ReplaceExtension(gBiblioFile, ".bin"), bitmap.bin))
+        return false;
+
+    // The run-time tables go after the initial data in "init.bin".
+    return ExportTabs(wd + "init.exp");
+}
+
+}  // namespace
+
+bool ExportFileTransfer(const std::string& outputFile) {
+    WaitCursor wait;
+    bool written = false;
+    try {
+        ClearErrorLog();
+        if (GenerateParts()) written = WriteFileTransferImage(GetProjectPath(), outputFile);
+    } catch (const std::exception& e) {
+        ShowStop(Description(e));
+        written = false;
+    }
+    ShowErrorLogNotice();
+    return written;
+}
+
+void mnuExportFileTrans_Click() {
+    ExportFileTrans([](const std::string& file) { ExportFileTransfer(file); });
+}

@@ -1,0 +1,113 @@
+// The batch build's generation on a project read from its folder: the files it
+// writes, and the exit status with the messages of the steps that went wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "generator/BatchGeneration.h"
+#include "store/ReaderMessages.h"
+#include "store/Tables.h"
+#include "store/VariableList.h"
+#include "PlantProjectSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kNotice = "Errors occured. Please see File ERROR.TXT for details.";
+
+// The project in its folder, read in a batch build.
+std::string BatchProject() {
+    const std::string dir = plant::CopyProject();
+    gCmdLine = dir + "plant.mvl";
+    EXPECT_TRUE(plant::ReadProject(dir));
+    return dir;
+}
+
+TEST(BatchGeneration, WritesTheHeaderAndBothNeuronCFiles) {
+    const std::string dir = BatchProject();
+    const auto before = plant::FileNames(dir);
+    EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0);
+    EXPECT_TRUE(TestUi().messages.empty());
+
+    std::set<std::string> added;
+    for (const std::string& name : plant::FileNames(dir))
+        if (!before.count(name)) added.insert(name);
+    EXPECT_EQ(added, (std::set<std::string>{"iVars.h", "plant.nc", "plant.nc.old", "init.bin", "plant.mv$",
+                                            "plant.ls$", "plant.bi$"}));
+    const std::string header = ReadFileBytes(dir + "iVars.h");
+    EXPECT_EQ(header.substr(0, 8), "#define ");
+    EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 3 * 49);   // the built-in internal variables
+    const std::string nc = ReadFileBytes(dir + "plant.nc");
+    EXPECT_EQ(nc.substr(0, 34), "#pragma set_id_string \"PLANT-01\"\r\n");
+    EXPECT_NE(nc.find("SNVT_temp_p  nvoTemp ;"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir + "plant.nc.old"), "");
+}
+
+TEST(BatchGeneration, NeuronCFileBesideAProjectInAFolderWithADot) {
+    const std::string dir = plant::CopyProject();
+    const std::string folder = dir + "v1.2/";
+    fs::create_directory(folder);
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib"}) fs::rename(dir + name, folder + name);
+    gCmdLine = folder + "plant.mvl";
+    gSNVTFile = dir + "SNVT.lst";
+    ReadSNVTList();
+    ASSERT_TRUE(OpenProjectFile(folder + "plant.mvl"));
+    EXPECT_EQ(GenerateBatchFiles(folder + "plant.mvl"), 0);
+    EXPECT_NE(ReadFileBytes(folder + "plant.nc"), "");
+    EXPECT_NE(ReadFileBytes(folder + "iVars.h"), "");
+}
+
+TEST(BatchGeneration, AnyStepThatWentWrongFailsTheBuildWithItsMessage) {
+    struct Case {
+        std::string what;
+        std::function<void(const std::string& dir)> spoil;   // after the project was read
+        std::string message;
+    };
+    const Case cases[] = {
+        {"header not writable", [](const std::string& dir) { fs::create_directory(dir + "iVars.h"); },
+         "Error in Export-Define"},
+        {"Neuron C file not writable", [](const std::string& dir) { fs::create_directory(dir + "plant.nc"); },
+         "Error in ExportNeuronC"},
+        {"variable list missing", [](const std::string& dir) {
+             fs::remove(dir + "plant.lst");
+             ReadVarList(dir + "plant.lst", false);
+         }, "File not found"},
+        {"generation error logged", [](const std::string&) {
+             // An event log without its companion variables.
+             for (tVariable& v : gVar)
+                 if (v.Name == "Level") {
+                     v.Array = 4;
+                     v.Bytes = 8;
+                     v.SavingCycle = 18;
+                 }
+         }, kNotice},
+        {"temporary save fails", [](const std::string& dir) { fs::create_directory(dir + "plant.mv$"); },
+         "Nothing was generated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = BatchProject();
+        c.spoil(dir);
+        TestUi().messages.clear();
+        EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
+        bool found = false;
+        for (const RecordedMessage& m : TestUi().messages)
+            found = found || m.title == c.message || m.text.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << (TestUi().messages.empty() ? "no message" : TestUi().messages[0].text);
+        EXPECT_TRUE(TakeHeldBatchMessages().empty());
+    }
+}
+
+TEST(BatchGeneration, AFailedTemporarySaveGeneratesNothing) {
+    const std::string dir = BatchProject();
+    fs::create_directory(dir + "plant.mv$");
+    EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
+    EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+    EXPECT_FALSE(fs::exists(dir + "plant.nc.old"));
+    EXPECT_FALSE(fs::exists(dir + "init.bin"));
+}
+
+}  // namespace
