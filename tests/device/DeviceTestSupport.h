@@ -38,7 +38,10 @@ struct RecordingView : DeviceView {
 
 class DeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDeviceView(&view); }
+    void SetUp() override {
+        SetDeviceView(&view);
+        TestClock().passesPerTick = 20;   // the waits poll many times a second
+    }
     void TearDown() override { SetDeviceView(nullptr); }
 
     // Runs f at the given tick of the fake clock (counted from now).
