@@ -22,7 +22,7 @@ public:
     void SetPortNumber(int) override {}
 };
 
-// A clock that passes real time: a pass sleeps a millisecond, a tick is 100
+// A clock that passes real time: a pass sleeps a millisecond, a tick is 200
 // passes, so the waits end in a fifth of their seconds.
 class QuickClock : public Clock {
 public:
