@@ -72,6 +72,12 @@ TEST_F(BootTest, FailedExchangesGiveNothing) {
     port->ClearInput();
 }
 
+TEST_F(BootTest, AnExchangeOnAClosedPortShowsTheFault) {
+    EXPECT_EQ(ReadHexData("0100000307", 0), "");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Operation valid only when the port is open"});
+    EXPECT_EQ(TestClock().ticks, 0);
+}
+
 TEST_F(BootTest, AWrongOrLateAnswerFails) {
     StartChip();
     display.silent = true;   // answer by hand

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ProgramError.h"
+#include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
 #include "store/ProjectState.h"
 
@@ -274,4 +275,18 @@ TEST_F(DownloadTest, AFailedDialEndsTheDownload) {
     EXPECT_TRUE(view.menus);
     EXPECT_TRUE(view.linkTree);
     EXPECT_FALSE(view.panel);
+}
+
+TEST_F(DownloadTest, AStoppedGenerationSendsNothing) {
+    // The temporary save is cancelled: no new image, so the old parts are not sent
+    // (their tables would be appended to the previous initial data).
+    UseTempProgramFolderWithCharGenerator();
+    gGenerationHooks.SaveTempProject = [] { return false; };
+    SendProject(0);
+    EXPECT_TRUE(display.frames.empty());
+    EXPECT_EQ(ReadFileBytes(work + "init.bin"), init);
+    EXPECT_TRUE(view.menus);
+    EXPECT_TRUE(view.linkTree);
+    EXPECT_FALSE(view.panel);
+    EXPECT_EQ(TestUi().waitCursor, 0);
 }
