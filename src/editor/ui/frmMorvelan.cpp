@@ -72,6 +72,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     ConnectProjectCommands();   // needs the bars and the status bar
     ConnectExportCommands();
     ConnectBitmapCommands();
+    ConnectDeviceCommands();
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");
     StatusBar1->SetPanelText(3, "y: 0");
