@@ -171,7 +171,7 @@ TEST(MainWindow, EntriesOfLaterCommandsArePresentButDisabled) {
     frmMorvelan w;
     // Every entry is found by its control name.
     for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuSendAll", "mnuEditVarDef",
-                             "mnuBitmapImportierenClipboard", "mnuCommPort", "mnuInfoSNVT"}) {
+                             "mnuBitmapImportierenClipboard", "mnuInfoSNVT"}) {
         auto* a = w.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;

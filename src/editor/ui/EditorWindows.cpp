@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "device/ui/frmCommPort.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -21,5 +22,6 @@ void RegisterEditorWindows(QtUi& ui) {
         return dialog.exec();
     });
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmCommPort", [] { frmCommPort dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
 }

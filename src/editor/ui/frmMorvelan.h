@@ -207,6 +207,11 @@ public:
     // The button bar's "new", "clear", "left", "right" and "Simulation".
     void tlbPageButton_Click(const QString& key);
     void PageStatusChanged() override;   // EditorView
+    // DeviceWindows commands
+    void ConnectDeviceWindowsCommands();
+    void mnuCommPort_Click();
+    void mnuInfoVersion_Click();
+    void mnuBootloader_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
