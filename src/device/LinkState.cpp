@@ -6,7 +6,16 @@ std::string gBaud = "57600";
 int16_t gVerbindung = 0;
 std::string gModemInit;
 bool gConnected = false;
+bool gBootActive = false;
 int16_t gRdPage = 0, gRdOffset = 0, gRdLen = 0;
+
+namespace {
+DeviceView gQuietView;
+DeviceView* gView = nullptr;
+}  // namespace
+
+void SetDeviceView(DeviceView* view) { gView = view; }
+DeviceView& TheDeviceView() { return gView ? *gView : gQuietView; }
 
 void ResetLinkState() {
     gSerial = 2;
@@ -15,5 +24,6 @@ void ResetLinkState() {
     gVerbindung = 0;
     gModemInit.clear();
     gConnected = false;
+    gBootActive = false;
     gRdPage = gRdOffset = gRdLen = 0;
 }

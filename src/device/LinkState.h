@@ -1,6 +1,9 @@
 #pragma once
-// Program-wide values of the device link.
+// Program-wide values of the device link, the main window's part in it (the menu
+// lock, the transfer panel and the end of the program) as the core sees it, and
+// the failure that ends the program in the middle of a device operation.
 #include <cstdint>
+#include <exception>
 #include <string>
 
 extern int16_t gSerial;        // device generation: 2 or more = 3-byte variable references
@@ -8,7 +11,42 @@ extern int16_t gCommPort;      // 1..4
 extern std::string gBaud;      // "57600"
 extern int16_t gVerbindung;    // 0 direct, 1 modem
 extern std::string gModemInit;
-extern bool gConnected;
+extern bool gConnected;        // a modem connection is established
+extern bool gBootActive;       // the chip bootloader answered the autobaud test over the modem
 extern int16_t gRdPage, gRdOffset, gRdLen;
 
 void ResetLinkState();
+
+// Control codes of the link.
+constexpr char XON = 0x11;
+constexpr char NAK = 0x15;
+
+// What the device link asks of the main window. The window registers itself
+// while it exists; without one nothing is shown.
+class DeviceView {
+public:
+    virtual ~DeviceView() = default;
+    // The seven top-level menus as a whole (DisableMenus / EnableMenus).
+    virtual void SetMenusEnabled(bool) {}
+    // The page's link tree and its label.
+    virtual void ShowLinkTree(bool) {}
+    // "Datatransfer", "Adress:", the address display and "Cancel".
+    virtual void ShowTransferPanel(bool) {}
+    // The address display of the transfer panel.
+    virtual void ShowAddress(const std::string&) {}
+    // "Checksum Error".
+    virtual void ShowChecksumError(bool) {}
+    // The main window has closed during a device operation: the program ends as
+    // soon as the operation has unwound.
+    virtual void EndProgram() {}
+};
+void SetDeviceView(DeviceView* view);
+DeviceView& TheDeviceView();
+
+// Thrown once the program is to end in the middle of a device operation (the
+// main window was closed while the operation waited). No device procedure
+// catches it; the window's handler lets it end quietly.
+class ProgramEnd : public std::exception {
+public:
+    const char* what() const noexcept override { return "The program ends."; }
+};

@@ -1,0 +1,64 @@
+#include "device/CardCommands.h"
+
+#include <algorithm>
+
+#include "device/SerialLink.h"
+#include "platform/Platform.h"
+
+std::string CardModeCommand(bool on) { return std::string("6:~%.MMC") + (on ? "1" : "0") + "\r"; }
+
+std::string CardCount(int32_t count) {
+    return std::string{static_cast<char>('0' + count / 10), static_cast<char>('0' + count % 10)};
+}
+
+std::string CardAddress(int32_t address) {
+    const auto a = static_cast<uint32_t>(address);
+    std::string out;
+    for (int shift = 24; shift >= 0; shift -= 8) out += Hex2(static_cast<unsigned char>((a >> shift) & 0xFF));
+    return out;
+}
+
+std::string CardReadCommand(int32_t address, int16_t count) {
+    return "or" + CardCount(count) + CardAddress(address) + "\r";
+}
+
+std::string CardWriteCommand(int32_t address, const std::string& bytes) {
+    const std::string hex = HexBytes(bytes);
+    return "ow" + CardCount(static_cast<int32_t>(hex.size())) + CardAddress(address) + hex + "\r";
+}
+
+std::string ReadDataMMC(int32_t address, int16_t length, bool asText) {
+    Statements s;
+    SerialPort& port = ThePort();
+    std::string answer;
+    int tries = 0;
+    do {
+        s.Step([&] { port.ClearInput(); });
+        s.Step([&] { port.Write(CardReadCommand(address, length)); });
+        answer.clear();
+        PollFrom(s, 30, 30, [&] {
+            answer += port.Read();
+            return static_cast<int>(answer.size()) >= length;
+        });
+        s.Step([&] { port.ClearInput(); });
+        ++tries;
+    } while (static_cast<int>(answer.size()) < length && tries < 6);
+    return asText ? answer : HexBytes(answer);
+}
+
+void WriteDataMMC(int32_t address, int16_t length, const std::string& data) {
+    TheUi().SetWaitCursor(true);
+    Statements s;
+    SerialPort& port = ThePort();
+    const std::string bytes = data.substr(0, static_cast<size_t>(std::max<int16_t>(length, 0)));
+    std::string answer;
+    for (size_t done = 0; done < bytes.size() || (done == 0 && bytes.empty()); done += 32) {
+        const std::string part = bytes.substr(done, 32);
+        s.Step([&] { port.Write(CardWriteCommand(address + static_cast<int32_t>(done), part)); });
+        PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
+        s.Step([&] { answer += port.Read(); });
+        if (bytes.empty()) break;
+    }
+    if (answer.empty() || answer[0] != '\r')
+        MsgBox("Error in datatransfer !", MsgButtons::OK, MsgIcon::Information, "Variable writing");
+}

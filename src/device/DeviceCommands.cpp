@@ -1,0 +1,234 @@
+#include "device/DeviceCommands.h"
+
+#include "device/LinkState.h"
+#include "device/Modem.h"
+#include "device/SerialLink.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+const char* const kNoDevice = "No Tavrolux via serial-interface connected";
+const char* const kWriteError = "Error in datatransfer !";
+
+// Closes the port when it is open (shown failures, nothing more).
+void CloseIfOpen(Statements& s) {
+    s.Step([] {
+        if (ThePort().IsOpen()) ThePort().Close();
+    });
+}
+
+// Closes the port at the end of a command on a direct line.
+void CloseOnDirectLine(Statements& s) {
+    if (gVerbindung == 0) CloseIfOpen(s);
+}
+
+// The port opening of ReadVariable and WriteVariable: a modem connection is
+// reused, otherwise the presence test runs. False when the command must end.
+bool OpenForCommand(Statements& s) {
+    if (gConnected) {
+        s.Step([] {
+            if (!ThePort().IsOpen()) ThePort().Open();
+        });
+        return true;
+    }
+    return OpenComPort();
+}
+
+// All received bytes but the last two, as text or as hexadecimal digits.
+std::string ReadResult(const std::string& answer, bool asText) {
+    const std::string data = answer.size() >= 2 ? answer.substr(0, answer.size() - 2) : std::string();
+    return asText ? data : HexBytes(data);
+}
+
+// "C" and "W": frame, one answer byte, NAK = refused.
+void WriteCommand(Statements& s, char command, int16_t page, int16_t offset, int16_t length,
+                  const std::string& data) {
+    SerialPort& port = ThePort();
+    std::string frame;
+    s.Step([&] { frame = WriteFrame(command, page, offset, length, data); });
+    s.Step([&] { port.ClearInput(); });
+    s.Step([&] { port.Write(frame); });
+    std::string answer;
+    PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
+    s.Step([&] { answer = port.Read(); });
+    s.Step([&] { port.ClearInput(); });
+    CloseOnDirectLine(s);
+    if (!answer.empty() && answer[0] == NAK) {
+        MsgBox(kWriteError, MsgButtons::OK, MsgIcon::Information, "Variable writing");
+        CloseIfOpen(s);
+    }
+}
+
+}  // namespace
+
+std::string ReadFrame(int16_t page, int16_t offset, int16_t length, bool padded) {
+    std::string frame = "R";
+    frame += static_cast<char>(page & 0xFF);
+    frame += Word(offset);
+    frame += Word(length);
+    if (padded) frame.append(58, ' ');
+    return frame;
+}
+
+std::string WriteFrame(char command, int16_t page, int16_t offset, int16_t length, const std::string& data) {
+    int32_t sum = 0;
+    for (char c : data) sum += static_cast<unsigned char>(c);
+    if (sum > 0xFFFF) RaiseError(err::Overflow);
+    std::string frame(1, command);
+    frame += static_cast<char>(page & 0xFF);
+    frame += Word(offset);
+    frame += Word(length);
+    frame += data;
+    frame += Word(sum);
+    return frame;
+}
+
+std::string VersionText(const std::string& answer) {
+    size_t at = answer.find("N-ID");
+    bool complete = true;
+    if (at == std::string::npos) {
+        at = 0;
+        complete = false;
+    }
+    std::string id;
+    for (size_t i = at + 5; i < at + 11; ++i) {
+        if (i < answer.size()) id += Hex2(static_cast<unsigned char>(answer[i]));
+        else complete = false;
+    }
+    std::string version;
+    if (at + 17 < answer.size()) {
+        // The version as the unsigned 16-bit value it is.
+        const unsigned value = static_cast<unsigned char>(answer[at + 16]) * 256u +
+                               static_cast<unsigned char>(answer[at + 17]);
+        static const char digits[] = "0123456789ABCDEF";
+        unsigned v = value;
+        do {
+            version.insert(version.begin(), digits[v & 15]);
+            v >>= 4;
+        } while (v);
+    } else {
+        complete = false;
+    }
+    if (!complete) MsgBox(ErrorDescription(err::InvalidProcedureCall));
+    return id + " " + version;
+}
+
+std::string ReadVersionInfo() {
+    BusyPointer busy;
+    Statements s({.terminateFirst = true});
+    SerialPort& port = ThePort();
+    if (!gConnected && gVerbindung == 1) {
+        ModemConnect();
+        if (!gConnected) {
+            CloseIfOpen(s);
+            return "";
+        }
+    } else if (!OpenComPort()) {
+        CloseIfOpen(s);
+        return "";
+    }
+    s.Step([&] { port.ClearInput(); });
+    s.Step([&] { port.Write("V"); });
+    const bool answered = PollFrom(s, 40, 20, [&] { return port.BytesWaiting() >= 18; });
+    std::string answer;
+    s.Step([&] { answer = port.Read(); });
+    s.Step([&] { port.ClearInput(); });
+    CloseOnDirectLine(s);
+    if (!answered) {
+        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
+        gConnected = false;
+        CloseIfOpen(s);
+        return "";
+    }
+    std::string result;
+    s.Step([&] { result = VersionText(answer); });
+    CloseOnDirectLine(s);
+    return result;
+}
+
+std::string ReadVariable(int16_t page, int16_t offset, int16_t length, bool asText) {
+    BusyPointer busy;
+    Statements s({.terminateFirst = true});
+    SerialPort& port = ThePort();
+    if (!OpenForCommand(s)) return "";
+    s.Step([&] { port.ClearInput(); });
+    s.Step([&] { port.Write(ReadFrame(page, offset, length, true)); });
+    std::string answer;
+    const bool answered = PollFrom(s, 30, 20, [&] {
+        answer += port.Read();
+        return static_cast<int>(answer.size()) >= length + 2;
+    });
+    s.Step([&] { port.ClearInput(); });
+    CloseOnDirectLine(s);
+    if (!answered) {
+        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
+        CloseIfOpen(s);
+        return "";
+    }
+    return ReadResult(answer, asText);
+}
+
+std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) {
+    Statements s;
+    SerialPort& port = ThePort();
+    s.Step([&] { port.ClearInput(); });
+    s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); });
+    const bool answered = PollFrom(s, 30, 20, [&] { return port.BytesWaiting() >= length + 2; });
+    std::string answer;
+    s.Step([&] { answer = port.Read(); });
+    s.Step([&] { port.ClearInput(); });
+    if (!answered) return "";
+    return ReadResult(answer, asText);
+}
+
+void WriteVariable(int16_t page, int16_t offset, int16_t length, const std::string& data) {
+    BusyPointer busy;
+    Statements s({.notOpen = OnFailure::ShowAndEnd, .terminateFirst = true});
+    try {
+        if (!OpenForCommand(s)) return;
+        WriteCommand(s, 'C', page, offset, length, data);
+    } catch (const EndProcedure&) {
+        Statements closing;
+        CloseOnDirectLine(closing);
+    }
+}
+
+void WriteData(int16_t page, int16_t offset, int16_t length, const std::string& data) {
+    BusyPointer busy;
+    Statements s;
+    s.Step([] { FixedRateSetup(); });
+    bool present = false;
+    s.Step([&] { present = XonHandshake(30); });
+    if (!present) {
+        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
+        CloseIfOpen(s);
+        return;
+    }
+    WriteCommand(s, 'W', page, offset, length, data);
+}
+
+void ResetTavrolux() {
+    BusyPointer busy;
+    Statements s({.notOpen = OnFailure::EndSilently, .inUse = OnFailure::EndSilently});
+    SerialPort& port = ThePort();
+    try {
+        s.Step([] { FixedRateSetup(); });
+        bool present = false;
+        s.Step([&] { present = XonHandshake(20); });
+        if (!present) {
+            CloseIfOpen(s);
+            return;
+        }
+        s.Step([&] { port.ClearInput(); });
+        s.Step([&] { port.Write("Ireset"); });
+        CloseOnDirectLine(s);
+    } catch (const EndProcedure&) {
+    }
+}
+
+void InitTavrolux() {
+    WriteVariable(0x1E, 0xF00, 8, "00000000");
+    WriteVariable(0x3F, 0xF00, 8, "00000000");
+    ResetTavrolux();
+}

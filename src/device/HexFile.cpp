@@ -1,0 +1,128 @@
+#include "device/HexFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The value of the hexadecimal digits text[at, at + count); -1 when any is not one.
+int32_t HexValue(const std::string& text, size_t at, size_t count) {
+    if (at + count > text.size()) return -1;
+    int32_t v = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        const int d = HexDigit(text[i]);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+std::string Hex(uint32_t value, size_t minDigits) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[value & 15]);
+        value >>= 4;
+    } while (value);
+    if (out.size() < minDigits) out.insert(0, minDigits - out.size(), '0');
+    return out;
+}
+
+// The lines of a text with CR LF, LF or CR line ends.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+bool ReadHexFile(const std::string& path, HexImage& image) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        MsgBox(ErrorDescription(err::FileNotFound));
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    HexImage fresh;
+    fresh.HexFileName = path;
+    fresh.HexLow = 0xFFFF;
+    fresh.HexHigh = 0;
+    bool beyond = false;
+    const std::vector<std::string> lines = Lines(content.str());
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        if (line.empty() || line[0] != ':') continue;
+        const int32_t count = HexValue(line, 1, 2);
+        const int32_t address = HexValue(line, 3, 4);
+        const int32_t type = HexValue(line, 7, 2);
+        const std::string rest = line.size() > 9 ? line.substr(9) : std::string();
+        const bool readable = count >= 0 && address >= 0 && type >= 0 && rest.size() >= 2 &&
+                              rest.size() - 2 >= static_cast<size_t>(count) * 2;
+        std::vector<uint8_t> data;
+        int32_t sum = count + address / 256 + address % 256 + type;
+        bool digits = readable;
+        for (int32_t i = 0; digits && i < count; ++i) {
+            const int32_t b = HexValue(rest, static_cast<size_t>(i) * 2, 2);
+            if (b < 0) digits = false;
+            else {
+                data.push_back(static_cast<uint8_t>(b));
+                sum += b;
+            }
+        }
+        if (!digits) {
+            MsgBox("Invalid HEX record in line " + std::to_string(n + 1));
+            continue;
+        }
+        const int32_t checksum = (256 - sum % 256) % 256;
+        if (HexValue(rest, rest.size() - 2, 2) != checksum) {
+            MsgBox("Checksum-Error", MsgButtons::OK, MsgIcon::Critical);
+            continue;
+        }
+        if (type != 0) continue;
+        if (address < fresh.HexLow) fresh.HexLow = address;
+        if (address >= fresh.HexHigh) fresh.HexHigh = std::min<int32_t>(address + count - 1, 0xFFFF);
+        for (int32_t i = 0; i < count; ++i) {
+            if (address + i > 0xFFFF) {
+                beyond = true;
+                break;
+            }
+            fresh.HexBuffer[static_cast<size_t>(address + i)] = data[static_cast<size_t>(i)];
+        }
+    }
+    if (beyond) MsgBox("HEX-Data beyond address FFFF ignored", MsgButtons::OK, MsgIcon::Exclamation);
+    image = std::move(fresh);
+    return true;
+}
+
+std::string HexFileRangeText(const HexImage& image) {
+    return Hex(static_cast<uint32_t>(image.HexLow), 4) + "-" + Hex(static_cast<uint32_t>(image.HexHigh), 4);
+}
+
+std::string HexChecksumText(const HexImage& image) {
+    uint32_t sum = 0;
+    for (int32_t a = 0; a <= image.HexHigh && a <= 0xFFFF; ++a) sum += image.HexBuffer[static_cast<size_t>(a)];
+    return Hex(sum, 0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The code-memory image of the bootloader dialog, read from an Intel HEX file:
+// data records (type 00) only, each placed by its own 16-bit address.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HexImage {
+    std::vector<uint8_t> HexBuffer = std::vector<uint8_t>(65536, 0xFF);
+    int32_t HexLow = -1;    // lowest load address; -1 until a file was read, 0xFFFF when it had no data
+    int32_t HexHigh = 0;    // highest loaded address, inclusive
+    std::string HexFileName;
+    bool Loaded() const { return HexLow >= 0; }
+};
+
+// Reads the file into a fresh image (0xFF fill). A record with a wrong checksum
+// shows "Checksum-Error" and is skipped; a record that cannot be read is reported
+// with its line number and skipped; data beyond address 0xFFFF are dropped (one
+// message). False, with the image unchanged, when the file cannot be read.
+bool ReadHexFile(const std::string& path, HexImage& image);
+
+// "0000-1FFF": HexLow and HexHigh in upper-case hexadecimal of at least four digits.
+std::string HexFileRangeText(const HexImage& image);
+// The sum of HexBuffer from address 0 to HexHigh in upper-case hexadecimal.
+std::string HexChecksumText(const HexImage& image);

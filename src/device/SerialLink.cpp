@@ -1,0 +1,184 @@
+#include "device/SerialLink.h"
+
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+
+namespace {
+std::string LineSettings() { return gBaud + ",n,8,1"; }
+}  // namespace
+
+std::string Hex2(unsigned char byte) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string{digits[byte >> 4], digits[byte & 15]};
+}
+
+std::string HexBytes(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (char c : bytes) out += Hex2(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string Word(int32_t value) {
+    const auto v = static_cast<uint16_t>(value);
+    return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+}
+
+BusyPointer::BusyPointer() { TheUi().SetWaitCursor(true); }
+BusyPointer::~BusyPointer() { TheUi().SetWaitCursor(false); }
+
+bool Statements::Step(const std::function<void()>& statement) {
+    try {
+        statement();
+        return true;
+    } catch (const ProgramEnd&) {
+        throw;
+    } catch (const EndProcedure&) {
+        throw;
+    } catch (const ProgramError& e) {
+        failed = true;
+        lastError = e.Number();
+        if (rules_.terminateFirst && gTerminate) EndProgram();
+        OnFailure reaction = OnFailure::ShowAndGoOn;
+        if (e.Number() == PortNotOpen) reaction = rules_.notOpen;
+        else if (e.Number() == PortAlreadyOpen) reaction = rules_.inUse;
+        if (reaction == OnFailure::ShowAndGoOn || reaction == OnFailure::ShowAndEnd) MsgBox(e.Description());
+        if (reaction == OnFailure::ShowAndEnd || reaction == OnFailure::EndSilently) throw EndProcedure{};
+        return false;
+    } catch (const std::exception& e) {
+        failed = true;
+        lastError = err::InvalidProcedureCall;
+        if (rules_.terminateFirst && gTerminate) EndProgram();
+        MsgBox(e.what());
+        return false;
+    }
+}
+
+void EndProgram() {
+    try {
+        if (ThePort().IsOpen()) ThePort().Close();
+    } catch (const std::exception&) {
+        // The program ends anyway.
+    }
+    TheDeviceView().EndProgram();
+    throw ProgramEnd{};
+}
+
+bool WaitBelow(int limit, const std::function<bool()>& done) {
+    return WaitTimeout(gTimeout, limit, [&] {
+        if (gTerminate) EndProgram();
+        return done();
+    });
+}
+
+bool WaitFrom(int start, int limit, const std::function<bool()>& done) {
+    gTimeout = static_cast<int16_t>(start);
+    return WaitBelow(limit, done);
+}
+
+bool PollBelow(Statements& s, int limit, const std::function<bool()>& poll) {
+    bool failed = false;
+    const bool done = WaitBelow(limit, [&] {
+        bool complete = false;
+        if (!s.Step([&] { complete = poll(); })) failed = true;
+        return complete || failed;
+    });
+    return done && !failed;
+}
+
+bool PollFrom(Statements& s, int start, int limit, const std::function<bool()>& poll) {
+    gTimeout = static_cast<int16_t>(start);
+    return PollBelow(s, limit, poll);
+}
+
+void PassTime(int start, int limit) {
+    WaitFrom(start, limit, [] { return false; });
+}
+
+void DisableMenus() { TheDeviceView().SetMenusEnabled(false); }
+void EnableMenus() { TheDeviceView().SetMenusEnabled(true); }
+
+bool OpenComPort() {
+    SerialPort& port = ThePort();
+    bool result = false;
+    bool failure = false;
+    // A failing port statement sets the failure mark; a port in use says nothing.
+    const auto step = [&](const std::function<void()>& statement) {
+        if (failure) return;
+        try {
+            statement();
+        } catch (const ProgramError& e) {
+            failure = true;
+            if (e.Number() != PortAlreadyOpen) MsgBox(e.Description());
+        }
+    };
+    gBaud = "9600";
+    const std::string startRate = gBaud;
+    bool closed = false;
+    step([&] { closed = !port.IsOpen(); });
+    if (closed) step([&] { port.SetPortNumber(gCommPort); });
+    for (;;) {
+        step([&] {
+            port.SetSettings(LineSettings());
+            if (!port.IsOpen()) port.Open();
+        });
+        gTimeout = 12;
+        step([&] { port.ClearInput(); });
+        step([&] { port.Write(std::string(1, XON)); });
+        std::string byte;
+        WaitBelow(10, [&] {
+            if (failure) return true;
+            step([&] { byte = port.ReadByte(); });
+            return byte == std::string(1, XON) || byte == std::string(1, NAK);
+        });
+        if (!failure && (byte == std::string(1, XON) || byte == std::string(1, NAK))) return true;
+        if (gBaud == "9600") gBaud = "57600";
+        else if (gBaud == "57600") gBaud = "19200";
+        else gBaud = "9600";
+        bool open = false;
+        try {
+            open = port.IsOpen();
+        } catch (const ProgramError&) {
+        }
+        if (open && gVerbindung == 0 && failure) {
+            try {
+                port.Close();
+            } catch (const ProgramError& e) {
+                MsgBox(e.Description());
+            }
+        }
+        if (gBaud == startRate || failure) return result;
+        result = true;
+    }
+}
+
+bool CloseComPort() {
+    try {
+        if (gConnected) gConnected = false;
+        if (ThePort().IsOpen()) ThePort().Close();
+        return true;
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description());
+        return false;
+    }
+}
+
+void FixedRateSetup() {
+    SerialPort& port = ThePort();
+    if (!port.IsOpen()) port.SetPortNumber(gCommPort);
+    port.SetSettings(LineSettings());
+    if (!port.IsOpen()) port.Open();
+}
+
+bool XonHandshake(int start) {
+    SerialPort& port = ThePort();
+    gTimeout = static_cast<int16_t>(start);
+    port.ClearInput();
+    port.Write(std::string(1, XON));
+    return WaitBelow(10, [&] {
+        const std::string byte = port.ReadByte();
+        return byte == std::string(1, XON) || byte == std::string(1, NAK);
+    });
+}

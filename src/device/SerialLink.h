@@ -1,0 +1,88 @@
+#pragma once
+// The serial link shared by every device procedure: the presence test with its
+// rate search, closing, the fixed-rate set-up, the XON handshake, the waits
+// "S, below L" on the one-second countdown gTimeout, and the menu lock.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// ---- Procedures ----------------------------------------------------------
+
+// Looks for the device at 9600, 57600 and 19200 baud (one XON each, answered by
+// XON or NAK). False only when a port failure ended the first probe.
+bool OpenComPort();
+// Clears gConnected, closes the port when it is open; false when closing failed
+// (the failure has been shown).
+bool CloseComPort();
+// The menu lock of long device operations.
+void DisableMenus();
+void EnableMenus();
+
+// ---- Helpers of the device procedures ------------------------------------
+
+// The port at gCommPort with gBaud ",n,8,1", opened when closed. The port is
+// selected only while it is closed (an open modem line keeps its port).
+void FixedRateSetup();
+// Sets gTimeout to start, sends one XON and reads one byte per pass until XON or
+// NAK arrives (true) or gTimeout falls below 10 (false).
+bool XonHandshake(int start);
+
+// The waits: gTimeout set to start (WaitFrom) or left as it is (WaitBelow); events
+// run until done() holds (true) or gTimeout has fallen below limit (false). The
+// closing of the main window (gTerminate) ends the program from any wait.
+bool WaitFrom(int start, int limit, const std::function<bool()>& done);
+bool WaitBelow(int limit, const std::function<bool()>& done);
+// A wait that looks for no answer: start, below limit.
+void PassTime(int start, int limit);
+
+// Closes the port when it is open, tells the window and throws ProgramEnd.
+[[noreturn]] void EndProgram();
+
+// Two upper-case hexadecimal digits of a byte.
+std::string Hex2(unsigned char byte);
+// Every byte of a byte string as Hex2, without separators.
+std::string HexBytes(const std::string& bytes);
+// The high and low byte of a 16-bit value.
+std::string Word(int32_t value);
+
+// The serial control's failure numbers.
+constexpr int32_t PortInvalid = 8002;
+constexpr int32_t PortAlreadyOpen = 8005;
+constexpr int32_t PortNotOpen = 8018;
+
+// The statements of one device procedure: each runs through Step, which shows a
+// failing statement's description in a message box without a title of its own and
+// goes on with the next one, unless the procedure's rules say otherwise.
+enum class OnFailure { ShowAndGoOn, ShowAndEnd, EndSilently, GoOnSilently };
+struct StatementRules {
+    OnFailure notOpen = OnFailure::ShowAndGoOn;   // the port is not open (8018)
+    OnFailure inUse = OnFailure::ShowAndGoOn;     // the port is in use (8005)
+    bool terminateFirst = false;                  // a failure with gTerminate set ends the program
+};
+// Thrown by Step to end the procedure; the procedure catches it at its top.
+struct EndProcedure {};
+class Statements {
+public:
+    explicit Statements(StatementRules rules = {}) : rules_(rules) {}
+    // Runs one statement; true when it did not fail.
+    bool Step(const std::function<void()>& statement);
+    bool failed = false;       // a statement has failed
+    int32_t lastError = 0;     // number of the last failure
+
+private:
+    StatementRules rules_;
+};
+
+// A wait whose poll is a statement of the procedure: a failing poll is shown once
+// and ends the wait as a time-out (false).
+bool PollFrom(Statements& s, int start, int limit, const std::function<bool()>& poll);
+bool PollBelow(Statements& s, int limit, const std::function<bool()>& poll);
+
+// The busy pointer for the lifetime of the object.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
