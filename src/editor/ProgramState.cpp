@@ -1,5 +1,6 @@
 #include "editor/ProgramState.h"
 
+#include "device/DeviceInfo.h"
 #include "device/LinkState.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
@@ -28,6 +29,7 @@ void ResetProgramState() {
     ResetPageImageState();
     ResetGenerationHooks();
     ResetLinkState();
+    ResetDeviceWindowsState();
     ResetTables();
     ResetProjectState();
     ResetProjectCommands();
