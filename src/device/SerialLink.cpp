@@ -67,10 +67,14 @@ void EndProgram() {
 }
 
 bool WaitBelow(int limit, const std::function<bool()>& done) {
-    return WaitTimeout(gTimeout, limit, [&] {
+    const bool result = WaitTimeout(gTimeout, limit, [&] {
         if (gTerminate) EndProgram();
         return done();
     });
+    // The main window closed while the wait ran (it ended the wait by setting
+    // gTimeout to 2 and closing the port): the program ends here.
+    if (gTerminate) EndProgram();
+    return result;
 }
 
 bool WaitFrom(int start, int limit, const std::function<bool()>& done) {

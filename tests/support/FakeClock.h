@@ -10,6 +10,8 @@
 class FakeClock : public Clock {
 public:
     void LetEventsRun() override {
+        // With several passes per tick, a wait polls more than once a second.
+        if (++passes % passesPerTick != 0) return;
         ++ticks;
         now += std::chrono::seconds(1);
         TickTimeout();
@@ -18,6 +20,8 @@ public:
     std::chrono::system_clock::time_point Now() const override { return now; }
 
     int ticks = 0;
+    int passes = 0;
+    int passesPerTick = 1;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56);
     std::vector<std::function<void()>> onTick;
 };

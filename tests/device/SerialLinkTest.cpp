@@ -1,0 +1,89 @@
+// The presence test with its rate search, closing the port, the menu lock and the
+// end of the program from a wait.
+#include "DeviceTestSupport.h"
+#include "editor/EditorState.h"
+
+TEST_F(DeviceTest, PresenceTestFindsTheDeviceAtEachRate) {
+    struct Case {
+        int deviceRate;
+        bool nak;
+        std::string baud;
+        int ticks;
+        int probes;
+    };
+    for (const Case& c : {Case{9600, false, "9600", 0, 1}, Case{57600, false, "57600", 3, 2},
+                          Case{19200, false, "19200", 6, 3}, Case{9600, true, "9600", 0, 1}}) {
+        SCOPED_TRACE(c.deviceRate);
+        SimulatedDisplay d;
+        d.baud = c.deviceRate;
+        d.presenceNak = c.nak;
+        auto p = InstallFakePort(&d);
+        const int before = TestClock().ticks;
+        EXPECT_TRUE(OpenComPort());
+        EXPECT_EQ(gBaud, c.baud);
+        EXPECT_TRUE(p->IsOpen());
+        EXPECT_EQ(p->Settings(), c.baud + ",n,8,1");
+        EXPECT_EQ(TestClock().ticks - before, c.ticks);
+        EXPECT_EQ(p->written, std::string(static_cast<size_t>(c.probes), XON));
+        EXPECT_EQ(p->PortName(), "/dev/ttyS1");   // port 2
+    }
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(DeviceTest, PresenceTestWithoutDeviceEndsOpenAt19200) {
+    display.silent = true;
+    EXPECT_TRUE(OpenComPort());
+    EXPECT_EQ(TestClock().ticks, 9);
+    EXPECT_TRUE(port->IsOpen());
+    EXPECT_EQ(port->Settings(), "19200,n,8,1");
+    EXPECT_EQ(gBaud, "9600");
+    EXPECT_EQ(port->settingsAtWrite, (std::vector<std::string>{"9600,n,8,1", "57600,n,8,1", "19200,n,8,1"}));
+}
+
+TEST_F(DeviceTest, PresenceTestOnAPortInUseFailsSilently) {
+    port->inUse = true;
+    EXPECT_FALSE(OpenComPort());
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(TestClock().ticks, 0);
+}
+
+TEST_F(DeviceTest, PresenceTestShowsOtherPortFailures) {
+    ThePlatform().serial = std::make_shared<NoSerialPort>();   // opening fails: invalid port
+    EXPECT_FALSE(OpenComPort());
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0], "Invalid port number");
+}
+
+TEST_F(DeviceTest, ClosingTheMainWindowDuringThePresenceTestEndsTheProgram) {
+    display.silent = true;
+    AtTick(1, [] { gTerminate = true; });
+    EXPECT_THROW(OpenComPort(), ProgramEnd);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_EQ(view.calls, std::vector<std::string>{"end program"});
+}
+
+TEST_F(DeviceTest, CloseComPortClearsTheConnectionAndClosesThePort) {
+    EXPECT_TRUE(CloseComPort());   // closed, no connection: nothing happens
+    EXPECT_EQ(port->closes, 0);
+    port->Open();
+    gConnected = true;
+    EXPECT_TRUE(CloseComPort());
+    EXPECT_FALSE(gConnected);
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST_F(DeviceTest, WaitsLastFromStartToBelowLimitAndCancelEndsThem) {
+    EXPECT_FALSE(WaitFrom(30, 20, [] { return false; }));
+    EXPECT_EQ(TestClock().ticks, 11);
+    AtTick(2, [] { gTimeout = 0; });   // "Cancel"
+    EXPECT_FALSE(WaitFrom(30, 20, [] { return false; }));
+    EXPECT_EQ(TestClock().ticks, 13);
+}
+
+TEST_F(DeviceTest, MenuLockGoesThroughTheView) {
+    DisableMenus();
+    EXPECT_FALSE(view.menus);
+    EnableMenus();
+    EXPECT_TRUE(view.menus);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// An in-memory serial port for tests: what is written goes to a simulated
+// display (when one is attached), whose answers become readable; every tick of
+// the fake clock lets the display's time pass. Failures are those of the
+// program's serial control (8005 port in use, 8018 port not open).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SerialPort.h"
+
+class SimulatedDisplay;
+
+class FakeSerialPort : public SerialPort {
+public:
+    explicit FakeSerialPort(SimulatedDisplay* display = nullptr) : display_(display) {}
+
+    void SetPortNumber(int port) override;
+    void SetPortName(const std::string& name) override { name_ = name; }
+    std::string PortName() const override { return name_; }
+    void SetSettings(const std::string& settings) override { settings_ = settings; }
+    std::string Settings() const override { return settings_; }
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override { return open_; }
+    void Write(const std::string& bytes) override;
+    int BytesWaiting() override;
+    std::string Read() override;
+    std::string ReadByte() override;
+    void ClearInput() override;
+    void ClearOutput() override { ++outputClears; }
+    void Break(int milliseconds) override;
+
+    // One second of the fake clock: the display's time passes, then what it
+    // answered late becomes readable.
+    void Tick();
+    // Bytes from the line: readable at once (the display answers within the poll).
+    void Answer(const std::string& bytes) { input += bytes; }
+    // Bytes readable after the next tick.
+    void AnswerLater(const std::string& bytes) { pending += bytes; }
+    // The rate of the current settings (9600 for "9600,n,8,1").
+    int Baud() const;
+
+    bool inUse = false;                 // another program holds the port: Open fails
+    std::string written;                // everything sent
+    std::vector<std::string> writes;    // each Write
+    std::vector<std::string> events;    // "open /dev/ttyS1 9600,n,8,1", "close", "break"
+    std::vector<std::string> settingsAtWrite;   // the settings of each Write
+    std::string input;                  // readable now
+    std::string pending;                // readable after the next tick
+    int opens = 0, closes = 0, breaks = 0, outputClears = 0;
+
+private:
+    SimulatedDisplay* display_;
+    std::string name_ = "/dev/ttyS1";
+    std::string settings_ = "57600,n,8,1";
+    bool open_ = false;
+};
+
+// Installs a fake port (attached to the display when given) as the program's
+// port and lets the test clock's ticks reach it.
+std::shared_ptr<FakeSerialPort> InstallFakePort(SimulatedDisplay* display);
