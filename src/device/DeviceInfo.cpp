@@ -219,3 +219,14 @@ MemorySelection SelectMemory(const std::string& startText, const std::string& by
     m.count = static_cast<int16_t>(count);
     return m;
 }
+
+std::optional<uint32_t> HexValueOf(const std::string& text) {
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    uint32_t v = 0;
+    for (char c : text) {
+        const int d = HexDigit(c);
+        if (d < 0) return std::nullopt;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    return v;
+}

@@ -71,3 +71,7 @@ MemorySelection SelectMemory(const std::string& startText, const std::string& by
 
 // The message of the memory and card frames when a transfer went wrong.
 inline constexpr const char* DataTransmissionError = "Error in Datatransmission";
+
+// The value of up to eight hexadecimal digits; nothing for an empty text, a
+// character that is no hexadecimal digit, or more digits.
+std::optional<uint32_t> HexValueOf(const std::string& text);

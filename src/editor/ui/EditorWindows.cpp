@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
+#include "device/ui/frmBootloader.h"
 #include "device/ui/frmCommPort.h"
+#include "device/ui/frmTavrolux.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -23,5 +25,7 @@ void RegisterEditorWindows(QtUi& ui) {
     });
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmCommPort", [] { frmCommPort dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmTavrolux", [] { frmTavrolux dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmBootloader", [] { frmBootloader dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
 }
