@@ -11,6 +11,7 @@
 #include "editor/EditorState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/ProgramError.h"
 #include "support/FakeSerialPort.h"
 #include "support/SimulatedDisplay.h"
 #include "support/TestEnvironment.h"

@@ -1,0 +1,248 @@
+// The chip bootloader link, the bootloader entry and the Intel HEX reader.
+#include "DeviceTestSupport.h"
+
+class BootTest : public DeviceTest {
+protected:
+    // The display with its bootloader started and synchronised.
+    void StartChip() {
+        display.Receive(std::string("6:~%.0F@\r"), display.baud, *port);
+        ASSERT_TRUE(OpenComPortHex());
+        ASSERT_TRUE(AutoBauding());
+    }
+};
+
+TEST_F(BootTest, RecordsAreFramedWithTheIntelChecksum) {
+    struct Case {
+        std::string record;
+        std::string framed;
+    };
+    for (const Case& c : {Case{"020000050000", ":020000050000F9"}, Case{"0100000307", ":0100000307F5"},
+                          Case{"01000000FF", ":01000000FF00"},      // sum a multiple of 256
+                          Case{"010000F5", ":010000F50A"}}) {       // a checksum below 0x10
+        EXPECT_EQ(FrameHexRecord(c.record), c.framed);
+    }
+    EXPECT_THROW(FrameHexRecord("0G"), ProgramError);
+}
+
+TEST_F(BootTest, OpenComPortHexOpensAt9600AndKeepsAnOpenPort) {
+    EXPECT_TRUE(OpenComPortHex());
+    EXPECT_EQ(port->Settings(), "9600,n,8,1");
+    EXPECT_EQ(port->PortName(), "/dev/ttyS1");
+    port->SetSettings("57600,n,8,1");
+    EXPECT_TRUE(OpenComPortHex());
+    EXPECT_EQ(port->Settings(), "57600,n,8,1");
+    EXPECT_EQ(port->opens, 1);
+
+    port->Close();
+    port->inUse = true;
+    EXPECT_FALSE(OpenComPortHex());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Port already open"});
+    EXPECT_EQ(TestUi().waitCursor, 0);
+}
+
+TEST_F(BootTest, ExchangesWithTheChip) {
+    display.registers["0800"] = "1A";
+    StartChip();
+    EXPECT_EQ(ReadHexData("0100000307", 0), "OK");                       // erase: echo and "."
+    EXPECT_EQ(ReadHexData("020000050800", 2), "1A");                     // register read
+    const std::string record = "1000100001020304050607080910111213141516";
+    EXPECT_EQ(ReadHexData(record, 0), "OK");
+    EXPECT_EQ(ReadHexData(record, 0), "OK");                             // the same record again
+    EXPECT_EQ(port->writes[port->writes.size() - 1], port->writes[port->writes.size() - 2]);
+    const std::string shown = ReadHexData("050000040010101F00", 2495 - 2400);   // 0x0010..0x101F: lines
+    EXPECT_EQ(shown.substr(0, 37), "0010=01020304050607080910111213141516");
+    EXPECT_EQ(port->writes[1], ":0100000307F5\r\n");
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(BootTest, FailedExchangesGiveNothing) {
+    StartChip();
+    // Line noise without ":" in front of an answer is dropped; an answer that
+    // lacks the acknowledgement or the echo fails.
+    port->Answer("noise");
+    EXPECT_EQ(ReadHexData("0100000307", 0), "OK");
+    display.silent = true;
+    EXPECT_EQ(ReadHexData("0100000307", 0), "");
+    EXPECT_EQ(TestClock().ticks, 11);
+    display.silent = false;
+    EXPECT_EQ(ReadHexData("0100000306", 0), "OK");
+    // A wrong checksum in the record: the chip answers "X" instead of ".".
+    ThePort().Write(":0100000307F4\r\n");
+    EXPECT_EQ(port->input.substr(port->input.size() - 3), "X\r\n");
+    port->ClearInput();
+}
+
+TEST_F(BootTest, AWrongOrLateAnswerFails) {
+    StartChip();
+    display.silent = true;   // answer by hand
+    const std::string framed = ":020000050000F9";
+    struct Case {
+        std::string answer;
+        std::string result;
+    };
+    for (const Case& c : {Case{framed + "58.", ""}   /* CR LF missing: never complete */, Case{"xx" + framed + "58.\r\n", "58"},
+                          Case{framed + "58X\r\n", ""}, Case{":02000005000AF9" "58.\r\n", ""},
+                          Case{"no colon at all here", ""}}) {
+        SCOPED_TRACE(c.answer);
+        TestClock().onTick.clear();
+        port->input.clear();
+        const std::string answer = c.answer;
+        auto p = port;
+        // The answer arrives with the first poll after sending.
+        TestClock().onTick.push_back([p, answer] {
+            if (p->input.empty()) p->input = answer;
+        });
+        EXPECT_EQ(ReadHexData("020000050000", 2), c.result);
+    }
+    // A complete answer that comes only when the countdown has fallen below 20 is a time-out.
+    TestClock().onTick.clear();
+    const int start = TestClock().ticks;
+    auto p = port;
+    TestClock().onTick.push_back([p, start, framed] {
+        if (TestClock().ticks - start == 11) p->input = framed + "58.\r\n";
+    });
+    EXPECT_EQ(ReadHexData("020000050000", 2), "");
+}
+
+TEST_F(BootTest, AutoBaudingWantsTheEchoFirst) {
+    port->SetSettings("9600,n,8,1");
+    port->Open();
+    EXPECT_FALSE(AutoBauding());   // the display firmware ignores "U"
+    EXPECT_EQ(TestClock().ticks, 11);
+    display.Receive("6:~%.0F@\r", 9600, *port);
+    port->Answer("xU");           // something else came first
+    display.silent = true;
+    EXPECT_FALSE(AutoBauding());
+    display.silent = false;
+    EXPECT_TRUE(AutoBauding());
+}
+
+TEST_F(BootTest, StartBootloaderOnADirectLine) {
+    gBaud = "9600";
+    StartBootloader();
+    EXPECT_EQ(port->writes, std::vector<std::string>{"6:~%.0F@\r"});
+    EXPECT_EQ(port->outputClears, 1);
+    EXPECT_EQ(display.log, std::vector<std::string>{"boot"});
+    EXPECT_EQ(TestClock().ticks, 3 + 3);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(OpenComPortHex());
+    EXPECT_TRUE(AutoBauding());
+
+    // With the bootloader known to run nothing is sent.
+    gBootActive = true;
+    port->Close();
+    port->writes.clear();
+    StartBootloader();
+    EXPECT_TRUE(port->writes.empty());
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST_F(BootTest, StartBootloaderOverAModemPassesThePasswordPrompt) {
+    display.modem = true;
+    gVerbindung = 1;
+    StartBootloader();
+    EXPECT_TRUE(gConnected);
+    EXPECT_FALSE(gBootActive);   // not running yet when the line was dialled
+    EXPECT_EQ(display.log, (std::vector<std::string>{"modem init ", "dial ", "****", "GRAVUK", "ATQ1", "AT*E", "boot"}));
+    EXPECT_TRUE(port->IsOpen());
+
+    // Stars that come back: nothing more is sent.
+    SimulatedDisplay d;
+    d.modem = true;
+    d.remotePrompt = false;
+    auto p = InstallFakePort(&d);
+    gConnected = false;
+    StartBootloader();
+    EXPECT_EQ(d.log, (std::vector<std::string>{"modem init ", "dial ", "****"}));
+    EXPECT_EQ(p->writes.back(), "****");
+}
+
+TEST_F(BootTest, AFailedDialEnablesTheMenus) {
+    display.modem = true;
+    display.dialAnswer = "NO CARRIER";
+    gVerbindung = 1;
+    view.menus = false;
+    StartBootloader();
+    EXPECT_TRUE(view.menus);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Keine Modemverbindung"});
+}
+
+// ---------------------------------------------------------------- Intel HEX
+
+namespace {
+std::string HexFileWith(const std::string& text) {
+    const std::string path = TempDir() + "/f.hex";
+    WriteFileBytes(path, text);
+    return path;
+}
+}  // namespace
+
+TEST(HexFile, ReadsDataRecordsIntoTheImage) {
+    struct Case {
+        std::string text;
+        std::string range;
+        std::string checksum;
+        int messages;
+    };
+    for (const Case& c : {
+             Case{"", "FFFF-0000", "FF", 0},
+             Case{":020010000102EB\r\n:00000001FF\r\n", "0010-0011", "FF3", 0},
+             // Other record types change nothing; lines without ":" are skipped; lower case is read.
+             Case{"comment\n:020000040001F9\n:02001000ab0241\n", "0010-0011", "", 0},
+             // A bad checksum skips its record; reading goes on.
+             Case{":020010000102EC\r:020020000102DB\r", "0020-0021", "", 1},
+             // Records of any order; a record starting below HexHigh does not raise it.
+             Case{":040020001122334432\n:04001E00AABBCCDDD0\n", "001E-0023", "", 0},
+         }) {
+        SCOPED_TRACE(c.text);
+        TestUi().messages.clear();
+        HexImage image;
+        ASSERT_TRUE(ReadHexFile(HexFileWith(c.text), image));
+        EXPECT_EQ(HexFileRangeText(image), c.range);
+        if (!c.checksum.empty()) {
+            EXPECT_EQ(HexChecksumText(image), c.checksum);
+        }
+        EXPECT_EQ(TestUi().messages.size(), static_cast<size_t>(c.messages));
+    }
+}
+
+TEST(HexFile, PlacesBytesAndReportsBadRecords) {
+    HexImage image;
+    const std::string path = HexFileWith(
+        ":10FFF000000102030405060708090A0B0C0D0E0F89\n"
+        ":10C00000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF40\n"
+        ":0400\n"                 // too short for its fields
+        ":02001000ZZ02EB\n"       // not hexadecimal
+        ":020010000102EB  \n");   // the checksum is the last two characters: blanks
+    ASSERT_TRUE(ReadHexFile(path, image));
+    EXPECT_EQ(image.HexBuffer[0xFFF0], 0x00);
+    EXPECT_EQ(image.HexBuffer[0xFFFF], 0x0F);
+    EXPECT_EQ(image.HexHigh, 0xFFFF);
+    EXPECT_EQ(image.HexLow, 0xC000);
+    EXPECT_EQ(image.HexBuffer[0x0010], 0xFF);
+    EXPECT_EQ(image.HexFileName, path);
+    EXPECT_EQ(TestUi().Texts(), (std::vector<std::string>{"Invalid HEX record in line 3",
+                                                          "Invalid HEX record in line 4", "Checksum-Error"}));
+    EXPECT_EQ(TestUi().messages[2].icon, MsgIcon::Critical);
+}
+
+TEST(HexFile, DataBeyond64KBAreDropped) {
+    HexImage image;
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":04FFFE00AABBCCDDF1\n"), image));
+    EXPECT_EQ(image.HexBuffer[0xFFFE], 0xAA);
+    EXPECT_EQ(image.HexBuffer[0xFFFF], 0xBB);
+    EXPECT_EQ(image.HexBuffer[0x0000], 0xFF);   // nothing wraps around
+    EXPECT_EQ(HexFileRangeText(image), "FFFE-FFFF");
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"HEX-Data beyond address FFFF ignored"});
+}
+
+TEST(HexFile, ASecondFileReplacesTheFirstAndAMissingOneChangesNothing) {
+    HexImage image;
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":020010000102EB\n"), image));
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":020020000304D7\n"), image));
+    EXPECT_EQ(image.HexBuffer[0x10], 0xFF);
+    EXPECT_EQ(image.HexBuffer[0x20], 0x03);
+    EXPECT_FALSE(ReadHexFile(TempDir() + "/missing.hex", image));
+    EXPECT_EQ(image.HexBuffer[0x20], 0x03);
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"File not found"});
+}
