@@ -170,7 +170,7 @@ TEST(MainWindow, MenuTreeMatchesTheInventory) {
 TEST(MainWindow, EntriesOfLaterCommandsArePresentButDisabled) {
     frmMorvelan w;
     // Every entry is found by its control name.
-    for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuSendAll", "mnuEditVarDef",
+    for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuEditVarDef",
                              "mnuBitmapImportierenClipboard", "mnuInfoSNVT"}) {
         auto* a = w.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;

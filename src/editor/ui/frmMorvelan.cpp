@@ -68,6 +68,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar
+    ConnectDeviceCommands();
     StatusBar1->SetPanelText(1, "Page: 1(default)");
     StatusBar1->SetPanelText(2, "x: 0");
     StatusBar1->SetPanelText(3, "y: 0");

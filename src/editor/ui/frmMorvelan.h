@@ -207,6 +207,15 @@ public:
     // The button bar's "new", "clear", "left", "right" and "Simulation".
     void tlbPageButton_Click(const QString& key);
     void PageStatusChanged() override;   // EditorView
+    // Device commands
+    void ConnectDeviceCommands();
+    void mnuSendAll_Click();
+    void mnuSendPage_Click();
+    void mnuSendInit_Click();
+    void mnuSendBitmap_Click();
+    void mnuSendLast_Click();
+    void SendProject(int16_t kind);
+    std::shared_ptr<class DeviceView> deviceView_;   // what the device link shows through this window
     // DeviceWindows commands
     void ConnectDeviceWindowsCommands();
     void mnuCommPort_Click();

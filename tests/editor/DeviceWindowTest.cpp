@@ -1,0 +1,59 @@
+// The "Sen&d" menu of the main window: the download runs with the menus locked
+// and the transfer panel in place of the link tree, and "Cancel" ends it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "device/DeviceLink.h"
+#include "editor/ui/frmMorvelan.h"
+#include "platform/Platform.h"
+#include "store/ProjectState.h"
+#include "support/FakeSerialPort.h"
+#include "support/SimulatedDisplay.h"
+#include "support/TestEnvironment.h"
+
+TEST(DeviceWindow, SendEntriesRunTheDownloadThroughTheTransferPanel) {
+    frmMorvelan w;
+    SimulatedDisplay display;
+    auto port = InstallFakePort(&display);
+    const std::string work = TempDir() + "/";
+    gWorkDir = work;
+    gProjectFile = work + "p.mvl";
+    gBaud = "9600";
+    WriteFileBytes(work + "Page.bin", std::string(200, 'P'));
+    WriteFileBytes(work + "init.bin", std::string(100, 'I'));
+    WriteFileBytes(work + "bitmap.bin", std::string(64, 'B'));
+    for (QAction* a : {w.mnuSendAll, w.mnuSendPage, w.mnuSendInit, w.mnuSendBitmap, w.mnuSendLast})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+
+    // The device stops answering after the first frame; "Cancel" is clicked then.
+    display.answerFrames = false;
+    bool menusLocked = false, treeHidden = false, panelShown = false;
+    std::string address;
+    TestClock().onTick.push_back([&] {
+        if (display.frames.empty() || address.size()) return;
+        menusLocked = !w.mnuDatei->menuAction()->isEnabled() && !w.mnuInfo->menuAction()->isEnabled();
+        treeHidden = w.TreeView1->isHidden() && w.Label4->isHidden();
+        panelShown = !w.fraTransfer->isHidden() && !w.cmdCancelSend->isHidden();
+        address = w.Label3->text().toStdString();
+        w.cmdCancelSend->click();
+    });
+    w.mnuSendLast->trigger();
+    EXPECT_TRUE(menusLocked);
+    EXPECT_TRUE(treeHidden);
+    EXPECT_TRUE(panelShown);
+    EXPECT_EQ(address, "80");
+    EXPECT_EQ(display.frames.size(), 1u);
+    EXPECT_EQ(display.endFrames, 1);
+    // Afterwards everything is back.
+    EXPECT_TRUE(w.mnuDatei->menuAction()->isEnabled());
+    EXPECT_FALSE(w.TreeView1->isHidden());
+    EXPECT_TRUE(w.fraTransfer->isHidden());
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(TestUi().messages.empty());
+}
