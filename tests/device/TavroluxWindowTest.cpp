@@ -344,3 +344,41 @@ TEST_F(TavroluxWindowTest, CloseHangsUpAModemConnectionOnly) {
     EXPECT_EQ(port->writes.back(), "ATH\r\n");
     EXPECT_EQ(port->breaks, 1);
 }
+
+TEST_F(TavroluxWindowTest, ChunkNeverDeliveredKeepsTheCardImageOnItUntilCloseCancelsIt) {
+    const std::string path = TempDir() + "/card.bin";
+    TestUi().files = {path};
+    display.cardSilent = true;
+    frmTavrolux d;
+    int ticks = 0;
+    TestClock().onTick.push_back([&] {
+        if (++ticks == 30) d.cmdClose->click();   // during the run: cancels, closes afterwards
+    });
+    d.cmdReadMMCAll->click();
+    EXPECT_EQ(ReadFileBytes(path), "");
+    int on = 0, off = 0;
+    for (const std::string& entry : display.log) {
+        on += entry == "MMC1";
+        off += entry == "MMC0";
+    }
+    EXPECT_GE(on, 2);          // left and re-entered card mode for the same chunk
+    EXPECT_EQ(off, on);        // and left it at the end
+    EXPECT_EQ(display.log.back(), "MMC0");
+    for (const std::string& entry : display.log)
+        if (entry.rfind("or", 0) == 0) EXPECT_EQ(entry, "or<800000000");   // always the first chunk
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(TestUi().Texts().empty());
+}
+
+TEST_F(TavroluxWindowTest, CardImageOnAnOpenModemLineEndsWithThePortsMessage) {
+    gVerbindung = 1;
+    gConnected = true;
+    port->Open();
+    const std::string path = TempDir() + "/card.bin";
+    TestUi().files = {path};
+    SaveCardImage(CardImageKind::Card, [] { return false; }, [](const std::string&) {});
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Port already open"});
+    EXPECT_EQ(ReadFileBytes(path), "");
+    EXPECT_TRUE(display.log.empty());
+}
