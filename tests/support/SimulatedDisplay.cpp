@@ -72,7 +72,7 @@ void SimulatedDisplay::Byte(unsigned char c, FakeSerialPort& port) {
         return;
     }
     // The bootloader follows any rate; the display's firmware only its own.
-    if (!modem && mode_ != Mode::BootAutobaud && mode_ != Mode::Boot && rate_ != baud) return;
+    if (!modem && baud != 0 && mode_ != Mode::BootAutobaud && mode_ != Mode::Boot && rate_ != baud) return;
     Display(c, port);
 }
 

@@ -19,7 +19,7 @@ public:
     SimulatedDisplay();
 
     // ---- Configuration ----
-    int baud = 9600;                  // the display's rate (the bootloader follows any rate)
+    int baud = 9600;                  // the display's rate, 0 for any (the bootloader follows any rate)
     bool silent = false;              // answers nothing at all
     bool presenceNak = false;         // the presence XON is answered with NAK
     std::string versionAnswer;        // the "V" answer (default: junk, "N-ID", ID 001A2B3C4D5E, version 0105)
