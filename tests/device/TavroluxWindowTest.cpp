@@ -364,8 +364,11 @@ TEST_F(TavroluxWindowTest, ChunkNeverDeliveredKeepsTheCardImageOnItUntilCloseCan
     EXPECT_GE(on, 2);          // left and re-entered card mode for the same chunk
     EXPECT_EQ(off, on);        // and left it at the end
     EXPECT_EQ(display.log.back(), "MMC0");
-    for (const std::string& entry : display.log)
-        if (entry.rfind("or", 0) == 0) EXPECT_EQ(entry, "or<800000000");   // always the first chunk
+    for (const std::string& entry : display.log) {
+        if (entry.rfind("or", 0) == 0) {
+            EXPECT_EQ(entry, "or<800000000");   // always the first chunk
+        }
+    }
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(port->IsOpen());
     EXPECT_TRUE(TestUi().Texts().empty());
