@@ -1,5 +1,6 @@
 #include "editor/ProgramState.h"
 
+#include "device/DeviceInfo.h"
 #include "device/LinkState.h"
 #include "dialogs/BitmapEditor.h"
 #include "dialogs/ObjectProperties.h"
@@ -32,6 +33,7 @@ void ResetProgramState() {
     ResetPageImageState();
     ResetGenerationHooks();
     ResetLinkState();
+    ResetDeviceWindowsState();
     ResetTables();
     ResetProjectState();
     ResetProjectCommands();

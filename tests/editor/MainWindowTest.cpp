@@ -170,7 +170,7 @@ TEST(MainWindow, MenuTreeMatchesTheInventory) {
 TEST(MainWindow, EntriesOfLaterCommandsArePresentButDisabled) {
     frmMorvelan w;
     // Every entry is found by its control name.
-    for (const char* name : {"mnuEditVarDef", "mnuBitmapImportierenDatei", "mnuCommPort", "mnuInfoSNVT"}) {
+    for (const char* name : {"mnuEditVarDef", "mnuBitmapImportierenDatei", "mnuInfoSNVT"}) {
         auto* a = w.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;

@@ -7,6 +7,9 @@
 #include "dialogs/ui/frmBitmapSize.h"
 #include "dialogs/ui/frmPaintObject.h"
 #include "dialogs/ui/frmSkalAchsen.h"
+#include "device/ui/frmBootloader.h"
+#include "device/ui/frmCommPort.h"
+#include "device/ui/frmTavrolux.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -27,6 +30,9 @@ void RegisterEditorWindows(QtUi& ui) {
         return dialog.exec();
     });
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmCommPort", [] { frmCommPort dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmTavrolux", [] { frmTavrolux dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmBootloader", [] { frmBootloader dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
     ui.RegisterWindow("frmBitmap", [] { frmBitmap d(QApplication::activeWindow()); return d.form.unloaded ? 0 : d.exec(); });

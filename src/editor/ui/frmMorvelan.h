@@ -214,6 +214,11 @@ public:
     void mnuSendLast_Click();
     void SendProject(int16_t kind);
     std::shared_ptr<class DeviceView> deviceView_;   // what the device link shows through this window
+    // DeviceWindows commands
+    void ConnectDeviceWindowsCommands();
+    void mnuCommPort_Click();
+    void mnuInfoVersion_Click();
+    void mnuBootloader_Click();
 
     // Project commands
     void ConnectProjectCommands();

@@ -1,0 +1,48 @@
+#pragma once
+// The work of the bootloader dialog that needs no window: the register reads of
+// Connect and the four operations erase, blank check, program and verify, each
+// built from single bootloader exchanges (command record, answer length).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "device/HexFile.h"
+
+// One exchange with the chip's bootloader: ReadHexData in the program.
+using HexExchange = std::function<std::string(const std::string& record, int16_t answerLength)>;
+
+enum class RegisterBox { MID, DevID1, DevID2, DevID3, BootID1, BootID2, HSB, BootVer, DevBSB, DevSBV, DevSSB };
+enum class BootStep { Erase, Blank, Program, Verify };
+
+// What the operations show in the dialog.
+class BootloaderPanel {
+public:
+    virtual ~BootloaderPanel() = default;
+    virtual void SetRegister(RegisterBox box, const std::string& value) = 0;
+    // The device choice: T89C51RC2 (true) or T89C51RD2.
+    virtual bool IsRC2() const = 0;
+    virtual void SelectRC2(bool rc2) = 0;
+    virtual void SetProgress(BootStep, double) {}
+};
+
+// The twelve register reads of Connect, in order; the device choice follows the
+// version records and the second device ID. False at the first read that
+// brought no answer (the boxes read until then keep their values).
+bool ReadConnectRegisters(BootloaderPanel& panel, const HexExchange& exchange);
+
+// The operations. Each shows "Timeout" (critical icon, its title) for a failed
+// exchange, and program and verify "No HEX-Data loaded" without an image;
+// true for success.
+bool EraseChip(BootloaderPanel& panel, const HexExchange& exchange);
+bool BlankCheck(BootloaderPanel& panel, const HexExchange& exchange);
+bool ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
+bool VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
+
+// The records.
+std::string Hex4(int32_t value);
+std::string ProgramRecord(int32_t address, const std::string& bytes);
+std::string DisplayRecord(int32_t start, int32_t end);
+// The lines of a display answer compared with the image: -1 when every byte
+// matches, the address of the first difference otherwise; -2 when the answer
+// is not the expected number of well-formed lines.
+int32_t CompareDisplayAnswer(const std::string& answer, int expectedLines, const HexImage& image);

@@ -1,0 +1,218 @@
+#include "device/MemoryImages.h"
+
+#include <fstream>
+
+#include "device/CardCommands.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceInfo.h"
+#include "device/LinkState.h"
+#include "device/SerialLink.h"
+#include "editor/EditorState.h"
+#include "platform/Legacy.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+const MemoryImageSpec kMemoryImages[3] = {
+    {"Save Flash-Image", 0x80000, 65536, true},
+    {"Save RAM-Image", 0x1000, 126976, false},
+    {"Save Data-Flash-Image", 0x20000, 131072, false},
+};
+
+const CardImageSpec kCardImages[2] = {
+    {"Save MMC-Image", "Binary (*.bin)|*.bin|All Files (*.*)|*.*", 0, 0x40000},
+    {"Save MMC-Logger-Image", "Binary (*.txt)|*.txt|All Files (*.*)|*.*", 0x200000, 0x10000},
+};
+
+std::optional<std::string> AskImageFile(const char* title, const char* filter) {
+    FileDialogSpec spec;
+    spec.title = title;
+    spec.filter = filter;
+    spec.defaultExt = "bin";
+    spec.overwritePrompt = true;
+    return TheUi().FileSave(spec);
+}
+
+void ShowTransmissionError() { MsgBox(DataTransmissionError, MsgButtons::OK, MsgIcon::Critical, ""); }
+
+// The image file, created anew; false (with the failure shown) when it cannot be.
+bool CreateImageFile(std::ofstream& file, const std::string& path) {
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (file) return true;
+    MsgBox(ErrorDescription(err::PathFileAccess));
+    return false;
+}
+
+bool AppendToImage(std::ofstream& file, const std::string& bytes) {
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.flush();
+    if (file) return true;
+    MsgBox(ErrorDescription(err::PathFileAccess));
+    return false;
+}
+
+bool Switch(Statements& s, bool on, int limit) {
+    SerialPort& port = ThePort();
+    const std::string command = CardModeCommand(on);
+    for (int tries = 0; tries < 6; ++tries) {
+        gTimeout = 30;
+        s.Step([&] {
+            port.ClearInput();
+            port.ClearOutput();
+        });
+        s.Step([&] { port.Write(command); });
+        const bool answered = PollFrom(s, 30, limit, [&] {
+            const std::string b = port.ReadByte();
+            return b == std::string(1, XON) || b == std::string(1, NAK);
+        });
+        if (answered) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ImageChunkSize() { return gVersion == 1 ? 64 : 128; }
+
+const MemoryImageSpec& MemoryImage(MemoryImageKind kind) { return kMemoryImages[static_cast<int>(kind)]; }
+const CardImageSpec& CardImage(CardImageKind kind) { return kCardImages[static_cast<int>(kind)]; }
+
+bool SaveMemoryImage(MemoryImageKind kind, const ImageProgress& progress) {
+    const MemoryImageSpec& spec = MemoryImage(kind);
+    const auto path = AskImageFile(spec.title, "Binary (*.bin)|*.bin|All Files (*.*)|*.*");
+    if (!path) return false;
+    const int chunk = ImageChunkSize();
+    const int32_t chunks = spec.bytes / chunk;
+    std::ofstream file;
+    if (!CreateImageFile(file, *path)) return false;
+    int32_t address = spec.firstAddress;
+    for (int32_t n = 0; n < chunks; ++n) {
+        if (!OpenComPort()) return false;
+        const auto page = static_cast<int16_t>(address / 4096), offset = static_cast<int16_t>(address % 4096);
+        std::string data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
+        // A short or overlong answer is asked for once more; the image never
+        // takes a chunk of another length, which would move every later byte.
+        if (static_cast<int>(data.size()) != chunk) data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
+        if (static_cast<int>(data.size()) != chunk) {
+            CloseComPort();
+            ShowTransmissionError();
+            return false;
+        }
+        address += chunk;
+        if (!AppendToImage(file, data)) {
+            CloseComPort();
+            return false;
+        }
+        progress(spec.showsChunkLength ? HexText32(address) + " / " + std::to_string(data.size()) : HexText32(address));
+        CloseComPort();
+    }
+    return true;
+}
+
+void OpenPortForCard() {
+    SerialPort& port = ThePort();
+    port.SetPortNumber(gCommPort);
+    port.SetSettings(gBaud + ",n,8,1");
+    port.Open();
+}
+
+void ClosePortAfterCard() {
+    ThePort().ClearInput();
+    ThePort().Close();
+}
+
+bool SwitchCardMode(bool on, int limit) {
+    Statements s;
+    return Switch(s, on, limit);
+}
+
+std::string ReadCardBytes(int32_t address, int16_t count) {
+    Statements s;
+    TheUi().SetWaitCursor(true);
+    s.Step(OpenPortForCard);
+    if (!Switch(s, true, 28)) {
+        s.Step(ClosePortAfterCard);
+        TheUi().SetWaitCursor(false);
+        ShowTransmissionError();
+        return "";
+    }
+    const std::string hex = ReadDataMMC(address, count, false);
+    const bool off = Switch(s, false, 28);
+    s.Step(ClosePortAfterCard);
+    TheUi().SetWaitCursor(false);
+    if (!off) ShowTransmissionError();
+    return hex;
+}
+
+void WriteCardBytes(int32_t address, int16_t count, const std::string& data) {
+    Statements s;
+    TheUi().SetWaitCursor(true);
+    s.Step(OpenPortForCard);
+    if (!Switch(s, true, 28)) {
+        s.Step(ClosePortAfterCard);
+        TheUi().SetWaitCursor(false);
+        ShowTransmissionError();
+        return;
+    }
+    s.Step([] { ThePort().ClearInput(); });
+    WriteDataMMC(address, count, data);
+    TheUi().SetWaitCursor(false);   // the card write leaves its pointer on
+    const bool off = Switch(s, false, 28);
+    s.Step(ClosePortAfterCard);
+    TheUi().SetWaitCursor(false);
+    if (!off) ShowTransmissionError();
+}
+
+void SaveCardImage(CardImageKind kind, const std::function<bool()>& cancelled, const ImageProgress& progress) {
+    const CardImageSpec& spec = CardImage(kind);
+    const auto path = AskImageFile(spec.title, spec.filter);
+    if (!path) return;
+    const int chunk = ImageChunkSize();
+    std::ofstream file;
+    if (!CreateImageFile(file, *path)) return;
+    BusyPointer busy;
+    // A port that cannot be opened or is gone ends the image.
+    Statements s({.notOpen = OnFailure::ShowAndEnd, .inUse = OnFailure::ShowAndEnd});
+    const auto fail = [&] {
+        s.Step(ClosePortAfterCard);
+        ShowTransmissionError();
+    };
+    try {
+        try {
+            OpenPortForCard();
+        } catch (const ProgramError& e) {
+            MsgBox(e.Description());
+            return;
+        }
+        if (!Switch(s, true, 29)) return fail();
+        int32_t address = spec.firstAddress;
+        int32_t count = 0;
+        for (;;) {
+            std::string data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
+            if (static_cast<int>(data.size()) < chunk) data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
+            if (static_cast<int>(data.size()) >= chunk) {
+                address += chunk;
+                // Bytes beyond the chunk would move every later chunk: only the
+                // chunk itself goes into the image.
+                if (!AppendToImage(file, data.substr(0, static_cast<size_t>(chunk)))) {
+                    s.Step(ClosePortAfterCard);
+                    return;
+                }
+                progress(HexText32(address));
+                ++count;
+            } else if (!Switch(s, false, 29) || !Switch(s, true, 29)) {
+                return fail();
+            }
+            if (cancelled() || count >= spec.maxChunks) break;
+        }
+        const bool off = Switch(s, false, 28);
+        s.Step(ClosePortAfterCard);
+        if (!off) ShowTransmissionError();
+    } catch (const EndProcedure&) {
+        try {
+            if (ThePort().IsOpen()) ThePort().Close();
+        } catch (const ProgramError&) {
+        }
+    }
+}
