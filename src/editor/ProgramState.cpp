@@ -1,5 +1,6 @@
 #include "editor/ProgramState.h"
 
+#include "definitions/SNVTOptions.h"
 #include "device/LinkState.h"
 #include "editor/Canvas.h"
 #include "editor/EditorState.h"
@@ -32,4 +33,5 @@ void ResetProgramState() {
     ResetProjectState();
     ResetProjectCommands();
     ResetModelState();
+    ResetSNVTOptionsState();
 }
