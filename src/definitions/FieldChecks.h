@@ -39,7 +39,7 @@ void CheckValue(CheckedBox& box, const std::string& typeName, int32_t low, int32
 
 // The arguments of one box's check.
 struct CheckSpec {
-    std::string typeName;   // "" = no check at all (box keeps colour and tooltip)
+    std::string typeName;   // "" = no value check (CheckValue then only clears a flag)
     int32_t low = 0;
     int32_t high = 0;
 };

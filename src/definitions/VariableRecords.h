@@ -57,7 +57,8 @@ bool VariableNameTaken(const std::string& name, int16_t exceptSlot);
 // "The Variable-Name " + name + " already exists" (title "Input error").
 std::string VariableNameExistsMessage(const std::string& name);
 
-// The next default name "Variable" + counter; raises counter past the names in use.
+// The next default name "Variable" + counter; raises counter past the names in use
+// (counter ends on the number of the name returned; New raises it once more).
 std::string NextVariableName(int16_t& counter);
 // New is possible while gVarCount is below 2000.
 bool CanAddVariable();

@@ -1,0 +1,113 @@
+#include "definitions/SchedulerPages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "definitions/DefinitionSupport.h"
+#include "definitions/SchedulerVariables.h"
+#include "editor/EditorState.h"
+#include "editor/Pages.h"
+#include "editor/Repaint.h"
+#include "generator/GeneratedFile.h"
+#include "model/ObjectSupport.h"
+#include "model/cPages.h"
+#include "platform/ProgramError.h"
+
+namespace {
+
+std::string TemplatePath(const std::string& fileName) {
+    return FindFileInFolder(TheProgram().folder, fileName);
+}
+
+// Builds one page from a template; n is the scheduler number (0: no "@" replacement).
+void BuildPage(const std::string& pageName, const std::string& fileName, int16_t n, const char* errorTitle) {
+    if (FindPageByName(pageName)) return;
+    std::string text;
+    try {
+        text = ReadPageTemplate(fileName, n);
+    } catch (const std::exception& e) {
+        // Without its template the page is left out; a later New tries again.
+        MsgBox(e.what(), MsgButtons::OK, MsgIcon::None, errorTitle);
+        return;
+    }
+    if (!gPages) gPages = std::make_shared<cPages>();
+    gPageDlgName = pageName;
+    gPageCount = static_cast<int16_t>(gPageCount + 1);
+    gPageNr = gPageCount;
+    if (gAktObj) GuardedStep(errorTitle, [] { gAktObj->Mark(false); });
+    gNewX1 = 0;
+    gNewY1 = 0;
+    gNewX2 = gMaxX;
+    gNewY2 = gMaxY;
+    gNewAktZeit = 0;
+    gPage = gPages->Add(gPageNr, gPageDlgName, gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit);
+    if (gMarked && gAktObj) GuardedStep(errorTitle, [] { gMarked = gAktObj->Mark(false); });
+    ShowPageStatus(gPageNr, gPage);
+
+    const std::string path = TemplatePath(fileName);
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find("\t\r\n", start);
+        if (end == std::string::npos) break;
+        // The record with its closing TAB and CR, without the LF.
+        const std::string record = text.substr(start, end + 2 - start);
+        start = end + 3;
+        GuardedStep(errorTitle, [&] {
+            const int16_t code = RecordReader(record).Integer();
+            PageObjectPtr object = NewPageObject(code);
+            if (!object) {
+                MsgBox("Error: " + path);
+                return;
+            }
+            object->Paste(record);
+            gPage->Add(object);
+        });
+    }
+    GuardedStep(errorTitle, [] { Update_picTemp(); });
+    gPageCopy = false;
+}
+
+}  // namespace
+
+std::string SchedulerTemplateName(bool holidays) {
+    if (holidays) return gEnglish ? "holid_us.cfg" : "holid_de.cfg";
+    return gEnglish ? "sched_us.cfg" : "sched_de.cfg";
+}
+
+std::string ReadPageTemplate(const std::string& fileName, int16_t n) {
+    const std::string path = TemplatePath(fileName);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ProgramError(err::FileNotFound, "Morvelan", ErrorDescription(err::FileNotFound) + ": " + path);
+    std::ostringstream content;
+    content << in.rdbuf();
+    const std::string bytes = content.str();
+    // Lines end in CR LF, LF or CR; a last line without an end counts too.
+    std::string text;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        text += bytes.substr(pos, end - pos) + "\t\r\n";
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+        pos = end + 1;
+    }
+    if (n > 0) {
+        const std::string number = Dec(n);
+        std::string replaced;
+        for (char c : text) {
+            if (c == '@') replaced += number;
+            else replaced += c;
+        }
+        text = replaced;
+    }
+    return text;
+}
+
+void CreateTimerPage(int16_t n) {
+    BuildPage("__Scheduler" + Dec(n), SchedulerTemplateName(false), n, "Error: CreateTimerPageError");
+}
+
+void CreateTimerDaysPage() {
+    BuildPage(SchedulerHolidaysName, SchedulerTemplateName(true), 0, "Error: CreateTimerDaysPageError");
+}

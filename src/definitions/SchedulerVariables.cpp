@@ -1,0 +1,160 @@
+#include "definitions/SchedulerVariables.h"
+
+#include "definitions/DefinitionSupport.h"
+#include "definitions/DefinitionTables.h"
+#include "definitions/SchedulerPages.h"
+#include "definitions/VariableRecords.h"
+#include "editor/EditorState.h"
+#include <vector>
+#include "platform/Legacy.h"
+#include "store/Lookups.h"
+#include "store/Tables.h"
+
+namespace {
+
+constexpr int16_t SchedulerElements = 24;
+constexpr int16_t RAM = 0;
+constexpr int16_t DataFlash = 1;
+
+// The type of a value variable whose target names no variable.
+constexpr const char* DefaultValueType = "unsigned short";
+
+void CreateEnum(const std::string& name, int16_t maxLen, const std::vector<std::string>& entries) {
+    if (FindEnumByName(name) >= 0) return;
+    const int16_t slot = NewEnum(name);
+    if (slot < 0) return;   // no free slot: nothing is created
+    tEnum& e = gEnum[slot];
+    e.MaxLen = maxLen;
+    e.MaxEntries = static_cast<int16_t>(entries.size());
+    e.Cmt = SchedulerEnumComment;
+    for (std::string& entry : e.Entry) entry.clear();
+    for (size_t i = 0; i < entries.size(); ++i) e.Entry[i] = entries[i];
+}
+
+void NewSchedulerVariable(const std::string& name, const std::string& typeName, int16_t elements, int16_t memory) {
+    NewVariable(name, typeName, "", "", elements, 0, 0, 1, SchedulerVarComment, memory);
+}
+
+// The length of a type code: the built-in type's display length or the
+// enumeration's MaxLen.
+int16_t TypeLength(int16_t typ, int16_t fallback) {
+    for (int i = 0; i < 21; ++i)
+        if (gTypeCode[i] == typ) return gTypeLen[i];
+    const int16_t e = FindEnumByID(typ);
+    return e >= 0 ? gEnum[e].MaxLen : fallback;
+}
+
+}  // namespace
+
+std::array<std::string, 12> SchedulerVarNames(int16_t n) {
+    const std::string s = Dec(n);
+    return {"__Switchpoint" + s,        "__Time" + s,
+            "__Date" + s,               "__Weekday" + s,
+            "__Activate" + s + "_1",    "__Activate" + s + "_2",
+            "__Activate" + s + "_3",    "__Activate" + s + "_4",
+            "__VarScheduler" + s + "_1", "__VarScheduler" + s + "_2",
+            "__VarScheduler" + s + "_3", "__VarScheduler" + s + "_4"};
+}
+
+void CreateSchedulerEnums() {
+    CreateEnum("__Activate", 1, {"\xB9", "\xBA"});
+    std::vector<std::string> points;
+    for (int i = 1; i <= 24; ++i) points.push_back(Dec(i));
+    CreateEnum("__Switchpoint", 2, points);
+    if (gEnglish)
+        CreateEnum("__Weekday", 10,
+                   {"Sunday    ", "Monday    ", "Tuesday   ", "Wednesday ", "Thursday  ", "Friday    ",
+                    "Saturday  ", "Holiday   ", "Workday   ", "daily     "});
+    else
+        CreateEnum("__Weekday", 10,
+                   {"Sonntag   ", "Montag    ", "Dienstag  ", "Mittwoch  ", "Donnerstag", "Freitag   ",
+                    "Samstag   ", "Feiertag  ", "Werktag   ", "t\xE4glich   "});
+}
+
+void CreateHolidayVar() {
+    if (FindVarIndex(SchedulerHolidaysName) >= 0) return;
+    NewSchedulerVariable(SchedulerHolidaysName, "Day/Month", 16, DataFlash);
+}
+
+void CreateSchedulerVars(int16_t n) {
+    CreateSchedulerEnums();
+    CreateHolidayVar();
+    const std::string s = Dec(n);
+    NewSchedulerVariable("__Switchpoint" + s, "__Switchpoint", 1, RAM);
+    NewSchedulerVariable("__Time" + s, "Time Short", SchedulerElements, DataFlash);
+    NewSchedulerVariable("__Date" + s, "Day/Month", SchedulerElements, DataFlash);
+    NewSchedulerVariable("__Weekday" + s, "__Weekday", SchedulerElements, DataFlash);
+    for (int j = 1; j <= 4; ++j)
+        NewSchedulerVariable("__Activate" + s + "_" + Dec(j), "__Activate", SchedulerElements, DataFlash);
+    for (int16_t j = 0; j < 4; ++j)
+        NewSchedulerVariable("__VarScheduler" + s + "_" + Dec(j + 1), GetSchedulerVarType(n - 1, j),
+                             SchedulerElements, DataFlash);
+}
+
+std::string GetSchedulerVarType(int16_t slot, int16_t j) {
+    if (slot < 0 || slot >= MaxSchedulers || j < 0 || j > 3) return DefaultValueType;
+    const std::string& target = gScheduler[slot].Variable[j];
+    if (target.empty()) return DefaultValueType;
+    const int16_t v = FindVarIndex(target);
+    if (v < 0) return DefaultValueType;
+    const int16_t t = gVar[v].Typ;
+    if (t < 42) {
+        for (int i = 0; i < 21; ++i)
+            if (gTypeCode[i] == t) return gTypeName[i];
+        return "";
+    }
+    const int16_t e = FindEnumByID(t);
+    return e >= 0 ? gEnum[e].Name : "";
+}
+
+void DeleteSchedulerVars(int16_t n) {
+    for (const std::string& name : SchedulerVarNames(n)) {
+        const int16_t slot = FindVarIndex(name);
+        if (slot < 0) continue;
+        gVar[slot].Name.clear();
+        if (gVarCount > 0) --gVarCount;
+    }
+}
+
+int16_t NewScheduler() {
+    const int16_t n = FreeSchedulerNumber();
+    if (n == 0) return 0;
+    CreateTimerDaysPage();
+    tScheduler& s = gScheduler[n - 1];
+    s.Name = SchedulerName(n);
+    for (std::string& target : s.Variable) target.clear();
+    CreateSchedulerVars(n);
+    ++gSchedulerCount;
+    CreateTimerPage(n);
+    return n;
+}
+
+void DeleteScheduler(int16_t slot) {
+    if (slot < 0 || slot >= MaxSchedulers || gScheduler[slot].Name.empty()) return;
+    tScheduler& s = gScheduler[slot];
+    s.Name.clear();
+    for (std::string& target : s.Variable) target.clear();
+    DeleteSchedulerVars(static_cast<int16_t>(slot + 1));
+    if (gSchedulerCount > 0) --gSchedulerCount;
+}
+
+void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
+    if (slot < 0 || slot >= MaxSchedulers) return;
+    for (int k = 0; k < 4; ++k) {
+        GuardedStep("SchedulerSelectedErr", [&] {
+            gScheduler[slot].Variable[k] = targets[k];
+            if (targets[k].empty()) return;
+            const int16_t t = FindVarIndex(targets[k]);
+            const int16_t g = FindVarIndex("__VarScheduler" + Dec(slot + 1) + "_" + Dec(k + 1));
+            if (t < 0 || g < 0 || t == g || gVar[t].Typ == gVar[g].Typ) return;
+            tVariable& value = gVar[g];
+            const tVariable& target = gVar[t];
+            value.Typ = target.Typ;
+            value.Laenge = TypeLength(value.Typ, value.Laenge);
+            value.Dezimal = target.Dezimal;
+            value.Offset = target.Offset;
+            value.Faktor = target.Faktor;
+            value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
+        });
+    }
+}

@@ -1,0 +1,226 @@
+#include "definitions/VariableRecords.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "definitions/DefinitionSupport.h"
+#include "editor/EditorState.h"
+#include "model/cGraph.h"
+#include "model/cPages.h"
+#include "model/cText.h"
+#include "platform/Legacy.h"
+#include "platform/ProgramError.h"
+#include "store/Lookups.h"
+#include "store/Tables.h"
+
+namespace {
+
+int LastEnumSlot() { return std::clamp<int>(gEnumCount, -1, MaxEnums - 1); }
+
+// The bytes of a record: element size times element count, a 16-bit integer.
+int16_t ByteCount(const tVariable& v) {
+    return ToInteger(static_cast<double>(GetTypeSize(v.Typ, v.Laenge)) * v.Array);
+}
+
+// A number box: the number the text begins with (0 for none), 16 bits, halves to even.
+int16_t LeadingInteger(const std::string& text) { return ToInteger(LeadingNumber(text)); }
+
+float SingleOf(const std::string& text) {
+    if (!IsNumberText(text)) RaiseError(err::TypeMismatch);
+    return ToSingle(LeadingNumber(TrimText(text)));
+}
+
+}  // namespace
+
+int16_t NewVariable(const std::string& name, const std::string& typeName, const std::string& source,
+                    const std::string& backup, int16_t elements, int16_t decimals, int16_t offset, float scale,
+                    const std::string& comment, int16_t memory) {
+    if (name.empty()) return -1;
+    int slot = -1;
+    for (int i = 0; i < MaxVars && slot < 0; ++i)
+        if (gVar[i].Name == name) slot = i;
+    for (int i = 0; i < MaxVars && slot < 0; ++i)
+        if (gVar[i].Name.empty()) slot = i;
+    if (slot < 0) return -1;
+
+    tVariable& v = gVar[slot];
+    v.Name = name;
+    v.Array = elements;
+    for (int i = 0; i < 21; ++i) {
+        if (typeName == gTypeName[i]) {
+            v.Typ = gTypeCode[i];
+            v.Laenge = gTypeLen[i];
+        }
+    }
+    for (int k = 0; k <= LastEnumSlot(); ++k) {
+        if (!gEnum[k].Name.empty() && typeName == gEnum[k].Name) {
+            v.Typ = gEnum[k].ID;
+            v.Laenge = gEnum[k].MaxLen;
+        }
+    }
+    GuardedStep("NewVariableErr", [&] { v.Bytes = ByteCount(v); });
+    v.Dezimal = decimals;
+    v.Offset = offset;
+    v.SNVTVariable = source;
+    v.Init = int16_t{0};
+    v.Faktor = scale;
+    v.Backup = backup;
+    v.Differential = 0;
+    v.BlockLen = 0;
+    v.SavingCycle = 0;
+    v.Comment = comment;
+    v.MemoryLocation = memory;
+    v.PopupRelation.clear();
+    if (slot >= gVarCount) gVarCount = static_cast<int16_t>(slot + 1);
+    return static_cast<int16_t>(slot);
+}
+
+void GenerateUpdateCycleVars(const std::string& name, int16_t elements) {
+    const std::string comment = "generated for update-saving-cycle by Variable " + name;
+    NewVariable("__" + name + "_In", "unsigned short", "", "", 1, 0, 0, 1, comment, 0);
+    NewVariable("__" + name + "_Out", "unsigned short", "__" + name + "_In", "", 1, 0, -1, 1, comment, 0);
+    NewVariable("__" + name + "_Time", "Time", "", "", elements, 0, 0, 1, comment, 0);
+}
+
+void StoreVariableRecord(int16_t slot, const VariablePageFields& f) {
+    if (slot < 0 || slot >= MaxVars) return;
+    tVariable& r = gVar[slot];
+    const char* title = "NodeUpdateErr";
+    r.Name = f.name;
+    GuardedStep(title, [&] {
+        if (f.typeEntry >= 0 && f.typeEntry <= 20) {
+            r.Typ = gTypeCode[f.typeEntry];
+        } else if (f.typeEntry > 20) {
+            for (int k = 0; k <= LastEnumSlot(); ++k)
+                if (!gEnum[k].Name.empty() && gEnum[k].Name == f.typeText) r.Typ = gEnum[k].ID;
+        }
+    });
+    GuardedStep(title, [&] { r.Laenge = LeadingInteger(f.len); });
+    GuardedStep(title, [&] { r.Dezimal = LeadingInteger(f.decimals); });
+    GuardedStep(title, [&] { r.Array = LeadingInteger(f.elements); });
+    r.Offset = f.offset;
+    r.SNVTVariable = f.source;
+    r.Init = f.init;
+    GuardedStep(title, [&] { r.Faktor = SingleOf(f.scale); });
+    r.Backup = f.backup;
+    r.NoPropagate = f.noPropagate;
+    r.UserEditPropagate = f.userEdit;
+    r.Differential = static_cast<int16_t>(f.differential);
+    r.MemoryLocation = static_cast<int16_t>(f.memory);
+    GuardedStep(title, [&] { r.BlockLen = LeadingInteger(f.block); });
+    r.SavingCycle = static_cast<int16_t>(f.savingCycle);
+    if (r.SavingCycle == SavingCycleWhenUpdate)
+        GuardedStep(title, [&] { GenerateUpdateCycleVars(r.Name, r.Array); });
+    r.Comment = f.comment;
+    GuardedStep(title, [&] {
+        // An empty box means no comparison value.
+        if (TrimText(f.popup).empty()) r.PopupValue = 0;
+        else if (r.Typ == 8) r.PopupValue = SingleOf(f.popup);
+        else r.PopupValue = static_cast<float>(ToLong(SingleOf(f.popup)));
+    });
+    r.PopupRelation = f.popupRelation;
+    GuardedStep(title, [&] { r.Bytes = ByteCount(r); });
+}
+
+bool VariableNameTaken(const std::string& name, int16_t exceptSlot) {
+    for (int i = 0; i < MaxVars; ++i)
+        if (i != exceptSlot && gVar[i].Name == name) return true;
+    return false;
+}
+
+std::string VariableNameExistsMessage(const std::string& name) {
+    return "The Variable-Name " + name + " already exists";
+}
+
+std::string NextVariableName(int16_t& counter) {
+    std::string name = "Variable" + Dec(counter);
+    while (FindVarIndex(name) >= 0) {
+        ++counter;
+        name = "Variable" + Dec(counter);
+    }
+    return name;
+}
+
+bool CanAddVariable() { return gVarCount < MaxVars; }
+
+void DeleteVariable(int16_t slot) {
+    if (slot < 0 || slot >= MaxVars) return;
+    gVar[slot].Name.clear();
+    if (gVarCount > 0) --gVarCount;
+}
+
+void DropNewVariable(int16_t slot) {
+    if (slot < 0 || slot >= MaxVars) return;
+    gVar[slot].Name.clear();
+}
+
+namespace {
+
+// The name a source or destination field refers to: the text before its first "."
+// or "[" (so "Old", "Old[3]", "Old.value" and "Old[2].value" all belong to "Old").
+size_t NamePartLength(const std::string& field) {
+    const size_t end = field.find_first_of(".[");
+    return end == std::string::npos ? field.size() : end;
+}
+
+bool BelongsTo(const std::string& field, const std::string& name) {
+    return !name.empty() && field.compare(0, NamePartLength(field), name) == 0 && NamePartLength(field) == name.size();
+}
+
+}  // namespace
+
+void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count) {
+    count = 0;
+    for (int i = 0; i < MaxVars; ++i) {
+        tVariable& v = gVar[i];
+        // A free slot's fields belong to no variable.
+        if (v.Name.empty()) continue;
+        GuardedStep(nullptr, [&] {
+            for (std::string* field : {&v.SNVTVariable, &v.Backup}) {
+                if (!BelongsTo(*field, oldName)) continue;
+                if (newName.empty()) v.Name.clear();
+                else *field = newName + field->substr(oldName.size());
+                ++count;
+            }
+        });
+    }
+}
+
+int16_t RenameVarInPages(const std::string& oldName, const std::string& newName) {
+    int16_t count = 0;
+    if (!gPages || oldName.empty()) return 0;
+    auto rename = [&](auto get, auto set) {
+        GuardedStep(nullptr, [&] {
+            if (get() == oldName) {
+                set(newName);
+                ++count;
+            }
+        });
+    };
+    for (const PagePtr& page : *gPages) {
+        if (!page) continue;
+        for (const PageObjectPtr& object : *page) {
+            if (!object) continue;
+            int16_t tag = 0;
+            GuardedStep(nullptr, [&] { tag = object->Tag(); });
+            if (tag == ObjectKind::Text) {
+                auto* t = dynamic_cast<cText*>(object.get());
+                if (!t) continue;
+                rename([&] { return t->Variable(); }, [&](const std::string& s) { t->Variable(s); });
+                rename([&] { return t->Adresse(); }, [&](const std::string& s) { t->Adresse(s); });
+                rename([&] { return t->Zeitber(); }, [&](const std::string& s) { t->Zeitber(s); });
+            } else if (tag == ObjectKind::Diagram || tag == ObjectKind::Bargraph) {
+                auto* g = dynamic_cast<cGraph*>(object.get());
+                if (!g) continue;
+                rename([&] { return g->Variable(); }, [&](const std::string& s) { g->Variable(s); });
+                rename([&] { return g->Variable2(); }, [&](const std::string& s) { g->Variable2(s); });
+                rename([&] { return g->Variable3(); }, [&](const std::string& s) { g->Variable3(s); });
+                rename([&] { return g->Maximum(); }, [&](const std::string& s) { g->Maximum(s); });
+                rename([&] { return g->Minimum(); }, [&](const std::string& s) { g->Minimum(s); });
+                rename([&] { return g->Zeit(); }, [&](const std::string& s) { g->Zeit(s); });
+                rename([&] { return g->Anzahl(); }, [&](const std::string& s) { g->Anzahl(s); });
+            }
+        }
+    }
+    return count;
+}
