@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "definitions/ui/frmSNVT.h"
+#include "definitions/ui/frmSNVTopt.h"
+#include "definitions/ui/frmVarDef.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -22,4 +25,7 @@ void RegisterEditorWindows(QtUi& ui) {
     });
     ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
     ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmVarDef", [] { frmVarDef dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmSNVT", [] { frmSNVT dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmSNVTopt", [] { frmSNVTopt dialog(QApplication::activeWindow()); return dialog.exec(); });
 }

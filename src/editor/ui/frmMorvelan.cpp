@@ -64,6 +64,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     BuildToolBar();
     BuildCentral();
     ConnectPagesCommands();
+    ConnectDefinitionsCommands();
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar

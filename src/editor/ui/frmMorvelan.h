@@ -207,6 +207,10 @@ public:
     // The button bar's "new", "clear", "left", "right" and "Simulation".
     void tlbPageButton_Click(const QString& key);
     void PageStatusChanged() override;   // EditorView
+    // Definitions commands
+    void ConnectDefinitionsCommands();
+    void mnuEditVarDef_Click();
+    void mnuInfoSNVT_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
