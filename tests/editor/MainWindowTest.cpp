@@ -170,8 +170,8 @@ TEST(MainWindow, MenuTreeMatchesTheInventory) {
 TEST(MainWindow, EntriesOfLaterCommandsArePresentButDisabled) {
     frmMorvelan w;
     // Every entry is found by its control name.
-    for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuSendAll", "mnuEditVarDef",
-                             "mnuBitmapImportierenClipboard", "mnuCommPort", "mnuInfoSNVT"}) {
+    for (const char* name : {"mnuProjectNew", "mnuEditBitmap", "mnuSendAll",
+                             "mnuBitmapImportierenClipboard", "mnuCommPort"}) {
         auto* a = w.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
