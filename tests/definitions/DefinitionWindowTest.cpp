@@ -464,3 +464,35 @@ TEST(DefinitionWindow, MainWindowEntriesOpenTheWindows) {
     main.Button(main.tlbButtons, "variables")->trigger();
     EXPECT_EQ(TestUi().modalWindows, (std::vector<std::string>{"frmVarDef", "frmSNVT", "frmVarDef"}));
 }
+
+TEST(DefinitionWindow, ValueChecksFlagABoxAndKeyFiltersDropCharacters) {
+    StartDefinitions();
+    NewVariable("Year1", "Year", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    EXPECT_EQ(TestUi().waitCursor, 0);   // the start-up tick restored the pointer
+    win.Click(w.treeVars, "#1");
+    const QString tip = w.txtLen->toolTip();
+    w.txtLen->setText("17");
+    w.CheckBoxValue(w.txtLen);
+    EXPECT_EQ(w.txtLen->toolTip(), "Value exceeds limits !");
+    EXPECT_FALSE(w.txtLen->styleSheet().isEmpty());
+    w.txtLen->setText("16");
+    w.CheckBoxValue(w.txtLen);
+    EXPECT_EQ(w.txtLen->toolTip(), tip);
+    EXPECT_TRUE(w.txtLen->styleSheet().isEmpty());
+    // The initial value is checked by the variable's type.
+    w.txtInit->setText("1997");
+    w.CheckBoxValue(w.txtInit);
+    EXPECT_EQ(w.txtInit->toolTip(), "Value exceeds limits !");
+    w.txtInit->setText("1998");
+    w.CheckBoxValue(w.txtInit);
+    EXPECT_EQ(w.txtInit->toolTip(), "Initial value when rebooting the device");
+
+    w.txtName->clear();
+    for (const char* key : {"a", ".", "b", " ", "c", "_"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(w.txtName, &press);
+    }
+    EXPECT_EQ(w.txtName->text(), "abc_");
+}

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "definitions/DefinitionTrees.h"
+#include "definitions/FieldChecks.h"
 #include "definitions/ui/KeyedTree.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -102,7 +103,9 @@ frmVarDef::frmVarDef(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
-frmVarDef::~frmVarDef() = default;
+frmVarDef::~frmVarDef() {
+    if (waitCursor_) TheUi().SetWaitCursor(false);
+}
 
 // ---------------------------------------------------------------------------
 // Layout
@@ -373,7 +376,47 @@ bool frmVarDef::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Delete) return !watched->property("morvelanDeletePasses").toBool();
         if (!key->text().isEmpty()) return true;   // typed characters are discarded
     }
+    if (event->type() == QEvent::KeyPress && watched->property("morvelanKeyFilter").isValid()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::string typed = FromQString(key->text());
+        if (typed.size() == 1) {
+            const int code = static_cast<unsigned char>(typed[0]);
+            const bool nameBox = watched->property("morvelanKeyFilter").toString() == "name";
+            const int entered = nameBox ? NameKeyFilter(code) : DisplayTextKeyFilter(code);
+            if (entered == 0) return true;
+            if (entered != code) {
+                static_cast<QLineEdit*>(watched)->insert(ToQString(std::string(1, static_cast<char>(entered))));
+                return true;
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched->property("morvelanChecked").toBool())
+        CheckBoxValue(static_cast<QLineEdit*>(watched));
     return QDialog::eventFilter(watched, event);
+}
+
+void frmVarDef::CheckBoxValue(QLineEdit* box) {
+    if (refocusing_) return;   // the focus leaves because a flagged box takes it back
+    CheckSpec spec;
+    if (box == txtInit) {
+        spec = InitCheckSpec(cboType->currentIndex(), FromQString(txtName->text()), FromQString(txtComment->text()));
+    } else if (const auto fixed = FieldCheckFor(FromQString(box->objectName()))) {
+        spec = *fixed;
+    }
+    if (spec.typeName.empty()) return;   // no check: the box keeps its colour and tooltip
+    CheckedBox& c = checks_[box];
+    c.text = FromQString(box->text());
+    c.toolTip = FromQString(box->toolTip());
+    CheckValue(c, spec.typeName, spec.low, spec.high);
+    box->setToolTip(ToQString(c.toolTip));
+    box->setStyleSheet(c.backColor == CheckFailColor ? QString("QLineEdit { background-color: #FFFFC0; }")
+                                                     : QString());
+    box->setProperty("morvelanFlagged", c.flagged);
+    if (c.focusBack) {
+        refocusing_ = true;
+        box->setFocus();
+        refocusing_ = false;
+    }
 }
 
 void frmVarDef::ConnectHandlers() {
@@ -409,6 +452,22 @@ void frmVarDef::ConnectHandlers() {
         PickOnly(c, false);
     for (QComboBox* c : cboSource) PickOnly(c, false);
     PickOnly(cboSNVT, true);
+
+    // Key filters of the name boxes and the boxes of display text.
+    for (QLineEdit* e : {txtName, txtEnumName, txtSNVTName}) {
+        e->setProperty("morvelanKeyFilter", "name");
+        e->installEventFilter(this);
+    }
+    for (QLineEdit* e : {txtInit, txtEnumEntry}) {
+        e->setProperty("morvelanKeyFilter", "display");
+        e->installEventFilter(this);
+    }
+    // Value checks when a box loses the focus.
+    for (QLineEdit* e : {txtElements, txtBlock, txtLen, txtDecimals, txtOffset, txtScale, txtPopup, txtInit,
+                         txtSNVTArray, txtSNVTPoll}) {
+        e->setProperty("morvelanChecked", true);
+        e->installEventFilter(this);
+    }
 
     // Trees.
     connect(treeVars, &KeyedTree::NodeClick, this, [this](QTreeWidgetItem* n) { treeVars_NodeClick(n); });
@@ -501,7 +560,8 @@ void frmVarDef::FillVariablesTree(const char* title) {
 
 void frmVarDef::Form_Load() {
     gSaved = false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TheUi().SetWaitCursor(true);
+    waitCursor_ = true;
     m_EnumCounter = m_SNVTCounter = m_VarCounter = m_LogicCounter = 1;
     Guard("Form_LoadErr", [&] {
         cboSNVTModifier->addItems({"", "synchronized", "polled"});
@@ -543,14 +603,16 @@ void frmVarDef::Form_Load() {
 
 void frmVarDef::Timer1_Timer() {
     Timer1->stop();
-    for (QLineEdit* e : {txtBlock, txtDecimals, txtElements, txtEnumMaxLen, txtLen, txtOffset, txtScale, txtSNVTArray,
-                         txtSNVTPoll, txtInit}) {
+    // Each box is enabled and checked once on its empty text, which passes.
+    for (QLineEdit* e : {txtBlock, txtInit, txtDecimals, txtElements, txtEnumMaxLen, txtLen, txtOffset, txtScale,
+                         txtSNVTArray, txtSNVTPoll}) {
         e->setEnabled(true);
-        e->setStyleSheet(QString());
+        CheckBoxValue(e);
     }
     NoSNVTSelected();
     NoNodeSelected();
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (waitCursor_) TheUi().SetWaitCursor(false);
+    waitCursor_ = false;
 }
 
 void frmVarDef::SSTab1_Click(int PreviousTab) {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 
 class KeyedTree;
@@ -19,6 +20,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QTreeWidgetItem;
+struct CheckedBox;
 
 class frmVarDef : public QDialog {
     Q_OBJECT
@@ -163,6 +165,8 @@ public:
     void EnumChanged();
     void SetLogicChanged();
     void FillVariablesTree(const char* title);
+    // The value check of a box as it loses the focus (boxes without one pass).
+    void CheckBoxValue(QLineEdit* box);
 
     // --- Variables page --------------------------------------------------------------
     void treeVars_NodeClick(QTreeWidgetItem* node);
@@ -258,6 +262,9 @@ private:
     // never treats its stored record as new.
     bool IsNewOn(int page) const { return m_IsNew && newOnPage_ == page; }
     int newOnPage_ = -1;
+    bool waitCursor_ = false;
+    bool refocusing_ = false;   // a flagged box is taking the focus back
+    std::map<const QLineEdit*, struct CheckedBox> checks_;
     int previousTab_ = 2;
     bool loading_ = false;
     QWidget* pickOnlyDeletePasses_ = nullptr;
