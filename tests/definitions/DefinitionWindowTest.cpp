@@ -22,6 +22,7 @@
 #include "definitions/ui/frmSNVTopt.h"
 #include "definitions/ui/frmVarDef.h"
 #include "editor/ui/frmMorvelan.h"
+#include "store/Lookups.h"
 #include "store/ProjectState.h"
 #include "definitions/DefinitionsTestSupport.h"
 
@@ -495,4 +496,85 @@ TEST(DefinitionWindow, ValueChecksFlagABoxAndKeyFiltersDropCharacters) {
         QApplication::sendEvent(w.txtName, &press);
     }
     EXPECT_EQ(w.txtName->text(), "abc_");
+}
+
+TEST(DefinitionWindow, SchedulerNewTargetAndDelete) {
+    StartDefinitions();
+    NewVariable("Setpoint", "Float", "", "", 1, 2, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(3);
+    EXPECT_FALSE(w.cboVariable[0]->isEnabled());   // no scheduler yet
+    w.cmdTimerNew->click();
+    EXPECT_EQ(gScheduler[0].Name, "Scheduler1");
+    EXPECT_EQ(gSchedulerCount, 1);
+    EXPECT_EQ(w.treeTimer->Keys(),
+              (std::vector<std::string>{"Scheduler1", "#Scheduler1_Variable0", "#Scheduler1_Variable1",
+                                        "#Scheduler1_Variable2", "#Scheduler1_Variable3"}));
+    EXPECT_EQ(w.txtTimer->text(), "Scheduler1");
+    ASSERT_TRUE(w.cboVariable[1]->isEnabled());
+    EXPECT_EQ(w.cboVariable[1]->itemText(0), "");
+
+    Choose(w.cboVariable[1], "Setpoint");
+    w.cboVariable_Click(1);
+    EXPECT_TRUE(w.cmdTimerUpdate->isEnabled());
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdTimerUpdate->click();
+    EXPECT_EQ(TestUi().Texts().back(), "Do you really want to update the Scheduler1 ?");
+    EXPECT_EQ(gScheduler[0].Variable[1], "Setpoint");
+    EXPECT_EQ(KeyedTree::TextOf(w.treeTimer->Find("#Scheduler1_Variable1")), "Setpoint");
+    const int16_t value = FindVarIndex("__VarScheduler1_2");
+    ASSERT_GE(value, 0);
+    EXPECT_EQ(gVar[value].Typ, 8);
+    EXPECT_FALSE(w.m_Changed);
+
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdTimerDelete->click();
+    EXPECT_EQ(gScheduler[0].Name, "");
+    EXPECT_EQ(gSchedulerCount, 0);
+    EXPECT_TRUE(w.treeTimer->Keys().empty());
+    // Delete with nothing left asks with an empty name and changes nothing.
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdTimerDelete->click();
+    EXPECT_EQ(TestUi().Texts().back(), "Do you really want to delete the  ?");
+    EXPECT_EQ(gSchedulerCount, 0);
+}
+
+TEST(DefinitionWindow, VariableTypeChangeMovesItsNodeAndDeleteRemovesIt) {
+    StartDefinitions();
+    NewVariable("Count", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("Other", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, "#1");
+    Choose(w.cboType, "signed long");
+    w.txtName->setText("Counter");
+    TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::No};
+    w.cmdUpdate->click();
+    EXPECT_EQ(TestUi().Texts(), (std::vector<std::string>{"Do you really want to update the Variable: Counter ?",
+                                                           "Do want to change the name in assigned variables ?",
+                                                           "Do want to change the name in pages ?"}));
+    EXPECT_EQ(gVar[0].Name, "Counter");
+    EXPECT_EQ(gVar[0].Typ, 5);
+    QTreeWidgetItem* node = w.treeVars->Find("#1");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(KeyedTree::KeyOf(node->parent()), "signed long");
+    EXPECT_EQ(KeyedTree::TextOf(node), "Counter");
+
+    // A name that another variable bears is refused before the question.
+    TestUi().messages.clear();
+    w.txtName->setText("Other");
+    w.cmdUpdate->click();
+    EXPECT_EQ(TestUi().Texts(), (std::vector<std::string>{"The Variable-Name Other already exists"}));
+    EXPECT_EQ(gVar[0].Name, "Counter");
+    w.cmdCancel->click();
+    EXPECT_EQ(w.txtName->text(), "Counter");
+
+    const int16_t count = gVarCount;
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdDelete->click();
+    EXPECT_EQ(gVar[0].Name, "");
+    EXPECT_EQ(gVarCount, count - 1);
+    EXPECT_EQ(w.treeVars->Find("#1"), nullptr);
+    EXPECT_FALSE(w.txtName->isEnabled());
 }
