@@ -578,3 +578,52 @@ TEST(DefinitionWindow, VariableTypeChangeMovesItsNodeAndDeleteRemovesIt) {
     EXPECT_EQ(w.treeVars->Find("#1"), nullptr);
     EXPECT_FALSE(w.txtName->isEnabled());
 }
+
+TEST(DefinitionWindow, ShownValuesAreNeverCutByTheInputLimits) {
+    StartDefinitions();
+    const int16_t slot = NewVariable("Log", "unsigned long", "", "", 4096, 0, 0, 1.0f, "", 0);
+    gVar[slot].BlockLen = 4096;
+    gVar[slot].Laenge = 3;
+    gVar[slot].Init = std::string("123456");
+    gVar[slot].SavingCycle = 1;
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, "#1");
+    EXPECT_EQ(Str(w.txtBlock), "4096");
+    EXPECT_EQ(Str(w.txtInit), "123456");
+    EXPECT_EQ(Str(w.txtElements), "4096");
+    // Typing stops at the limit (three characters in the block box).
+    w.txtBlock->clear();
+    for (const char* key : {"1", "2", "3", "4"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(w.txtBlock, &press);
+    }
+    EXPECT_EQ(Str(w.txtBlock), "123");
+}
+
+TEST(DefinitionWindow, ShownVariableOffersItsSourcesAndDestinations) {
+    StartDefinitions();
+    SetSnvtRows(0, {{39, "SNVT_temp_p", "signed long"}});
+    gNV[0].Name = "nviTemp";
+    gNV[0].TypeID = 39;
+    gNV[0].Type = "SNVT_temp_p";
+    gNV[0].IO = "input";
+    gNV[0].Array = 1;
+    gNV[1] = gNV[0];
+    gNV[1].Name = "nvoTemp";
+    gNV[1].IO = "output";
+    gVar[2].Name = "LedRed";
+    NewVariable("Room", "signed long", "nviTemp", "nvoTemp", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, "#" + std::to_string(FindVarIndex("Room") + 1));
+    EXPECT_EQ(w.cboSNVT->currentText(), "nviTemp");
+    EXPECT_EQ(w.cboBackup->currentText(), "nvoTemp");
+    ASSERT_GE(w.cboSNVT->count(), 1);
+    EXPECT_EQ(w.cboSNVT->itemText(0), "nviTemp");
+    EXPECT_GE(w.cboBackup->findText("nvoTemp"), 0);
+    EXPECT_GE(w.cboBackup->findText("LedRed"), 0);
+    EXPECT_FALSE(w.chkNoPropagate->isHidden());   // the destination is a network output
+    EXPECT_EQ(w.Label8->text(), "Dest.-Variable:");
+    EXPECT_FALSE(w.m_Changed);
+}

@@ -26,13 +26,17 @@
 #include "store/ProjectState.h"
 #include "store/Tables.h"
 
+// The limit applies to typing only: a text the program puts into the box is kept
+// whole (a cut text would be stored cut by the next Update).
+void SetInputLimit(QLineEdit* box, int limit) { box->setProperty("morvelanInputLimit", limit); }
+
 namespace {
 
 QLineEdit* Box(QWidget* parent, const char* name, const char* tip = nullptr, int maxLength = 0) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     if (tip) e->setToolTip(tip);
-    if (maxLength > 0) e->setMaxLength(maxLength);
+    SetInputLimit(e, maxLength);
     return e;
 }
 
@@ -376,6 +380,14 @@ bool frmVarDef::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Delete) return !watched->property("morvelanDeletePasses").toBool();
         if (!key->text().isEmpty()) return true;   // typed characters are discarded
     }
+    if (event->type() == QEvent::KeyPress && watched->property("morvelanInputLimit").toInt() > 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* box = static_cast<QLineEdit*>(watched);
+        const QString typed = key->text();
+        if (typed.size() == 1 && typed[0].unicode() >= 32 &&
+            box->text().size() - box->selectedText().size() >= watched->property("morvelanInputLimit").toInt())
+            return true;
+    }
     if (event->type() == QEvent::KeyPress && watched->property("morvelanKeyFilter").isValid()) {
         auto* key = static_cast<QKeyEvent*>(event);
         const std::string typed = FromQString(key->text());
@@ -462,6 +474,8 @@ void frmVarDef::ConnectHandlers() {
         e->setProperty("morvelanKeyFilter", "display");
         e->installEventFilter(this);
     }
+    // Input limits of the boxes.
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     // Value checks when a box loses the focus.
     for (QLineEdit* e : {txtElements, txtBlock, txtLen, txtDecimals, txtOffset, txtScale, txtPopup, txtInit,
                          txtSNVTArray, txtSNVTPoll}) {

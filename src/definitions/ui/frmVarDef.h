@@ -22,6 +22,9 @@ class QTimer;
 class QTreeWidgetItem;
 struct CheckedBox;
 
+// The number of characters a box takes by typing (0 = no limit).
+void SetInputLimit(QLineEdit* box, int limit);
+
 class frmVarDef : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 // The definition window's Enumerations page.
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -63,7 +64,7 @@ void frmVarDef::EnumSelected() {
         txtEnumMaxEntries->setText(QString::number(e.MaxEntries));
         txtEnumComment->setText(ToQString(e.Cmt));
         const bool entry = m_EntryIndex >= 0 && m_EntryIndex < static_cast<int>(e.Entry.size());
-        txtEnumEntry->setMaxLength(e.MaxLen > 0 ? e.MaxLen : 32767);
+        SetInputLimit(txtEnumEntry, std::max<int>(e.MaxLen, 0));
         if (entry) {
             txtEnumEntry->setText(ToQString(e.Entry[m_EntryIndex]));
             txtEnumEntry->setEnabled(true);

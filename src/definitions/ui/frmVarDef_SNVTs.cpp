@@ -56,8 +56,12 @@ void frmVarDef::SNVTSelected() {
         lblSNVTType->setText(QString::number(gSNVT[FindSNVTByName(Text(cboSNVTType))].TypeID));
     });
     Guard("SNVTSelectedErr", [&] {
-        cboSNVTIO->setCurrentIndex(r.IO.empty() ? -1 : IndexOfText(cboSNVTIO, r.IO));
-        cboSNVTModifier->setCurrentIndex(r.Modifier.empty() ? -1 : IndexOfText(cboSNVTModifier, r.Modifier));
+        // As with the type: an empty value selects nothing, an unknown one leaves the selection.
+        for (auto [list, value] : {std::pair<QComboBox*, const std::string*>{cboSNVTIO, &r.IO},
+                                   {cboSNVTModifier, &r.Modifier}}) {
+            if (value->empty()) list->setCurrentIndex(-1);
+            else if (const int i = IndexOfText(list, *value); i >= 0) list->setCurrentIndex(i);
+        }
     });
     Guard("SNVTSelectedErr", [&] {
         txtSNVTClass->setText(ToQString(r.Class));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "definitions/DefinitionTrees.h"
 #include "definitions/SourceLists.h"
@@ -68,7 +69,7 @@ void frmVarDef::NodeSelected() {
         cboSNVT->setEditText(ToQString(r.SNVTVariable));
     });
     step([&] {
-        txtInit->setMaxLength(txtLen->text().toInt() > 0 ? txtLen->text().toInt() : 32767);
+        SetInputLimit(txtInit, std::max(txtLen->text().toInt(), 0));
         txtInit->setText(ToQString(VariantToText(r.Init)));
     });
     step([&] {
@@ -182,15 +183,12 @@ void frmVarDef::SelectVarControls() {
 
 void frmVarDef::FillCboSource(int typ, int elements, const std::string& name) {
     const SourceLists lists = ::FillCboSource(static_cast<int16_t>(typ), elements, name);
-    const QString source = cboSNVT->currentText(), backup = cboBackup->currentText();
     cboSNVT->clear();
     cboBackup->clear();
     for (const std::string& s : lists.source) cboSNVT->addItem(ToQString(s));
     for (const std::string& s : lists.backup) cboBackup->addItem(ToQString(s));
     cboSNVT->setCurrentIndex(-1);
     cboBackup->setCurrentIndex(-1);
-    (void)source;
-    (void)backup;
 }
 
 void frmVarDef::FillCboBackup(int typ, int elements, const std::string& name) {
