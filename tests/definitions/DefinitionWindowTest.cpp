@@ -627,3 +627,31 @@ TEST(DefinitionWindow, ShownVariableOffersItsSourcesAndDestinations) {
     EXPECT_EQ(w.Label8->text(), "Dest.-Variable:");
     EXPECT_FALSE(w.m_Changed);
 }
+
+TEST(DefinitionWindow, ShowingAVariableAppliesTheCycleAndMemoryRules) {
+    StartDefinitions();
+    const int16_t log = NewVariable("Log", "unsigned short", "", "", 10, 0, 0, 1.0f, "", 0);
+    gVar[log].SavingCycle = 18;
+    const int16_t card = NewVariable("Card", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 2);
+    Window win;
+    frmVarDef& w = win.w;
+    // "when update occurs" needs 256 elements: the page stands in the edit state.
+    win.Click(w.treeVars, "#" + std::to_string(log + 1));
+    EXPECT_EQ(Str(w.txtElements), "256");
+    EXPECT_FALSE(w.txtElements->isEnabled());
+    EXPECT_TRUE(w.m_Changed);
+    EXPECT_TRUE(w.cmdUpdate->isEnabled());
+    EXPECT_FALSE(w.cmdClose[0]->isEnabled());
+    EXPECT_EQ(gVar[log].Array, 10);   // the record changes only on Update
+    w.cmdCancel->click();
+    EXPECT_EQ(Str(w.txtElements), "256");
+
+    // The memory card is refused with the large display.
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::No};   // the update question of the page left
+    win.Click(w.treeVars, "#" + std::to_string(card + 1));
+    ASSERT_FALSE(TestUi().messages.empty());
+    EXPECT_EQ(TestUi().messages.back().text, "Memorytype Multimedia-Card is only in the device Quillarn available !");
+    EXPECT_EQ(TestUi().messages.back().title, "Info");
+    EXPECT_EQ(w.cboMemory->currentIndex(), 1);
+}

@@ -652,6 +652,7 @@ void frmVarDef::SSTab1_Click(int PreviousTab) {
             case 3: FillCboVariable(); break;
             case 1: FillTreeEnum(); break;
             case 4:
+                m_LogicParentText.clear();   // New takes no result from an earlier visit
                 FillLogicTree();
                 NoLogicSelected();
                 break;

@@ -119,7 +119,9 @@ void frmVarDef::NodeSelected() {
                                                       cboPopup, txtPopup})
         w->setEnabled(true);
     if (r.SavingCycle == SavingCycleWhenUpdate && r.Array != 256) {
-        txtElements->setText("256");
+        // The box's handler runs also when the cycle's handler already put 256 there.
+        if (txtElements->text() == "256") txtElements_Change();
+        else txtElements->setText("256");
         txtElements->setEnabled(false);
         cmdAdd->setEnabled(false);
         cmdUpdate->setEnabled(true);
