@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +29,23 @@
 
 // The limit applies to typing only: a text the program puts into the box is kept
 // whole (a cut text would be stored cut by the next Update).
+void FillList(QComboBox* list, const std::vector<std::string>& entries) {
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const std::string& e : entries) list->addItem(ToQString(e));
+    list->setCurrentIndex(-1);
+    if (list->isEditable()) list->setEditText(QString());
+}
+
+void AppendToList(QComboBox* list, const std::vector<std::string>& entries) {
+    const QSignalBlocker block(list);
+    const int index = list->currentIndex();
+    const QString text = list->currentText();
+    for (const std::string& e : entries) list->addItem(ToQString(e));
+    list->setCurrentIndex(index);
+    if (list->isEditable()) list->setEditText(text);
+}
+
 void SetInputLimit(QLineEdit* box, int limit) { box->setProperty("morvelanInputLimit", limit); }
 
 namespace {
@@ -565,11 +583,9 @@ void frmVarDef::SetCurrentNode(KeyedTree* tree, QTreeWidgetItem* node) {
 
 void frmVarDef::FillVariablesTree(const char* title) {
     treeVars->Clear();
-    cboType->clear();
-    for (const std::string& name : TypeListNames()) cboType->addItem(ToQString(name));
+    FillList(cboType, TypeListNames());
     // A refused node (an enumeration bearing a type's name) is reported; the rest is built.
     for (const TreeNodeSpec& n : VariablesTreeNodes()) Guard(title, [&] { treeVars->AddNode(n); });
-    cboType->setCurrentIndex(-1);
 }
 
 void frmVarDef::Form_Load() {
@@ -578,30 +594,27 @@ void frmVarDef::Form_Load() {
     waitCursor_ = true;
     m_EnumCounter = m_SNVTCounter = m_VarCounter = m_LogicCounter = 1;
     Guard("Form_LoadErr", [&] {
-        cboSNVTModifier->addItems({"", "synchronized", "polled"});
-        cboSNVTIO->addItems({"input", "output"});
-        cboDiff->addItems({"no", "yes"});
-        cboSave->addItems({"", "1 minute", "2 minutes", "3 minutes", "4 minutes", "5 minutes", "10 minutes",
+        FillList(cboSNVTModifier, {"", "synchronized", "polled"});
+        FillList(cboSNVTIO, {"input", "output"});
+        FillList(cboDiff, {"no", "yes"});
+        FillList(cboSave, {"", "1 minute", "2 minutes", "3 minutes", "4 minutes", "5 minutes", "10 minutes",
                            "15 minutes", "20 minutes", "30 minutes", "1 hour", "2 hours", "4 hours", "6 hours",
                            "8 hours", "12 hours", "daily", "weekly", "when update occurs"});
-        cboSave->setCurrentIndex(-1);
-        cboPopup->addItems({"", "<", "=", "<>", ">"});
+        FillList(cboPopup, {"", "<", "=", "<>", ">"});
     });
     FillVariablesTree("Form_LoadErr");
     // The SNVT types and the network variables under them.
-    for (const std::string& type : SNVTTypeNames()) {
-        cboSNVTType->addItem(ToQString(type));
-        Guard("Form_LoadErr", [&] { treeSNVT->AddNode("", type, type); });
-    }
-    cboSNVTType->setCurrentIndex(-1);
-    cboSNVT->clear();
+    const std::vector<std::string> types = SNVTTypeNames();
+    FillList(cboSNVTType, types);
+    for (const std::string& type : types) Guard("Form_LoadErr", [&] { treeSNVT->AddNode("", type, type); });
+    FillList(cboSNVT, {});
     QTreeWidgetItem* last = nullptr;
     for (const TreeNodeSpec& n : NVTreeChildren()) {
         // A network variable without a type has no node; one whose type is unknown is reported.
         Guard("Form_LoadErr", [&] { last = treeSNVT->AddNode(n); });
     }
     if (last) treeSNVT->scrollToItem(last);
-    for (QComboBox* c : cboVariable) c->clear();
+    for (QComboBox* c : cboVariable) FillList(c, {});
     Guard("Form_LoadErr", [&] { FillTreeTimer(); });
     for (QLineEdit* e : {txtEnumName, txtEnumID, txtEnumMaxLen, txtEnumMaxEntries, txtEnumComment, txtEnumEntry})
         e->setEnabled(false);
@@ -643,7 +656,7 @@ void frmVarDef::SSTab1_Click(int PreviousTab) {
         }
     });
     Guard("", [&] {
-        if (PreviousTab == 0 && entered == 2) cboSNVT->clear();
+        if (PreviousTab == 0 && entered == 2) FillList(cboSNVT, {});
         switch (entered) {
             case 2:
                 // The fields keep what they showed; the type list has no entry.

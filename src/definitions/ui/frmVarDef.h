@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class KeyedTree;
 class QCheckBox;
@@ -21,6 +22,12 @@ class QTabWidget;
 class QTimer;
 class QTreeWidgetItem;
 struct CheckedBox;
+
+// Refills a list without running its handlers (filling a list is no user's choice):
+// no entry selected and an empty text afterwards.
+void FillList(QComboBox* list, const std::vector<std::string>& entries);
+// Appends entries, keeping the list's selection and text.
+void AppendToList(QComboBox* list, const std::vector<std::string>& entries);
 
 // The number of characters a box takes by typing (0 = no limit).
 void SetInputLimit(QLineEdit* box, int limit);

@@ -32,27 +32,14 @@ void frmVarDef::FillLogicTree() {
 }
 
 void frmVarDef::FillOperationCombos(int kind) {
-    QStringList names;
-    for (const std::string& n : OperationVariables(kind)) names << ToQString(n);
+    const std::vector<std::string> names = OperationVariables(kind);
     if (kind == KindCompare) {
-        for (QComboBox* c : {cboCompareResult, cboCompareSource[0], cboCompareSource[1]}) {
-            c->clear();
-            c->addItems(names);
-            Empty(c);
-        }
+        for (QComboBox* c : {cboCompareResult, cboCompareSource[0], cboCompareSource[1]}) FillList(c, names);
         return;
     }
-    cboLogicResult->clear();
-    cboLogicResult->addItems(names);
-    Empty(cboLogicResult);
-    for (QComboBox* c : cboSource) {
-        c->clear();
-        c->addItems(names);
-        Empty(c);
-    }
-    cboLogicOperation->clear();
-    for (const std::string& n : OperationNames(kind)) cboLogicOperation->addItem(ToQString(n));
-    Empty(cboLogicOperation);
+    FillList(cboLogicResult, names);
+    for (QComboBox* c : cboSource) FillList(c, names);
+    FillList(cboLogicOperation, OperationNames(kind));
 }
 
 void frmVarDef::cboOperation_Click() {

@@ -22,14 +22,13 @@ void frmVarDef::FillTreeTimer() {
 }
 
 void frmVarDef::FillCboVariable() {
-    for (QComboBox* c : cboVariable) {
-        c->clear();
-        QStringList names{QString()};
-        for (int i = 0; i < MaxVars; ++i)
-            if (!gVar[i].Name.empty()) names << ToQString(gVar[i].Name);
-        names.sort(Qt::CaseInsensitive);   // the lists keep their entries sorted
-        c->addItems(names);
-    }
+    QStringList sorted{QString()};
+    for (int i = 0; i < MaxVars; ++i)
+        if (!gVar[i].Name.empty()) sorted << ToQString(gVar[i].Name);
+    sorted.sort(Qt::CaseInsensitive);   // the lists keep their entries sorted
+    std::vector<std::string> names;
+    for (const QString& n : sorted) names.push_back(FromQString(n));
+    for (QComboBox* c : cboVariable) FillList(c, names);
     m_SchedulerIndex = 0;
     SchedulerSelected();
 }

@@ -185,18 +185,13 @@ void frmVarDef::SelectVarControls() {
 
 void frmVarDef::FillCboSource(int typ, int elements, const std::string& name) {
     const SourceLists lists = ::FillCboSource(static_cast<int16_t>(typ), elements, name);
-    cboSNVT->clear();
-    cboBackup->clear();
-    for (const std::string& s : lists.source) cboSNVT->addItem(ToQString(s));
-    for (const std::string& s : lists.backup) cboBackup->addItem(ToQString(s));
-    cboSNVT->setCurrentIndex(-1);
-    cboBackup->setCurrentIndex(-1);
+    FillList(cboSNVT, lists.source);
+    FillList(cboBackup, lists.backup);
 }
 
 void frmVarDef::FillCboBackup(int typ, int elements, const std::string& name) {
     Guard("FillCboBackupErr", [&] {
-        for (const std::string& s : BackupEntries(static_cast<int16_t>(typ), elements, name))
-            cboBackup->addItem(ToQString(s));
+        AppendToList(cboBackup, BackupEntries(static_cast<int16_t>(typ), elements, name));
     });
 }
 
