@@ -655,3 +655,40 @@ TEST(DefinitionWindow, ShowingAVariableAppliesTheCycleAndMemoryRules) {
     EXPECT_EQ(TestUi().messages.back().title, "Info");
     EXPECT_EQ(w.cboMemory->currentIndex(), 1);
 }
+
+TEST(DefinitionWindow, PageSwitchRebuildsTheTypeListWithoutEnteringTheEditMode) {
+    StartDefinitions();
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(1);
+    gEnum[0].Name = "Mode";
+    gEnum[0].ID = 42;
+    gEnumCount = 1;
+    win.Page(2);
+    EXPECT_EQ(w.cboType->count(), 22);
+    EXPECT_EQ(w.cboType->currentIndex(), -1);
+    EXPECT_NE(w.treeVars->Find("Mode"), nullptr);
+    EXPECT_TRUE(w.cmdAdd->isEnabled());
+    EXPECT_FALSE(w.cmdUpdate->isEnabled());
+    EXPECT_FALSE(w.m_Changed);
+}
+
+TEST(DefinitionWindow, OptionsDialogCancelledOnAnEmptyClassLeavesABlank) {
+    StartDefinitions();
+    ThreeSnvtTypes();
+    gNV[0].Name = "nviA";
+    gNV[0].Type = "SNVT_count";
+    gNV[0].IO = "input";
+    gNV[0].Array = 1;
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(0);
+    win.Click(w.treeSNVT, "#1");
+    EXPECT_FALSE(w.m_Changed);
+    w.cmdSNVTClass->click();   // the scripted dialog closes without OK
+    EXPECT_EQ(TestUi().modalWindows, (std::vector<std::string>{"frmSNVTopt"}));
+    EXPECT_EQ(gBindInfoText, "");
+    EXPECT_EQ(w.txtSNVTClass->text(), " ");
+    EXPECT_TRUE(w.m_Changed);
+    EXPECT_FALSE(w.cmdClose[2]->isEnabled());
+}
