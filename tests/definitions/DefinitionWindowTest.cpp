@@ -692,3 +692,57 @@ TEST(DefinitionWindow, OptionsDialogCancelledOnAnEmptyClassLeavesABlank) {
     EXPECT_TRUE(w.m_Changed);
     EXPECT_FALSE(w.cmdClose[2]->isEnabled());
 }
+
+TEST(DefinitionWindow, RefusedTreeNodesAreReportedAndTheRestIsBuilt) {
+    StartDefinitions();
+    ThreeSnvtTypes();
+    gNV[0].Name = "nviLost";
+    gNV[0].Type = "SNVT_unknown";   // no such type: refused by the tree
+    gNV[1].Name = "nviNoType";      // no type: left out quietly
+    gNV[2].Name = "nviCount";
+    gNV[2].Type = "SNVT_count";
+    gEnum[0].Name = "Float";        // bears a type's name: its root is refused
+    gEnum[0].ID = 42;
+    gEnumCount = 1;
+    Window win;
+    frmVarDef& w = win.w;
+    std::vector<std::string> titles;
+    for (const auto& m : TestUi().messages) titles.push_back(m.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Form_LoadErr", "Form_LoadErr"}));
+    EXPECT_EQ(w.treeSNVT->Find("#1"), nullptr);
+    EXPECT_EQ(w.treeSNVT->Find("#2"), nullptr);
+    EXPECT_NE(w.treeSNVT->Find("#3"), nullptr);
+}
+
+TEST(DefinitionWindow, FullTablesLeaveTheShownRecordsAlone) {
+    StartDefinitions();
+    ThreeSnvtTypes();
+    for (int i = 0; i < MaxNVs; ++i) {
+        gNV[i].Name = "nvi" + std::to_string(i);
+        gNV[i].Type = "SNVT_count";
+    }
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(0);
+    win.Click(w.treeSNVT, "#5");
+    w.cmdSNVTNew->click();
+    EXPECT_EQ(TestUi().Texts().back(), "All network variables are defined; no slot is free.");
+    EXPECT_EQ(gNV[4].Name, "nvi4");
+    EXPECT_FALSE(w.m_IsNew);
+    EXPECT_EQ(Str(w.txtSNVTName), "nvi4");
+    // Discard can never free the stored record shown.
+    w.cmdSNVTDiscard->click();
+    EXPECT_EQ(gNV[4].Name, "nvi4");
+
+    // No free variable slot although gVarCount allows New.
+    for (int i = 0; i < MaxVars; ++i) gVar[i].Name = "v" + std::to_string(i);
+    gVarCount = 10;
+    win.Page(2);
+    win.Click(w.treeVars, "#3");
+    w.cmdAdd->click();
+    EXPECT_FALSE(w.m_IsNew);
+    EXPECT_EQ(Str(w.txtName), "v2");
+    w.cmdCancel->setEnabled(true);
+    w.cmdCancel->click();
+    EXPECT_EQ(gVar[2].Name, "v2");
+}
