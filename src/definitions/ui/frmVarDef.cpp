@@ -425,6 +425,14 @@ bool frmVarDef::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void frmVarDef::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmVarDef::CheckBoxValue(QLineEdit* box) {
     if (refocusing_) return;   // the focus leaves because a flagged box takes it back
     CheckSpec spec;

@@ -15,6 +15,7 @@ class KeyedTree;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -253,6 +254,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape does not close the window (only its Close buttons and its close box do).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildSNVTPage(QWidget* page);
