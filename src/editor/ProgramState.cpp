@@ -1,6 +1,7 @@
 #include "editor/ProgramState.h"
 
 #include "device/DeviceInfo.h"
+#include "definitions/SNVTOptions.h"
 #include "device/LinkState.h"
 #include "dialogs/BitmapEditor.h"
 #include "dialogs/ObjectProperties.h"
@@ -42,4 +43,5 @@ void ResetProgramState() {
     ResetProjectStartup();
     ResetBitmapDialogsState();
     ResetObjectDialogState();
+    ResetSNVTOptionsState();
 }

@@ -170,7 +170,7 @@ TEST(MainWindow, MenuTreeMatchesTheInventory) {
 TEST(MainWindow, EntriesOfLaterCommandsArePresentButDisabled) {
     frmMorvelan w;
     // Every entry is found by its control name.
-    for (const char* name : {"mnuEditVarDef", "mnuBitmapImportierenDatei", "mnuInfoSNVT"}) {
+    for (const char* name : {"mnuBitmapImportierenDatei"}) {
         auto* a = w.findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;

@@ -10,6 +10,9 @@
 #include "device/ui/frmBootloader.h"
 #include "device/ui/frmCommPort.h"
 #include "device/ui/frmTavrolux.h"
+#include "definitions/ui/frmSNVT.h"
+#include "definitions/ui/frmSNVTopt.h"
+#include "definitions/ui/frmVarDef.h"
 #include "editor/ui/frmAbout.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
@@ -40,4 +43,7 @@ void RegisterEditorWindows(QtUi& ui) {
     ui.RegisterWindow("frmBitmapLarge", [] { return frmBitmapLarge(QApplication::activeWindow()).exec(); });
     ui.RegisterWindow("frmPaintObject", [] { return frmPaintObject(QApplication::activeWindow()).exec(); });
     ui.RegisterWindow("frmSkalAchsen", [] { return frmSkalAchsen(QApplication::activeWindow()).exec(); });
+    ui.RegisterWindow("frmVarDef", [] { frmVarDef dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmSNVT", [] { frmSNVT dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmSNVTopt", [] { frmSNVTopt dialog(QApplication::activeWindow()); return dialog.exec(); });
 }

@@ -67,6 +67,7 @@ frmMorvelan::frmMorvelan(QWidget* parent) : QMainWindow(parent) {
     BuildCentral();
     ConnectPagesCommands();
     ConnectDeviceWindowsCommands();
+    ConnectDefinitionsCommands();
     StatusBar1 = new StatusPanels(this);
     setStatusBar(StatusBar1);
     ConnectCanvasCommands();   // needs the canvas, the bars and the status bar

@@ -262,6 +262,10 @@ public:
     void mnuBitmapEinfuegen_Click();
     void mnuBitmapImportierenClipboard_Click();
     void mnuEditBitmap_Click();
+    // Definitions commands
+    void ConnectDefinitionsCommands();
+    void mnuEditVarDef_Click();
+    void mnuInfoSNVT_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

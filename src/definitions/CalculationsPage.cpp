@@ -1,0 +1,45 @@
+#include "definitions/CalculationsPage.h"
+
+#include "definitions/DefinitionTrees.h"
+#include "store/Tables.h"
+
+std::vector<std::string> OperationVariables(int kind) {
+    std::vector<std::string> names;
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[i];
+        if (v.Name.empty()) continue;
+        const bool take = kind == KindCalc ? v.Typ == 8 : (v.Typ == 0 || v.Typ == 3 || v.Typ == 4 || v.Typ > 37);
+        if (take) names.push_back(v.Name);
+    }
+    return names;
+}
+
+std::vector<std::string> OperationNames(int kind) {
+    if (kind == KindCalc) return {"+", "-", "*", "/"};
+    return {"AND", "OR", "XOR", "AND-TEST", "OR-TEST", "XOR-TEST"};
+}
+
+int CloseUpSources(std::array<SourceBox, 8>& boxes) {
+    int counted = 0;
+    for (int i = 0; i < 8; ++i) {
+        for (int pass = 0; boxes[i].text.empty() && pass < 7 - i; ++pass) {
+            for (int m = i; m <= 6; ++m) {
+                const SourceBox& below = boxes[m + 1];
+                boxes[m] = below.isEntry ? below : SourceBox{};
+                boxes[m + 1] = SourceBox{};
+            }
+        }
+        if (!boxes[i].text.empty()) ++counted;
+    }
+    return counted;
+}
+
+int KindOfOperation(bool logic, int relation) {
+    if (!logic) return KindCompare;
+    return relation < 6 ? KindLogic : KindCalc;
+}
+
+int OperationEntryOf(bool logic, int relation) {
+    if (logic && relation >= 6) return relation - 6;
+    return relation;
+}

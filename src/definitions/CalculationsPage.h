@@ -1,0 +1,28 @@
+#pragma once
+// The Calculations page of the definition window without its widgets.
+#include <array>
+#include <string>
+#include <vector>
+
+// The kinds of operation in the order of the kind list.
+enum OperationKind { KindLogic = 0, KindCompare = 1, KindCalc = 2 };
+
+// The variables a kind offers as result and sources: Logic and Compare the named
+// variables of types 0, 3, 4 and above 37, Calc the Float ones; slot order.
+std::vector<std::string> OperationVariables(int kind);
+// The operation entries of the Logic and Calc kinds.
+std::vector<std::string> OperationNames(int kind);
+
+// One source box: its text and whether that text is an entry of its list.
+struct SourceBox {
+    std::string text;
+    bool isEntry = false;
+};
+// Closes up the gaps among the eight sources the way the page does it: a moved box
+// takes the entry selected in the box below it (a text that is no entry moves as
+// an empty box). Returns the number of sources that are not empty.
+int CloseUpSources(std::array<SourceBox, 8>& boxes);
+
+// The kind a stored operation is shown as, and the entry of its operation list.
+int KindOfOperation(bool logic, int relation);
+int OperationEntryOf(bool logic, int relation);

@@ -1,0 +1,49 @@
+#include "definitions/EnumerationsPage.h"
+
+#include <algorithm>
+
+#include "platform/Legacy.h"
+#include "store/Lookups.h"
+
+namespace {
+constexpr int EntrySlots = 257;
+int16_t Whole(const std::string& text) {
+    const double n = LeadingNumber(text);
+    return ToInteger(std::clamp(n, -32768.0, 32767.0));
+}
+}  // namespace
+
+bool AddEnumEntry(tEnum& e, int selected) {
+    const int count = std::clamp<int>(e.MaxEntries, 0, EntrySlots);
+    if (count >= EntrySlots) return false;
+    e.MaxEntries = static_cast<int16_t>(count + 1);
+    if (selected >= 0 && selected < count) {
+        for (int j = count; j > selected + 1; --j) e.Entry[j] = e.Entry[j - 1];
+        e.Entry[selected + 1].clear();
+    } else {
+        e.Entry[count].clear();
+    }
+    return true;
+}
+
+bool DeleteEnumEntry(tEnum& e, int k) {
+    const int count = std::clamp<int>(e.MaxEntries, 0, EntrySlots);
+    if (count <= 0 || k < 0 || k >= count) return false;
+    e.MaxEntries = static_cast<int16_t>(count - 1);
+    for (int j = k; j < count - 1; ++j) e.Entry[j] = e.Entry[j + 1];
+    e.Entry[count - 1].clear();
+    return true;
+}
+
+std::string StoreEnumPage(tEnum& e, const std::string& name, const std::string& id, const std::string& maxLen,
+                          const std::string& maxEntries, const std::string& comment, int entry,
+                          const std::string& entryText) {
+    e.Name = name;
+    e.ID = Whole(id);
+    e.MaxLen = Whole(maxLen);
+    e.MaxEntries = static_cast<int16_t>(std::clamp<int>(Whole(maxEntries), 0, EntrySlots));
+    e.Cmt = comment;
+    if (entry < 0 || entry >= EntrySlots) return "";
+    e.Entry[entry] = FillString(entryText, std::max<int>(e.MaxLen, 0));
+    return e.Entry[entry];
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The Variables page of the definition window without its widgets: which fields a
+// type shows, the destination entries, and how the page's texts are stored.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/Tables.h"
+
+enum class VarLayout { Array, Scalar, DateTime };
+
+// The layout for the type-list entry typeIndex (-1 none) and the element count.
+VarLayout SelectVarLayout(int typeIndex, int elements);
+// The differential row is offered for the integer types "s_32_type" .. "unsigned short".
+bool ShowsDifferentialRow(int typeIndex);
+
+// The type-list entry that shows a record's type: 0..20 for a built-in code, the
+// list position of the enumeration (slots 0..gEnumCount) whose ID it is, -1 none.
+int TypeListIndexOf(int16_t typ);
+// The type code a type-list entry stands for; no value for no entry or an
+// enumeration entry whose enumeration is gone.
+bool TypeCodeOfEntry(int index, const std::string& text, int16_t& typ);
+
+// The entries FillCboBackup appends for a variable of this type and element count.
+std::vector<std::string> BackupEntries(int16_t typ, int elements, const std::string& name);
+
+// The number an element-count box stands for while it is typed: its leading
+// whole number within 1..4096, 1 for an empty or non-numeric text.
+int ElementCountOfText(const std::string& text);

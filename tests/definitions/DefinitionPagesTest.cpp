@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "definitions/CalculationsPage.h"
+#include "definitions/DefinitionTrees.h"
+#include "definitions/EnumerationsPage.h"
+#include "definitions/NetworkVariablesPage.h"
+#include "definitions/SNVTOptions.h"
+#include "definitions/VariablesPage.h"
+#include "definitions/DefinitionsTestSupport.h"
+
+TEST(DefinitionTrees, TreeKeyOfATypeAndOfAnEnumeration) {
+    StartDefinitions();
+    gEnum[0] = tEnum{};
+    gEnum[0].Name = "First";
+    gEnum[0].ID = 50;
+    gEnum[2].Name = "Second";
+    gEnum[2].ID = 50;
+    gEnumCount = 2;
+    EXPECT_EQ(GetTreeKey(8), "Float");
+    EXPECT_EQ(GetTreeKey(17), "Password");
+    EXPECT_EQ(GetTreeKey(50), "Second");   // the last slot up to gEnumCount wins
+    EXPECT_EQ(GetTreeKey(77), "");
+    EXPECT_EQ(TypeListIndexOf(50), 21);    // the first such enumeration's entry
+    gEnumCount = 1;
+    EXPECT_EQ(GetTreeKey(50), "First");
+}
+
+TEST(DefinitionTrees, SnvtTypeListGroupsMemberRows) {
+    // A plain type between member rows leaves the group; another type's members end it.
+    SetSnvtRows(0, {{1, "SNVT_a", "x"}, {2, "SNVT_b.m1", "x"}, {2, "SNVT_b.m2", "x"}, {3, "SNVT_c", "x"},
+                    {2, "SNVT_b.m3", "x"}, {4, "SNVT_d.m1", "x"}, {2, "SNVT_b.m4", "x"}});
+    EXPECT_EQ(SNVTTypeNames(), (std::vector<std::string>{"SNVT_a", "SNVT_b", "SNVT_c", "SNVT_d", "SNVT_b"}));
+}
+
+TEST(DefinitionTrees, SchedulerKeys) {
+    EXPECT_EQ(SchedulerSlotFromKey("#Scheduler10_Variable3"), 9);
+    EXPECT_EQ(SchedulerSlotFromKey("Scheduler10"), 9);
+    EXPECT_EQ(SchedulerSlotFromKey("#Scheduler2_Variable0"), 1);
+    EXPECT_EQ(SchedulerSlotFromKey("Other"), -1);
+    EXPECT_EQ(EnumEntryKey(42, 0), "#43J001");
+    EXPECT_EQ(EnumEntryKey(42, 256), "#43J257");
+}
+
+TEST(VariablesPageRules, LayoutByTypeEntryAndElements) {
+    EXPECT_EQ(SelectVarLayout(13, 1), VarLayout::DateTime);   // Month/Year
+    EXPECT_EQ(SelectVarLayout(9, 5), VarLayout::DateTime);
+    EXPECT_EQ(SelectVarLayout(14, 1), VarLayout::Scalar);     // Day/Month
+    EXPECT_EQ(SelectVarLayout(14, 3), VarLayout::Array);
+    EXPECT_EQ(SelectVarLayout(-1, 0), VarLayout::Scalar);
+    EXPECT_TRUE(ShowsDifferentialRow(1));
+    EXPECT_TRUE(ShowsDifferentialRow(6));
+    EXPECT_FALSE(ShowsDifferentialRow(0));
+    EXPECT_EQ(ElementCountOfText(""), 1);
+    EXPECT_EQ(ElementCountOfText("12x"), 12);
+    EXPECT_EQ(ElementCountOfText("abc"), 1);
+}
+
+TEST(VariablesPageRules, DestinationEntries) {
+    StartDefinitions();
+    for (int slot : {2, 3, 4, 5, 20}) gVar[slot].Name = "Led" + std::to_string(slot);
+    auto array = [](int slot, const char* name, int16_t typ, int16_t n) {
+        gVar[slot].Name = name;
+        gVar[slot].Typ = typ;
+        gVar[slot].Array = n;
+    };
+    array(60, "A", 0, 3);
+    array(61, "B", 0, 3);
+    array(62, "C", 0, 4);
+    array(63, "D", 4, 3);
+    EXPECT_EQ(BackupEntries(0, 1, "X"), (std::vector<std::string>{"Led2", "Led3", "Led4", "Led5", "Led20", "", ""}));
+    EXPECT_EQ(BackupEntries(0, 3, "A"), (std::vector<std::string>{"B"}));
+}
+
+TEST(CalculationsPageRules, CloseUpMovesSelectedEntries) {
+    std::array<SourceBox, 8> boxes{};
+    boxes[1] = {"A", true};
+    boxes[4] = {"B", true};
+    EXPECT_EQ(CloseUpSources(boxes), 2);
+    EXPECT_EQ(boxes[0].text, "A");
+    EXPECT_EQ(boxes[1].text, "B");
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(boxes[i].text, "");
+
+    // A text that is no entry of its list is lost when it moves.
+    std::array<SourceBox, 8> stale{};
+    stale[1] = {"Gone", false};
+    stale[2] = {"C", true};
+    EXPECT_EQ(CloseUpSources(stale), 1);
+    EXPECT_EQ(stale[0].text, "C");
+    EXPECT_EQ(KindOfOperation(true, 9), KindCalc);
+    EXPECT_EQ(OperationEntryOf(true, 9), 3);
+    EXPECT_EQ(KindOfOperation(false, 3), KindCompare);
+}
+
+TEST(NetworkVariablesPageRules, NamePrefixFollowsTheDirection) {
+    struct Case {
+        const char* name;
+        const char* direction;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"nviTemp", "output", "nvoTemp"}, Case{"nvoTemp", "input", "nviTemp"},
+                          Case{"Temp", "input", "nviTemp"}, Case{"NVITemp", "input", "nviNVITemp"},
+                          Case{"nviTemp", "", "nviTemp"}})
+        EXPECT_EQ(NameForDirection(c.name, c.direction), c.expected) << c.name << " " << c.direction;
+}
+
+TEST(NetworkVariablesPageRules, StoreKeepsArraysInRange) {
+    NVPageValues v;
+    v.name = "nviA";
+    v.type = "SNVT_a";
+    v.init = "0";
+    v.poll = "40000";   // more than the record holds
+    v.array = "63";
+    tNV r;
+    r.Polling = 7;
+    const auto failures = StoreNVPage(v, r);
+    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(r.Polling, 7);
+    EXPECT_EQ(r.Array, 1);
+    v.array = "12";
+    v.poll = "30";
+    EXPECT_TRUE(StoreNVPage(v, r).empty());
+    EXPECT_EQ(r.Array, 12);
+    EXPECT_EQ(r.Polling, 30);
+}
+
+TEST(SnvtOptionWords, BindInfoReadAndWritten) {
+    struct Case {
+        const char* text;
+        const char* rebuilt;
+    };
+    for (const Case& c : {Case{" ", ""}, Case{"offline unackd (nonconfig) priority ", "offline unackd (nonconfig) priority "},
+                          Case{"ackd(nonconfig) nonpriority(nonconfig) nonbind ",
+                               "ackd(nonconfig) nonpriority(nonconfig) nonbind "},
+                          Case{"UNACKD", "unackd "}, Case{"authenticated unackd_rpt", "authenticated "}})
+        EXPECT_EQ(BuildBindInfo(ParseBindInfo(c.text)), c.rebuilt) << c.text;
+    BindInfoChoices rpt;
+    rpt.service = 1;
+    rpt.auth = 0;
+    EXPECT_EQ(BuildBindInfo(rpt), "unackd_rpt authenticated ");
+}
+
+TEST(EnumerationsPageRules, EntriesAddedAfterTheSelectionAndRemoved) {
+    tEnum e;
+    e.MaxEntries = 5;
+    for (int j = 0; j < 5; ++j) e.Entry[j] = "e" + std::to_string(j);
+    ASSERT_TRUE(AddEnumEntry(e, 2));
+    EXPECT_EQ(e.MaxEntries, 6);
+    EXPECT_EQ(e.Entry[3], "");
+    EXPECT_EQ(e.Entry[4], "e3");
+    EXPECT_EQ(e.Entry[5], "e4");
+    ASSERT_TRUE(DeleteEnumEntry(e, 5));
+    EXPECT_EQ(e.MaxEntries, 5);
+    EXPECT_EQ(e.Entry[5], "");
+    e.MaxEntries = 257;
+    e.Entry[256] = "last";
+    EXPECT_FALSE(AddEnumEntry(e, -1));
+    EXPECT_EQ(e.MaxEntries, 257);
+    EXPECT_EQ(e.Entry[256], "last");
+    EXPECT_EQ(StoreEnumPage(e, "E", "42", "5", "3", "", 0, "abc"), "abc  ");
+    EXPECT_EQ(StoreEnumPage(e, "E", "42", "5", "3", "", 1, "abcdefg"), "abcde");
+    EXPECT_EQ(StoreEnumPage(e, "E", "42", "0", "3", "", 1, "abc"), "");
+}
