@@ -43,32 +43,30 @@ bool Guarded(Fn&& body) {
     }
 }
 
-std::optional<std::string> AskOpen(const std::string& title, const std::string& filter, const std::string& ext,
-                                   const std::string& preset) {
+// A command's file dialog: the chosen path, or nothing when cancelled. The save
+// dialog asks before overwriting.
+std::optional<std::string> AskFile(bool save, const std::string& title, const std::string& filter,
+                                   const std::string& ext, const std::string& preset) {
     FileDialogSpec dialog;
     dialog.title = title;
     dialog.filter = filter;
     dialog.defaultExt = ext;
     dialog.fileName = preset;
     dialog.initialDir = FolderOf(preset);
-    dialog.overwritePrompt = false;
-    auto path = TheUi().FileOpen(dialog);
+    dialog.overwritePrompt = save;
+    auto path = save ? TheUi().FileSave(dialog) : TheUi().FileOpen(dialog);
     if (path && path->empty()) return std::nullopt;
     return path;
 }
 
+std::optional<std::string> AskOpen(const std::string& title, const std::string& filter, const std::string& ext,
+                                   const std::string& preset) {
+    return AskFile(false, title, filter, ext, preset);
+}
+
 std::optional<std::string> AskSave(const std::string& title, const std::string& filter, const std::string& ext,
                                    const std::string& preset) {
-    FileDialogSpec dialog;
-    dialog.title = title;
-    dialog.filter = filter;
-    dialog.defaultExt = ext;
-    dialog.fileName = preset;
-    dialog.initialDir = FolderOf(preset);
-    dialog.overwritePrompt = true;
-    auto path = TheUi().FileSave(dialog);
-    if (path && path->empty()) return std::nullopt;
-    return path;
+    return AskFile(true, title, filter, ext, preset);
 }
 
 size_t TitleStart(const std::string& path) {
