@@ -74,12 +74,8 @@ size_t TitleStart(const std::string& path) {
     return sep == std::string::npos ? 0 : sep + 1;
 }
 
-void ClearDefinitionTables() {
-    for (auto& v : gVar) v = tVariable{};
-    for (auto& n : gNV) n = tNV{};
-    for (auto& e : gEnum) e = tEnum{};
-    for (auto& s : gScheduler) s = tScheduler{};
-    for (auto& l : gLogic) l = tLogic{};
+void ClearDefinitions() {
+    ClearDefinitionTables();
     gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
 }
 
@@ -145,7 +141,7 @@ bool ProjectNew() {
     return Guarded([] {
         ProjectHooks& hooks = TheProjectHooks();
         CallHook(hooks.clearUndo);
-        ClearDefinitionTables();
+        ClearDefinitions();
         gPage.reset();
         gAktObj.reset();
         gPages = std::make_shared<cPages>();
@@ -176,7 +172,7 @@ bool OpenProjectFile(const std::string& path) {
         gProjectDir = FolderOf(path);
         gVarListFile = ExistingCompanionName(path, "lst");
         gBiblioFile = ExistingCompanionName(path, "bib");
-        ClearDefinitionTables();
+        ClearDefinitions();
         ClearAllBitmapBibliothek();
         bool ok = ReadBitmapBibliothek(gBiblioFile, false);
         ReadVarList(gVarListFile, false);
