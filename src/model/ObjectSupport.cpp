@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "generator/DeviceAddress.h"
 #include "platform/Legacy.h"
+#include "platform/Platform.h"
 #include "store/ErrorLog.h"
 #include "store/Lookups.h"
 
@@ -30,6 +31,14 @@ double DefaultPreviewRandom() {
 
 std::function<double()> gPreviewRandom = DefaultPreviewRandom;
 }  // namespace
+
+void SetOnce(std::string& field, const std::string& value) {
+    if (!field.empty()) {
+        MsgBox("This ID is already in use");
+        return;
+    }
+    field = value;
+}
 
 int32_t NextClassDebugID() {
     if (gClassDebugCounter == INT32_MAX) RaiseError(err::Overflow);

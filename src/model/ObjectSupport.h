@@ -25,6 +25,11 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
     }
 }
 
+// A value that may be set only once (the IDs of lines and bitmaps): an empty
+// field takes the value; a filled one keeps its own and "This ID is already in
+// use" is shown.
+void SetOnce(std::string& field, const std::string& value);
+
 // The program-wide debug instance counter of cLine and cBitmap: adds 1 and
 // returns the new value (the first object gets 1).
 int32_t NextClassDebugID();

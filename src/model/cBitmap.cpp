@@ -24,21 +24,9 @@ int16_t cBitmap::Tag() {
     return tag_;
 }
 
-void cBitmap::ID(const std::string& value) {
-    if (!id_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    id_ = value;
-}
+void cBitmap::ID(const std::string& value) { SetOnce(id_, value); }
 
-void cBitmap::BiblioID(const std::string& value) {
-    if (!biblioId_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    biblioId_ = value;
-}
+void cBitmap::BiblioID(const std::string& value) { SetOnce(biblioId_, value); }
 
 void cBitmap::X1(int16_t value) {
     const int16_t x2 = ToInteger(static_cast<double>(value) + xdim_);

@@ -7,7 +7,6 @@
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "platform/Platform.h"
 #include "store/ItemFile.h"
 
 namespace {
@@ -16,13 +15,7 @@ int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::ma
 
 cLine::cLine() : debugId_(NextClassDebugID()) {}
 
-void cLine::ID(const std::string& value) {
-    if (!id_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    id_ = value;
-}
+void cLine::ID(const std::string& value) { SetOnce(id_, value); }
 
 void cLine::X1(int16_t value) { x1_ = Clamp(value, gMaxX); }
 void cLine::Y1(int16_t value) { y1_ = Clamp(value, gMaxY); }
