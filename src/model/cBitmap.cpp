@@ -171,38 +171,14 @@ std::string cBitmap::TileBytes(int tile) const {
 }
 
 void cBitmap::DrawOutline() {
-    picEdit.Box(outLeft_, outTop_, outLeft_ + xdim_ * gZoom, outTop_ + ydim_ * gZoom, 0);
+    picEdit.Box(outline_.left, outline_.top, outline_.left + xdim_ * gZoom, outline_.top + ydim_ * gZoom, 0);
 }
 
 void cBitmap::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    if (dragging_) {
-        DrawOutline();
-    } else {
-        outLeft_ = x1_ * gZoom;
-        outRight_ = x2_ * gZoom;
-        outTop_ = y1_ * gZoom;
-        outBottom_ = y2_ * gZoom;
-    }
-    const int l = outLeft_ + dx, r = outRight_ + dx, t = outTop_ + dy, b = outBottom_ + dy;
-    if (l >= 0 && t >= 0 && r <= gZoom * gMaxX + 2 && b <= gZoom * gMaxY + 2) {
-        outLeft_ = l;
-        outRight_ = r;
-        outTop_ = t;
-        outBottom_ = b;
-    }
-    dragging_ = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2), [this] { DrawOutline(); });
 }
 
-void cBitmap::Drop() {
-    x1_ = ToInteger(IntDiv(outLeft_, gZoom));
-    x2_ = ToInteger(IntDiv(outRight_, gZoom));
-    y1_ = ToInteger(IntDiv(outTop_, gZoom));
-    y2_ = ToInteger(IntDiv(outBottom_, gZoom));
-    dragging_ = false;
-}
+void cBitmap::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
 
 bool cBitmap::IsInline(int x, int y) { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
 

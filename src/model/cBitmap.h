@@ -4,6 +4,7 @@
 // library entry of the same Name.
 #include <vector>
 
+#include "model/DragOutline.h"
 #include "model/cPageObject.h"
 
 class cBitmap : public cPageObject {
@@ -114,8 +115,7 @@ private:
     std::string index_, variable_;
     int16_t value_ = 0;
     bool marked_ = false, isFilled_ = false;
-    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
-    bool dragging_ = false;
+    DragOutline outline_;
     int32_t debugId_ = 0;
 };
 

@@ -227,36 +227,15 @@ void cGraph::PaintDiagram() {
     }
 }
 
-void cGraph::DrawOutline() { picEdit.Box(outLeft_, outTop_, outRight_, outBottom_, 0); }
+void cGraph::DrawOutline() { picEdit.Box(outline_.left, outline_.top, outline_.right, outline_.bottom, 0); }
 
 void cGraph::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    if (dragging_) {
-        DrawOutline();
-    } else {
-        outLeft_ = x1_ * gZoom;
-        outRight_ = x2_ * gZoom;
-        outTop_ = y1_ * gZoom;
-        outBottom_ = y2_ * gZoom;
-    }
-    const int l = outLeft_ + dx, r = outRight_ + dx, t = outTop_ + dy, b = outBottom_ + dy;
-    if (l >= 0 && r <= gZoom * gMaxX && t >= 0 && b <= gZoom * gMaxY) {
-        outLeft_ = l;
-        outRight_ = r;
-        outTop_ = t;
-        outBottom_ = b;
-    }
-    dragging_ = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0), [this] { DrawOutline(); });
 }
 
 void cGraph::Drop() {
-    x1_ = ToInteger(IntDiv(NormXY(ToInteger(outLeft_)), gZoom));
-    x2_ = ToInteger(IntDiv(NormXY(ToInteger(outRight_)), gZoom));
-    y1_ = ToInteger(IntDiv(NormXY(ToInteger(outTop_)), gZoom));
-    y2_ = ToInteger(IntDiv(NormXY(ToInteger(outBottom_)), gZoom));
-    dragging_ = false;
+    const auto norm = [this](int edge) -> int { return NormXY(ToInteger(edge)); };
+    outline_.Drop(x1_, x2_, y1_, y2_, norm, norm);
 }
 
 bool cGraph::IsInline(int x, int y) {

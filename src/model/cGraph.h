@@ -1,5 +1,6 @@
 #pragma once
 // Diagram (Tag 8) and bargraph (Tag 9). Every accessor stores the value as given.
+#include "model/DragOutline.h"
 #include "model/cPageObject.h"
 
 class cGraph : public cPageObject {
@@ -86,7 +87,7 @@ private:
     void DrawOutline();
 
     int16_t x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
+    DragOutline outline_;
     int16_t typ_ = 0, tickX_ = 0, tickY_ = 0;
     int32_t max_ = 0, min_ = 0;
     int16_t ursprung_ = 0, rahmen_ = 0;
@@ -96,5 +97,5 @@ private:
     int16_t iAnzahl_ = 0;
     std::string maximum_, minimum_, skalierung_, id_;
     int16_t tag_ = 0;
-    bool marked_ = false, dragging_ = false, lineTyp_ = false;
+    bool marked_ = false, lineTyp_ = false;
 };

@@ -83,53 +83,25 @@ void cLine::Paint() {
 
 void cLine::DrawOutline() {
     if (tag_ == ObjectKind::Line) {
-        picEdit.Line(outLeft_, outTop_, outRight_, outBottom_, 0);
-        picEdit.SetPixel(outRight_, outBottom_, 0);
+        picEdit.Line(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
+        picEdit.SetPixel(outline_.right, outline_.bottom, 0);
     } else {
-        picEdit.Box(outLeft_, outTop_, outRight_ + 1, outBottom_ + 1, 0);
+        picEdit.Box(outline_.left, outline_.top, outline_.right + 1, outline_.bottom + 1, 0);
     }
 }
 
 void cLine::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    int l, r, t, b;
-    if (dragging_) {
-        DrawOutline();
-        l = outLeft_ + dx;
-        r = outRight_ + dx;
-        t = outTop_ + dy;
-        b = outBottom_ + dy;
-    } else {
-        outLeft_ = x1_ * gZoom;
-        outRight_ = x2_ * gZoom;
-        outTop_ = y1_ * gZoom;
-        outBottom_ = y2_ * gZoom;
-        l = outLeft_ + dx;
-        r = outRight_ + dx;
-        t = outTop_ + dy;
-        b = outBottom_ + dy;
-    }
-    const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
-    auto inX = [&](int v) { return 0 <= v && v <= maxX; };
-    auto inY = [&](int v) { return 0 <= v && v <= maxY; };
-    if (inX(l) && inX(r) && inY(t) && inY(b)) {
-        outLeft_ = l;
-        outRight_ = r;
-        outTop_ = t;
-        outBottom_ = b;
-    }
-    dragging_ = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+    // Every edge of a line stays on the display: its ends may lie either way round.
+    auto fits = [](int l, int r, int t, int b) {
+        const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
+        auto inX = [&](int v) { return 0 <= v && v <= maxX; };
+        auto inY = [&](int v) { return 0 <= v && v <= maxY; };
+        return inX(l) && inX(r) && inY(t) && inY(b);
+    };
+    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, fits, [this] { DrawOutline(); });
 }
 
-void cLine::Drop() {
-    x1_ = ToInteger(IntDiv(outLeft_, gZoom));
-    x2_ = ToInteger(IntDiv(outRight_, gZoom));
-    y1_ = ToInteger(IntDiv(outTop_, gZoom));
-    y2_ = ToInteger(IntDiv(outBottom_, gZoom));
-    dragging_ = false;
-}
+void cLine::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
 
 bool cLine::IsInline(int x, int y) {
     switch (tag_) {

@@ -1,5 +1,6 @@
 #pragma once
 // Line (Tag 3), rectangle frame (Tag 4) and analog clock (Tag 5).
+#include "model/DragOutline.h"
 #include "model/cPageObject.h"
 
 class cLine : public cPageObject {
@@ -55,7 +56,6 @@ private:
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     bool marked_ = false;
     bool isSquare_ = false, isFilled_ = false;
-    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
-    bool dragging_ = false;
+    DragOutline outline_;
     int32_t debugId_ = 0;
 };
