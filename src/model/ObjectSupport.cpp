@@ -6,6 +6,7 @@
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "generator/DeviceAddress.h"
+#include "model/cPageObject.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "store/ErrorLog.h"
@@ -66,6 +67,21 @@ std::string RecordReader::Text() {
 int16_t RecordReader::Integer() { return TextToInteger(Text()); }
 int32_t RecordReader::Long() { return TextToLong(Text()); }
 bool RecordReader::Flag() { return TextToFlag(Text()); }
+
+RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2) {
+    const int ox = CopyOffsetX(x2), oy = CopyOffsetY(y2);
+    RecordWriter w;
+    w.Field(tag).Field(x1 + ox).Field(x2 + ox).Field(y1 + oy).Field(y2 + oy);
+    return w;
+}
+
+void PastePlaced(cPageObject& object, RecordReader& r) {
+    object.Tag(r.Integer());
+    object.X1(r.Integer());
+    object.X2(r.Integer());
+    object.Y1(r.Integer());
+    object.Y2(r.Integer());
+}
 
 int16_t TextToInteger(const std::string& text) {
     if (!IsNumberText(text)) RaiseError(err::TypeMismatch);

@@ -61,6 +61,14 @@ private:
     size_t pos_ = 0;
 };
 
+class cPageObject;
+
+// The head that the records of lines, graphs and text fields start with: Tag,
+// X1, X2, Y1, Y2, the corners moved by the paste offset of the far edges.
+RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2);
+// Reads that head into an object through its properties, in the same order.
+void PastePlaced(cPageObject& object, RecordReader& r);
+
 // Text to number or flag with the program's conversion rules (type mismatch 13,
 // overflow 6).
 int16_t TextToInteger(const std::string& text);

@@ -249,9 +249,8 @@ bool cGraph::IsInArea(int x1, int y1, int x2, int y2) {
 }
 
 std::string cGraph::Copy() {
-    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
-    RecordWriter w;
-    w.Field(tag_).Field(x1_ + ox).Field(x2_ + ox).Field(y1_ + oy).Field(y2_ + oy).Field(typ_).Field(variable_);
+    RecordWriter w = PlacedRecord(tag_, x1_, x2_, y1_, y2_);
+    w.Field(typ_).Field(variable_);
     if (tag_ == ObjectKind::Bargraph) {
         w.Field(rahmen_).Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_)
             .Field(variable3_).Field(zeit_);
@@ -265,11 +264,7 @@ std::string cGraph::Copy() {
 
 void cGraph::Paste(const std::string& record) {
     RecordReader r(record);
-    Tag(r.Integer());
-    X1(r.Integer());
-    X2(r.Integer());
-    Y1(r.Integer());
-    Y2(r.Integer());
+    PastePlaced(*this, r);
     Typ(r.Integer());
     Variable(r.Text());
     if (tag_ == ObjectKind::Bargraph) {

@@ -127,23 +127,12 @@ bool cLine::IsInArea(int x1, int y1, int x2, int y2) {
 }
 
 std::string cLine::Copy() {
-    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
-    return RecordWriter()
-        .Field(tag_)
-        .Field(x1_ + ox)
-        .Field(x2_ + ox)
-        .Field(y1_ + oy)
-        .Field(y2_ + oy)
-        .End();
+    return PlacedRecord(tag_, x1_, x2_, y1_, y2_).End();
 }
 
 void cLine::Paste(const std::string& record) {
     RecordReader r(record);
-    Tag(r.Integer());
-    X1(r.Integer());
-    X2(r.Integer());
-    Y1(r.Integer());
-    Y2(r.Integer());
+    PastePlaced(*this, r);
 }
 
 void cLine::Export() {

@@ -158,13 +158,7 @@ bool cText::IsInArea(int x1, int y1, int x2, int y2) {
 }
 
 std::string cText::Copy() {
-    const int ox = CopyOffsetX(box_.x2), oy = CopyOffsetY(box_.y2);
-    return RecordWriter()
-        .Field(tag_)
-        .Field(box_.x1 + ox)
-        .Field(box_.x2 + ox)
-        .Field(box_.y1 + oy)
-        .Field(box_.y2 + oy)
+    return PlacedRecord(tag_, box_.x1, box_.x2, box_.y1, box_.y2)
         .Field(text_)
         .Field(index_)
         .Flag(inverse_)
@@ -180,11 +174,7 @@ std::string cText::Copy() {
 
 void cText::Paste(const std::string& record) {
     RecordReader r(record);
-    Tag(r.Integer());
-    X1(r.Integer());
-    X2(r.Integer());
-    Y1(r.Integer());
-    Y2(r.Integer());
+    PastePlaced(*this, r);
     Text(r.Text());
     Index(r.Integer());
     IsInverse(r.Flag());
