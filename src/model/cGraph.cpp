@@ -250,44 +250,39 @@ bool cGraph::IsInArea(int x1, int y1, int x2, int y2) {
 
 std::string cGraph::Copy() {
     RecordWriter w = PlacedRecord(tag_, x1_, x2_, y1_, y2_);
+    const bool bar = tag_ == ObjectKind::Bargraph;
     w.Field(typ_).Field(variable_);
-    if (tag_ == ObjectKind::Bargraph) {
-        w.Field(rahmen_).Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_)
-            .Field(variable3_).Field(zeit_);
-    } else {
-        w.Field(tickX_).Field(tickY_).Field(ursprung_).Flag(lineTyp_).Field(maximum_).Field(minimum_)
-            .Field(max_).Field(min_).Field(variable2_).Field(variable3_).Field(zeit_).Field(iZeit_)
-            .Field(anzahl_).Field(iAnzahl_);
-    }
+    if (bar)
+        w.Field(rahmen_);
+    else
+        w.Field(tickX_).Field(tickY_).Field(ursprung_).Flag(lineTyp_);
+    w.Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_).Field(variable3_).Field(zeit_);
+    if (!bar) w.Field(iZeit_).Field(anzahl_).Field(iAnzahl_);
     return w.End();
 }
 
 void cGraph::Paste(const std::string& record) {
     RecordReader r(record);
     PastePlaced(*this, r);
+    const bool bar = tag_ == ObjectKind::Bargraph;
     Typ(r.Integer());
     Variable(r.Text());
-    if (tag_ == ObjectKind::Bargraph) {
+    if (bar) {
         Rahmen(r.Integer());
-        Maximum(r.Text());
-        Minimum(r.Text());
-        Max(r.Long());
-        Min(r.Long());
-        Variable2(r.Text());
-        Variable3(r.Text());
-        Zeit(r.Text());
     } else {
         TickX(r.Integer());
         TickY(r.Integer());
         Ursprung(r.Integer());
         LineTyp(r.Flag());
-        Maximum(r.Text());
-        Minimum(r.Text());
-        Max(r.Long());
-        Min(r.Long());
-        Variable2(r.Text());
-        Variable3(r.Text());
-        Zeit(r.Text());
+    }
+    Maximum(r.Text());
+    Minimum(r.Text());
+    Max(r.Long());
+    Min(r.Long());
+    Variable2(r.Text());
+    Variable3(r.Text());
+    Zeit(r.Text());
+    if (!bar) {
         iZeit(r.Integer());
         Anzahl(r.Text());
         iAnzahl(r.Integer());
@@ -393,25 +388,20 @@ void cGraph::Save(ItemFileWriter& file) {
     file.Write(variable_);
     if (bar) {
         file.Write(rahmen_);
-        file.Write(maximum_);
-        file.Write(minimum_);
-        file.Write(max_);
-        file.Write(min_);
-        file.Write(variable2_);
-        file.Write(variable3_);
-        file.Write(zeit_);
     } else {
         file.Write(tickX_);
         file.Write(tickY_);
         file.Write(ursprung_);
         file.Write(lineTyp_);
-        file.Write(maximum_);
-        file.Write(minimum_);
-        file.Write(max_);
-        file.Write(min_);
-        file.Write(variable2_);
-        file.Write(variable3_);
-        file.Write(zeit_);
+    }
+    file.Write(maximum_);
+    file.Write(minimum_);
+    file.Write(max_);
+    file.Write(min_);
+    file.Write(variable2_);
+    file.Write(variable3_);
+    file.Write(zeit_);
+    if (!bar) {
         file.Write(iZeit_);
         file.Write(anzahl_);
         file.Write(iAnzahl_);
@@ -430,15 +420,27 @@ void cGraph::Read(ItemFileReader& file) {
     Variable(file.ReadText());
     if (bar) {
         Rahmen(file.ReadInt());
-        if (!old) {
-            Maximum(file.ReadText());
-            Minimum(file.ReadText());
-            Max(file.ReadLong());
-            Min(file.ReadLong());
-            Variable2(file.ReadText());
-            Variable3(file.ReadText());
-            Zeit(file.ReadText());
+    } else {
+        TickX(file.ReadInt());
+        TickY(file.ReadInt());
+        Ursprung(file.ReadInt());
+        LineTyp(file.ReadBool());
+    }
+    if (!old) {
+        Maximum(file.ReadText());
+        Minimum(file.ReadText());
+        Max(file.ReadLong());
+        Min(file.ReadLong());
+        Variable2(file.ReadText());
+        Variable3(file.ReadText());
+        Zeit(file.ReadText());
+        if (!bar) {
+            iZeit(file.ReadInt());
+            Anzahl(file.ReadText());
+            iAnzahl(file.ReadInt());
         }
+    }
+    if (bar) {
         if (word == "Horizontal")
             typ_ = 4;
         else if (word == "Vertical")
@@ -450,22 +452,6 @@ void cGraph::Read(ItemFileReader& file) {
         else
             typ_ = 0;
     } else {
-        TickX(file.ReadInt());
-        TickY(file.ReadInt());
-        Ursprung(file.ReadInt());
-        LineTyp(file.ReadBool());
-        if (!old) {
-            Maximum(file.ReadText());
-            Minimum(file.ReadText());
-            Max(file.ReadLong());
-            Min(file.ReadLong());
-            Variable2(file.ReadText());
-            Variable3(file.ReadText());
-            Zeit(file.ReadText());
-            iZeit(file.ReadInt());
-            Anzahl(file.ReadText());
-            iAnzahl(file.ReadInt());
-        }
         if (word == "XY-Achse")
             typ_ = 0;
         else if (word == "X-Achse")
