@@ -84,12 +84,7 @@ void cBitmap::SetPixel(int column, int row, int16_t value) {
     pixels_[static_cast<size_t>(row) * storeW_ + column] = value != 0 ? 1 : 0;
 }
 
-bool cBitmap::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    DrawCornerHandles(x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2);
-    marked_ = !marked_;
-    return marked_;
-}
+void cBitmap::DrawHandles() { DrawCornerHandles(x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2); }
 
 void cBitmap::BiblioPaint(int x, int y, bool toEditor) {
     Picture& pic = toEditor ? picBitmap : picTemp;
@@ -127,12 +122,9 @@ void cBitmap::Paint() {
     } catch (const std::exception&) {
         // A failing step is passed over.
     }
-    if (marked_) {
-        marked_ = false;
-        try {
-            Mark(true);
-        } catch (const std::exception&) {
-        }
+    try {
+        RestoreMark();
+    } catch (const std::exception&) {
     }
 }
 

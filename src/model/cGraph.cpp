@@ -135,22 +135,14 @@ void cGraph::iAnzahl(int16_t v) {
     GuardMember("cGraph:iAnzahl Property Let", [&] { iAnzahl_ = v; });
 }
 
-bool cGraph::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    DrawCornerHandles(x1_, y1_, x2_, y2_, 1);
-    marked_ = !marked_;
-    return marked_;
-}
+void cGraph::DrawHandles() { DrawCornerHandles(x1_, y1_, x2_, y2_, 1); }
 
 void cGraph::Paint() {
     if (tag_ == ObjectKind::Diagram)
         PaintDiagram();
     else
         PaintBargraph();
-    if (marked_) {
-        marked_ = false;
-        Mark(true);
-    }
+    RestoreMark();
 }
 
 void cGraph::PaintBargraph() {

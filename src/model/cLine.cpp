@@ -36,8 +36,7 @@ void cLine::GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const {
     y2 = y2_;
 }
 
-bool cLine::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
+void cLine::DrawHandles() {
     if (tag_ == ObjectKind::Line) {
         picTemp.SetInvert(true);
         picTemp.Circle(x1_, y1_, 3, 0);
@@ -46,8 +45,6 @@ bool cLine::Mark(bool bOn) {
     } else {
         DrawCornerHandles(x1_, y1_, x2_, y2_, 2);
     }
-    marked_ = !marked_;
-    return marked_;
 }
 
 void cLine::Paint() {
@@ -75,10 +72,7 @@ void cLine::Paint() {
     default:
         break;
     }
-    if (marked_) {
-        marked_ = false;
-        Mark(true);
-    }
+    RestoreMark();
 }
 
 void cLine::DrawOutline() {

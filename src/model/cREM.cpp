@@ -59,13 +59,6 @@ void cREM::Index(int16_t v) {
     GuardMember("cREM:Index Property Let", [&] { index_ = v; });
 }
 
-bool cREM::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    box_.DrawHandles();
-    marked_ = !marked_;
-    return marked_;
-}
-
 bool cREM::IsInline(int x, int y) {
     return GuardMember("cREM:IsInline Method", [&] { return box_.IsInline(x, y); });
 }

@@ -126,22 +126,12 @@ void cText::Opt(int16_t v) {
     GuardMember("cText:Opt Property Let", [&] { opt_ = v; });
 }
 
-bool cText::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    box_.DrawHandles();
-    marked_ = !marked_;
-    return marked_;
-}
-
 void cText::Paint() {
     // The pen starts one pixel right of the box and two above it; every glyph
     // takes one cell of gCharW pixels.
     const std::string shown = !text_.empty() && text_[0] == '@' ? std::string("@") : text_;
     picTemp.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
-    if (marked_) {
-        marked_ = false;
-        Mark(true);
-    }
+    RestoreMark();
     if (box_.y1 == 0 && gRow0Invers) MakeInverse(true);
     if (inverse_) MakeInverse(true);
 }
