@@ -30,6 +30,17 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
 // use" is shown.
 void SetOnce(std::string& field, const std::string& value);
 
+// A guarded property's plain Get and Let: the field's value, or the value stored
+// in the field, with any failure becoming the guarded members' error.
+template <class T>
+T GuardedGet(const char* source, const T& field) {
+    return GuardMember(source, [&] { return field; });
+}
+template <class T, class V>
+void GuardedLet(const char* source, T& field, const V& value) {
+    GuardMember(source, [&] { field = value; });
+}
+
 // The program-wide debug instance counter of cLine and cBitmap: adds 1 and
 // returns the new value (the first object gets 1).
 int32_t NextClassDebugID();

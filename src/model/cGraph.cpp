@@ -15,125 +15,50 @@ namespace {
 int Middle(int a, int b) { return static_cast<int>(RoundHalfEven((a + b) / 2.0)); }
 }  // namespace
 
-int16_t cGraph::X1() {
-    return GuardMember("cGraph:X1 Property Get", [&] { return x1_; });
-}
+int16_t cGraph::X1() { return GuardedGet("cGraph:X1 Property Get", x1_); }
+void cGraph::X1(int16_t v) { GuardedLet("cGraph:X1 Property Let", x1_, v); }
 
-void cGraph::X1(int16_t v) {
-    GuardMember("cGraph:X1 Property Let", [&] { x1_ = v; });
-}
+int16_t cGraph::Y1() { return GuardedGet("cGraph:Y1 Property Get", y1_); }
+void cGraph::Y1(int16_t v) { GuardedLet("cGraph:Y1 Property Let", y1_, v); }
 
-int16_t cGraph::Y1() {
-    return GuardMember("cGraph:Y1 Property Get", [&] { return y1_; });
-}
+int16_t cGraph::X2() { return GuardedGet("cGraph:X2 Property Get", x2_); }
+void cGraph::X2(int16_t v) { GuardedLet("cGraph:X2 Property Let", x2_, v); }
 
-void cGraph::Y1(int16_t v) {
-    GuardMember("cGraph:Y1 Property Let", [&] { y1_ = v; });
-}
+int16_t cGraph::Y2() { return GuardedGet("cGraph:Y2 Property Get", y2_); }
+void cGraph::Y2(int16_t v) { GuardedLet("cGraph:Y2 Property Let", y2_, v); }
 
-int16_t cGraph::X2() {
-    return GuardMember("cGraph:X2 Property Get", [&] { return x2_; });
-}
+std::string cGraph::AchsenName() { return GuardedGet("cGraph:Achsenname Property Get", achsenName_); }
+void cGraph::AchsenName(const std::string& v) { GuardedLet("cGraph:AchsenName Property Let", achsenName_, v); }
 
-void cGraph::X2(int16_t v) {
-    GuardMember("cGraph:X2 Property Let", [&] { x2_ = v; });
-}
+std::string cGraph::Skalierung() { return GuardedGet("cGraph:Skalierung Property Get", skalierung_); }
+void cGraph::Skalierung(const std::string& v) { GuardedLet("cGraph:Skalierung Property Let", skalierung_, v); }
 
-int16_t cGraph::Y2() {
-    return GuardMember("cGraph:Y2 Property Get", [&] { return y2_; });
-}
+std::string cGraph::Variable() { return GuardedGet("cGraph:Variable Property Get", variable_); }
+void cGraph::Variable(const std::string& v) { GuardedLet("cGraph:Variable Property Let", variable_, v); }
 
-void cGraph::Y2(int16_t v) {
-    GuardMember("cGraph:Y2 Property Let", [&] { y2_ = v; });
-}
+std::string cGraph::Variable2() { return GuardedGet("cGraph:Variable2 Property Get", variable2_); }
+void cGraph::Variable2(const std::string& v) { GuardedLet("cGraph:Variable2 Property Let", variable2_, v); }
 
-std::string cGraph::AchsenName() {
-    return GuardMember("cGraph:Achsenname Property Get", [&] { return achsenName_; });
-}
+std::string cGraph::Variable3() { return GuardedGet("cGraph:Variable3 Property Get", variable3_); }
+void cGraph::Variable3(const std::string& v) { GuardedLet("cGraph:Variable3 Property Let", variable3_, v); }
 
-void cGraph::AchsenName(const std::string& v) {
-    GuardMember("cGraph:AchsenName Property Let", [&] { achsenName_ = v; });
-}
+std::string cGraph::Maximum() { return GuardedGet("cGraph:Maximum Property Get", maximum_); }
+void cGraph::Maximum(const std::string& v) { GuardedLet("cGraph:Maximum Property Let", maximum_, v); }
 
-std::string cGraph::Skalierung() {
-    return GuardMember("cGraph:Skalierung Property Get", [&] { return skalierung_; });
-}
+std::string cGraph::Minimum() { return GuardedGet("cGraph:Minimum Property Get", minimum_); }
+void cGraph::Minimum(const std::string& v) { GuardedLet("cGraph:Minimum Property Let", minimum_, v); }
 
-void cGraph::Skalierung(const std::string& v) {
-    GuardMember("cGraph:Skalierung Property Let", [&] { skalierung_ = v; });
-}
+std::string cGraph::Zeit() { return GuardedGet("cGraph:Zeit Property Get", zeit_); }
+void cGraph::Zeit(const std::string& v) { GuardedLet("cGraph:Zeit Property Let", zeit_, v); }
 
-std::string cGraph::Variable() {
-    return GuardMember("cGraph:Variable Property Get", [&] { return variable_; });
-}
+std::string cGraph::Anzahl() { return GuardedGet("cGraph:Anzahl Property Get", anzahl_); }
+void cGraph::Anzahl(const std::string& v) { GuardedLet("cGraph:Anzahl Property Let", anzahl_, v); }
 
-void cGraph::Variable(const std::string& v) {
-    GuardMember("cGraph:Variable Property Let", [&] { variable_ = v; });
-}
+int16_t cGraph::iZeit() { return GuardedGet("cGraph:iZeit Property Get", iZeit_); }
+void cGraph::iZeit(int16_t v) { GuardedLet("cGraph:iZeit Property Let", iZeit_, v); }
 
-std::string cGraph::Variable2() {
-    return GuardMember("cGraph:Variable2 Property Get", [&] { return variable2_; });
-}
-
-void cGraph::Variable2(const std::string& v) {
-    GuardMember("cGraph:Variable2 Property Let", [&] { variable2_ = v; });
-}
-
-std::string cGraph::Variable3() {
-    return GuardMember("cGraph:Variable3 Property Get", [&] { return variable3_; });
-}
-
-void cGraph::Variable3(const std::string& v) {
-    GuardMember("cGraph:Variable3 Property Let", [&] { variable3_ = v; });
-}
-
-std::string cGraph::Maximum() {
-    return GuardMember("cGraph:Maximum Property Get", [&] { return maximum_; });
-}
-
-void cGraph::Maximum(const std::string& v) {
-    GuardMember("cGraph:Maximum Property Let", [&] { maximum_ = v; });
-}
-
-std::string cGraph::Minimum() {
-    return GuardMember("cGraph:Minimum Property Get", [&] { return minimum_; });
-}
-
-void cGraph::Minimum(const std::string& v) {
-    GuardMember("cGraph:Minimum Property Let", [&] { minimum_ = v; });
-}
-
-std::string cGraph::Zeit() {
-    return GuardMember("cGraph:Zeit Property Get", [&] { return zeit_; });
-}
-
-void cGraph::Zeit(const std::string& v) {
-    GuardMember("cGraph:Zeit Property Let", [&] { zeit_ = v; });
-}
-
-std::string cGraph::Anzahl() {
-    return GuardMember("cGraph:Anzahl Property Get", [&] { return anzahl_; });
-}
-
-void cGraph::Anzahl(const std::string& v) {
-    GuardMember("cGraph:Anzahl Property Let", [&] { anzahl_ = v; });
-}
-
-int16_t cGraph::iZeit() {
-    return GuardMember("cGraph:iZeit Property Get", [&] { return iZeit_; });
-}
-
-void cGraph::iZeit(int16_t v) {
-    GuardMember("cGraph:iZeit Property Let", [&] { iZeit_ = v; });
-}
-
-int16_t cGraph::iAnzahl() {
-    return GuardMember("cGraph:iAnzahl Property Get", [&] { return iAnzahl_; });
-}
-
-void cGraph::iAnzahl(int16_t v) {
-    GuardMember("cGraph:iAnzahl Property Let", [&] { iAnzahl_ = v; });
-}
+int16_t cGraph::iAnzahl() { return GuardedGet("cGraph:iAnzahl Property Get", iAnzahl_); }
+void cGraph::iAnzahl(int16_t v) { GuardedLet("cGraph:iAnzahl Property Let", iAnzahl_, v); }
 
 void cGraph::DrawHandles() { DrawCornerHandles(x1_, y1_, x2_, y2_, 1); }
 
