@@ -34,7 +34,8 @@ void TextBox::DrawOutline() const {
 void TextBox::Drag(int dx, int dy) { outline.Drag(dx, dy, x1, y1, x2, y2, WithinCanvas(2), [this] { DrawOutline(); }); }
 
 void TextBox::Drop() {
-    outline.Drop(x1, x2, y1, y2, [](int edge) -> int { return NormX(edge); }, [](int edge) -> int { return NormY(edge); });
+    outline.Drop(
+        x1, x2, y1, y2, [](int edge) -> int { return NormX(edge); }, [](int edge) -> int { return NormY(edge); });
 }
 
 bool TextBox::IsInArea(int bx1, int by1, int bx2, int by2) const {
