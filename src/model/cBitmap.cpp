@@ -28,33 +28,28 @@ void cBitmap::ID(const std::string& value) { SetOnce(id_, value); }
 
 void cBitmap::BiblioID(const std::string& value) { SetOnce(biblioId_, value); }
 
-void cBitmap::X1(int16_t value) {
-    const int16_t x2 = ToInteger(static_cast<double>(value) + xdim_);
-    x1_ = value;
-    x2_ = x2;
+namespace {
+// X1 or Y1: the far corner follows at the size's distance.
+void SetNearCorner(int16_t value, int16_t dim, int16_t& nearCorner, int16_t& farCorner) {
+    const int16_t far = ToInteger(static_cast<double>(value) + dim);
+    nearCorner = value;
+    farCorner = far;
 }
 
-void cBitmap::Y1(int16_t value) {
-    const int16_t y2 = ToInteger(static_cast<double>(value) + ydim_);
-    y1_ = value;
-    y2_ = y2;
+// X2 or Y2: the first write sets the size; later writes are ignored.
+void SetFarCorner(int16_t value, int16_t nearCorner, int16_t& farCorner, int16_t& dim, bool& written) {
+    if (written) return;
+    const int16_t d = ToInteger(static_cast<double>(value) - nearCorner);
+    farCorner = value;
+    dim = d;
+    written = true;
 }
+}  // namespace
 
-void cBitmap::X2(int16_t value) {
-    if (x2Written_) return;
-    const int16_t dim = ToInteger(static_cast<double>(value) - x1_);
-    x2_ = value;
-    xdim_ = dim;
-    x2Written_ = true;
-}
-
-void cBitmap::Y2(int16_t value) {
-    if (y2Written_) return;
-    const int16_t dim = ToInteger(static_cast<double>(value) - y1_);
-    y2_ = value;
-    ydim_ = dim;
-    y2Written_ = true;
-}
+void cBitmap::X1(int16_t value) { SetNearCorner(value, xdim_, x1_, x2_); }
+void cBitmap::Y1(int16_t value) { SetNearCorner(value, ydim_, y1_, y2_); }
+void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written_); }
+void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
 bool cBitmap::Initialize() { return SizeStore(true); }
 
