@@ -6,7 +6,9 @@
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "generator/DeviceAddress.h"
+#include "model/cPageObject.h"
 #include "platform/Legacy.h"
+#include "platform/Platform.h"
 #include "store/ErrorLog.h"
 #include "store/Lookups.h"
 
@@ -30,6 +32,14 @@ double DefaultPreviewRandom() {
 
 std::function<double()> gPreviewRandom = DefaultPreviewRandom;
 }  // namespace
+
+void SetOnce(std::string& field, const std::string& value) {
+    if (!field.empty()) {
+        MsgBox("This ID is already in use");
+        return;
+    }
+    field = value;
+}
 
 int32_t NextClassDebugID() {
     if (gClassDebugCounter == INT32_MAX) RaiseError(err::Overflow);
@@ -57,6 +67,21 @@ std::string RecordReader::Text() {
 int16_t RecordReader::Integer() { return TextToInteger(Text()); }
 int32_t RecordReader::Long() { return TextToLong(Text()); }
 bool RecordReader::Flag() { return TextToFlag(Text()); }
+
+RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2) {
+    const int ox = CopyOffsetX(x2), oy = CopyOffsetY(y2);
+    RecordWriter w;
+    w.Field(tag).Field(x1 + ox).Field(x2 + ox).Field(y1 + oy).Field(y2 + oy);
+    return w;
+}
+
+void PastePlaced(cPageObject& object, RecordReader& r) {
+    object.Tag(r.Integer());
+    object.X1(r.Integer());
+    object.X2(r.Integer());
+    object.Y1(r.Integer());
+    object.Y2(r.Integer());
+}
 
 int16_t TextToInteger(const std::string& text) {
     if (!IsNumberText(text)) RaiseError(err::TypeMismatch);

@@ -25,6 +25,22 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
     }
 }
 
+// A value that may be set only once (the IDs of lines and bitmaps): an empty
+// field takes the value; a filled one keeps its own and "This ID is already in
+// use" is shown.
+void SetOnce(std::string& field, const std::string& value);
+
+// A guarded property's plain Get and Let: the field's value, or the value stored
+// in the field, with any failure becoming the guarded members' error.
+template <class T>
+T GuardedGet(const char* source, const T& field) {
+    return GuardMember(source, [&] { return field; });
+}
+template <class T, class V>
+void GuardedLet(const char* source, T& field, const V& value) {
+    GuardMember(source, [&] { field = value; });
+}
+
 // The program-wide debug instance counter of cLine and cBitmap: adds 1 and
 // returns the new value (the first object gets 1).
 int32_t NextClassDebugID();
@@ -55,6 +71,14 @@ private:
     const std::string& record_;
     size_t pos_ = 0;
 };
+
+class cPageObject;
+
+// The head that the records of lines, graphs and text fields start with: Tag,
+// X1, X2, Y1, Y2, the corners moved by the paste offset of the far edges.
+RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2);
+// Reads that head into an object through its properties, in the same order.
+void PastePlaced(cPageObject& object, RecordReader& r);
 
 // Text to number or flag with the program's conversion rules (type mismatch 13,
 // overflow 6).

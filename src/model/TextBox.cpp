@@ -27,36 +27,15 @@ void TextBox::MakeInverse(bool b) const {
     picTemp.SetInvert(false);
 }
 
-void TextBox::DrawOutline() const { picEdit.Box(NormX(outX1), NormY(outY1), NormX(outX2), NormY(outY2), 0); }
-
-void TextBox::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    if (dragging) {
-        DrawOutline();
-    } else {
-        outX1 = x1 * gZoom;
-        outX2 = x2 * gZoom;
-        outY1 = y1 * gZoom;
-        outY2 = y2 * gZoom;
-    }
-    const int cx1 = outX1 + dx, cx2 = outX2 + dx, cy1 = outY1 + dy, cy2 = outY2 + dy;
-    if (cx1 >= 0 && cx2 <= gMaxX * gZoom + 2 && cy1 >= 0 && cy2 <= gMaxY * gZoom + 2) {
-        outX1 = cx1;
-        outX2 = cx2;
-        outY1 = cy1;
-        outY2 = cy2;
-    }
-    dragging = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+void TextBox::DrawOutline() const {
+    picEdit.Box(NormX(outline.left), NormY(outline.top), NormX(outline.right), NormY(outline.bottom), 0);
 }
 
+void TextBox::Drag(int dx, int dy) { outline.Drag(dx, dy, x1, y1, x2, y2, WithinCanvas(2), [this] { DrawOutline(); }); }
+
 void TextBox::Drop() {
-    x1 = ToInteger(IntDiv(NormX(outX1), gZoom));
-    x2 = ToInteger(IntDiv(NormX(outX2), gZoom));
-    y1 = ToInteger(IntDiv(NormY(outY1), gZoom));
-    y2 = ToInteger(IntDiv(NormY(outY2), gZoom));
-    dragging = false;
+    outline.Drop(
+        x1, x2, y1, y2, [](int edge) -> int { return NormX(edge); }, [](int edge) -> int { return NormY(edge); });
 }
 
 bool TextBox::IsInArea(int bx1, int by1, int bx2, int by2) const {

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DragOutline.h"
+
 struct TextBox {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    int outX1 = 0, outX2 = 0, outY1 = 0, outY2 = 0;   // drag outline, canvas pixels
-    bool dragging = false;
+    DragOutline outline;
 
     // X1 snaps down to the character grid (remainder with the sign of x).
     void SetX1(int16_t x);

@@ -24,49 +24,32 @@ int16_t cBitmap::Tag() {
     return tag_;
 }
 
-void cBitmap::ID(const std::string& value) {
-    if (!id_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    id_ = value;
+void cBitmap::ID(const std::string& value) { SetOnce(id_, value); }
+
+void cBitmap::BiblioID(const std::string& value) { SetOnce(biblioId_, value); }
+
+namespace {
+// X1 or Y1: the far corner follows at the size's distance.
+void SetNearCorner(int16_t value, int16_t dim, int16_t& nearCorner, int16_t& farCorner) {
+    const int16_t far = ToInteger(static_cast<double>(value) + dim);
+    nearCorner = value;
+    farCorner = far;
 }
 
-void cBitmap::BiblioID(const std::string& value) {
-    if (!biblioId_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    biblioId_ = value;
+// X2 or Y2: the first write sets the size; later writes are ignored.
+void SetFarCorner(int16_t value, int16_t nearCorner, int16_t& farCorner, int16_t& dim, bool& written) {
+    if (written) return;
+    const int16_t d = ToInteger(static_cast<double>(value) - nearCorner);
+    farCorner = value;
+    dim = d;
+    written = true;
 }
+}  // namespace
 
-void cBitmap::X1(int16_t value) {
-    const int16_t x2 = ToInteger(static_cast<double>(value) + xdim_);
-    x1_ = value;
-    x2_ = x2;
-}
-
-void cBitmap::Y1(int16_t value) {
-    const int16_t y2 = ToInteger(static_cast<double>(value) + ydim_);
-    y1_ = value;
-    y2_ = y2;
-}
-
-void cBitmap::X2(int16_t value) {
-    if (x2Written_) return;
-    const int16_t dim = ToInteger(static_cast<double>(value) - x1_);
-    x2_ = value;
-    xdim_ = dim;
-    x2Written_ = true;
-}
-
-void cBitmap::Y2(int16_t value) {
-    if (y2Written_) return;
-    const int16_t dim = ToInteger(static_cast<double>(value) - y1_);
-    y2_ = value;
-    ydim_ = dim;
-    y2Written_ = true;
-}
+void cBitmap::X1(int16_t value) { SetNearCorner(value, xdim_, x1_, x2_); }
+void cBitmap::Y1(int16_t value) { SetNearCorner(value, ydim_, y1_, y2_); }
+void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written_); }
+void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
 bool cBitmap::Initialize() { return SizeStore(true); }
 
@@ -96,12 +79,7 @@ void cBitmap::SetPixel(int column, int row, int16_t value) {
     pixels_[static_cast<size_t>(row) * storeW_ + column] = value != 0 ? 1 : 0;
 }
 
-bool cBitmap::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    DrawCornerHandles(x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2);
-    marked_ = !marked_;
-    return marked_;
-}
+void cBitmap::DrawHandles() { DrawCornerHandles(x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2); }
 
 void cBitmap::BiblioPaint(int x, int y, bool toEditor) {
     Picture& pic = toEditor ? picBitmap : picTemp;
@@ -139,12 +117,9 @@ void cBitmap::Paint() {
     } catch (const std::exception&) {
         // A failing step is passed over.
     }
-    if (marked_) {
-        marked_ = false;
-        try {
-            Mark(true);
-        } catch (const std::exception&) {
-        }
+    try {
+        RestoreMark();
+    } catch (const std::exception&) {
     }
 }
 
@@ -183,38 +158,14 @@ std::string cBitmap::TileBytes(int tile) const {
 }
 
 void cBitmap::DrawOutline() {
-    picEdit.Box(outLeft_, outTop_, outLeft_ + xdim_ * gZoom, outTop_ + ydim_ * gZoom, 0);
+    picEdit.Box(outline_.left, outline_.top, outline_.left + xdim_ * gZoom, outline_.top + ydim_ * gZoom, 0);
 }
 
 void cBitmap::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    if (dragging_) {
-        DrawOutline();
-    } else {
-        outLeft_ = x1_ * gZoom;
-        outRight_ = x2_ * gZoom;
-        outTop_ = y1_ * gZoom;
-        outBottom_ = y2_ * gZoom;
-    }
-    const int l = outLeft_ + dx, r = outRight_ + dx, t = outTop_ + dy, b = outBottom_ + dy;
-    if (l >= 0 && t >= 0 && r <= gZoom * gMaxX + 2 && b <= gZoom * gMaxY + 2) {
-        outLeft_ = l;
-        outRight_ = r;
-        outTop_ = t;
-        outBottom_ = b;
-    }
-    dragging_ = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2), [this] { DrawOutline(); });
 }
 
-void cBitmap::Drop() {
-    x1_ = ToInteger(IntDiv(outLeft_, gZoom));
-    x2_ = ToInteger(IntDiv(outRight_, gZoom));
-    y1_ = ToInteger(IntDiv(outTop_, gZoom));
-    y2_ = ToInteger(IntDiv(outBottom_, gZoom));
-    dragging_ = false;
-}
+void cBitmap::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
 
 bool cBitmap::IsInline(int x, int y) { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
 

@@ -4,16 +4,17 @@
 // library entry of the same Name.
 #include <vector>
 
-#include "model/cPageObject.h"
+#include "model/DragOutline.h"
+#include "model/PageObjectBase.h"
 
-class cBitmap : public cPageObject {
+class cBitmap : public PageObjectBase {
 public:
     cBitmap();
 
+    using PageObjectBase::ID;
+    using PageObjectBase::Tag;
     // Always 6: reading Tag sets it to 6.
     int16_t Tag() override;
-    void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() override { return id_; }
     void ID(const std::string& value) override;   // accepted once
 
     // X1 / Y1 also set X2 = X1 + XDim / Y2 = Y1 + YDim. The first write of X2
@@ -27,10 +28,6 @@ public:
     int16_t Y2() override { return y2_; }
     void Y2(int16_t value) override;
 
-    bool IsMarked() override { return marked_; }
-    void IsMarked(bool value) override { marked_ = value; }
-
-    bool Mark(bool bOn) override;
     void Paint() override;
     void Drag(int dx, int dy) override;
     void Drop() override;
@@ -98,6 +95,7 @@ public:
     static bool IsSupportedSize(int w, int h) { return (w == 16 && h == 16) || (w == 32 && h == 32); }
 
 private:
+    void DrawHandles() override;
     bool SizeStore(bool showMessage);
     void DrawOutline();
     void PaintMissing();
@@ -107,15 +105,12 @@ private:
     std::vector<uint8_t> pixels_;
     int storeW_ = 0, storeH_ = 0;
     std::string biblioId_;
-    int16_t tag_ = 0;
-    std::string id_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     bool x2Written_ = false, y2Written_ = false;
     std::string index_, variable_;
     int16_t value_ = 0;
-    bool marked_ = false, isFilled_ = false;
-    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
-    bool dragging_ = false;
+    bool isFilled_ = false;
+    DragOutline outline_;
     int32_t debugId_ = 0;
 };
 

@@ -5,6 +5,10 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
+namespace {
+std::string EntryKey(const BitmapPtr& entry) { return entry->BiblioID(); }
+}  // namespace
+
 BitmapPtr cBitmaps::Add(const BitmapPtr& entry) {
     counter_ = ToInteger(counter_ + 1.0);
     entry->BiblioID(FiveDigits(counter_));
@@ -30,11 +34,7 @@ BitmapPtr cBitmaps::Item(const std::string& index) {
     return entries_.empty() ? nullptr : entries_.front();
 }
 
-BitmapPtr cBitmaps::ItemByKey(const std::string& key) const {
-    for (const auto& e : entries_)
-        if (e->BiblioID() == key) return e;
-    return nullptr;
-}
+BitmapPtr cBitmaps::ItemByKey(const std::string& key) const { return FindKey(entries_, key, EntryKey); }
 
 BitmapPtr cBitmaps::FindByName(const std::string& name) const {
     for (const auto& e : entries_)
@@ -49,18 +49,12 @@ long cBitmaps::PositionOfName(const std::string& name) const {
 }
 
 void cBitmaps::Delete(const std::string& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if ((*it)->BiblioID() == key) {
-            entries_.erase(it);
-            reportedMissing_.clear();
-            return;
-        }
-    RaiseMissingItem();
+    RemoveKey(entries_, key, EntryKey);
+    reportedMissing_.clear();
 }
 
 void cBitmaps::Delete(long position) {
-    if (position < 1 || position > Count()) RaiseMissingItem();
-    entries_.erase(entries_.begin() + (position - 1));
+    RemovePosition(entries_, position);
     reportedMissing_.clear();
 }
 

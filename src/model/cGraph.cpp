@@ -15,142 +15,59 @@ namespace {
 int Middle(int a, int b) { return static_cast<int>(RoundHalfEven((a + b) / 2.0)); }
 }  // namespace
 
-int16_t cGraph::X1() {
-    return GuardMember("cGraph:X1 Property Get", [&] { return x1_; });
-}
+int16_t cGraph::X1() { return GuardedGet("cGraph:X1 Property Get", x1_); }
+void cGraph::X1(int16_t v) { GuardedLet("cGraph:X1 Property Let", x1_, v); }
 
-void cGraph::X1(int16_t v) {
-    GuardMember("cGraph:X1 Property Let", [&] { x1_ = v; });
-}
+int16_t cGraph::Y1() { return GuardedGet("cGraph:Y1 Property Get", y1_); }
+void cGraph::Y1(int16_t v) { GuardedLet("cGraph:Y1 Property Let", y1_, v); }
 
-int16_t cGraph::Y1() {
-    return GuardMember("cGraph:Y1 Property Get", [&] { return y1_; });
-}
+int16_t cGraph::X2() { return GuardedGet("cGraph:X2 Property Get", x2_); }
+void cGraph::X2(int16_t v) { GuardedLet("cGraph:X2 Property Let", x2_, v); }
 
-void cGraph::Y1(int16_t v) {
-    GuardMember("cGraph:Y1 Property Let", [&] { y1_ = v; });
-}
+int16_t cGraph::Y2() { return GuardedGet("cGraph:Y2 Property Get", y2_); }
+void cGraph::Y2(int16_t v) { GuardedLet("cGraph:Y2 Property Let", y2_, v); }
 
-int16_t cGraph::X2() {
-    return GuardMember("cGraph:X2 Property Get", [&] { return x2_; });
-}
+std::string cGraph::AchsenName() { return GuardedGet("cGraph:Achsenname Property Get", achsenName_); }
+void cGraph::AchsenName(const std::string& v) { GuardedLet("cGraph:AchsenName Property Let", achsenName_, v); }
 
-void cGraph::X2(int16_t v) {
-    GuardMember("cGraph:X2 Property Let", [&] { x2_ = v; });
-}
+std::string cGraph::Skalierung() { return GuardedGet("cGraph:Skalierung Property Get", skalierung_); }
+void cGraph::Skalierung(const std::string& v) { GuardedLet("cGraph:Skalierung Property Let", skalierung_, v); }
 
-int16_t cGraph::Y2() {
-    return GuardMember("cGraph:Y2 Property Get", [&] { return y2_; });
-}
+std::string cGraph::Variable() { return GuardedGet("cGraph:Variable Property Get", variable_); }
+void cGraph::Variable(const std::string& v) { GuardedLet("cGraph:Variable Property Let", variable_, v); }
 
-void cGraph::Y2(int16_t v) {
-    GuardMember("cGraph:Y2 Property Let", [&] { y2_ = v; });
-}
+std::string cGraph::Variable2() { return GuardedGet("cGraph:Variable2 Property Get", variable2_); }
+void cGraph::Variable2(const std::string& v) { GuardedLet("cGraph:Variable2 Property Let", variable2_, v); }
 
-std::string cGraph::AchsenName() {
-    return GuardMember("cGraph:Achsenname Property Get", [&] { return achsenName_; });
-}
+std::string cGraph::Variable3() { return GuardedGet("cGraph:Variable3 Property Get", variable3_); }
+void cGraph::Variable3(const std::string& v) { GuardedLet("cGraph:Variable3 Property Let", variable3_, v); }
 
-void cGraph::AchsenName(const std::string& v) {
-    GuardMember("cGraph:AchsenName Property Let", [&] { achsenName_ = v; });
-}
+std::string cGraph::Maximum() { return GuardedGet("cGraph:Maximum Property Get", maximum_); }
+void cGraph::Maximum(const std::string& v) { GuardedLet("cGraph:Maximum Property Let", maximum_, v); }
 
-std::string cGraph::Skalierung() {
-    return GuardMember("cGraph:Skalierung Property Get", [&] { return skalierung_; });
-}
+std::string cGraph::Minimum() { return GuardedGet("cGraph:Minimum Property Get", minimum_); }
+void cGraph::Minimum(const std::string& v) { GuardedLet("cGraph:Minimum Property Let", minimum_, v); }
 
-void cGraph::Skalierung(const std::string& v) {
-    GuardMember("cGraph:Skalierung Property Let", [&] { skalierung_ = v; });
-}
+std::string cGraph::Zeit() { return GuardedGet("cGraph:Zeit Property Get", zeit_); }
+void cGraph::Zeit(const std::string& v) { GuardedLet("cGraph:Zeit Property Let", zeit_, v); }
 
-std::string cGraph::Variable() {
-    return GuardMember("cGraph:Variable Property Get", [&] { return variable_; });
-}
+std::string cGraph::Anzahl() { return GuardedGet("cGraph:Anzahl Property Get", anzahl_); }
+void cGraph::Anzahl(const std::string& v) { GuardedLet("cGraph:Anzahl Property Let", anzahl_, v); }
 
-void cGraph::Variable(const std::string& v) {
-    GuardMember("cGraph:Variable Property Let", [&] { variable_ = v; });
-}
+int16_t cGraph::iZeit() { return GuardedGet("cGraph:iZeit Property Get", iZeit_); }
+void cGraph::iZeit(int16_t v) { GuardedLet("cGraph:iZeit Property Let", iZeit_, v); }
 
-std::string cGraph::Variable2() {
-    return GuardMember("cGraph:Variable2 Property Get", [&] { return variable2_; });
-}
+int16_t cGraph::iAnzahl() { return GuardedGet("cGraph:iAnzahl Property Get", iAnzahl_); }
+void cGraph::iAnzahl(int16_t v) { GuardedLet("cGraph:iAnzahl Property Let", iAnzahl_, v); }
 
-void cGraph::Variable2(const std::string& v) {
-    GuardMember("cGraph:Variable2 Property Let", [&] { variable2_ = v; });
-}
-
-std::string cGraph::Variable3() {
-    return GuardMember("cGraph:Variable3 Property Get", [&] { return variable3_; });
-}
-
-void cGraph::Variable3(const std::string& v) {
-    GuardMember("cGraph:Variable3 Property Let", [&] { variable3_ = v; });
-}
-
-std::string cGraph::Maximum() {
-    return GuardMember("cGraph:Maximum Property Get", [&] { return maximum_; });
-}
-
-void cGraph::Maximum(const std::string& v) {
-    GuardMember("cGraph:Maximum Property Let", [&] { maximum_ = v; });
-}
-
-std::string cGraph::Minimum() {
-    return GuardMember("cGraph:Minimum Property Get", [&] { return minimum_; });
-}
-
-void cGraph::Minimum(const std::string& v) {
-    GuardMember("cGraph:Minimum Property Let", [&] { minimum_ = v; });
-}
-
-std::string cGraph::Zeit() {
-    return GuardMember("cGraph:Zeit Property Get", [&] { return zeit_; });
-}
-
-void cGraph::Zeit(const std::string& v) {
-    GuardMember("cGraph:Zeit Property Let", [&] { zeit_ = v; });
-}
-
-std::string cGraph::Anzahl() {
-    return GuardMember("cGraph:Anzahl Property Get", [&] { return anzahl_; });
-}
-
-void cGraph::Anzahl(const std::string& v) {
-    GuardMember("cGraph:Anzahl Property Let", [&] { anzahl_ = v; });
-}
-
-int16_t cGraph::iZeit() {
-    return GuardMember("cGraph:iZeit Property Get", [&] { return iZeit_; });
-}
-
-void cGraph::iZeit(int16_t v) {
-    GuardMember("cGraph:iZeit Property Let", [&] { iZeit_ = v; });
-}
-
-int16_t cGraph::iAnzahl() {
-    return GuardMember("cGraph:iAnzahl Property Get", [&] { return iAnzahl_; });
-}
-
-void cGraph::iAnzahl(int16_t v) {
-    GuardMember("cGraph:iAnzahl Property Let", [&] { iAnzahl_ = v; });
-}
-
-bool cGraph::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    DrawCornerHandles(x1_, y1_, x2_, y2_, 1);
-    marked_ = !marked_;
-    return marked_;
-}
+void cGraph::DrawHandles() { DrawCornerHandles(x1_, y1_, x2_, y2_, 1); }
 
 void cGraph::Paint() {
     if (tag_ == ObjectKind::Diagram)
         PaintDiagram();
     else
         PaintBargraph();
-    if (marked_) {
-        marked_ = false;
-        Mark(true);
-    }
+    RestoreMark();
 }
 
 void cGraph::PaintBargraph() {
@@ -227,36 +144,15 @@ void cGraph::PaintDiagram() {
     }
 }
 
-void cGraph::DrawOutline() { picEdit.Box(outLeft_, outTop_, outRight_, outBottom_, 0); }
+void cGraph::DrawOutline() { picEdit.Box(outline_.left, outline_.top, outline_.right, outline_.bottom, 0); }
 
 void cGraph::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    if (dragging_) {
-        DrawOutline();
-    } else {
-        outLeft_ = x1_ * gZoom;
-        outRight_ = x2_ * gZoom;
-        outTop_ = y1_ * gZoom;
-        outBottom_ = y2_ * gZoom;
-    }
-    const int l = outLeft_ + dx, r = outRight_ + dx, t = outTop_ + dy, b = outBottom_ + dy;
-    if (l >= 0 && r <= gZoom * gMaxX && t >= 0 && b <= gZoom * gMaxY) {
-        outLeft_ = l;
-        outRight_ = r;
-        outTop_ = t;
-        outBottom_ = b;
-    }
-    dragging_ = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0), [this] { DrawOutline(); });
 }
 
 void cGraph::Drop() {
-    x1_ = ToInteger(IntDiv(NormXY(ToInteger(outLeft_)), gZoom));
-    x2_ = ToInteger(IntDiv(NormXY(ToInteger(outRight_)), gZoom));
-    y1_ = ToInteger(IntDiv(NormXY(ToInteger(outTop_)), gZoom));
-    y2_ = ToInteger(IntDiv(NormXY(ToInteger(outBottom_)), gZoom));
-    dragging_ = false;
+    const auto norm = [this](int edge) -> int { return NormXY(ToInteger(edge)); };
+    outline_.Drop(x1_, x2_, y1_, y2_, norm, norm);
 }
 
 bool cGraph::IsInline(int x, int y) {
@@ -270,50 +166,40 @@ bool cGraph::IsInArea(int x1, int y1, int x2, int y2) {
 }
 
 std::string cGraph::Copy() {
-    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
-    RecordWriter w;
-    w.Field(tag_).Field(x1_ + ox).Field(x2_ + ox).Field(y1_ + oy).Field(y2_ + oy).Field(typ_).Field(variable_);
-    if (tag_ == ObjectKind::Bargraph) {
-        w.Field(rahmen_).Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_)
-            .Field(variable3_).Field(zeit_);
-    } else {
-        w.Field(tickX_).Field(tickY_).Field(ursprung_).Flag(lineTyp_).Field(maximum_).Field(minimum_)
-            .Field(max_).Field(min_).Field(variable2_).Field(variable3_).Field(zeit_).Field(iZeit_)
-            .Field(anzahl_).Field(iAnzahl_);
-    }
+    RecordWriter w = PlacedRecord(tag_, x1_, x2_, y1_, y2_);
+    const bool bar = tag_ == ObjectKind::Bargraph;
+    w.Field(typ_).Field(variable_);
+    if (bar)
+        w.Field(rahmen_);
+    else
+        w.Field(tickX_).Field(tickY_).Field(ursprung_).Flag(lineTyp_);
+    w.Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_).Field(variable3_).Field(zeit_);
+    if (!bar) w.Field(iZeit_).Field(anzahl_).Field(iAnzahl_);
     return w.End();
 }
 
 void cGraph::Paste(const std::string& record) {
     RecordReader r(record);
-    Tag(r.Integer());
-    X1(r.Integer());
-    X2(r.Integer());
-    Y1(r.Integer());
-    Y2(r.Integer());
+    PastePlaced(*this, r);
+    const bool bar = tag_ == ObjectKind::Bargraph;
     Typ(r.Integer());
     Variable(r.Text());
-    if (tag_ == ObjectKind::Bargraph) {
+    if (bar) {
         Rahmen(r.Integer());
-        Maximum(r.Text());
-        Minimum(r.Text());
-        Max(r.Long());
-        Min(r.Long());
-        Variable2(r.Text());
-        Variable3(r.Text());
-        Zeit(r.Text());
     } else {
         TickX(r.Integer());
         TickY(r.Integer());
         Ursprung(r.Integer());
         LineTyp(r.Flag());
-        Maximum(r.Text());
-        Minimum(r.Text());
-        Max(r.Long());
-        Min(r.Long());
-        Variable2(r.Text());
-        Variable3(r.Text());
-        Zeit(r.Text());
+    }
+    Maximum(r.Text());
+    Minimum(r.Text());
+    Max(r.Long());
+    Min(r.Long());
+    Variable2(r.Text());
+    Variable3(r.Text());
+    Zeit(r.Text());
+    if (!bar) {
         iZeit(r.Integer());
         Anzahl(r.Text());
         iAnzahl(r.Integer());
@@ -419,25 +305,20 @@ void cGraph::Save(ItemFileWriter& file) {
     file.Write(variable_);
     if (bar) {
         file.Write(rahmen_);
-        file.Write(maximum_);
-        file.Write(minimum_);
-        file.Write(max_);
-        file.Write(min_);
-        file.Write(variable2_);
-        file.Write(variable3_);
-        file.Write(zeit_);
     } else {
         file.Write(tickX_);
         file.Write(tickY_);
         file.Write(ursprung_);
         file.Write(lineTyp_);
-        file.Write(maximum_);
-        file.Write(minimum_);
-        file.Write(max_);
-        file.Write(min_);
-        file.Write(variable2_);
-        file.Write(variable3_);
-        file.Write(zeit_);
+    }
+    file.Write(maximum_);
+    file.Write(minimum_);
+    file.Write(max_);
+    file.Write(min_);
+    file.Write(variable2_);
+    file.Write(variable3_);
+    file.Write(zeit_);
+    if (!bar) {
         file.Write(iZeit_);
         file.Write(anzahl_);
         file.Write(iAnzahl_);
@@ -456,15 +337,27 @@ void cGraph::Read(ItemFileReader& file) {
     Variable(file.ReadText());
     if (bar) {
         Rahmen(file.ReadInt());
-        if (!old) {
-            Maximum(file.ReadText());
-            Minimum(file.ReadText());
-            Max(file.ReadLong());
-            Min(file.ReadLong());
-            Variable2(file.ReadText());
-            Variable3(file.ReadText());
-            Zeit(file.ReadText());
+    } else {
+        TickX(file.ReadInt());
+        TickY(file.ReadInt());
+        Ursprung(file.ReadInt());
+        LineTyp(file.ReadBool());
+    }
+    if (!old) {
+        Maximum(file.ReadText());
+        Minimum(file.ReadText());
+        Max(file.ReadLong());
+        Min(file.ReadLong());
+        Variable2(file.ReadText());
+        Variable3(file.ReadText());
+        Zeit(file.ReadText());
+        if (!bar) {
+            iZeit(file.ReadInt());
+            Anzahl(file.ReadText());
+            iAnzahl(file.ReadInt());
         }
+    }
+    if (bar) {
         if (word == "Horizontal")
             typ_ = 4;
         else if (word == "Vertical")
@@ -476,22 +369,6 @@ void cGraph::Read(ItemFileReader& file) {
         else
             typ_ = 0;
     } else {
-        TickX(file.ReadInt());
-        TickY(file.ReadInt());
-        Ursprung(file.ReadInt());
-        LineTyp(file.ReadBool());
-        if (!old) {
-            Maximum(file.ReadText());
-            Minimum(file.ReadText());
-            Max(file.ReadLong());
-            Min(file.ReadLong());
-            Variable2(file.ReadText());
-            Variable3(file.ReadText());
-            Zeit(file.ReadText());
-            iZeit(file.ReadInt());
-            Anzahl(file.ReadText());
-            iAnzahl(file.ReadInt());
-        }
         if (word == "XY-Achse")
             typ_ = 0;
         else if (word == "X-Achse")

@@ -1,14 +1,10 @@
 #pragma once
 // Diagram (Tag 8) and bargraph (Tag 9). Every accessor stores the value as given.
-#include "model/cPageObject.h"
+#include "model/DragOutline.h"
+#include "model/PageObjectBase.h"
 
-class cGraph : public cPageObject {
+class cGraph : public PageObjectBase {
 public:
-    int16_t Tag() override { return tag_; }
-    void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() override { return id_; }
-    void ID(const std::string& value) override { id_ = value; }
-
     int16_t X1() override;
     void X1(int16_t value) override;
     int16_t Y1() override;
@@ -18,10 +14,6 @@ public:
     int16_t Y2() override;
     void Y2(int16_t value) override;
 
-    bool IsMarked() override { return marked_; }
-    void IsMarked(bool value) override { marked_ = value; }
-
-    bool Mark(bool bOn) override;
     void Paint() override;
     void Drag(int dx, int dy) override;
     void Drop() override;
@@ -81,12 +73,13 @@ public:
     std::string TypWord() const;
 
 private:
+    void DrawHandles() override;
     void PaintBargraph();
     void PaintDiagram();
     void DrawOutline();
 
     int16_t x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
+    DragOutline outline_;
     int16_t typ_ = 0, tickX_ = 0, tickY_ = 0;
     int32_t max_ = 0, min_ = 0;
     int16_t ursprung_ = 0, rahmen_ = 0;
@@ -94,7 +87,6 @@ private:
     int16_t iZeit_ = 0;
     std::string anzahl_;
     int16_t iAnzahl_ = 0;
-    std::string maximum_, minimum_, skalierung_, id_;
-    int16_t tag_ = 0;
-    bool marked_ = false, dragging_ = false, lineTyp_ = false;
+    std::string maximum_, minimum_, skalierung_;
+    bool lineTyp_ = false;
 };

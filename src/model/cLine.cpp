@@ -7,7 +7,6 @@
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "platform/Platform.h"
 #include "store/ItemFile.h"
 
 namespace {
@@ -16,13 +15,7 @@ int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::ma
 
 cLine::cLine() : debugId_(NextClassDebugID()) {}
 
-void cLine::ID(const std::string& value) {
-    if (!id_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    id_ = value;
-}
+void cLine::ID(const std::string& value) { SetOnce(id_, value); }
 
 void cLine::X1(int16_t value) { x1_ = Clamp(value, gMaxX); }
 void cLine::Y1(int16_t value) { y1_ = Clamp(value, gMaxY); }
@@ -43,8 +36,7 @@ void cLine::GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const {
     y2 = y2_;
 }
 
-bool cLine::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
+void cLine::DrawHandles() {
     if (tag_ == ObjectKind::Line) {
         picTemp.SetInvert(true);
         picTemp.Circle(x1_, y1_, 3, 0);
@@ -53,8 +45,6 @@ bool cLine::Mark(bool bOn) {
     } else {
         DrawCornerHandles(x1_, y1_, x2_, y2_, 2);
     }
-    marked_ = !marked_;
-    return marked_;
 }
 
 void cLine::Paint() {
@@ -82,61 +72,30 @@ void cLine::Paint() {
     default:
         break;
     }
-    if (marked_) {
-        marked_ = false;
-        Mark(true);
-    }
+    RestoreMark();
 }
 
 void cLine::DrawOutline() {
     if (tag_ == ObjectKind::Line) {
-        picEdit.Line(outLeft_, outTop_, outRight_, outBottom_, 0);
-        picEdit.SetPixel(outRight_, outBottom_, 0);
+        picEdit.Line(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
+        picEdit.SetPixel(outline_.right, outline_.bottom, 0);
     } else {
-        picEdit.Box(outLeft_, outTop_, outRight_ + 1, outBottom_ + 1, 0);
+        picEdit.Box(outline_.left, outline_.top, outline_.right + 1, outline_.bottom + 1, 0);
     }
 }
 
 void cLine::Drag(int dx, int dy) {
-    picEdit.SetInvert(true);
-    int l, r, t, b;
-    if (dragging_) {
-        DrawOutline();
-        l = outLeft_ + dx;
-        r = outRight_ + dx;
-        t = outTop_ + dy;
-        b = outBottom_ + dy;
-    } else {
-        outLeft_ = x1_ * gZoom;
-        outRight_ = x2_ * gZoom;
-        outTop_ = y1_ * gZoom;
-        outBottom_ = y2_ * gZoom;
-        l = outLeft_ + dx;
-        r = outRight_ + dx;
-        t = outTop_ + dy;
-        b = outBottom_ + dy;
-    }
-    const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
-    auto inX = [&](int v) { return 0 <= v && v <= maxX; };
-    auto inY = [&](int v) { return 0 <= v && v <= maxY; };
-    if (inX(l) && inX(r) && inY(t) && inY(b)) {
-        outLeft_ = l;
-        outRight_ = r;
-        outTop_ = t;
-        outBottom_ = b;
-    }
-    dragging_ = true;
-    DrawOutline();
-    picEdit.SetInvert(false);
+    // Every edge of a line stays on the display: its ends may lie either way round.
+    auto fits = [](int l, int r, int t, int b) {
+        const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
+        auto inX = [&](int v) { return 0 <= v && v <= maxX; };
+        auto inY = [&](int v) { return 0 <= v && v <= maxY; };
+        return inX(l) && inX(r) && inY(t) && inY(b);
+    };
+    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, fits, [this] { DrawOutline(); });
 }
 
-void cLine::Drop() {
-    x1_ = ToInteger(IntDiv(outLeft_, gZoom));
-    x2_ = ToInteger(IntDiv(outRight_, gZoom));
-    y1_ = ToInteger(IntDiv(outTop_, gZoom));
-    y2_ = ToInteger(IntDiv(outBottom_, gZoom));
-    dragging_ = false;
-}
+void cLine::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
 
 bool cLine::IsInline(int x, int y) {
     switch (tag_) {
@@ -162,23 +121,12 @@ bool cLine::IsInArea(int x1, int y1, int x2, int y2) {
 }
 
 std::string cLine::Copy() {
-    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
-    return RecordWriter()
-        .Field(tag_)
-        .Field(x1_ + ox)
-        .Field(x2_ + ox)
-        .Field(y1_ + oy)
-        .Field(y2_ + oy)
-        .End();
+    return PlacedRecord(tag_, x1_, x2_, y1_, y2_).End();
 }
 
 void cLine::Paste(const std::string& record) {
     RecordReader r(record);
-    Tag(r.Integer());
-    X1(r.Integer());
-    X2(r.Integer());
-    Y1(r.Integer());
-    Y2(r.Integer());
+    PastePlaced(*this, r);
 }
 
 void cLine::Export() {

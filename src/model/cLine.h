@@ -1,14 +1,13 @@
 #pragma once
 // Line (Tag 3), rectangle frame (Tag 4) and analog clock (Tag 5).
-#include "model/cPageObject.h"
+#include "model/DragOutline.h"
+#include "model/PageObjectBase.h"
 
-class cLine : public cPageObject {
+class cLine : public PageObjectBase {
 public:
     cLine();
 
-    int16_t Tag() override { return tag_; }
-    void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() override { return id_; }
+    using PageObjectBase::ID;
     void ID(const std::string& value) override;   // accepted once
 
     // Writes clamp to the display (0..gMaxX, 0..gMaxY).
@@ -21,10 +20,6 @@ public:
     int16_t Y2() override { return y2_; }
     void Y2(int16_t value) override;
 
-    bool IsMarked() override { return marked_; }
-    void IsMarked(bool value) override { marked_ = value; }
-
-    bool Mark(bool bOn) override;
     void Paint() override;
     void Drag(int dx, int dy) override;
     void Drop() override;
@@ -48,14 +43,11 @@ public:
     int32_t ClassDebugID() const { return debugId_; }
 
 private:
+    void DrawHandles() override;
     void DrawOutline();
 
-    int16_t tag_ = 0;
-    std::string id_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    bool marked_ = false;
     bool isSquare_ = false, isFilled_ = false;
-    int outLeft_ = 0, outRight_ = 0, outTop_ = 0, outBottom_ = 0;
-    bool dragging_ = false;
+    DragOutline outline_;
     int32_t debugId_ = 0;
 };

@@ -7,51 +7,27 @@
 #include "model/KeyedList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "platform/Platform.h"
 #include "store/ItemFile.h"
 
-void cLines::ID(const std::string& v) {
-    if (!id_.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    id_ = v;
-}
+namespace {
+std::string ObjectKey(const PageObjectPtr& object) { return object->ID(); }
+}  // namespace
+
+void cLines::ID(const std::string& v) { SetOnce(id_, v); }
 
 PageObjectPtr cLines::Add(const PageObjectPtr& object) {
     counter_ = ToInteger(counter_ + 1.0);
     object->ID(FiveDigits(counter_));
     const std::string key = object->ID();
-    for (const auto& o : objects_)
-        if (o->ID() == key) RaiseDuplicateKey();
+    if (FindKey(objects_, key, ObjectKey)) RaiseDuplicateKey();
     objects_.push_back(object);
     return object;
 }
 
-PageObjectPtr cLines::Item(const std::string& key) const {
-    for (const auto& o : objects_)
-        if (o->ID() == key) return o;
-    RaiseMissingItem();
-}
-
-PageObjectPtr cLines::Item(long position) const {
-    if (position < 1 || position > Count()) RaiseMissingItem();
-    return objects_[static_cast<size_t>(position - 1)];
-}
-
-void cLines::Delete(const std::string& key) {
-    for (auto it = objects_.begin(); it != objects_.end(); ++it)
-        if ((*it)->ID() == key) {
-            objects_.erase(it);
-            return;
-        }
-    RaiseMissingItem();
-}
-
-void cLines::Delete(long position) {
-    if (position < 1 || position > Count()) RaiseMissingItem();
-    objects_.erase(objects_.begin() + (position - 1));
-}
+PageObjectPtr cLines::Item(const std::string& key) const { return ItemWithKey(objects_, key, ObjectKey); }
+PageObjectPtr cLines::Item(long position) const { return ItemAtPosition(objects_, position); }
+void cLines::Delete(const std::string& key) { RemoveKey(objects_, key, ObjectKey); }
+void cLines::Delete(long position) { RemovePosition(objects_, position); }
 
 void cLines::Export() {
     if (aktZeit_ > 255) aktZeit_ = 255;

@@ -3,68 +3,28 @@
 #include "model/ObjectSupport.h"
 #include "store/ItemFile.h"
 
-int16_t cREM::X1() {
-    return GuardMember("cREM:X1 Property Get", [&] { return box_.x1; });
-}
+int16_t cREM::X1() { return GuardedGet("cREM:X1 Property Get", box_.x1); }
+void cREM::X1(int16_t v) { GuardMember("cREM:X1 Property Let", [&] { box_.SetX1(v); }); }
 
-void cREM::X1(int16_t v) {
-    GuardMember("cREM:X1 Property Let", [&] { box_.SetX1(v); });
-}
+int16_t cREM::Y1() { return GuardedGet("cREM:Y1 Property Get", box_.y1); }
+void cREM::Y1(int16_t v) { GuardMember("cREM:Y1 Property Let", [&] { box_.SetY1(v); }); }
 
-int16_t cREM::Y1() {
-    return GuardMember("cREM:Y1 Property Get", [&] { return box_.y1; });
-}
+int16_t cREM::X2() { return GuardedGet("cREM:X2 Property Get", box_.x2); }
+void cREM::X2(int16_t v) { GuardMember("cREM:X2 Property Let", [&] { (void)v; }); }
 
-void cREM::Y1(int16_t v) {
-    GuardMember("cREM:Y1 Property Let", [&] { box_.SetY1(v); });
-}
+int16_t cREM::Y2() { return GuardedGet("cREM:Y2 Property Get", box_.y2); }
+void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; }); }
 
-int16_t cREM::X2() {
-    return GuardMember("cREM:X2 Property Get", [&] { return box_.x2; });
-}
-
-void cREM::X2(int16_t v) {
-    GuardMember("cREM:X2 Property Let", [&] { (void)v; });
-}
-
-int16_t cREM::Y2() {
-    return GuardMember("cREM:Y2 Property Get", [&] { return box_.y2; });
-}
-
-void cREM::Y2(int16_t v) {
-    GuardMember("cREM:Y2 Property Let", [&] { (void)v; });
-}
-
-std::string cREM::Text() {
-    return GuardMember("cREM:Text Property Get", [&] { return text_; });
-}
-
+std::string cREM::Text() { return GuardedGet("cREM:Text Property Get", text_); }
 void cREM::Text(const std::string& v) {
     GuardMember("cREM:Text Property Let", [&] { text_ = v; box_.FollowText(text_.size()); });
 }
 
-std::string cREM::Adresse() {
-    return GuardMember("cREM:Adresse Property Get", [&] { return adresse_; });
-}
+std::string cREM::Adresse() { return GuardedGet("cREM:Adresse Property Get", adresse_); }
+void cREM::Adresse(const std::string& v) { GuardedLet("cREM:Adresse Property Let", adresse_, v); }
 
-void cREM::Adresse(const std::string& v) {
-    GuardMember("cREM:Adresse Property Let", [&] { adresse_ = v; });
-}
-
-int16_t cREM::Index() {
-    return GuardMember("cREM:Index Property Get", [&] { return index_; });
-}
-
-void cREM::Index(int16_t v) {
-    GuardMember("cREM:Index Property Let", [&] { index_ = v; });
-}
-
-bool cREM::Mark(bool bOn) {
-    if (bOn == marked_) return marked_;
-    box_.DrawHandles();
-    marked_ = !marked_;
-    return marked_;
-}
+int16_t cREM::Index() { return GuardedGet("cREM:Index Property Get", index_); }
+void cREM::Index(int16_t v) { GuardedLet("cREM:Index Property Let", index_, v); }
 
 bool cREM::IsInline(int x, int y) {
     return GuardMember("cREM:IsInline Method", [&] { return box_.IsInline(x, y); });

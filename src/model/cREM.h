@@ -1,16 +1,11 @@
 #pragma once
 // Remark (Tag 20): a line of text that travels with its page through the project
 // file, the clipboard and the undo ring, but is never drawn and never exported.
+#include "model/PageObjectBase.h"
 #include "model/TextBox.h"
-#include "model/cPageObject.h"
 
-class cREM : public cPageObject {
+class cREM : public PageObjectBase {
 public:
-    int16_t Tag() override { return tag_; }
-    void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() override { return id_; }
-    void ID(const std::string& value) override { id_ = value; }
-
     int16_t X1() override;
     void X1(int16_t value) override;
     int16_t Y1() override;
@@ -20,10 +15,6 @@ public:
     int16_t Y2() override;
     void Y2(int16_t value) override;
 
-    bool IsMarked() override { return marked_; }
-    void IsMarked(bool value) override { marked_ = value; }
-
-    bool Mark(bool bOn) override;
     void Paint() override {}
     void Drag(int dx, int dy) override { box_.Drag(dx, dy); }
     void Drop() override { box_.Drop(); }
@@ -49,9 +40,10 @@ public:
     void Index(int16_t v);
 
 private:
+    void DrawHandles() override { box_.DrawHandles(); }
+
     TextBox box_;
     int16_t index_ = 0;
-    std::string text_, adresse_, id_;
-    int16_t tag_ = 0;
-    bool marked_ = false, inverse_ = false;
+    std::string text_, adresse_;
+    bool inverse_ = false;
 };

@@ -2,16 +2,11 @@
 // Text field (Tag 10): a fixed text (Opt 0), the value of a variable (Opt 1) or
 // a variable field (Opt 2), on the character grid; a fixed text or value field
 // whose Adresse names a page is a page link.
+#include "model/PageObjectBase.h"
 #include "model/TextBox.h"
-#include "model/cPageObject.h"
 
-class cText : public cPageObject {
+class cText : public PageObjectBase {
 public:
-    int16_t Tag() override { return tag_; }
-    void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() override { return id_; }
-    void ID(const std::string& value) override { id_ = value; }
-
     // X1 snaps to gCharW, Y1 to 8; X2 and Y2 ignore writes (they follow Text).
     int16_t X1() override;
     void X1(int16_t value) override;
@@ -22,10 +17,6 @@ public:
     int16_t Y2() override;
     void Y2(int16_t value) override;
 
-    bool IsMarked() override { return marked_; }
-    void IsMarked(bool value) override { marked_ = value; }
-
-    bool Mark(bool bOn) override;
     void Paint() override;
     void Drag(int dx, int dy) override;
     void Drop() override;
@@ -68,9 +59,10 @@ public:
     void Opt(int16_t v);
 
 private:
+    void DrawHandles() override { box_.DrawHandles(); }
+
     TextBox box_;
     int16_t index_ = 0, opt_ = 0, vlen_ = 0, dez_ = 0, iZeit_ = 0;
-    std::string text_, adresse_, variable_, zeitber_, id_;
-    int16_t tag_ = 0;
-    bool marked_ = false, saved_ = false, inverse_ = false;
+    std::string text_, adresse_, variable_, zeitber_;
+    bool saved_ = false, inverse_ = false;
 };

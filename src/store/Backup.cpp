@@ -6,6 +6,7 @@
 #include "generator/GeneratorState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/ItemFile.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +38,7 @@ void CreateBakFile(const std::string& path) {
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup) {
     const std::string scratch = path + ".tmp~";
     {
-        std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            std::error_code ec;
-            const fs::path parent = fs::path(path).parent_path();
-            if (!parent.empty() && !fs::is_directory(parent, ec)) RaiseError(err::PathNotFound);
-            RaiseError(err::PathFileAccess);
-        }
+        std::ofstream out = OpenFileForWriting(scratch, std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {

@@ -81,7 +81,7 @@ void ItemFileWriter::Clear() {
     inRecord_ = false;
 }
 
-static void WriteBytes(const std::string& path, const std::string& bytes, std::ios::openmode mode) {
+std::ofstream OpenFileForWriting(const std::string& path, std::ios::openmode mode) {
     std::ofstream out(path, std::ios::binary | mode);
     if (!out) {
         std::error_code ec;
@@ -89,6 +89,11 @@ static void WriteBytes(const std::string& path, const std::string& bytes, std::i
         if (!parent.empty() && !fs::is_directory(parent, ec)) RaiseError(err::PathNotFound);
         RaiseError(err::PathFileAccess);
     }
+    return out;
+}
+
+static void WriteBytes(const std::string& path, const std::string& bytes, std::ios::openmode mode) {
+    std::ofstream out = OpenFileForWriting(path, mode);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) RaiseError(err::PathFileAccess);

@@ -37,6 +37,7 @@
 //   AtEnd() is true when nothing but blanks and line ends is left.
 //   ReadLine() returns the rest of the current line without its line end.
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "platform/Legacy.h"
@@ -113,3 +114,7 @@ private:
 // The existing file for a path: the path itself when it exists, else a file of the
 // same name in any case in the same folder, else "".
 std::string FindFileNoCase(const std::string& path);
+
+// Opens a file for binary writing with the given mode (trunc or app). A missing
+// folder fails with error 76, any other failure to open with error 75.
+std::ofstream OpenFileForWriting(const std::string& path, std::ios::openmode mode);

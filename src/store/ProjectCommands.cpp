@@ -43,32 +43,30 @@ bool Guarded(Fn&& body) {
     }
 }
 
-std::optional<std::string> AskOpen(const std::string& title, const std::string& filter, const std::string& ext,
-                                   const std::string& preset) {
+// A command's file dialog: the chosen path, or nothing when cancelled. The save
+// dialog asks before overwriting.
+std::optional<std::string> AskFile(bool save, const std::string& title, const std::string& filter,
+                                   const std::string& ext, const std::string& preset) {
     FileDialogSpec dialog;
     dialog.title = title;
     dialog.filter = filter;
     dialog.defaultExt = ext;
     dialog.fileName = preset;
     dialog.initialDir = FolderOf(preset);
-    dialog.overwritePrompt = false;
-    auto path = TheUi().FileOpen(dialog);
+    dialog.overwritePrompt = save;
+    auto path = save ? TheUi().FileSave(dialog) : TheUi().FileOpen(dialog);
     if (path && path->empty()) return std::nullopt;
     return path;
 }
 
+std::optional<std::string> AskOpen(const std::string& title, const std::string& filter, const std::string& ext,
+                                   const std::string& preset) {
+    return AskFile(false, title, filter, ext, preset);
+}
+
 std::optional<std::string> AskSave(const std::string& title, const std::string& filter, const std::string& ext,
                                    const std::string& preset) {
-    FileDialogSpec dialog;
-    dialog.title = title;
-    dialog.filter = filter;
-    dialog.defaultExt = ext;
-    dialog.fileName = preset;
-    dialog.initialDir = FolderOf(preset);
-    dialog.overwritePrompt = true;
-    auto path = TheUi().FileSave(dialog);
-    if (path && path->empty()) return std::nullopt;
-    return path;
+    return AskFile(true, title, filter, ext, preset);
 }
 
 size_t TitleStart(const std::string& path) {
@@ -76,12 +74,8 @@ size_t TitleStart(const std::string& path) {
     return sep == std::string::npos ? 0 : sep + 1;
 }
 
-void ClearDefinitionTables() {
-    for (auto& v : gVar) v = tVariable{};
-    for (auto& n : gNV) n = tNV{};
-    for (auto& e : gEnum) e = tEnum{};
-    for (auto& s : gScheduler) s = tScheduler{};
-    for (auto& l : gLogic) l = tLogic{};
+void ClearDefinitions() {
+    ClearDefinitionTables();
     gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
 }
 
@@ -147,7 +141,7 @@ bool ProjectNew() {
     return Guarded([] {
         ProjectHooks& hooks = TheProjectHooks();
         CallHook(hooks.clearUndo);
-        ClearDefinitionTables();
+        ClearDefinitions();
         gPage.reset();
         gAktObj.reset();
         gPages = std::make_shared<cPages>();
@@ -178,7 +172,7 @@ bool OpenProjectFile(const std::string& path) {
         gProjectDir = FolderOf(path);
         gVarListFile = ExistingCompanionName(path, "lst");
         gBiblioFile = ExistingCompanionName(path, "bib");
-        ClearDefinitionTables();
+        ClearDefinitions();
         ClearAllBitmapBibliothek();
         bool ok = ReadBitmapBibliothek(gBiblioFile, false);
         ReadVarList(gVarListFile, false);

@@ -23,12 +23,16 @@ int16_t gEnumCount = 0;
 int16_t gSchedulerCount = 0;
 int16_t gLogicCount = 0;
 
-void ResetTables() {
+void ClearDefinitionTables() {
     gVar.fill(tVariable{});
     gNV.fill(tNV{});
     gEnum.fill(tEnum{});
-    gLogic.fill(tLogic{});
     gScheduler.fill(tScheduler{});
+    gLogic.fill(tLogic{});
+}
+
+void ResetTables() {
+    ClearDefinitionTables();
     gSNVT.fill(tSNVT{});
     gPageDir.fill(tPageDirEntry{});
     gBitmapDir.fill(tBitmapDirEntry{});

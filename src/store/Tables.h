@@ -185,5 +185,9 @@ extern std::set<int16_t> gTextSNVTIDs;
 // nothing was changed." and returns false, and the writer leaves the table alone.
 bool CheckTableSlot(const std::string& table, int slot, int slots);
 
+// Empties the five definition tables (variables, network variables,
+// enumerations, schedulers, logic); their counts are left as they are.
+void ClearDefinitionTables();
+
 // Empties every table and count (start-up values).
 void ResetTables();

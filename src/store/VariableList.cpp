@@ -215,17 +215,12 @@ struct IgnoredRecords {
     }
 };
 
-int16_t NamedEnumCount() {
+// The named slots among the first `slots` of a table.
+template <typename Table>
+int16_t NamedCount(const Table& table, int slots) {
     int16_t n = 0;
-    for (int i = 0; i < MaxEnums; ++i)
-        if (!gEnum[static_cast<size_t>(i)].Name.empty()) ++n;
-    return n;
-}
-
-int16_t NamedSchedulerCount() {
-    int16_t n = 0;
-    for (int i = 0; i < MaxSchedulers; ++i)
-        if (!gScheduler[static_cast<size_t>(i)].Name.empty()) ++n;
+    for (int i = 0; i < slots; ++i)
+        if (!table[static_cast<size_t>(i)].Name.empty()) ++n;
     return n;
 }
 
@@ -234,6 +229,13 @@ int AfterHighestNamed(const Table& table, int slots) {
     for (int i = slots - 1; i >= 0; --i)
         if (!table[static_cast<size_t>(i)].Name.empty()) return i + 1;
     return 0;
+}
+
+// Adds the names of the first `slots` slots of a table to `names`.
+template <typename Table>
+void NoteNames(const Table& table, int slots, std::unordered_set<std::string>& names) {
+    for (int i = 0; i < slots; ++i)
+        if (!table[static_cast<size_t>(i)].Name.empty()) names.insert(table[static_cast<size_t>(i)].Name);
 }
 
 }  // namespace
@@ -513,7 +515,7 @@ void ReadVarListOld(const std::string& path) {
     }
     gVarCount = static_cast<int16_t>(vars);
     gNVCount = static_cast<int16_t>(AfterHighestNamed(gNV, MaxNVSlots));
-    gSchedulerCount = NamedSchedulerCount();
+    gSchedulerCount = NamedCount(gScheduler, MaxSchedulers);
     gLogicCount = static_cast<int16_t>(AfterHighestNamed(gLogic, MaxLogics));
     ignored.Report();
 }
@@ -522,23 +524,15 @@ void ReadVarList(const std::string& path, bool merge) {
     std::unordered_set<std::string> notedVars, notedEnums, notedNVs;
     int nextVar = 0, nextNV = 0, nextLogic = 0;
     if (!merge) {
-        for (auto& e : gEnum) e = tEnum{};
-        for (auto& n : gNV) n = tNV{};
-        for (auto& v : gVar) v = tVariable{};
-        for (auto& s : gScheduler) s = tScheduler{};
-        for (auto& l : gLogic) l = tLogic{};
+        ClearDefinitionTables();
         gProject.MaxArrayBuffers = 10;
         nextVar = InitVarList(path);
-        for (int i = 0; i < MaxVars; ++i)
-            if (!gVar[static_cast<size_t>(i)].Name.empty()) notedVars.insert(gVar[static_cast<size_t>(i)].Name);
+        NoteNames(gVar, MaxVars, notedVars);
         gEnumCount = 0;
     } else {
-        for (int i = 0; i < MaxVars; ++i)
-            if (!gVar[static_cast<size_t>(i)].Name.empty()) notedVars.insert(gVar[static_cast<size_t>(i)].Name);
-        for (int i = 0; i < MaxEnums; ++i)
-            if (!gEnum[static_cast<size_t>(i)].Name.empty()) notedEnums.insert(gEnum[static_cast<size_t>(i)].Name);
-        for (int i = 0; i < MaxNVs; ++i)
-            if (!gNV[static_cast<size_t>(i)].Name.empty()) notedNVs.insert(gNV[static_cast<size_t>(i)].Name);
+        NoteNames(gVar, MaxVars, notedVars);
+        NoteNames(gEnum, MaxEnums, notedEnums);
+        NoteNames(gNV, MaxNVs, notedNVs);
         nextVar = AfterHighestNamed(gVar, MaxVars);
         nextNV = AfterHighestNamed(gNV, MaxNVs);
         nextLogic = AfterHighestNamed(gLogic, MaxLogics);
@@ -549,9 +543,9 @@ void ReadVarList(const std::string& path, bool merge) {
 
     auto finish = [&] {
         gVarCount = static_cast<int16_t>(nextVar);
-        gEnumCount = NamedEnumCount();
+        gEnumCount = NamedCount(gEnum, MaxEnums);
         gNVCount = static_cast<int16_t>(nextNV);
-        gSchedulerCount = NamedSchedulerCount();
+        gSchedulerCount = NamedCount(gScheduler, MaxSchedulers);
         gLogicCount = static_cast<int16_t>(nextLogic);
         if (merge) {
             // Variables of a merged enumeration that moved take its new type code.
@@ -668,7 +662,7 @@ void ReadVarList(const std::string& path, bool merge) {
             t.Cmt = e.cmt;
             t.Entry[static_cast<size_t>(e.index)] = e.entry;
         }
-        gEnumCount = NamedEnumCount();
+        gEnumCount = NamedCount(gEnum, MaxEnums);
 
         // Block 3: network variables.
         while (!r.AtEnd()) {

@@ -1,0 +1,45 @@
+#include "model/DragOutline.h"
+
+#include "editor/EditorState.h"
+#include "platform/Legacy.h"
+
+void DragOutline::Drag(int dx, int dy, int x1, int y1, int x2, int y2,
+                       const std::function<bool(int, int, int, int)>& fits, const std::function<void()>& draw) {
+    picEdit.SetInvert(true);
+    if (dragging) {
+        draw();
+    } else {
+        left = x1 * gZoom;
+        right = x2 * gZoom;
+        top = y1 * gZoom;
+        bottom = y2 * gZoom;
+    }
+    const int l = left + dx, r = right + dx, t = top + dy, b = bottom + dy;
+    if (fits(l, r, t, b)) {
+        left = l;
+        right = r;
+        top = t;
+        bottom = b;
+    }
+    dragging = true;
+    draw();
+    picEdit.SetInvert(false);
+}
+
+void DragOutline::Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const std::function<int(int)>& normX,
+                       const std::function<int(int)>& normY) {
+    auto corner = [](int edge, const std::function<int(int)>& norm) {
+        return ToInteger(IntDiv(norm ? norm(edge) : edge, gZoom));
+    };
+    x1 = corner(left, normX);
+    x2 = corner(right, normX);
+    y1 = corner(top, normY);
+    y2 = corner(bottom, normY);
+    dragging = false;
+}
+
+std::function<bool(int, int, int, int)> WithinCanvas(int margin) {
+    return [margin](int l, int r, int t, int b) {
+        return l >= 0 && t >= 0 && r <= gZoom * gMaxX + margin && b <= gZoom * gMaxY + margin;
+    };
+}
