@@ -124,6 +124,8 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
     outer->setSpacing(8);
+    // The window follows the frames shown for the object's kind.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     // Position.
     fraKoord = new QGroupBox("Position", this);
