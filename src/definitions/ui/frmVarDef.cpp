@@ -292,7 +292,13 @@ void frmVarDef::BuildVariablesPage(QWidget* p) {
     row(Label9, cboDiff);
     row(Label10, txtBlock);
     row(Label11, cboSave);
-    row(Label33, cboPopup, txtPopup);
+    // The relation and its value share the field column.
+    auto* popup = new QHBoxLayout();
+    popup->addWidget(cboPopup, 1);
+    popup->addWidget(txtPopup);
+    txtPopup->setFixedWidth(80);
+    f.fields->addWidget(Label33, r, 0);
+    f.fields->addLayout(popup, r++, 1);
     row(Caption(p, "Memory:"), cboMemory);
     row(chkNoPropagate, chkUserEdit);
     row(Label29, txtComment);
