@@ -35,13 +35,14 @@ frmSNVT::frmSNVT(QWidget* parent) : QDialog(parent) {
         *box = new QLineEdit(this);
         (*box)->setObjectName(names[r]);
         grid->addWidget(new QLabel(label, this), r, 0);
+        (*box)->setMinimumWidth(180);   // room for the longer names and units
         grid->addWidget(*box, r, 1);
         ++r;
     }
     outer->addLayout(grid);
     Command1 = new QPushButton("Ok", this);
     Command1->setObjectName("Command1");
-    outer->addWidget(Command1);
+    outer->addWidget(Command1, 0, Qt::AlignRight);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cboSNVT, &QComboBox::currentIndexChanged, this, [this] { cboSNVT_Click(); });
     Form_Load();

@@ -113,6 +113,8 @@ frmVarDef::frmVarDef(QWidget* parent) : QDialog(parent) {
     BuildVariablesPage(pages[2]);
     BuildSchedulerPage(pages[3]);
     BuildCalculationsPage(pages[4]);
+    // One size for all pages, so the window keeps its size when the page changes.
+    resize(sizeHint().expandedTo(QSize(860, 580)));
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
@@ -141,15 +143,17 @@ struct PageFrame {
 
 PageFrame Frame(QWidget* page, KeyedTree* tree) {
     auto* row = new QHBoxLayout(page);
-    tree->setMinimumWidth(200);
-    row->addWidget(tree, 1);
+    // The tree keeps one width on every page; the fields take the room left.
+    tree->setFixedWidth(250);
+    row->addWidget(tree);
     auto* right = new QVBoxLayout();
     auto* fields = new QGridLayout();
+    fields->setColumnStretch(1, 1);
     right->addLayout(fields);
     right->addStretch();
     auto* buttons = new QHBoxLayout();
     right->addLayout(buttons);
-    row->addLayout(right, 2);
+    row->addLayout(right, 1);
     return {fields, buttons};
 }
 }  // namespace
@@ -171,6 +175,7 @@ void frmVarDef::BuildSNVTPage(QWidget* p) {
     txtSNVTInit = Box(p, "txtSNVTInit", "Initial value when rebooting the device");
     txtSNVTClass = Box(p, "txtSNVTClass", "See NeuronC-manual for details of class definitions");
     cmdSNVTClass = Button(p, "cmdSNVTClass", "...");
+    for (QPushButton* b : {cmdSNVTBindinfo, cmdSNVTClass}) b->setFixedWidth(32);
     txtSNVTComment = Box(p, "txtSNVTComment", "Comment for the network variable", 255);
     txtSNVTArray = Box(p, "txtSNVTArray", "Number of elements when network variable is an array");
     int r = 0;
@@ -287,7 +292,13 @@ void frmVarDef::BuildVariablesPage(QWidget* p) {
     row(Label9, cboDiff);
     row(Label10, txtBlock);
     row(Label11, cboSave);
-    row(Label33, cboPopup, txtPopup);
+    // The relation and its value share the field column.
+    auto* popup = new QHBoxLayout();
+    popup->addWidget(cboPopup, 1);
+    popup->addWidget(txtPopup);
+    txtPopup->setFixedWidth(80);
+    f.fields->addWidget(Label33, r, 0);
+    f.fields->addLayout(popup, r++, 1);
     row(Caption(p, "Memory:"), cboMemory);
     row(chkNoPropagate, chkUserEdit);
     row(Label29, txtComment);

@@ -142,7 +142,10 @@ frmBootloader::frmBootloader(QWidget* parent) : QDialog(parent) {
     cmdRun = Named(new QPushButton("&Run", this), "cmdRun");
     cmdClose = Named(new QPushButton("&Close", this), "cmdClose");
     Command1 = Named(new QPushButton("Command1", this), "Command1");
-    for (QPushButton* b : {cmdConnect, cmdReadFile, cmdRun, cmdClose, Command1}) buttons->addWidget(b);
+    // Close stands apart at the right, as in other windows.
+    for (QPushButton* b : {cmdConnect, cmdReadFile, cmdRun, Command1}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
     outer->addLayout(buttons);
 
     optDevice[1]->setChecked(true);

@@ -35,21 +35,22 @@ frmBitmapLarge::frmBitmapLarge(QWidget* parent) : QDialog(parent) {
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName("Picture1");
-    Picture1->setGeometry(8, 16, 521, 289);
+    // The boxes sit centred on the buttons beside them; Save in the corner.
+    Picture1->setGeometry(8, 8, 521, 296);
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1 = new QLabel("Width", this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(16, 312, 64, 21);
+    Label1->setGeometry(16, 314, 64, 21);
     txtWidth = new QLineEdit(this);
     txtWidth->setObjectName("txtWidth");
-    txtWidth->setGeometry(88, 312, 81, 21);
+    txtWidth->setGeometry(88, 314, 81, 21);
     Label2 = new QLabel("Heigth", this);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(16, 344, 64, 21);
+    Label2->setGeometry(16, 346, 64, 21);
     txtHeight = new QLineEdit(this);
     txtHeight->setObjectName("txtHeight");
-    txtHeight->setGeometry(88, 344, 81, 21);
+    txtHeight->setGeometry(88, 346, 81, 21);
     Command1 = new QPushButton("Paste", this);
     Command1->setObjectName("Command1");
     Command1->setGeometry(184, 312, 89, 25);
@@ -58,7 +59,7 @@ frmBitmapLarge::frmBitmapLarge(QWidget* parent) : QDialog(parent) {
     Command2->setGeometry(184, 344, 89, 25);
     Command3 = new QPushButton("Save", this);
     Command3->setObjectName("Command3");
-    Command3->setGeometry(344, 312, 73, 25);
+    Command3->setGeometry(448, 344, 81, 25);
     for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

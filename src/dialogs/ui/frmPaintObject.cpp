@@ -124,6 +124,8 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(10, 10, 10, 10);
     outer->setSpacing(8);
+    // The window follows the frames shown for the object's kind.
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
     // Position.
     fraKoord = new QGroupBox("Position", this);
@@ -209,8 +211,13 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     prop->addWidget(txtBereich, 1, 3, 2, 3);
     prop->addWidget(lblZeitber, 3, 0);
     prop->addWidget(cboZeitber, 3, 1, 1, 2);
-    prop->addWidget(txtZeitber, 3, 3);
-    prop->addWidget(spnZeitber, 3, 4);
+    // The element's number box keeps its arrows beside it.
+    auto* zeitber = new QHBoxLayout();
+    zeitber->setSpacing(2);
+    zeitber->addWidget(txtZeitber);
+    zeitber->addWidget(spnZeitber);
+    zeitber->addStretch();
+    prop->addLayout(zeitber, 3, 3, 1, 3);
     prop->addWidget(lblLen, 4, 0);
     prop->addWidget(txtLen, 4, 1);
     prop->addWidget(UpDownLen, 4, 2);

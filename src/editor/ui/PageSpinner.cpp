@@ -17,6 +17,15 @@ PageSpinner::PageSpinner(const QString& name, Qt::Orientation orientation, QWidg
     upButton->setArrowType(orientation == Qt::Horizontal ? Qt::RightArrow : Qt::UpArrow);
     downButton->setAutoRaise(false);
     upButton->setAutoRaise(false);
+    if (orientation == Qt::Vertical) {
+        // Stacked arrows as high as the text box beside them, not two full buttons.
+        layout->setSpacing(0);
+        for (QToolButton* b : {upButton, downButton}) {
+            b->setFixedWidth(16);
+            b->setMinimumHeight(10);
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+        }
+    }
     if (orientation == Qt::Horizontal) {
         layout->addWidget(downButton);
         layout->addWidget(upButton);
