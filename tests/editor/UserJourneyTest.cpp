@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/wait.h>
 
 #include "definitions/DefinitionTrees.h"
 #include "definitions/ui/KeyedTree.h"
@@ -31,6 +32,7 @@
 #include "editor/ProjectStartup.h"
 #include "editor/UndoRing.h"
 #include "editor/ui/CanvasWidget.h"
+#include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmMorvelan.h"
 #include "generator/FileTransferImage.h"
 #include "generator/GeneratorState.h"
@@ -298,6 +300,18 @@ TEST_F(UserJourney, BatchBuildOfTheSavedProjectIsRepeatable) {
         }
     }
     EXPECT_NE(first["plant.nc"].find("SNVT_temp_p"), std::string::npos);
+
+    // The program itself, started with the project's path and no display.
+    fs::remove(dir + "iVars.h");
+    fs::remove(dir + "plant.nc");
+    const std::string home = TempDir();
+    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home +
+                                "' XDG_CONFIG_HOME='" + home + "/config' XDG_RUNTIME_DIR='" + home + "' '" +
+                                MORVELAN_BIN_DIR + "/morvelan' '" + dir + "plant.mvl' 2>'" + home + "/err.txt'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(home + "/err.txt");
+    for (const char* name : {"iVars.h", "plant.nc", "plant.nc.old"})
+        EXPECT_EQ(ReadFileBytes(dir + name), first[name]) << name;
 }
 
 namespace {
@@ -337,8 +351,18 @@ TEST_F(UserJourney, SchedulerPagesAreSavedReadBackAndGeneratedWithoutErrors) {
         ui->files.push_back(path);
         w.mnuProjectOpen->trigger();
         EXPECT_EQ(PageNames(), pages);
-        w.Button(w.tlbButtons, "right")->trigger();
-        w.Button(w.tlbButtons, "right")->trigger();
+        // The go-to-page list offers the scheduler's pages.
+        std::vector<std::string> listed;
+        ui->windows["frmGotoPage"] = [&listed] {
+            frmGotoPage d;
+            for (int i = 0; i < d.cboPageName->count(); ++i) listed.push_back(d.cboPageName->itemText(i).toStdString());
+            d.cboPageName->setCurrentIndex(d.cboPageName->findText("__Scheduler1"));
+            d.Command1->click();
+            return d.result();
+        };
+        w.mnuGotoPage->trigger();
+        EXPECT_EQ(listed, (std::vector<std::string>{"__Scheduler1", "__SchedulerHolidays", "noname"}));
+        EXPECT_EQ(gPageNr, 3);
         EXPECT_EQ(w.lblPageName->text().toStdString(), "__Scheduler1");
         EXPECT_EQ(PageRecords(), schedulerPage);
         EXPECT_GE(FindVarIndex("__VarScheduler1_4"), 0);
@@ -349,6 +373,30 @@ TEST_F(UserJourney, SchedulerPagesAreSavedReadBackAndGeneratedWithoutErrors) {
     EXPECT_EQ(RunBatch(path), 0);
     EXPECT_FALSE(gErrorsLogged);
     EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
+
+    // The file-transfer image of the project with its scheduler tables, and the
+    // same bytes sent to the display.
+    ResetProgramState();
+    frmMorvelan w;
+    ui->files.push_back(path);
+    w.mnuProjectOpen->trigger();
+    const std::string dir = fs::path(path).parent_path().string() + "/";
+    ui->files.push_back(dir + "timer.bin");
+    w.mnuExportFileTrans->trigger();
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
+    const std::string image = ReadFileBytes(dir + "timer.bin");
+    ASSERT_EQ(image.size(), 65536u);
+    SimulatedDisplay display;
+    auto port = InstallFakePort(&display);
+    gBaud = "9600";
+    w.mnuSendAll->trigger();
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
+    const size_t pageSize = ReadFileBytes(dir + "Page.bin").size();
+    const size_t initSize = ReadFileBytes(dir + "init.bin").size();
+    const size_t bitmapSize = ReadFileBytes(dir + "bitmap.bin").size();
+    EXPECT_EQ(display.flash.substr(0, pageSize), image.substr(0, pageSize));
+    EXPECT_EQ(display.flash.substr(InitDataEnd - initSize, initSize), image.substr(InitDataEnd - initSize, initSize));
+    EXPECT_EQ(display.flash.substr(BitmapStart, bitmapSize), image.substr(BitmapStart, bitmapSize));
 }
 
 // The scheduler's window leaves its new page shown: the first edit there is
@@ -471,4 +519,15 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
     ResetProgramState();
     EXPECT_EQ(RunBatch(dir + "star.mvl"), 0);
     EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
+
+    // Opened again, the project with its library gives the same images.
+    ResetProgramState();
+    frmMorvelan again;
+    ui->files.push_back(dir + "star.mvl");
+    again.mnuProjectOpen->trigger();
+    ui->files.push_back(dir + "star.bin");
+    again.mnuExportFileTrans->trigger();
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
+    EXPECT_EQ(ReadFileBytes(dir + "Page.bin"), pageBin);
+    EXPECT_EQ(ReadFileBytes(dir + "bitmap.bin"), bitmapBin);
 }
