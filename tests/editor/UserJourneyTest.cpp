@@ -35,7 +35,6 @@
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmMorvelan.h"
 #include "generator/FileTransferImage.h"
-#include "generator/GeneratorState.h"
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
