@@ -476,8 +476,8 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
         return d.result();
     };
     w.Button(w.Toolbar1, "point")->trigger();
-    gAktObj = placed;
-    gMarked = placed->Mark(true);
+    Drag(w.picEdit, {86, 86}, {86, 86});   // selects the bitmap
+    ASSERT_EQ(gAktObj, placed);
     w.mnuEditProperties->trigger();
     ASSERT_EQ(placed->Name(), "Star");
 
