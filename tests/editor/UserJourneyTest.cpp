@@ -240,40 +240,58 @@ TEST_F(UserJourney, DefinitionsAndABoundFieldSurviveSaveAndReopen) {
     EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
 }
 
+// Right after Save as (a project never read back), either command comes first;
+// every generated file goes to the project's folder, none to the folder the
+// program was started in.
 TEST_F(UserJourney, FileTransferImageAndSendAllPutTheSameBytesIntoTheDisplay) {
-    const std::string dir = TempDir() + "/";
-    frmMorvelan w;
-    MakeProject(w, dir + "plant.mvl");
-    ui->messages.clear();
+    const fs::path startFolder = fs::current_path();
+    for (const bool sendFirst : {false, true}) {
+        SCOPED_TRACE(sendFirst ? "Send first" : "Export first");
+        ResetProgramState();
+        const std::string elsewhere = TempDir();
+        fs::current_path(elsewhere);
+        const std::string dir = TempDir() + "/";
+        frmMorvelan w;
+        MakeProject(w, dir + "plant.mvl");
+        ui->messages.clear();
 
-    ui->files.push_back(dir + "plant.bin");
-    w.mnuExportFileTrans->trigger();
-    EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
-    const std::string image = ReadFileBytes(dir + "plant.bin");
-    ASSERT_EQ(image.size(), 65536u);
-    const std::string pageBin = ReadFileBytes(dir + "Page.bin");
-    const std::string initBin = ReadFileBytes(dir + "init.bin");
-    const std::string bitmapBin = ReadFileBytes(dir + "bitmap.bin");
-    ASSERT_FALSE(pageBin.empty());
-    ASSERT_FALSE(initBin.empty());
-    ASSERT_FALSE(bitmapBin.empty());
-    EXPECT_EQ(image.substr(0, pageBin.size()), pageBin);
-    const size_t initFirst = InitDataEnd - initBin.size();
-    EXPECT_EQ(image.substr(initFirst, initBin.size()), initBin);
-    EXPECT_EQ(image[InitDataEnd], '\0');
-    EXPECT_EQ(image.substr(BitmapStart, bitmapBin.size()), bitmapBin);
+        SimulatedDisplay display;
+        auto port = InstallFakePort(&display);
+        gBaud = "9600";
+        const auto exportImage = [&] {
+            ui->files.push_back(dir + "plant.bin");
+            w.mnuExportFileTrans->trigger();
+        };
+        if (sendFirst) w.mnuSendAll->trigger();
+        exportImage();
+        if (!sendFirst) w.mnuSendAll->trigger();
+        EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
+        fs::current_path(startFolder);
+        EXPECT_TRUE(fs::is_empty(elsewhere)) << fs::directory_iterator(elsewhere)->path();
+        EXPECT_TRUE(fs::exists(dir + "neuron.exp"));
 
-    SimulatedDisplay display;
-    auto port = InstallFakePort(&display);
-    gBaud = "9600";
-    w.mnuSendAll->trigger();
-    EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
-    ASSERT_EQ(display.flash.size(), 65536u);
-    EXPECT_EQ(display.flash.substr(0, pageBin.size()), pageBin);
-    EXPECT_EQ(display.flash.substr(initFirst, initBin.size()), initBin);
-    EXPECT_EQ(display.flash.substr(BitmapStart, bitmapBin.size()), bitmapBin);
-    EXPECT_EQ(display.endFrames, 1);
-    EXPECT_FALSE(port->IsOpen());
+        const std::string image = ReadFileBytes(dir + "plant.bin");
+        ASSERT_EQ(image.size(), 65536u);
+        const std::string pageBin = ReadFileBytes(dir + "Page.bin");
+        const std::string initBin = ReadFileBytes(dir + "init.bin");
+        const std::string bitmapBin = ReadFileBytes(dir + "bitmap.bin");
+        ASSERT_FALSE(pageBin.empty());
+        ASSERT_FALSE(initBin.empty());
+        ASSERT_FALSE(bitmapBin.empty());
+        EXPECT_EQ(image.substr(0, pageBin.size()), pageBin);
+        const size_t initFirst = InitDataEnd - initBin.size();
+        EXPECT_EQ(image.substr(initFirst, initBin.size()), initBin);
+        EXPECT_EQ(image[InitDataEnd], '\0');
+        EXPECT_EQ(image.substr(BitmapStart, bitmapBin.size()), bitmapBin);
+
+        ASSERT_EQ(display.flash.size(), 65536u);
+        EXPECT_EQ(display.flash.substr(0, pageBin.size()), pageBin);
+        EXPECT_EQ(display.flash.substr(initFirst, initBin.size()), initBin);
+        EXPECT_EQ(display.flash.substr(BitmapStart, bitmapBin.size()), bitmapBin);
+        EXPECT_EQ(display.endFrames, 1);
+        EXPECT_FALSE(port->IsOpen());
+        w.Form_Unload();
+    }
 }
 
 TEST_F(UserJourney, BatchBuildOfTheSavedProjectIsRepeatable) {
