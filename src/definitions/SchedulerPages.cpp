@@ -9,6 +9,7 @@
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "editor/Repaint.h"
+#include "editor/UndoRing.h"
 #include "generator/GeneratedFile.h"
 #include "model/ObjectSupport.h"
 #include "model/cPages.h"
@@ -65,6 +66,12 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
         });
     }
     GuardedStep(errorTitle, [] { Update_picTemp(); });
+    // The new page is now the one shown: like every switch of pages, it gets its
+    // snapshot, so Undo of the first change made there comes back to it.
+    GuardedStep(errorTitle, [] {
+        int16_t flag = 0;
+        SaveUndo(flag);
+    });
     gPageCopy = false;
 }
 

@@ -143,7 +143,9 @@ void SendProject(int16_t kind) {
     DisableMenus();
     try {
         if (gVerbindung == 0) ReadVersionInfo();
-        const std::string work = GetProjectPath();
+        // A project saved but never read back has no work directory yet: its own
+        // folder stands in until the generation has read its temporary copy.
+        std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
         if (kind >= 0) {
             if (gVerbindung == 0) ResetTavrolux();
             TheUi().SetWaitCursor(true);
@@ -152,6 +154,8 @@ void SendProject(int16_t kind) {
             // missing or appended to the previous run's initial data.
             bool generated = ExportNeuronC(work + "neuron.exp", false);
             if (generated) {
+                // The generation read the project back: its folder is the work directory.
+                work = GetProjectPath();
                 gPageExp = work + "Page.exp";
                 ExportFile();
                 gBiblioFile = work + "bitmap.exp";

@@ -43,7 +43,10 @@ bool WritePart(const std::string& path, const std::string& bytes) {
 bool GenerateParts() {
     // The Neuron C export saves and reloads the project again, which makes the
     // project's folder the work directory; every part goes there.
-    if (!ExportNeuronC(GetProjectPath() + "neuron.exp", false)) return false;
+    // A project saved but never read back has no work directory yet; its own
+    // folder stands in for the Neuron C file.
+    const std::string before = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
+    if (!ExportNeuronC(before + "neuron.exp", false)) return false;
     const std::string wd = GetProjectPath();
 
     gPageExp = wd + "Page.exp";

@@ -278,7 +278,8 @@ void cBitmap::BibliothekExport(ItemFileWriter& companion) {
 }
 
 void cBitmap::Export() {
-    int slot = variable_.empty() ? -1 : FindVarIndex(variable_);
+    // A bitmap without a variable finds the first free slot, as any empty name does.
+    int slot = FindVarIndex(variable_);
     if (slot < 0) {
         WriteErrorLog("Variable not found for Bitmap: " + variable_);
         slot = 0;

@@ -273,7 +273,11 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     gExportBuffer = "";
     EXPECT_THROW(small->Export(), ProgramError);
     EXPECT_EQ(gExportBuffer, "");
-    EXPECT_EQ(Log(), "\"Variable not found for Bitmap: \"\r\n");
+    EXPECT_EQ(Log(), "");   // no variable is no missing variable
+    small->Variable("Gone");
+    small->Value(3);
+    small->Export();
+    EXPECT_EQ(Log(), "\"Variable not found for Bitmap: Gone\"\r\n");
 }
 
 TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {
