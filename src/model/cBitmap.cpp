@@ -278,11 +278,16 @@ void cBitmap::BibliothekExport(ItemFileWriter& companion) {
 }
 
 void cBitmap::Export() {
-    // A bitmap without a variable finds the first free slot, as any empty name does.
-    int slot = FindVarIndex(variable_);
-    if (slot < 0) {
-        WriteErrorLog("Variable not found for Bitmap: " + variable_);
-        slot = 0;
+    // A bitmap bound to no variable is no error: its reference is 00 00 00, never the
+    // data of whatever free slot the empty name would find (a deleted variable keeps its
+    // old address there).
+    int slot = -1;
+    if (!variable_.empty()) {
+        slot = FindVarIndex(variable_);
+        if (slot < 0) {
+            WriteErrorLog("Variable not found for Bitmap: " + variable_);
+            slot = 0;
+        }
     }
     const int s = GetBitmapIndex(name_);
     std::string rec;
@@ -293,7 +298,7 @@ void cBitmap::Export() {
         AppendByte(rec, y);
         AppendByte(rec, tile);
         if (gSerial >= 2) {
-            rec += EncodeStorageAddress(gVar[static_cast<size_t>(slot)].Adresse);
+            rec += EncodeStorageAddress(slot < 0 ? 0 : gVar[static_cast<size_t>(slot)].Adresse);
             AppendByte(rec, value_);
         } else {
             AppendByte(rec, 0);

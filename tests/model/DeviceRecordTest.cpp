@@ -5,6 +5,7 @@
 #include "generator/GeneratorState.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
+#include "store/Lookups.h"
 #include "model/cGraph.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
@@ -274,6 +275,12 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     EXPECT_THROW(small->Export(), ProgramError);
     EXPECT_EQ(gExportBuffer, "");
     EXPECT_EQ(Log(), "");   // no variable is no missing variable
+    // Unbound: 00 00 00, even when the first free slot still holds a deleted variable's address.
+    small->Value(7);
+    const int16_t free = FindVarIndex("");
+    gVar[static_cast<size_t>(free)].Adresse = 0x2345;
+    EXPECT_EQ(Export(*small).substr(5), Bytes({0, 0, 0, 7}));
+    EXPECT_EQ(Log(), "");
     small->Variable("Gone");
     small->Value(3);
     small->Export();
