@@ -11,7 +11,7 @@ constexpr int32_t InitDataEnd = 0xEFFF;          // init.bin ends just before th
 constexpr int32_t BitmapStart = 0xF000;
 constexpr int32_t BitmapSpace = FileTransferSize - BitmapStart;
 
-// Parts that do not fit their places.
+// Image parts that do not fit their places.
 class FileTransferLayoutError : public ProgramError {
 public:
     explicit FileTransferLayoutError(const std::string& description)
