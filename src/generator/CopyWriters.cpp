@@ -312,8 +312,5 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
 }
 
 void ShowWriterFailure(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e))
-        MsgBox(p->Description());
-    else
-        MsgBox(e.what());
+    MsgBox(FailureDescription(e));
 }
