@@ -68,7 +68,7 @@ void BoundCopies(std::string& out, int source, const std::string& member, const 
         WriteSaveUpdateEvent(j, "&" + buffer, member, out);
         if (x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
         if (!x.Backup.empty())
-            Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &" + buffer + ");");
+            WriteOutputPointerCall(out, x.Name, "&" + buffer);
         chain.push_back(j);
         BoundCopies(out, j, member, xc, j + 1, chain);
         chain.pop_back();
@@ -80,7 +80,7 @@ void ExtMemCopies(std::string& out, int source, int start, int size, std::vector
         const tVariable& y = gVar[static_cast<size_t>(j)];
         Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
         if (!y.Backup.empty())
-            Line(out, "   NVoutVarZeiger( add2_addr( " + y.Name + "_pg, " + y.Name + "_adr, 0), &rbuffer);");
+            WriteOutputPointerCall(out, y.Name, "&rbuffer");
         chain.push_back(j);
         ExtMemCopies(out, j, 0, size, chain);
         chain.pop_back();
@@ -93,7 +93,7 @@ void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain
         Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
         if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
         if (!y.Backup.empty())
-            Line(out, "   NVoutVarZeiger( add2_addr( " + y.Name + "_pg, " + y.Name + "_adr, 0), &rbuffer);");
+            WriteOutputPointerCall(out, y.Name, "&rbuffer");
         chain.push_back(j);
         TimeCopies(out, j, 0, chain);
         chain.pop_back();
@@ -210,6 +210,10 @@ void WriteCheckPopup(std::string& out, const std::string& bufferText, const std:
                   ConstRef(!isFloat, value) + ");");
 }
 
+void WriteOutputPointerCall(std::string& out, const std::string& name, const std::string& bufferText) {
+    Line(out, "   NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0), " + bufferText + ");");
+}
+
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
     const std::string& name = NameOf(source);
     for (int i = 0; i < MaxVars; ++i) {
@@ -282,7 +286,7 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
                 Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, " + len + ");");
                 WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
                 if (!x.Backup.empty())
-                    Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &rbuffer);");
+                    WriteOutputPointerCall(out, x.Name, "&rbuffer");
                 WriteExtMemCopies(out, j, 0, x.Laenge);
             }
         }
