@@ -33,24 +33,6 @@ bool ReadRegister(BootloaderPanel& panel, const HexExchange& exchange, const std
 std::string HsbRecord(const BootloaderPanel& p) { return p.IsRC2() ? "020000050706" : "020000050703"; }
 std::string VersionRecord(const BootloaderPanel& p) { return p.IsRC2() ? "020000050F00" : "020000050800"; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-// The value of n hexadecimal digits, -1 when one is no digit.
-int32_t HexField(const std::string& s, size_t from, size_t n) {
-    int32_t v = 0;
-    for (size_t i = from; i < from + n; ++i) {
-        const int d = i < s.size() ? HexValue(s[i]) : -1;
-        if (d < 0) return -1;
-        v = v * 16 + d;
-    }
-    return v;
-}
-
 double Percent(int32_t a, int32_t high) { return high <= 0 ? 100.0 : std::min(100.0, a * 100.0 / high); }
 
 }  // namespace
@@ -155,10 +137,10 @@ int32_t CompareDisplayAnswer(const std::string& answer, int expectedLines, const
         if (!text.empty() && text[0] == '\r') text.erase(0, 1);
         if (!text.empty() && text[0] == '\n') text.erase(0, 1);
         if (text.size() < 37) break;
-        const int32_t address = HexField(text, 0, 4);
+        const int32_t address = HexValue(text, 0, 4);
         if (address < 0) return -2;
         for (int j = 0; j < 16; ++j) {
-            const int32_t value = HexField(text, 5 + 2 * static_cast<size_t>(j), 2);
+            const int32_t value = HexValue(text, 5 + 2 * static_cast<size_t>(j), 2);
             if (value < 0) return -2;
             if (address + j > 0xFFFF) break;
             if (value != image.HexBuffer[static_cast<size_t>(address + j)]) return address + j;

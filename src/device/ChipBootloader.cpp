@@ -1,5 +1,6 @@
 #include "device/ChipBootloader.h"
 
+#include "device/HexFile.h"
 #include "device/LinkState.h"
 #include "device/Modem.h"
 #include "device/SerialLink.h"
@@ -7,13 +8,6 @@
 #include "platform/ProgramError.h"
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 const char* const kServiceCommand = "6:~%.0F@\r";
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "device/DeviceCommands.h"
+#include "device/HexFile.h"
 #include "device/LinkState.h"
 #include "generator/DeviceAddress.h"
 #include "generator/ValueEncoders.h"
@@ -16,13 +17,6 @@ DeviceInfoFields gDeviceInfo;
 void ResetDeviceWindowsState() { gDeviceInfo = DeviceInfoFields{}; }
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool AllDigits(const std::string& s) {
     if (s.empty()) return false;

@@ -6,8 +6,6 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
-namespace {
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -26,6 +24,8 @@ int32_t HexValue(const std::string& text, size_t at, size_t count) {
     }
     return v;
 }
+
+namespace {
 
 std::string Hex(uint32_t value, size_t minDigits) {
     static const char digits[] = "0123456789ABCDEF";

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// The value of one hexadecimal digit (either case); -1 when c is none.
+int HexDigit(char c);
+// The value of the hexadecimal digits text[at, at + count); -1 when any is not one
+// or the text ends before them.
+int32_t HexValue(const std::string& text, size_t at, size_t count);
+
 struct HexImage {
     std::vector<uint8_t> HexBuffer = std::vector<uint8_t>(65536, 0xFF);
     int32_t HexLow = -1;    // lowest load address; -1 until a file was read, 0xFFFF when it had no data

@@ -127,41 +127,47 @@ bool SwitchCardMode(bool on, int limit) {
     return Switch(s, on, limit);
 }
 
-std::string ReadCardBytes(int32_t address, int16_t count) {
-    Statements s;
+namespace {
+
+// The wait cursor on, the port open and the card mode switched on; false (with the
+// port closed, the cursor off and the transmission error shown) when the display
+// does not switch.
+bool BeginCardBytes(Statements& s) {
     TheUi().SetWaitCursor(true);
     s.Step(OpenPortForCard);
-    if (!Switch(s, true, 28)) {
-        s.Step(ClosePortAfterCard);
-        TheUi().SetWaitCursor(false);
-        ShowTransmissionError();
-        return "";
-    }
-    const std::string hex = ReadDataMMC(address, count, false);
+    if (Switch(s, true, 28)) return true;
+    s.Step(ClosePortAfterCard);
+    TheUi().SetWaitCursor(false);
+    ShowTransmissionError();
+    return false;
+}
+
+// The card mode switched off, the port closed and the cursor off; the transmission
+// error shown when the display does not switch off.
+void EndCardBytes(Statements& s) {
     const bool off = Switch(s, false, 28);
     s.Step(ClosePortAfterCard);
     TheUi().SetWaitCursor(false);
     if (!off) ShowTransmissionError();
+}
+
+}  // namespace
+
+std::string ReadCardBytes(int32_t address, int16_t count) {
+    Statements s;
+    if (!BeginCardBytes(s)) return "";
+    const std::string hex = ReadDataMMC(address, count, false);
+    EndCardBytes(s);
     return hex;
 }
 
 void WriteCardBytes(int32_t address, int16_t count, const std::string& data) {
     Statements s;
-    TheUi().SetWaitCursor(true);
-    s.Step(OpenPortForCard);
-    if (!Switch(s, true, 28)) {
-        s.Step(ClosePortAfterCard);
-        TheUi().SetWaitCursor(false);
-        ShowTransmissionError();
-        return;
-    }
+    if (!BeginCardBytes(s)) return;
     s.Step([] { ThePort().ClearInput(); });
     WriteDataMMC(address, count, data);
     TheUi().SetWaitCursor(false);   // the card write leaves its pointer on
-    const bool off = Switch(s, false, 28);
-    s.Step(ClosePortAfterCard);
-    TheUi().SetWaitCursor(false);
-    if (!off) ShowTransmissionError();
+    EndCardBytes(s);
 }
 
 void SaveCardImage(CardImageKind kind, const std::function<bool()>& cancelled, const ImageProgress& progress) {

@@ -27,10 +27,8 @@ bool Attempt(Step&& step) {
     try {
         step();
         return true;
-    } catch (const ProgramError& e) {
-        MsgBox(e.Description());
     } catch (const std::exception& e) {
-        MsgBox(e.what());
+        MsgBox(FailureDescription(e));
     }
     return false;
 }

@@ -25,85 +25,79 @@ const std::string& NameOf(int slot) { return gVar[static_cast<size_t>(slot)].Nam
 // The address defines of a variable as the write and read calls name them.
 std::string PgAdr(const std::string& name) { return name + "_pg, " + name + "_adr, "; }
 
-void BoundCopies(std::string& out, int source, const std::string& member, const std::string& constant, int start,
-                 std::vector<int>& chain) {
+// Runs copy(j) for each variable j from start on that is bound to the source
+// variable and not already on the chain of copies that led here; a failure of
+// one is shown and the search goes on after it.
+template <class Copy>
+void EachBoundVar(int source, int start, const std::vector<int>& chain, Copy&& copy) {
     const std::string& ref = NameOf(source);
     for (int j = start; j < NoSlot; ++j) {
         try {
             j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
             if (j >= NoSlot) break;
             if (OnChain(chain, j)) continue;
-            const tVariable& x = gVar[static_cast<size_t>(j)];
-            if (x.Array > 1 && x.SavingCycle != 0) continue;
-            const std::string xm = VarBufferMember(x.Typ);
-            const std::string xc = VarTypeConstant(x.Typ);
-            std::string buffer = "sbuffer";
-            if (UsesIntegerOffset(j) && HasOffset(j)) {
-                Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
-                Line(out, "   OffsetIntVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
-                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
-            } else if (UsesIntegerOffset(j)) {
-                buffer = "rbuffer";
-                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer." + member + "));");
-            } else {
-                Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
-                Line(out, "   ScaleFloatVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
-                              ConstRef(false, x.Faktor) + ");");
-                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
-            }
-            if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&" + buffer, member, x.PopupRelation, x.PopupValue);
-            WriteSaveUpdateEvent(j, "&" + buffer, member, out);
-            if (x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
-            if (!x.Backup.empty())
-                Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &" + buffer + ");");
-            chain.push_back(j);
-            BoundCopies(out, j, member, xc, j + 1, chain);
-            chain.pop_back();
+            copy(j);
         } catch (const std::exception& e) {
             ShowWriterFailure(e);
         }
     }
+}
+
+void BoundCopies(std::string& out, int source, const std::string& member, const std::string& constant, int start,
+                 std::vector<int>& chain) {
+    EachBoundVar(source, start, chain, [&](int j) {
+        const tVariable& x = gVar[static_cast<size_t>(j)];
+        if (x.Array > 1 && x.SavingCycle != 0) return;
+        const std::string xm = VarBufferMember(x.Typ);
+        const std::string xc = VarTypeConstant(x.Typ);
+        std::string buffer = "sbuffer";
+        if (UsesIntegerOffset(j) && HasOffset(j)) {
+            Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
+            Line(out, "   OffsetIntVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
+            Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+        } else if (UsesIntegerOffset(j)) {
+            buffer = "rbuffer";
+            Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer." + member + "));");
+        } else {
+            Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
+            Line(out, "   ScaleFloatVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
+                          ConstRef(false, x.Faktor) + ");");
+            Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+        }
+        if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&" + buffer, member, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(j, "&" + buffer, member, out);
+        if (x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
+        if (!x.Backup.empty())
+            WriteOutputPointerCall(out, x.Name, "&" + buffer);
+        chain.push_back(j);
+        BoundCopies(out, j, member, xc, j + 1, chain);
+        chain.pop_back();
+    });
 }
 
 void ExtMemCopies(std::string& out, int source, int start, int size, std::vector<int>& chain) {
-    const std::string& ref = NameOf(source);
-    for (int j = start; j < NoSlot; ++j) {
-        try {
-            j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
-            if (j >= NoSlot) break;
-            if (OnChain(chain, j)) continue;
-            const tVariable& y = gVar[static_cast<size_t>(j)];
-            Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
-            if (!y.Backup.empty())
-                Line(out, "   NVoutVarZeiger( add2_addr( " + y.Name + "_pg, " + y.Name + "_adr, 0), &rbuffer);");
-            chain.push_back(j);
-            ExtMemCopies(out, j, 0, size, chain);
-            chain.pop_back();
-        } catch (const std::exception& e) {
-            ShowWriterFailure(e);
-        }
-    }
+    EachBoundVar(source, start, chain, [&](int j) {
+        const tVariable& y = gVar[static_cast<size_t>(j)];
+        Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
+        if (!y.Backup.empty())
+            WriteOutputPointerCall(out, y.Name, "&rbuffer");
+        chain.push_back(j);
+        ExtMemCopies(out, j, 0, size, chain);
+        chain.pop_back();
+    });
 }
 
 void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain) {
-    const std::string& ref = NameOf(source);
-    for (int j = start; j < NoSlot; ++j) {
-        try {
-            j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
-            if (j >= NoSlot) break;
-            if (OnChain(chain, j)) continue;
-            const tVariable& y = gVar[static_cast<size_t>(j)];
-            Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
-            if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
-            if (!y.Backup.empty())
-                Line(out, "   NVoutVarZeiger( add2_addr( " + y.Name + "_pg, " + y.Name + "_adr, 0), &rbuffer);");
-            chain.push_back(j);
-            TimeCopies(out, j, 0, chain);
-            chain.pop_back();
-        } catch (const std::exception& e) {
-            ShowWriterFailure(e);
-        }
-    }
+    EachBoundVar(source, start, chain, [&](int j) {
+        const tVariable& y = gVar[static_cast<size_t>(j)];
+        Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+        if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
+        if (!y.Backup.empty())
+            WriteOutputPointerCall(out, y.Name, "&rbuffer");
+        chain.push_back(j);
+        TimeCopies(out, j, 0, chain);
+        chain.pop_back();
+    });
 }
 
 }  // namespace
@@ -216,6 +210,10 @@ void WriteCheckPopup(std::string& out, const std::string& bufferText, const std:
                   ConstRef(!isFloat, value) + ");");
 }
 
+void WriteOutputPointerCall(std::string& out, const std::string& name, const std::string& bufferText) {
+    Line(out, "   NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0), " + bufferText + ");");
+}
+
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
     const std::string& name = NameOf(source);
     for (int i = 0; i < MaxVars; ++i) {
@@ -288,7 +286,7 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
                 Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, " + len + ");");
                 WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
                 if (!x.Backup.empty())
-                    Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &rbuffer);");
+                    WriteOutputPointerCall(out, x.Name, "&rbuffer");
                 WriteExtMemCopies(out, j, 0, x.Laenge);
             }
         }
@@ -318,8 +316,5 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
 }
 
 void ShowWriterFailure(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e))
-        MsgBox(p->Description());
-    else
-        MsgBox(e.what());
+    MsgBox(FailureDescription(e));
 }

@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kTitle = "Error in ExportFileTransfer";
 
-std::string Description(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
 void ShowStop(const std::string& reason) {
     MsgBox(reason + "\r\nThe file-transfer image was not written.", MsgButtons::OK, MsgIcon::None, kTitle);
 }
@@ -33,7 +28,7 @@ bool WritePart(const std::string& path, const std::string& bytes) {
         WriteGeneratedFile(path, bytes);
         return true;
     } catch (const std::exception& e) {
-        ShowStop(Description(e) + " (" + path + ")");
+        ShowStop(FailureDescription(e) + " (" + path + ")");
         return false;
     }
 }
@@ -73,7 +68,7 @@ bool ExportFileTransfer(const std::string& outputFile) {
         ClearErrorLog();
         if (GenerateParts()) written = WriteFileTransferImage(GetProjectPath(), outputFile);
     } catch (const std::exception& e) {
-        ShowStop(Description(e));
+        ShowStop(FailureDescription(e));
         written = false;
     }
     ShowErrorLogNotice();

@@ -60,16 +60,6 @@ std::string WordOf(double value) {
     return std::string{static_cast<char>(v / 256), static_cast<char>(v % 256)};
 }
 
-// A number where one is expected: empty counts as 0, a text must be a number.
-double NumberOf(const Variant& v) {
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        if (TrimText(*s).empty()) return 0.0;
-        if (!IsNumberText(*s)) RaiseError(err::TypeMismatch);
-        return LeadingNumber(*s);
-    }
-    return VariantToDouble(v);
-}
-
 // One fixed-width field of a record: a value that cannot be encoded is written as
 // zeros and logged with the owner's name and the field, so no later byte shifts.
 template <class Make>

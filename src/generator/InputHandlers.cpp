@@ -63,7 +63,7 @@ struct MemberCall {
         if (!elementPass && x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
         if (popup && buffer == "rbuffer") Line(out, "   }");
         if (!elementPass && !x.Backup.empty())
-            Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &" + buffer + ");");
+            WriteOutputPointerCall(out, x.Name, "&" + buffer);
     }
 
     // The lines of an array network variable: the value goes into element k.
@@ -211,7 +211,7 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
                 Line(out, "   Calc_Weekday();");
             }
             if (!x.Backup.empty())
-                Line(out, "   NVoutVarZeiger( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, 0), &rbuffer);");
+                WriteOutputPointerCall(out, x.Name, "&rbuffer");
             WriteTimeCopies(out, j, 0);
         }
         if (nvArray <= 1) return;

@@ -76,7 +76,6 @@ void mnuExportIVars_Click() {
         if (!chosen || chosen->empty()) return;
         ExportDefine(*chosen);
     } catch (const std::exception& e) {
-        const auto* p = dynamic_cast<const ProgramError*>(&e);
-        MsgBox(p ? p->Description() : e.what());
+        MsgBox(FailureDescription(e));
     }
 }

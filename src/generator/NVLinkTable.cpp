@@ -61,6 +61,24 @@ void ConvertInto(tNVTab& rec, int32_t srcType, int d) {
         SetConversion(rec, c, o, f);
 }
 
+// The conversion of variable i's value (its own offset and factor) into type c;
+// a variable that takes its value from a network variable converts without them.
+void ConvertFrom(tNVTab& rec, int i, int32_t c) {
+    const tVariable& v = gVar[i];
+    const int32_t typ = v.Typ;
+    int32_t o = FindConstIndex(ConstKind::Offset, i);
+    int32_t f = FindConstIndex(ConstKind::Factor, i);
+    if ((c != typ || o != 1 || f != 2) && IsNumericType(typ) && IsNumericType(c)) {
+        if (!v.SNVTVariable.empty()) {
+            o = 1;
+            f = 2;
+        }
+        SetConversion(rec, c, o, f);
+    } else {
+        PlainCopy(rec);
+    }
+}
+
 // The element path of a Backup: its first "[k]" (not at the start) replaced by "[k]" with k the pass.
 std::string BackupPath(const std::string& backup, int k) {
     const auto p = backup.find("[k]");
@@ -149,18 +167,7 @@ void AddVarToNVTab(int i) {
         if (e >= 0) {
             // A variable bound to an output network-variable element.
             const tNVElement& el = gRun.NVElements[e];
-            const int32_t c = el.ElemType;
-            int32_t o = FindConstIndex(ConstKind::Offset, i);
-            int32_t f = FindConstIndex(ConstKind::Factor, i);
-            if ((c != typ || o != 1 || f != 2) && IsNumericType(typ) && IsNumericType(c)) {
-                if (!v.SNVTVariable.empty()) {
-                    o = 1;
-                    f = 2;
-                }
-                SetConversion(rec, c, o, f);
-            } else {
-                PlainCopy(rec);
-            }
+            ConvertFrom(rec, i, el.ElemType);
             if (el.PropIndex < 0 || el.PropIndex > 255 || el.PtrIndex < 0 || el.PtrIndex > 255)
                 throw TableLimitError("The output network variables have too many elements for the link table ("
                                       "element " + el.Path + "). The run-time tables cannot be written.");
@@ -171,18 +178,7 @@ void AddVarToNVTab(int i) {
             keep = true;
         } else if ((dest = GetDestVar(v.Backup)) >= 0) {
             // A named destination variable.
-            const int32_t c = gVar[dest].Typ;
-            int32_t o = FindConstIndex(ConstKind::Offset, i);
-            int32_t f = FindConstIndex(ConstKind::Factor, i);
-            if ((c != typ || o != 1 || f != 2) && IsNumericType(typ) && IsNumericType(c)) {
-                if (!v.SNVTVariable.empty()) {
-                    o = 1;
-                    f = 2;
-                }
-                SetConversion(rec, c, o, f);
-            } else {
-                PlainCopy(rec);
-            }
+            ConvertFrom(rec, i, gVar[dest].Typ);
             SetDestination(rec, gVar[dest].Adresse);
             keep = SavesOnUpdate(v);
         } else {

@@ -30,18 +30,13 @@ namespace {
 
 constexpr const char* kTitle = "Error in ExportNeuronC";
 
-std::string Description(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
 // A failure of the driver itself: shown unless the command line is set (a batch
 // build holds it for its report); the run goes on.
 void ShowDriverFailure(const std::exception& e) {
     if (gCmdLine.empty())
-        MsgBox(Description(e), MsgButtons::OK, MsgIcon::Critical, kTitle);
+        MsgBox(FailureDescription(e), MsgButtons::OK, MsgIcon::Critical, kTitle);
     else if (IsBatchBuild())
-        HoldBatchMessage(Description(e), kTitle);
+        HoldBatchMessage(FailureDescription(e), kTitle);
 }
 
 bool RunHook(const std::function<bool()>& hook, const std::string& failure, const std::string& title) {
@@ -49,7 +44,7 @@ bool RunHook(const std::function<bool()>& hook, const std::string& failure, cons
     try {
         if (hook()) return true;
     } catch (const std::exception& e) {
-        MsgBox(Description(e), MsgButtons::OK, MsgIcon::Critical, title);
+        MsgBox(FailureDescription(e), MsgButtons::OK, MsgIcon::Critical, title);
     }
     MsgBox(failure, MsgButtons::OK, MsgIcon::Critical, title);
     return false;
@@ -183,6 +178,6 @@ void mnuExportNeuronC_Click() {
         if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".mvl") == 0) file = file.substr(0, file.size() - 4) + ".nc";
         ExportNeuronC(file);
     } catch (const std::exception& e) {
-        MsgBox(Description(e));
+        MsgBox(FailureDescription(e));
     }
 }

@@ -35,10 +35,8 @@ bool Attempt(Step&& step) {
     try {
         step();
         return true;
-    } catch (const ProgramError& e) {
-        Report(e.Description());
     } catch (const std::exception& e) {
-        Report(e.what());
+        Report(FailureDescription(e));
     }
     return false;
 }

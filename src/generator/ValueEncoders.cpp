@@ -38,16 +38,6 @@ uint32_t NumberBits(const Variant& v) {
     return SingleBits(ToSingle(VariantToDouble(v)));
 }
 
-// A value that must be a number: empty counts as 0, a text must be a number text.
-double NumberOf(const Variant& v) {
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        if (TrimText(*s).empty()) return 0.0;
-        if (!IsNumberText(*s)) RaiseError(err::TypeMismatch);
-        return LeadingNumber(*s);
-    }
-    return VariantToDouble(v);
-}
-
 char Byte(double value) {
     if (!(value >= 0.0 && value <= 255.0)) RaiseError(err::Overflow);
     return static_cast<char>(static_cast<uint8_t>(value));
@@ -98,6 +88,15 @@ std::string DateTimeBytes(const Variant& value, int16_t typeCode) {
     return s;
 }
 }  // namespace
+
+double NumberOf(const Variant& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        if (TrimText(*s).empty()) return 0.0;
+        if (!IsNumberText(*s)) RaiseError(err::TypeMismatch);
+        return LeadingNumber(*s);
+    }
+    return VariantToDouble(v);
+}
 
 int16_t GetSavingCycleMinutes(int16_t& cycleCode) {
     if (cycleCode < 0) cycleCode = 0;

@@ -10,6 +10,10 @@
 // corrected to 0 or 18 in the caller's variable.
 int16_t GetSavingCycleMinutes(int16_t& cycleCode);
 
+// A value that must be a number: empty (or blank) text counts as 0, any other text
+// must be a number text (else Type mismatch, 13).
+double NumberOf(const Variant& value);
+
 // The 4 bytes of a long (any integer) or a single (float or double), high byte
 // first. Any other kind of value fails with Type mismatch (13).
 std::string VariantToBEString(const Variant& value);

@@ -19,3 +19,8 @@ std::string ErrorDescription(int32_t number) {
 void RaiseError(int32_t number, const std::string& source) {
     throw ProgramError(number, source, ErrorDescription(number));
 }
+
+std::string FailureDescription(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}

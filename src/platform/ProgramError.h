@@ -39,5 +39,8 @@ private:
 // The standard description of an error number ("Overflow", "File not found", ...).
 std::string ErrorDescription(int32_t number);
 
+// What a failure shows: a program error's description, else the exception's text.
+std::string FailureDescription(const std::exception& e);
+
 // Throws the error with its standard description.
 [[noreturn]] void RaiseError(int32_t number, const std::string& source = "Morvelan");
