@@ -14,6 +14,7 @@
 
 #include "device/ChipBootloader.h"
 #include "device/LinkState.h"
+#include "device/ui/DeviceOperationGuard.h"
 #include "device/SerialLink.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -213,24 +214,7 @@ void frmBootloader::Colour(QCheckBox* box, bool ok) {
 void frmBootloader::optDevice_Click(int) { txtRange->setText(optDevice[1]->isChecked() ? "0000-FBFF" : "0000-7FFF"); }
 
 void frmBootloader::Exchange(const std::function<void()>& work) {
-    if (busy_) return;
-    busy_ = true;
-    try {
-        work();
-    } catch (const ProgramEnd&) {
-        busy_ = false;
-        QDialog::reject();
-        return;
-    } catch (const ProgramError& e) {
-        MsgBox(e.Description());
-    } catch (const std::exception& e) {
-        MsgBox(e.what());
-    }
-    busy_ = false;
-    if (closeRequested_) {
-        closeRequested_ = false;
-        cmdClose_Click();
-    }
+    RunDeviceOperation(busy_, closeRequested_, work, [this] { QDialog::reject(); }, [this] { cmdClose_Click(); });
 }
 
 void frmBootloader::cmdConnect_Click() {

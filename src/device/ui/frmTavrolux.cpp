@@ -16,6 +16,7 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceInfo.h"
 #include "device/LinkState.h"
+#include "device/ui/DeviceOperationGuard.h"
 #include "device/MemoryImages.h"
 #include "device/Modem.h"
 #include "platform/Platform.h"
@@ -240,25 +241,7 @@ void frmTavrolux::Form_Load() {
 }
 
 void frmTavrolux::DeviceOperation(const std::function<void()>& work) {
-    if (busy_) return;
-    busy_ = true;
-    try {
-        work();
-    } catch (const ProgramEnd&) {
-        // The main window has closed: the program ends.
-        busy_ = false;
-        QDialog::reject();
-        return;
-    } catch (const ProgramError& e) {
-        MsgBox(e.Description());
-    } catch (const std::exception& e) {
-        MsgBox(e.what());
-    }
-    busy_ = false;
-    if (closeRequested_) {
-        closeRequested_ = false;
-        cmdClose_Click();
-    }
+    RunDeviceOperation(busy_, closeRequested_, work, [this] { QDialog::reject(); }, [this] { cmdClose_Click(); });
 }
 
 bool frmTavrolux::eventFilter(QObject* watched, QEvent* event) {
