@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "dialogs/ObjectProperties.h"
+#include "dialogs/ui/OkCancelRow.h"
 #include "editor/EditorState.h"
 #include "editor/ui/PageSpinner.h"
 #include "model/cGraph.h"
@@ -356,19 +357,7 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     graph->addLayout(options);
     outer->addWidget(fraGraph);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    cmdOK = new QPushButton("Ok", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdAbbrechen = new QPushButton("Cancel", this);
-    cmdAbbrechen->setObjectName("cmdAbbrechen");
-    cmdAbbrechen->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdAbbrechen);
-    outer->addLayout(buttons);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    AddOkCancelRow(this, outer, cmdOK, cmdAbbrechen, [this] { cmdOK_Click(); }, [this] { cmdAbbrechen_Click(); });
 
     Form_Load();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "dialogs/AxisTicks.h"
+#include "dialogs/ui/OkCancelRow.h"
 #include "editor/EditorState.h"
 #include "model/cGraph.h"
 #include "platform/qt/Win1252.h"
@@ -63,19 +64,7 @@ frmSkalAchsen::frmSkalAchsen(QWidget* parent) : QDialog(parent) {
     origin->addStretch();
     outer->addLayout(origin);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    cmdOK = new QPushButton("Ok", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdAbbrechen = new QPushButton("Cancel", this);
-    cmdAbbrechen->setObjectName("cmdAbbrechen");
-    cmdAbbrechen->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdAbbrechen);
-    outer->addLayout(buttons);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
+    AddOkCancelRow(this, outer, cmdOK, cmdAbbrechen, [this] { cmdOK_Click(); }, [this] { cmdAbbrechen_Click(); });
 
     Form_Load();
 }
