@@ -15,18 +15,13 @@
 #include "device/ChipBootloader.h"
 #include "device/LinkState.h"
 #include "device/ui/DeviceOperationGuard.h"
+#include "device/ui/DeviceWindowLayout.h"
 #include "device/SerialLink.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLineEdit* Field(QWidget* parent, const char* name, int width = 40) {
     auto* e = Named(new QLineEdit(parent), name);
@@ -46,12 +41,7 @@ frmBootloader::frmBootloader(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Bootloader");
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    auto* columns = new QHBoxLayout();
-    auto* left = new QVBoxLayout();
-    auto* right = new QVBoxLayout();
-    columns->addLayout(left);
-    columns->addLayout(right);
-    outer->addLayout(columns);
+    const auto [left, right] = AddDeviceColumns(outer);
 
     fraDevice = Named(new QGroupBox("Device", this), "fraDevice");
     auto* dev = new QVBoxLayout(fraDevice);

@@ -17,6 +17,7 @@
 #include "device/DeviceInfo.h"
 #include "device/LinkState.h"
 #include "device/ui/DeviceOperationGuard.h"
+#include "device/ui/DeviceWindowLayout.h"
 #include "device/MemoryImages.h"
 #include "device/Modem.h"
 #include "platform/Platform.h"
@@ -30,12 +31,6 @@ QFont FieldFont() {
     QFont f("Courier New");
     f.setStyleHint(QFont::TypeWriter);
     return f;
-}
-
-template <class T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 QLineEdit* Field(QWidget* parent, const char* name) {
@@ -74,12 +69,7 @@ frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Connected Tavrolux");
     setModal(true);
     auto* outer = new QVBoxLayout(this);
-    auto* columns = new QHBoxLayout();
-    auto* left = new QVBoxLayout();
-    auto* right = new QVBoxLayout();
-    columns->addLayout(left);
-    columns->addLayout(right);
-    outer->addLayout(columns);
+    const auto [left, right] = AddDeviceColumns(outer);
 
     // Node Info
     Frame1 = Named(new QGroupBox("Node Info", this), "Frame1");
