@@ -62,6 +62,17 @@ std::string HexTextOf(const QString& text) {
 
 std::string Digits(int n) { return std::to_string(n); }
 
+// The first four rows of a memory frame: start address, byte count, and the read bytes as hex and as text.
+void PlaceMemoryFields(QGridLayout* grid, QWidget* frame, QLineEdit* start, const char* bytesCaption, QLineEdit* bytes,
+                       QPlainTextEdit* hex, QPlainTextEdit* ascii) {
+    grid->addWidget(Caption(frame, "Start Adress (HEX):"), 0, 0);
+    grid->addWidget(start, 0, 1);
+    grid->addWidget(Caption(frame, bytesCaption), 1, 0);
+    grid->addWidget(bytes, 1, 1);
+    grid->addWidget(hex, 2, 0, 1, 2);
+    grid->addWidget(ascii, 3, 0, 1, 2);
+}
+
 }  // namespace
 
 frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
@@ -132,12 +143,7 @@ frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
     cmdReadImage = Button(Frame3, "cmdReadImage", "Read All");
     txtMemImage = Field(Frame3, "txtMemImage");
     txtMemImage->setReadOnly(true);
-    g3->addWidget(Caption(Frame3, "Start Adress (HEX):"), 0, 0);
-    g3->addWidget(txtStart, 0, 1);
-    g3->addWidget(Caption(Frame3, "Bytes (HEX max 80):"), 1, 0);
-    g3->addWidget(txtBytes, 1, 1);
-    g3->addWidget(txtMem, 2, 0, 1, 2);
-    g3->addWidget(txtMemAscii, 3, 0, 1, 2);
+    PlaceMemoryFields(g3, Frame3, txtStart, "Bytes (HEX max 80):", txtBytes, txtMem, txtMemAscii);
     auto* memButtons = new QHBoxLayout();
     memButtons->addWidget(cmdReadData);
     memButtons->addWidget(cmdWriteData);
@@ -160,12 +166,7 @@ frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
     cmdCancel = Button(Frame4, "cmdCancel", "Cancel");
     txtMMCMemImage = Field(Frame4, "txtMMCMemImage");
     txtMMCMemImage->setReadOnly(true);
-    g4->addWidget(Caption(Frame4, "Start Adress (HEX):"), 0, 0);
-    g4->addWidget(txtStartMMC, 0, 1);
-    g4->addWidget(Caption(Frame4, "Bytes (HEX max 40):"), 1, 0);
-    g4->addWidget(txtBytesMMC, 1, 1);
-    g4->addWidget(txtMemMMC, 2, 0, 1, 2);
-    g4->addWidget(txtMemAsciiMMC, 3, 0, 1, 2);
+    PlaceMemoryFields(g4, Frame4, txtStartMMC, "Bytes (HEX max 40):", txtBytesMMC, txtMemMMC, txtMemAsciiMMC);
     auto* mmcButtons = new QHBoxLayout();
     for (QWidget* w : {static_cast<QWidget*>(cmdReadMMC), static_cast<QWidget*>(cmdWriteMMC),
                        static_cast<QWidget*>(cmdReadMMCAll), static_cast<QWidget*>(cmdReadMMCLogger),
