@@ -15,6 +15,8 @@ Usage:
   tools/check_layers.py --no-baseline       report every upward include
   tools/check_layers.py --write-baseline    rewrite the baseline from the current tree
   tools/check_layers.py --summary           also print the upward includes counted by layer pair
+  tools/check_layers.py --circles           also list the include circles (a header and its
+                                            .cpp count as one unit; report only)
 
 Exit status: 0 when no upward include is missing from the baseline, 1 when one
 is, 2 when a file has no layer or the arguments are wrong.
@@ -130,6 +132,56 @@ def scan(root):
     return upward, unplaced
 
 
+def include_circles(root):
+    """The include circles: strongly connected groups of two or more units, where
+    a unit is a file name without its extension (X.h and X.cpp are one unit)."""
+    unit = lambda path: os.path.splitext(path)[0]
+    edges = collections.defaultdict(set)
+    for path in source_files(root):
+        with open(os.path.join(root, path), encoding="latin-1") as f:
+            for line in f:
+                m = INCLUDE.match(line)
+                if m:
+                    target = unit(included_path(root, path, m.group(1)))
+                    if target != unit(path) and os.path.exists(os.path.join(root, target + ".h")):
+                        edges[unit(path)].add(target)
+    # Tarjan's algorithm, without recursion.
+    index, low, on_stack, stack, circles = {}, {}, set(), [], []
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges[start])))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is not None:
+                if child not in index:
+                    index[child] = low[child] = len(index)
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges[child]))))
+                elif child in on_stack:
+                    low[node] = min(low[node], index[child])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == node:
+                        break
+                if len(group) > 1:
+                    circles.append(sorted(group))
+    return sorted(circles), edges
+
+
 def baseline_key(path, target):
     return f"{path} -> {target}"
 
@@ -164,6 +216,7 @@ def main(argv):
     parser.add_argument("--no-baseline", action="store_true")
     parser.add_argument("--write-baseline", action="store_true")
     parser.add_argument("--summary", action="store_true")
+    parser.add_argument("--circles", action="store_true")
     args = parser.parse_args(argv)
 
     unknown = set(LAYER_OF_PATH.values()) - set(LAYERS)
@@ -198,6 +251,16 @@ def main(argv):
         print(f"{len(upward)} upward includes:")
         for (own, theirs), count in sorted(pairs.items(), key=lambda p: (LAYERS.index(p[0][0]), LAYERS.index(p[0][1]))):
             print(f"  {count:4d}  {own} -> {theirs}")
+
+    if args.circles:
+        circles, edges = include_circles(args.root)
+        print(f"{len(circles)} include circles:")
+        for group in circles:
+            members = set(group)
+            print("  " + ", ".join(group))
+            for a in group:
+                for b in sorted(edges[a] & members):
+                    print(f"      {a} -> {b}")
 
     new = [u for u in upward if baseline_key(u[0], u[2]) not in known]
     for path, number, target, own, theirs in new:
