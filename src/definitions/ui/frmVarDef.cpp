@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -714,6 +715,11 @@ void frmVarDef::done(int result) {
     // However the window is closed, no record made by New stays unless it was stored.
     for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
     QDialog::done(result);
+}
+
+void frmVarDef::closeEvent(QCloseEvent* event) {
+    for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
+    QDialog::closeEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 class KeyedTree;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -262,6 +263,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Escape does not close the window (only its Close buttons and its close box do).
     void keyPressEvent(QKeyEvent* event) override;
 
