@@ -50,13 +50,16 @@ int16_t NewVariable(const std::string& name, const std::string& typeName, const 
     if (v.Name.empty()) v = tVariable{};
     v.Name = name;
     v.Array = elements;
+    bool builtIn = false;
     for (int i = 0; i < 21; ++i) {
         if (typeName == gTypeName[i]) {
             v.Typ = gTypeCode[i];
             v.Laenge = gTypeLen[i];
+            builtIn = true;
         }
     }
-    for (int k = 0; k <= LastEnumSlot(); ++k) {
+    // An enumeration bearing a type's name (from an old list) never takes the type's place.
+    for (int k = 0; k <= LastEnumSlot() && !builtIn; ++k) {
         if (!gEnum[k].Name.empty() && typeName == gEnum[k].Name) {
             v.Typ = gEnum[k].ID;
             v.Laenge = gEnum[k].MaxLen;

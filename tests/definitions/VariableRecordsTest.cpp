@@ -73,6 +73,11 @@ TEST(NewVariable, TypeNamesAndFailures) {
     EXPECT_EQ(gVar[e].Laenge, 7);
     EXPECT_EQ(gVar[e].Bytes, 2);
     EXPECT_EQ(gVar[NewVariable("P", "Password", "", "", 1, 0, 0, 1, "", 0)].Typ, 17);
+    // An enumeration named like a type (read from an old list) does not take its place.
+    gEnum[0].Name = "Float";
+    gEnum[0].ID = 42;
+    EXPECT_EQ(gVar[NewVariable("F", "Float", "", "", 1, 0, 0, 1, "", 0)].Typ, 8);
+    gEnum[0] = tEnum{};
 
     // An unknown or empty type name: a free slot starts cleared, a slot bearing
     // the name keeps its type and length.
