@@ -54,7 +54,7 @@ struct tNV {
     std::string BindInfo;
     std::string SDString;
     std::string Init;
-    int16_t Polling = 0;
+    int32_t Polling = 0;    // seconds, 0 to 65000
     int16_t ScaleInc = 0;
     std::string Cmt;
     int16_t DeclIndex = 0;

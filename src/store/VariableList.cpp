@@ -165,7 +165,7 @@ tNV ReadNV(ItemFileReader& r) {
     n.SDString = r.ReadText();
     n.Array = r.ReadInt();
     n.Init = r.ReadText();
-    n.Polling = r.ReadInt();
+    n.Polling = r.ReadLong();
     n.ScaleInc = r.ReadInt();
     n.Cmt = r.ReadText();
     return n;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -588,6 +589,11 @@ void frmVarDef::Guard(const char* title, const std::function<void()>& work) {
     }
 }
 
+void frmVarDef::RefuseField(const PageFieldProblem& problem) {
+    MsgBox(problem.message, MsgButtons::OK, MsgIcon::None, "Input error");
+    if (auto* box = findChild<QWidget*>(ToQString(problem.field))) box->setFocus();
+}
+
 QTreeWidgetItem* frmVarDef::CurrentNode() const {
     return m_NodeTree ? m_NodeTree->Find(m_NodeKey) : nullptr;
 }
@@ -673,6 +679,7 @@ void frmVarDef::SSTab1_Click(int PreviousTab) {
                 default: break;
             }
         }
+        DropUnstoredNew(PreviousTab);
     });
     Guard("", [&] {
         if (PreviousTab == 0 && entered == 2) FillList(cboSNVT, {});
@@ -697,6 +704,23 @@ void frmVarDef::SSTab1_Click(int PreviousTab) {
 }
 
 void frmVarDef::cmdClose_Click(int) { done(0); }
+
+void frmVarDef::DropUnstoredNew(int page) {
+    if (page == 0 && IsNewOn(0)) cmdSNVTDiscard_Click();
+    if (page == 2 && IsNewOn(2)) cmdCancel_Click();
+    if (page == 4 && m_IsNewLogic) cmdLogicCancel_Click();
+}
+
+void frmVarDef::done(int result) {
+    // However the window is closed, no record made by New stays unless it was stored.
+    for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
+    QDialog::done(result);
+}
+
+void frmVarDef::closeEvent(QCloseEvent* event) {
+    for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
+    QDialog::closeEvent(event);
+}
 
 // ---------------------------------------------------------------------------
 // Edit mode
