@@ -31,6 +31,7 @@
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "store/Tables.h"
 
@@ -166,6 +167,7 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     txtObject->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtObject->setEnabled(false);
     txtObject->installEventFilter(this);
+    DropCharacters(txtObject, ControlChars);
     cboVariable = NewList("cboVariable", fraEigenschaften);
     cboVariable->setEnabled(false);
     txtBereich = NewBox("txtBereich", fraEigenschaften, 0);
