@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/UndoRedo.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectFile.h"
 #include "support/TestEnvironment.h"
 #include "PagesTestSupport.h"
 
@@ -399,4 +401,28 @@ TEST(UndoRedo, PageNamesWithCommaOrHashSurviveTheSnapshot) {
     // Text that is no snapshot is passed over.
     EXPECT_FALSE(ParseUndoSnapshot("0#A,1,2#").has_value());
     EXPECT_FALSE(ParseUndoSnapshot("x#A,1,0,0,1,1,0#").has_value());
+}
+
+TEST(UndoRedo, TheFirstChangeAfterNewOrOpenCanBeUndone) {
+    InstallDialogUi();
+    StartWithPages({"A"});
+    AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+    gSaved = true;
+    ASSERT_TRUE(ProjectNew());
+    AddLine(gPage, ObjectKind::Rectangle, 5, 5, 20, 20);
+    Record(0);
+    UndoStep();
+    EXPECT_EQ(gPage->Count(), 0);
+    RedoStep();
+    EXPECT_EQ(gPage->Count(), 1);
+
+    const std::string path = TempDir() + "/first.mvl";
+    gProjectFile = path;
+    ASSERT_TRUE(SaveProjectFile(path));
+    ASSERT_TRUE(ReadProjectFile(path, false));
+    const std::string opened = ObjectRecords(gPage);
+    AddLine(gPage, ObjectKind::Line, 30, 30, 40, 40);
+    Record(0);
+    UndoStep();
+    EXPECT_EQ(ObjectRecords(gPage), opened);
 }
