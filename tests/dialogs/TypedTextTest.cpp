@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <fstream>
 #include <functional>
 
 #include "DialogsTestSupport.h"
@@ -14,6 +15,7 @@
 #include "editor/ui/frmPageName.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
+#include "store/ProjectFile.h"
 #include "platform/qt/Win1252.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnvironment.h"
@@ -97,4 +99,27 @@ TEST(TypedText, RecordsBringNoLineEndsIntoTexts) {
     ASSERT_EQ(gPage->Count(), 2);
     EXPECT_EQ(std::dynamic_pointer_cast<cText>(gPage->Item(1L))->Text(), "A B");
     EXPECT_EQ(gPage->Item(2L)->Copy(), "20\tre mark\t\r\n");
+}
+
+// What a project file brings in: a TAB inside a text, a remark or a bitmap name
+// becomes a blank, so the page's records and snapshots stay readable.
+TEST(TypedText, ProjectFilesBringNoTabsIntoTexts) {
+    StartEditor(0);
+    const std::string path = TempDir() + "/tabs.mvl";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "\"Version 1.9.135 1.4\"\r\n"
+                "\"#Page\",1,\"Main\",0,0,239,127,5\r\n"
+                "\"Text\",16,24,32,32,\"H\ti\",\"\",0,#FALSE#,0,0,0,\"\",\"\",0\r\n"
+                "\"REM\",\"No\tte\"\r\n"
+                "\"Bitmap\",\"B\tm\",10,20,\"\",3\r\n";
+    }
+    ASSERT_TRUE(ReadProjectFile(path, false));
+    ASSERT_EQ(gPage->Count(), 3);
+    std::string records;
+    for (const PageObjectPtr& o : *gPage) records += o->Copy();
+    EXPECT_NE(records.find("\tH i\t"), std::string::npos) << records;
+    EXPECT_NE(records.find("\tNo te\t"), std::string::npos) << records;
+    EXPECT_NE(records.find("\tB m\t"), std::string::npos) << records;
+    EXPECT_EQ(BuildObjects(records).size(), 3u);
 }
