@@ -158,6 +158,11 @@ PaintField WrongValue(PaintField field) {
 constexpr int32_t LowestBound = -32768, HighestBound = 65535;
 bool BoundFits(int32_t v) { return v >= LowestBound && v <= HighestBound; }
 
+PaintField CountOutOfRange(PaintField field) {
+    MsgBox("Wrong value\n\rA constant has to be between 0 and 32767", MsgButtons::OK);
+    return field;
+}
+
 PaintField BoundOutOfRange(PaintField field) {
     MsgBox("Wrong value\n\rA constant has to be between " + std::to_string(LowestBound) + " and " +
                std::to_string(HighestBound),
@@ -224,6 +229,12 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
         if (!zeit) return WrongValue(PaintField::Zeit);
         const auto anzahl = RowValue<int16_t>(in.anzahl, in.anzahlNumber);
         if (!anzahl) return WrongValue(PaintField::Anzahl);
+        // A diagram's record holds a constant period or number of values as a
+        // high and a low byte: a negative one has no such bytes.
+        if (tag == ObjectKind::Diagram) {
+            if (in.zeit == "Constant" && *zeit < 0) return CountOutOfRange(PaintField::Zeit);
+            if (in.anzahl == "Constant" && *anzahl < 0) return CountOutOfRange(PaintField::Anzahl);
+        }
         numbers = {*max, *min, *zeit, *anzahl};
     }
 

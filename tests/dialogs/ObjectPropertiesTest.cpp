@@ -362,6 +362,22 @@ TEST(ApplyProperties, ValuesTheDeviceRecordCannotHoldAreRefusedWithTheRange) {
     EXPECT_EQ(ApplyPaintObject(in), PaintField::None);
     EXPECT_EQ(graph->Max(), 65535);
     EXPECT_EQ(graph->Min(), -32768);
+
+    // A diagram's constant period and number of values go out as two bytes.
+    auto diagram = AddGraph(8, 0, 10, 10, 100, 60);
+    in.zeit = in.anzahl = "Constant";
+    in.zeitNumber = "-300";
+    in.anzahlNumber = "10";
+    TestUi().messages.clear();
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::Zeit);
+    in.zeitNumber = "5";
+    in.anzahlNumber = "-1";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::Anzahl);
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[1].text, "Wrong value\n\rA constant has to be between 0 and 32767");
+    in.anzahlNumber = "32767";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::None);
+    EXPECT_EQ(diagram->iAnzahl(), 32767);
 }
 
 TEST(ApplyProperties, AFullWidthTextIsStoredAtXOne0) {
