@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
@@ -43,6 +44,7 @@ TEST(TypedText, BoxesDropTabsLineEndsAndQuotesFromNames) {
     AddTextField(0, 0, "Old");
     frmPaintObject object;
     EXPECT_EQ(Pasted(object.txtObject, "a\tb\r\nc\"d"), "abc\"d");
+    EXPECT_EQ(Pasted(object.cboAdresse->lineEdit(), "l\ti\"n\r\nk"), "link");
     gPageDlgNew = true;
     frmPageName page;
     EXPECT_EQ(Pasted(page.txtName, "p\"a\tg\re\n"), "page");

@@ -197,6 +197,8 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     chkAdresse->setEnabled(false);
     cboAdresse = NewList("cboAdresse", fraEigenschaften, true);
     cboAdresse->setEnabled(false);
+    // The link names a page: what a page name cannot hold, it cannot either.
+    DropCharacters(cboAdresse->lineEdit(), NameChars);
     lblIndex = NewLabel("Selection-Index:", "lblIndex", fraEigenschaften);
     txtIndex = NewBox("txtIndex", fraEigenschaften, 40);
     txtIndex->setText("0");
