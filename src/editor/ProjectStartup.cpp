@@ -101,6 +101,8 @@ int LoadProgramState(const std::string& commandLine) {
         gPageNr = 1;
         gPageCount = 1;
         gSaved = true;
+        // The page as it starts, so that the first change can be undone.
+        StoreStartSnapshot();
     }, failures);
     Step([] {
         gVersion = 0;

@@ -29,6 +29,11 @@ PageObjectPtr cLines::Item(long position) const { return ItemAtPosition(objects_
 void cLines::Delete(const std::string& key) { RemoveKey(objects_, key, ObjectKey); }
 void cLines::Delete(long position) { RemovePosition(objects_, position); }
 
+void cLines::Clear() {
+    objects_.clear();
+    counter_ = 0;
+}
+
 void cLines::Export() {
     if (aktZeit_ > 255) aktZeit_ = 255;
     x1_ = std::clamp<int16_t>(x1_, 0, gMaxX);

@@ -17,7 +17,7 @@ void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; })
 
 std::string cREM::Text() { return GuardedGet("cREM:Text Property Get", text_); }
 void cREM::Text(const std::string& v) {
-    GuardMember("cREM:Text Property Let", [&] { text_ = v; box_.FollowText(text_.size()); });
+    GuardMember("cREM:Text Property Let", [&] { text_ = BlankControlChars(v); box_.FollowText(text_.size()); });
 }
 
 std::string cREM::Adresse() { return GuardedGet("cREM:Adresse Property Get", adresse_); }

@@ -24,6 +24,7 @@
 #include "definitions/ui/KeyedTree.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -243,6 +244,7 @@ void frmVarDef::BuildVariablesPage(QWidget* p) {
     treeVars = new KeyedTree("treeVars", p);
     PageFrame f = Frame(p, treeVars);
     txtName = Box(p, "txtName", "Name of the variable", 40);
+    DropCharacters(txtName, NameChars);
     cboType = List(p, "cboType", false, "Type of the variable");
     txtElements = Box(p, "txtElements", "Number of elements when variable is an array", 5);
     txtInit = Box(p, "txtInit", "Initial value when rebooting the device", 10);
