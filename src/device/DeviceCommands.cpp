@@ -50,12 +50,16 @@ void WriteCommand(Statements& s, char command, int16_t page, int16_t offset, int
     s.Step([&] { port.ClearInput(); });
     s.Step([&] { port.Write(frame); });
     std::string answer;
-    PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
+    const bool answered = PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
     CloseOnDirectLine(s);
     if (!answer.empty() && answer[0] == NAK) {
         MsgBox(kWriteError, MsgButtons::OK, MsgIcon::Information, "Variable writing");
+        CloseIfOpen(s);
+    } else if (!answered && !s.failed) {
+        // Silence is no success: the user learns that nothing was written.
+        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable writing");
         CloseIfOpen(s);
     }
 }
@@ -178,7 +182,13 @@ std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) 
     std::string answer;
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
-    if (!answered) return "";
+    // An answer that ran late is never taken for the next request's; one with
+    // more bytes than asked for holds another request's bytes.
+    if (!answered) {
+        if (!s.failed) AwaitQuietLine(s);
+        return "";
+    }
+    if (static_cast<int>(answer.size()) != length + 2) return "";
     return ReadResult(answer, asText);
 }
 

@@ -134,12 +134,14 @@ TEST_F(BootTest, StartBootloaderOnADirectLine) {
     EXPECT_TRUE(OpenComPortHex());
     EXPECT_TRUE(AutoBauding());
 
-    // With the bootloader known to run nothing is sent.
+    // A bootloader found over a modem counts for nothing on the direct line: the
+    // service command goes out again.
     gBootActive = true;
     port->Close();
     port->writes.clear();
     StartBootloader();
-    EXPECT_TRUE(port->writes.empty());
+    EXPECT_FALSE(gBootActive);
+    EXPECT_EQ(port->writes, std::vector<std::string>{"6:~%.0F@\r"});
     EXPECT_FALSE(port->IsOpen());
 }
 

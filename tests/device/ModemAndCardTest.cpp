@@ -141,7 +141,8 @@ TEST_F(CardTest, RefusedOrUnansweredWritesShowTheMessage) {
 TEST_F(CardTest, ASilentCardCostsSixTries) {
     display.cardSilent = true;
     EXPECT_EQ(ReadDataMMC(0x200000, 64, false), "");
-    EXPECT_EQ(TestClock().ticks, 6);
+    // Each try waits a full tick (30 below 29), then the line must stay quiet for one.
+    EXPECT_EQ(TestClock().ticks, 6 * (2 + 2));
     EXPECT_EQ(port->writes.size(), 1u + 6u);
     EXPECT_TRUE(MessageTexts().empty());
 }

@@ -250,9 +250,9 @@ TEST_F(TavroluxWindowTest, ImageOfADeviceThatStopsAnsweringNeverShiftsBytes) {
     int reads = 0;
     // The device answers the first three chunks, then falls silent.
     display.Poke(0x20000, std::string(64 * 3, 'd'));
-    EXPECT_FALSE(SaveMemoryImage(MemoryImageKind::DataFlash, [&](const std::string&) {
+    EXPECT_EQ(SaveMemoryImage(MemoryImageKind::DataFlash, [&](const std::string&) {
         if (++reads >= 3) display.silent = true;
-    }));
+    }), ImageOutcome::Ended);
     EXPECT_EQ(ReadFileBytes(path), std::string(64 * 3, 'd'));
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
     EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Critical);
@@ -345,15 +345,11 @@ TEST_F(TavroluxWindowTest, CloseHangsUpAModemConnectionOnly) {
     EXPECT_EQ(port->breaks, 1);
 }
 
-TEST_F(TavroluxWindowTest, ChunkNeverDeliveredKeepsTheCardImageOnItUntilCloseCancelsIt) {
+TEST_F(TavroluxWindowTest, ChunkNeverDeliveredEndsTheCardImageAfterThreeRecoveries) {
     const std::string path = TempDir() + "/card.bin";
     TestUi().files = {path};
     display.cardSilent = true;
     frmTavrolux d;
-    int ticks = 0;
-    TestClock().onTick.push_back([&] {
-        if (++ticks == 30) d.cmdClose->click();   // during the run: cancels, closes afterwards
-    });
     d.cmdReadMMCAll->click();
     EXPECT_EQ(ReadFileBytes(path), "");
     int on = 0, off = 0;
@@ -361,17 +357,17 @@ TEST_F(TavroluxWindowTest, ChunkNeverDeliveredKeepsTheCardImageOnItUntilCloseCan
         on += entry == "MMC1";
         off += entry == "MMC0";
     }
-    EXPECT_GE(on, 2);          // left and re-entered card mode for the same chunk
-    EXPECT_EQ(off, on);        // and left it at the end
+    EXPECT_EQ(on, 4);          // entered, then left and re-entered three times for the same chunk
+    EXPECT_EQ(off, on);        // and left at the end
     EXPECT_EQ(display.log.back(), "MMC0");
     for (const std::string& entry : display.log) {
         if (entry.rfind("or", 0) == 0) {
             EXPECT_EQ(entry, "or<800000000");   // always the first chunk
         }
     }
-    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
     EXPECT_FALSE(port->IsOpen());
-    EXPECT_TRUE(TestUi().Texts().empty());
+    EXPECT_TRUE(d.cmdReadMMCAll->isEnabled());
 }
 
 TEST_F(TavroluxWindowTest, CardImageOnAnOpenModemLineEndsWithThePortsMessage) {
