@@ -146,3 +146,11 @@ TEST_F(CardTest, ASilentCardCostsSixTries) {
     EXPECT_EQ(port->writes.size(), 1u + 6u);
     EXPECT_TRUE(MessageTexts().empty());
 }
+
+TEST_F(CardTest, EachHalfOfACardWriteIsJudged) {
+    display.refuseCardWrites = {2};   // the second 32 bytes are refused
+    WriteDataMMC(0x1000, 40, std::string(40, 'x'));
+    EXPECT_EQ(port->writes.size(), 1u + 2u);
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Error in datatransfer !"});
+    EXPECT_EQ(TestUi().messages[0].title, "Variable writing");
+}

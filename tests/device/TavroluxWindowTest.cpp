@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <set>
 
 #include "DeviceTestSupport.h"
 #include "device/DeviceInfo.h"
@@ -380,4 +381,114 @@ TEST_F(TavroluxWindowTest, CardImageOnAnOpenModemLineEndsWithThePortsMessage) {
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Port already open"});
     EXPECT_EQ(ReadFileBytes(path), "");
     EXPECT_TRUE(display.log.empty());
+}
+
+TEST_F(TavroluxWindowTest, LateChunkAnswersNeverLandAtTheWrongOffset) {
+    // Card images: answers that come a tick late, one that comes after the try
+    // gave up, and a card that is always too late.
+    std::string card;
+    for (int i = 0; i < 4 * 128; ++i) {
+        display.card[0x200000 + i] = static_cast<uint8_t>(i * 13 + 5);
+        card += static_cast<char>(i * 13 + 5);
+    }
+    struct Case {
+        const char* name;
+        int lateTicks;
+        std::set<int> lateReads;
+        bool complete;
+    };
+    for (const Case& c : {Case{"a tick late", 1, {}, true}, Case{"chunk 2 after its try", 3, {2}, true},
+                          Case{"always too late", 6, {}, false}}) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        d.card = display.card;
+        d.lateTicks = c.lateTicks;
+        d.lateReads = c.lateReads;
+        auto p = InstallFakePort(&d);
+        TestUi().messages.clear();
+        const std::string path = TempDir() + "/logger.bin";
+        TestUi().files = {path};
+        int chunks = 0;
+        const ImageOutcome outcome =
+            SaveCardImage(CardImageKind::Logger, [&] { return chunks >= 4; }, [&](const std::string&) { ++chunks; });
+        const std::string image = ReadFileBytes(path);
+        EXPECT_EQ(image, card.substr(0, image.size()));   // never a chunk at a wrong place
+        if (c.complete) {
+            EXPECT_EQ(image, card);
+            EXPECT_TRUE(TestUi().Texts().empty());
+        } else {
+            EXPECT_EQ(outcome, ImageOutcome::Ended);
+            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
+        }
+        EXPECT_FALSE(p->IsOpen());
+    }
+}
+
+TEST_F(TavroluxWindowTest, ALateMemoryChunkIsReadAgainAndCancelEndsTheImage) {
+    gVersion = 1;
+    std::string data;
+    for (int i = 0; i < 5 * 64; ++i) data += static_cast<char>(i * 7 + 1);
+    display.Poke(0x20000, data);
+    display.lateTicks = 12;   // beyond the 30-below-20 wait
+    display.lateReads = {2};
+    const std::string path = TempDir() + "/data.bin";
+    TestUi().files = {path};
+    int chunks = 0;
+    EXPECT_EQ(SaveMemoryImage(MemoryImageKind::DataFlash, [&](const std::string&) { ++chunks; },
+                              [&] { return chunks >= 5; }),
+              ImageOutcome::Ended);
+    EXPECT_EQ(ReadFileBytes(path), data);
+    EXPECT_TRUE(TestUi().Texts().empty());
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST_F(TavroluxWindowTest, PresenceTestsOfAnImageStartAtTheRateFoundLast) {
+    display.baud = 57600;
+    const std::string path = TempDir() + "/flash.bin";
+    TestUi().files = {path};
+    int chunks = 0;
+    SaveMemoryImage(MemoryImageKind::Flash, [&](const std::string&) { ++chunks; }, [&] { return chunks >= 3; });
+    // The first chunk's presence test searched (9600, then 57600); the later ones
+    // found the device at once.
+    int probes = 0;
+    for (size_t i = 0; i < port->writes.size(); ++i)
+        if (port->writes[i] == "\x11") {
+            ++probes;
+            if (probes > 2) {
+                EXPECT_EQ(port->settingsAtWrite[i], "57600,n,8,1");
+            }
+        }
+    EXPECT_EQ(probes, 2 + 2);
+    EXPECT_EQ(ReadFileBytes(path).size(), 3u * 128);
+}
+
+TEST_F(TavroluxWindowTest, ReadAllStopsAtTheFirstImageThatFails) {
+    const std::string dir = TempDir();
+    TestUi().files = {dir + "/flash.bin", dir + "/ram.bin", dir + "/data.bin"};
+    display.silent = true;
+    frmTavrolux d;
+    d.cmdReadImage->click();
+    EXPECT_EQ(TestUi().fileDialogs.size(), 1u);
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
+    EXPECT_TRUE(d.cmdCancelImage->isHidden());
+    EXPECT_TRUE(d.cmdReadImage->isEnabled());
+}
+
+TEST_F(TavroluxWindowTest, EnterInAFieldNeverResetsOrStartsAnExchange) {
+    frmTavrolux d;
+    d.show();
+    d.txtStart->setText("1000");
+    d.txtBytes->setText("4");
+    d.cmdReadData->click();   // a button that had the focus must not become the default
+    port->writes.clear();
+    display.log.clear();
+    for (QLineEdit* field : d.findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || !field->isEnabled()) continue;
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        Type(field, "\r");
+    }
+    EXPECT_TRUE(display.log.empty());
+    EXPECT_TRUE(port->writes.empty());
+    for (QPushButton* b : d.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault() || b->autoDefault());
 }
