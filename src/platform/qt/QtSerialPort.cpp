@@ -95,7 +95,8 @@ void QtSerialPort::Write(const std::string& bytes) {
 
 void QtSerialPort::Pump() {
     RequireOpen();
-    port_->waitForReadyRead(0);
+    // Bytes the last wait already took in need no further look at the line.
+    if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
     if (port_->isOpen()) input_.append(port_->readAll());
 }
 
