@@ -18,6 +18,12 @@ void CloseIfOpen(Statements& s) {
     });
 }
 
+// A modem line whose far end stopped answering is hung up (break, "ATH"), so
+// the next command dials afresh instead of talking into a dead line.
+void HangUpSilentLine() {
+    if (gVerbindung == 1 && gConnected) HangUp(true);
+}
+
 // Closes the port at the end of a command on a direct line.
 void CloseOnDirectLine(Statements& s) {
     if (gVerbindung == 0) CloseIfOpen(s);
@@ -60,6 +66,7 @@ void WriteCommand(Statements& s, char command, int16_t page, int16_t offset, int
     } else if (!answered && !s.failed) {
         // Silence is no success: the user learns that nothing was written.
         MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable writing");
+        HangUpSilentLine();
         CloseIfOpen(s);
     }
 }
@@ -141,6 +148,7 @@ std::string ReadVersionInfo() {
     CloseOnDirectLine(s);
     if (!answered) {
         MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
+        HangUpSilentLine();
         gConnected = false;
         CloseIfOpen(s);
         return "";
@@ -167,6 +175,7 @@ std::string ReadVariable(int16_t page, int16_t offset, int16_t length, bool asTe
     CloseOnDirectLine(s);
     if (!answered) {
         MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
+        HangUpSilentLine();
         CloseIfOpen(s);
         return "";
     }

@@ -104,6 +104,11 @@ TEST_F(DeviceTest, ASilentWriteSaysThatNoDeviceAnswered) {
     EXPECT_EQ(TestClock().ticks, 6);   // 25 below 20
     ASSERT_EQ(MessageTexts(), std::vector<std::string>{"No Tavrolux via serial-interface connected"});
     EXPECT_EQ(TestUi().messages[0].title, "Variable writing");
+    // The silent modem line is hung up: the next command dials afresh.
+    EXPECT_EQ(port->breaks, 1);
+    EXPECT_EQ(port->writes.back(), "ATH\r\n");
+    EXPECT_FALSE(gConnected);
+    EXPECT_FALSE(port->IsOpen());
 }
 
 TEST_F(DeviceTest, InitTavroluxClearsTheTwoWordsAndResets) {
