@@ -59,9 +59,12 @@ TEST_F(ModemTest, FailedConnectionsShowOneMessageAndClose) {
         d.dialAnswer = c.dial;
         auto p = InstallFakePort(&d);
         TestUi().messages.clear();
+        gBootActive = true;
         const int before = TestClock().ticks;
         ModemConnect();
         EXPECT_FALSE(gConnected);
+        EXPECT_FALSE(gBootActive);
+        EXPECT_EQ(p->writes.back(), "ATH\r\n");   // the modem is told to hang up
         EXPECT_FALSE(p->IsOpen());
         ASSERT_EQ(TestUi().messages.size(), 1u);
         EXPECT_EQ(TestUi().messages[0].text, "Keine Modemverbindung");
