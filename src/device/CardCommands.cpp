@@ -37,8 +37,9 @@ std::string ReadDataMMC(int32_t address, int16_t length, bool asText) {
     std::string answer;
     for (int tries = 0; tries < 6; ++tries) {
         s.Step([&] { port.ClearInput(); });
-        s.Step([&] { port.Write(command); });
         answer.clear();
+        // A port that failed has been shown once: nothing more is tried on it.
+        if (!s.Step([&] { port.Write(command); })) break;
         const bool whole = PollFrom(s, 30, 30 - span, [&] {
             answer += port.Read();
             return static_cast<int>(answer.size()) >= length;

@@ -174,7 +174,8 @@ std::string ReadVariable(int16_t page, int16_t offset, int16_t length, bool asTe
     s.Step([&] { port.ClearInput(); });
     CloseOnDirectLine(s);
     if (!answered) {
-        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
+        // A port that went away has said so already.
+        if (!s.failed) MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
         HangUpSilentLine();
         CloseIfOpen(s);
         return "";
@@ -186,8 +187,10 @@ std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) 
     Statements s;
     SerialPort& port = ThePort();
     s.Step([&] { port.ClearInput(); });
-    s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); });
+    // A port that failed has been shown once: nothing more is tried on it.
+    if (!s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); })) return "";
     const bool answered = PollFrom(s, 30, 20, [&] { return port.BytesWaiting() >= length + 2; });
+    if (s.failed) return "";
     std::string answer;
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });

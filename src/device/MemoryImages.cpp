@@ -95,10 +95,13 @@ ImageOutcome SaveMemoryImage(MemoryImageKind kind, const ImageProgress& progress
         std::string data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
         // A short or overlong answer is asked for once more; the image never
         // takes a chunk of another length, which would move every later byte.
-        if (static_cast<int>(data.size()) != chunk) data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
+        if (static_cast<int>(data.size()) != chunk && ThePort().IsOpen())
+            data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
         if (static_cast<int>(data.size()) != chunk) {
+            // A port that went away has said so; a device that did not deliver is named here.
+            const bool portGone = !ThePort().IsOpen();
             CloseComPort();
-            ShowTransmissionError();
+            if (!portGone) ShowTransmissionError();
             return ImageOutcome::Ended;
         }
         address += chunk;
@@ -202,7 +205,10 @@ ImageOutcome SaveCardImage(CardImageKind kind, const std::function<bool()>& canc
         bool stopped = false;
         for (;;) {
             std::string data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
-            if (static_cast<int>(data.size()) != chunk) data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
+            if (static_cast<int>(data.size()) != chunk && ThePort().IsOpen())
+                data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
+            // A port that went away has said so: the image ends there.
+            if (!ThePort().IsOpen()) return ImageOutcome::Ended;
             if (static_cast<int>(data.size()) == chunk) {
                 address += chunk;
                 recoveries = 0;

@@ -492,3 +492,41 @@ TEST_F(TavroluxWindowTest, EnterInAFieldNeverResetsOrStartsAnExchange) {
     EXPECT_TRUE(port->writes.empty());
     for (QPushButton* b : d.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault() || b->autoDefault());
 }
+
+TEST_F(TavroluxWindowTest, AnAdapterPulledDuringAnImageIsReportedOnce) {
+    struct Case {
+        const char* name;
+        std::function<ImageOutcome()> image;
+        std::string path;
+        std::string kept;
+    };
+    const std::string dir = TempDir();
+    std::string logger;
+    for (int i = 0; i < 128; ++i) logger += static_cast<char>(i);
+    for (const Case& c : {Case{"card",
+                               [] {
+                                   return SaveCardImage(CardImageKind::Logger, [] { return false; },
+                                                        [](const std::string&) {});
+                               },
+                               dir + "/logger.bin", logger},
+                          Case{"memory", [] { return SaveMemoryImage(MemoryImageKind::Flash, [](const std::string&) {}); },
+                               dir + "/flash.bin", std::string(128, 'f')}}) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        for (int i = 0; i < 256; ++i) d.card[0x200000 + i] = static_cast<uint8_t>(i);
+        d.Poke(0x80000, std::string(256, 'f'));
+        auto p = InstallFakePort(&d);
+        TestUi().messages.clear();
+        TestUi().files = {c.path};
+        int reads = 0;
+        p->afterWrite = [&] {
+            const std::string& w = p->writes.back();
+            if ((w.rfind("or", 0) == 0 || w[0] == 'R') && ++reads == 2) p->Vanish();
+        };
+        EXPECT_EQ(c.image(), ImageOutcome::Ended);
+        p->afterWrite = nullptr;
+        EXPECT_EQ(ReadFileBytes(c.path), c.kept);
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The port /dev/ttyS1 is no longer available"});
+        EXPECT_FALSE(p->IsOpen());
+    }
+}
