@@ -67,7 +67,8 @@ struct Run {
     std::string lastFrame;
     bool modem = false;
     bool asked = false;        // the device's XON asks for a frame not yet sent
-    bool lineLost = false;     // the modem reported "NO CARRIER"
+    bool lineLost = false;     // the modem reported "NO CARRIER" or lost its carrier
+    bool carrierSeen = false;  // the modem has reported a carrier during the run
     std::string failure;       // why the run ended early ("" while it goes on)
 
     // Waits for XON or NAK; 0 when the wait ran out, was cancelled or the
@@ -77,6 +78,13 @@ struct Run {
         std::string heard;
         char answer = 0;
         WaitBelow(10, [&] {
+            // A carrier the modem reported once and reports no more is a dropped line.
+            if (modem) {
+                const int carrier = port.Carrier();
+                if (carrier == 1) carrierSeen = true;
+                else if (carrier == 0 && carrierSeen) lineLost = true;
+                if (lineLost) return true;
+            }
             const std::string byte = port.ReadByte();
             if (byte.empty()) return false;
             if (byte[0] == XON || byte[0] == NAK) {

@@ -33,6 +33,9 @@ public:
     // a closed port only lets the time pass. Waits call it so that they wake
     // when an answer arrives.
     virtual void AwaitInput(int milliseconds);
+    // The modem's carrier: 1 while it reports one, 0 when it reports none, -1
+    // when the line cannot tell (no modem lines, a pseudo-terminal).
+    virtual int Carrier() { return -1; }
     // The serial devices the system offers ("/dev/ttyUSB0", ...), in no order.
     virtual std::vector<std::string> SystemDevices() const { return {}; }
 };

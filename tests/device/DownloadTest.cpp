@@ -400,3 +400,19 @@ TEST_F(DownloadTest, AModemThatLosesItsCarrierEndsTheDownloadAtOnce) {
     EXPECT_FALSE(port->IsOpen());
     EXPECT_TRUE(view.menus);
 }
+
+TEST_F(DownloadTest, AModemWhoseCarrierDropsEndsTheDownloadAtOnce) {
+    display.modem = true;
+    gVerbindung = 1;
+    port->carrier = 1;
+    size_t frames = 0;
+    port->afterWrite = [&] {
+        if (port->writes.back().size() == 134 && ++frames == 2) port->carrier = 0;
+    };
+    SendProject(-1);
+    port->afterWrite = nullptr;
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The modem connection was lost while sending Page.bin at address 0080."});
+    EXPECT_EQ(frames, 2u);
+    EXPECT_EQ(display.log.back(), "hangup");
+    EXPECT_FALSE(gConnected);
+}

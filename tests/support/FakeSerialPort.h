@@ -32,6 +32,7 @@ public:
     void ClearOutput() override { ++outputClears; }
     void Break(int milliseconds) override;
     std::vector<std::string> SystemDevices() const override { return systemDevices; }
+    int Carrier() override { return open_ ? carrier : -1; }
 
     // The adapter is pulled out: the port is closed, and every access fails
     // naming the device, until it is opened again.
@@ -58,6 +59,7 @@ public:
     int opens = 0, closes = 0, breaks = 0, outputClears = 0;
     std::vector<std::string> systemDevices;     // what the system lists
     std::function<void()> afterWrite;            // runs after each Write (a fault to inject)
+    int carrier = -1;                            // what the modem line reports
     std::vector<std::pair<int, std::string>> delayed;   // ticks to go, bytes
 
 private:

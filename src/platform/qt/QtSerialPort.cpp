@@ -109,6 +109,18 @@ void QtSerialPort::AwaitInput(int milliseconds) {
     port_->waitForReadyRead(milliseconds);
 }
 
+int QtSerialPort::Carrier() {
+    if (!port_->isOpen()) return -1;
+    port_->clearError();
+    const QSerialPort::PinoutSignals lines = port_->pinoutSignals();
+    // A line without modem signals (a pseudo-terminal) cannot tell.
+    if (port_->error() != QSerialPort::NoError) {
+        port_->clearError();
+        return -1;
+    }
+    return (lines & QSerialPort::DataCarrierDetectSignal) ? 1 : 0;
+}
+
 std::vector<std::string> QtSerialPort::SystemDevices() const {
     std::vector<std::string> out;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) out.push_back(FromQString(info.systemLocation()));

@@ -30,6 +30,7 @@ public:
     void ClearOutput() override;
     void Break(int milliseconds) override;
     void AwaitInput(int milliseconds) override;
+    int Carrier() override;
     std::vector<std::string> SystemDevices() const override;
 
 private:
