@@ -130,14 +130,14 @@ struct Run {
                 const bool nak = answer == NAK;
                 view.ShowChecksumError(nak);
                 if (nak) {
+                    if (++refusals >= 10) {
+                        failure = "The device refused " + where + at + " 10 times. The download was ended.";
+                        return false;
+                    }
                     // A NAK before any frame was sent asks for nothing that could be repeated.
                     if (lastFrame.empty()) {
                         gTimeout = 20;
                         continue;
-                    }
-                    if (++refusals >= 10) {
-                        failure = "The device refused " + where + at + " 10 times. The download was ended.";
-                        return false;
                     }
                     port.ClearInput();
                     port.Write(prefix + lastFrame);
