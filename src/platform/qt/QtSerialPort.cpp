@@ -101,12 +101,14 @@ void QtSerialPort::Pump() {
 }
 
 void QtSerialPort::AwaitInput(int milliseconds) {
-    if (!port_->isOpen() || !input_.isEmpty() || port_->bytesAvailable() > 0) {
-        if (input_.isEmpty() && port_->bytesAvailable() == 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+    if (!port_->isOpen()) {
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
         return;
     }
-    // Wakes as soon as the line delivers.
-    port_->waitForReadyRead(milliseconds);
+    // Wakes as soon as the line delivers something new; bytes already taken in
+    // but not yet read do not end it, so a wait that leaves them never spins.
+    if (!port_->waitForReadyRead(milliseconds) && port_->isOpen() && port_->error() == QSerialPort::TimeoutError)
+        port_->clearError();
 }
 
 int QtSerialPort::Carrier() {
