@@ -499,7 +499,8 @@ TEST(VariableList, WriterKeepsThePreviousFileAndWritesTheTemporaryCopy) {
     ASSERT_TRUE(WriteVarList(gVarListFile));
     EXPECT_EQ(ReadFileBytes(gVarListFile + ".Bak"), first);
     EXPECT_FALSE(WriteVarList(dir + "/no/such/folder.lst"));
-    EXPECT_EQ(TestUi().messages.back().text, "Path not found");
+    EXPECT_EQ(TestUi().messages.back().text,
+              "Path not found\r\nCannot write " + dir + "/no/such/folder.lst: No such file or directory");
 }
 
 }  // namespace
