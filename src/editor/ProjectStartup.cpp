@@ -191,7 +191,9 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     gVarListFile = p.varList;
     gBiblioFile = p.biblio;
     // Nothing is generated from a project that cannot be read.
-    if (const std::string problem = ProjectFileProblem(gProjectFile, false); !problem.empty()) {
+    std::string problem = ProjectFileProblem(gProjectFile, false);
+    if (problem.empty()) problem = VarListProblem(gVarListFile);
+    if (!problem.empty()) {
         ShowHeldMessages();
         MsgBox(problem);
         return 1;

@@ -163,7 +163,10 @@ bool ProjectNew() {
 
 bool OpenProjectFile(const std::string& path) {
     return Guarded([&] {
-        const std::string problem = ProjectFileProblem(path, false);
+        // All of the project is checked before any of it is taken over: a project
+        // that cannot be opened leaves the one open before as it was.
+        std::string problem = ProjectFileProblem(path, false);
+        if (problem.empty()) problem = VarListProblem(ExistingCompanionName(path, "lst"));
         if (!problem.empty()) {
             MsgBox(problem);
             return false;

@@ -123,6 +123,18 @@ private:
     // Reads the records into the staging fields; gFileVersion is the file's layout.
     void Parse(const std::string& data);
     std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
+    // What the pages and objects read would overflow when taken over ("" when nothing):
+    // the counters that number pages and objects stop at 32767.
+    std::string LimitProblem() const {
+        const size_t existing = merge_ && gPages ? static_cast<size_t>(gPages->Count()) : 0;
+        if (existing + pages_.size() > static_cast<size_t>(INT16_MAX))
+            return "The file " + path_ + " holds more pages than a project can (32767); the project was not changed.";
+        for (const StagedPage& p : pages_)
+            if (p.objects.size() > static_cast<size_t>(INT16_MAX))
+                return "The page \"" + p.name + "\" of " + path_ + " holds " + std::to_string(p.objects.size()) +
+                       " objects, more than a page can (32767); the project was not changed.";
+        return "";
+    }
     void ReadRecords(ItemFileReader& r, const std::string& data);
     void ReadPageLine(ItemFileReader& r);
     void ReadProjectRecord(ItemFileReader& r, bool withPoll);
@@ -394,7 +406,7 @@ std::string ProjectReader::Check() {
     Prepare();
     Parse(data);
     gFileVersion = previousVersion;
-    return pages_.empty() ? NoPageProblem() : "";
+    return pages_.empty() ? NoPageProblem() : LimitProblem();
 }
 
 bool ProjectReader::Run() {
@@ -414,6 +426,13 @@ bool ProjectReader::Run() {
     if (!merge_ && pages_.empty()) {
         gFileVersion = previousVersion;
         Report(NoPageProblem());
+        reportSuppressed();
+        return false;
+    }
+    // Nothing is taken over that the project's counters could not number.
+    if (const std::string limit = LimitProblem(); !limit.empty()) {
+        gFileVersion = previousVersion;
+        Report(limit);
         reportSuppressed();
         return false;
     }

@@ -256,6 +256,15 @@ int OldLayoutProblemLine(const ItemFileReader& reader) {
     return 0;
 }
 
+// The refusal of a list whose first line has the oldest layout's few commas but whose
+// lines are not all records of that layout; "" when they are.
+std::string OldLayoutProblem(const ItemFileReader& reader, const std::string& path) {
+    const int bad = OldLayoutProblemLine(reader);
+    if (bad == 0) return "";
+    return "The variable list " + path + " cannot be read: line " + std::to_string(bad) +
+           " is neither of the oldest layout nor of a later one. Nothing was changed.";
+}
+
 // Counts the records that did not fit and reports them once at the end.
 struct IgnoredRecords {
     std::map<std::string, int> counts;
@@ -575,6 +584,21 @@ void ReadVarListOld(const std::string& path) {
     ignored.Report();
 }
 
+std::string VarListProblem(const std::string& path) {
+    const std::string file = FindFileNoCase(path);
+    std::error_code ec;
+    if (file.empty() || fs::is_directory(file, ec)) return "";
+    try {
+        const ItemFileReader reader = ItemFileReader::FromFile(file);
+        if (reader.AtEnd()) return "";
+        ItemFileReader probe = reader;
+        if (ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine())) != 9) return "";
+        return OldLayoutProblem(reader, path);
+    } catch (const ProgramError& e) {
+        return "The variable list " + path + " cannot be read: " + e.Description();
+    }
+}
+
 void ReadVarList(const std::string& path, bool merge) {
     // The file is read and its layout told before any table changes, so a file that
     // is no variable list leaves the tables as they were.
@@ -595,10 +619,8 @@ void ReadVarList(const std::string& path, bool merge) {
             items = ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine()));
         }
         if (items == 9 && !merge) {
-            if (const int bad = OldLayoutProblemLine(*reader)) {
-                ReaderMessage("The variable list " + path + " cannot be read: line " + std::to_string(bad) +
-                                  " is neither of the oldest layout nor of a later one.",
-                              MsgIcon::Exclamation);
+            if (const std::string problem = OldLayoutProblem(*reader, path); !problem.empty()) {
+                ReaderMessage(problem, MsgIcon::Exclamation);
                 return;
             }
             ClearDefinitionTables();
