@@ -23,6 +23,7 @@ struct ProjectSaveScope::Pending {
 namespace {
 
 ProjectSaveScope* gOpenScope = nullptr;
+bool gFlushToDisk = true;
 std::function<int(SaveStep, const std::string&)> gSaveFault;
 
 int InjectedFault(SaveStep step, const std::string& path) { return gSaveFault ? gSaveFault(step, path) : 0; }
@@ -67,7 +68,7 @@ void WriteScratch(const std::string& path, const std::string& scratch, const std
         }
     }
     if (error == 0) error = InjectedFault(SaveStep::Flush, path);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && gFlushToDisk && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         RemoveQuietly(scratch);
@@ -88,6 +89,7 @@ void PutInPlace(const std::string& path, const std::string& scratch) {
 // Puts the renames of a folder on disk; a file system that cannot do that keeps
 // them in its own time.
 void FlushFolder(const std::string& folder) {
+    if (!gFlushToDisk) return;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -132,7 +134,7 @@ void CreateBakFile(const std::string& path) {
         if (ec) {
             RemoveQuietly(bak);
             error = ec.value();
-        } else if (const int fd = ::open(bak.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+        } else if (const int fd = gFlushToDisk ? ::open(bak.c_str(), O_WRONLY | O_CLOEXEC) : -1; fd >= 0) {
             if (::fsync(fd) != 0) error = errno;
             ::close(fd);
         }
@@ -204,3 +206,5 @@ void ProjectSaveScope::Commit() {
 }
 
 void SetSaveFault(std::function<int(SaveStep, const std::string&)> fault) { gSaveFault = std::move(fault); }
+
+void SetFlushToDisk(bool flush) { gFlushToDisk = flush; }

@@ -63,3 +63,6 @@ enum class SaveStep { Write, Flush, Backup, Rename };
 // A test's fault: called before each step with the file concerned; a non-zero
 // errno value makes that step fail with it. An empty function removes it.
 void SetSaveFault(std::function<int(SaveStep, const std::string&)> fault);
+// Whether saves wait for the disk (fsync); on by default. Runs that write thousands
+// of throw-away files (fuzzing) turn it off.
+void SetFlushToDisk(bool flush);

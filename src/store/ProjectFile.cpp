@@ -117,6 +117,10 @@ public:
 
 private:
     void Report(const std::string& text);
+    // A message about the record that starts at `pos`, naming the file and its line.
+    void ReportRecord(const ItemFileReader& r, size_t pos, const std::string& text) {
+        Report(path_ + ", line " + std::to_string(r.LineAt(pos)) + ": " + text);
+    }
     // The file's bytes; false (with the message in `problem`) when it cannot be opened.
     bool Load(std::string& data, std::string& problem);
     void Prepare();
@@ -167,6 +171,14 @@ void ProjectReader::Report(const std::string& text) {
     }
     ++shown_;
     MsgBox(text);
+}
+
+// Whether the line from pos on holds an odd number of double quotes.
+bool UnclosedQuote(const std::string& data, size_t pos) {
+    bool open = false;
+    for (size_t i = pos; i < data.size() && data[i] != '\r' && data[i] != '\n'; ++i)
+        if (data[i] == '"') open = !open;
+    return open;
 }
 
 // After a failed record, the reading goes on at the start of the next line.
@@ -243,11 +255,19 @@ void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
 
 void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
     while (!r.AtEnd()) {
+        const size_t start = r.Position();
+        // A quote not closed on its line ends there: that record is refused, and the
+        // next line is read as the next record, so one damage gives one message.
+        if (UnclosedQuote(data, start)) {
+            ReportRecord(r, start, "A quote is not closed on this line; the record was not read.");
+            r.ReadLine();
+            continue;
+        }
         std::string word;
         try {
             word = r.ReadText();
         } catch (const std::exception& e) {
-            Report(FailureText(e));
+            ReportRecord(r, start, FailureText(e));
             break;
         }
         if (word.empty()) continue;
@@ -263,11 +283,13 @@ void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
                 o->Read(r);
                 AddObject(word, o);
             } else {
-                Report("Error: " + word);
+                // A record of no known kind is dropped whole, its items unread.
+                ReportRecord(r, start, "Error: " + word);
+                SkipRestOfLine(r, data);
             }
         } catch (const std::exception& e) {
             // The record is dropped whole; the next line starts the next one.
-            Report(FailureText(e));
+            ReportRecord(r, start, FailureText(e));
             SkipRestOfLine(r, data);
         }
     }
