@@ -5,8 +5,15 @@
 #include <cstdint>
 #include <string>
 
-// Resets the program state with the quiet doubles installed; call first in every run.
+// Installs the quiet doubles and resets the whole program state on the first call
+// only: the whole reset costs milliseconds, too much to pay for every input. The
+// readers replace what they read, so the state between inputs needs no reset.
+// Call first in every run.
 void FuzzReset();
+// A fresh page list with one current page, for the targets that add objects.
+void FuzzFreshPage();
+// The whole reset.
+void FuzzFullReset();
 // Writes the input to a file named `name` in the target's scratch folder; returns its path.
 std::string FuzzFile(const std::string& name, const uint8_t* data, size_t size);
 // The scratch folder, with a trailing separator.

@@ -23,12 +23,27 @@ int16_t gEnumCount = 0;
 int16_t gSchedulerCount = 0;
 int16_t gLogicCount = 0;
 
+namespace {
+// Every slot back to its first value. A fresh value moved in costs far less than
+// copying one default into every slot; an enumeration's 257 entry texts are
+// emptied in place.
+template <class T, size_t N>
+void ClearEach(std::array<T, N>& table) {
+    for (T& slot : table) slot = T{};
+}
+}  // namespace
+
 void ClearDefinitionTables() {
-    gVar.fill(tVariable{});
-    gNV.fill(tNV{});
-    gEnum.fill(tEnum{});
-    gScheduler.fill(tScheduler{});
-    gLogic.fill(tLogic{});
+    ClearEach(gVar);
+    ClearEach(gNV);
+    for (tEnum& e : gEnum) {
+        e.Name.clear();
+        e.ID = e.MaxLen = e.MaxEntries = e.TextOffset = 0;
+        for (std::string& entry : e.Entry) entry.clear();
+        e.Cmt.clear();
+    }
+    ClearEach(gScheduler);
+    ClearEach(gLogic);
 }
 
 void ResetTables() {
