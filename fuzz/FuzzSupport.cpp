@@ -8,6 +8,7 @@
 #include "editor/ProgramState.h"
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
+#include "model/cBitmaps.h"
 #include "model/cLines.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
@@ -94,4 +95,13 @@ std::string FuzzFile(const std::string& name, const uint8_t* data, size_t size) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
+}
+
+void FuzzRelease(bool tables) {
+    gPages.reset();
+    gPage.reset();
+    gAktObj.reset();
+    gBitmaps.reset();
+    ClearUndoRing();
+    if (tables) ClearDefinitionTables();
 }

@@ -12,6 +12,10 @@
 void FuzzReset();
 // A fresh page list with one current page, for the targets that add objects.
 void FuzzFreshPage();
+// Lets go of what a reading built (pages, objects, undo snapshots, the texts in the
+// definition tables), so that every input frees what it allocated: libFuzzer runs a
+// full leak check after any input whose allocations and frees do not match.
+void FuzzRelease(bool tables = false);
 // The whole reset.
 void FuzzFullReset();
 // Writes the input to a file named `name` in the target's scratch folder; returns its path.

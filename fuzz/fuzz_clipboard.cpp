@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PasteRecords(text, added);
     } catch (const std::exception&) {   // passed to the caller, who shows it
     }
+    FuzzRelease();
     return 0;
 }

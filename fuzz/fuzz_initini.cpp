@@ -6,5 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzReset();
     FuzzFile("Init.ini", data, size);
     InitVarList(FuzzDir() + "plant.lst");
+    FuzzRelease(true);
     return 0;
 }

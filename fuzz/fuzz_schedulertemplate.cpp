@@ -1,17 +1,21 @@
-// The scheduler page templates of the program's folder, built into pages.
+// The scheduler page templates of the program's folder: read with the scheduler's
+// number put in, then pasted as the records they are (as the scheduler pages are
+// built, without their repaint).
 #include "FuzzSupport.h"
 #include "definitions/SchedulerPages.h"
-#include "platform/Platform.h"
+#include "editor/ClipboardCommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzReset();
     FuzzFreshPage();
-    FuzzFile("prog/" + SchedulerTemplateName(false), data, size);
-    FuzzFile("prog/" + SchedulerTemplateName(true), data, size);
+    const std::string name = SchedulerTemplateName(false);
+    FuzzFile("prog/" + name, data, size);
     try {
-        CreateTimerPage(1);
-        CreateTimerDaysPage();
+        const std::string text = ReadPageTemplate(name, 7);
+        int added = 0;
+        PasteRecords(text, added);
     } catch (const std::exception&) {   // shown by the caller
     }
+    FuzzRelease();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "store/Tables.h"
 
+#include <memory>
+
 #include "platform/Platform.h"
 
 std::array<tVariable, 2001> gVar;
@@ -24,12 +26,15 @@ int16_t gSchedulerCount = 0;
 int16_t gLogicCount = 0;
 
 namespace {
-// Every slot back to its first value. A fresh value moved in costs far less than
-// copying one default into every slot; an enumeration's 257 entry texts are
-// emptied in place.
+// Every slot back to its first value, made anew in its place: far cheaper than
+// copying (or moving) a default value into each of thousands of slots. An
+// enumeration's 257 entry texts are emptied in place.
 template <class T, size_t N>
 void ClearEach(std::array<T, N>& table) {
-    for (T& slot : table) slot = T{};
+    for (T& slot : table) {
+        std::destroy_at(&slot);
+        std::construct_at(&slot);
+    }
 }
 }  // namespace
 
