@@ -1,7 +1,5 @@
 #include "model/TextBox.h"
 
-#include <algorithm>
-
 #include "editor/EditorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
@@ -11,9 +9,7 @@ void TextBox::SetX1(int16_t x) { x1 = ToInteger(x - IntMod(x, gCharW)); }
 void TextBox::SetY1(int16_t y) { y1 = static_cast<int16_t>(y & ~7); }
 
 void TextBox::FollowText(size_t length) {
-    // A text wider than the coordinates reach (a remark of thousands of characters)
-    // ends its box at the largest coordinate.
-    const int16_t nx2 = ToInteger(std::min(static_cast<double>(x1) + static_cast<double>(length) * gCharW, 32767.0));
+    const int16_t nx2 = ToInteger(static_cast<double>(x1) + static_cast<double>(length) * gCharW);
     const int16_t ny2 = ToInteger(y1 + 8.0);
     x2 = nx2;
     y2 = ny2;
