@@ -60,6 +60,8 @@ struct tNV {
     int16_t DeclIndex = 0;
 };
 
+// ClearDefinitionTables empties an enumeration field by field: a field added here
+// is to be cleared there as well.
 struct tEnum {
     std::string Name;
     int16_t ID = 0;
