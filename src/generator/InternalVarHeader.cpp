@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "editor/EditorState.h"
 #include "generator/GeneratedFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

@@ -6,7 +6,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
