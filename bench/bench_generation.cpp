@@ -24,12 +24,12 @@
 #include "model/cPages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/InternalVariables.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/VariableList.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "store/Backup.h"
 #include "store/ProjectHooks.h"
 #include "store/ReaderMessages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace fs = std::filesystem;
 

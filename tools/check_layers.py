@@ -67,15 +67,6 @@ LAYER_OF_PATH = {
     "src/editor/": "editor",
     "src/editor/ui/": "editor-ui",
     "app/": "app",
-    # Definition data still in the store's and generator's folders.
-    "src/store/Tables.": "data",
-    "src/store/Lookups.": "data",
-    "src/store/ItemFile.": "data",
-    "src/store/ErrorLog.": "data",
-    "src/store/DateText.": "data",
-    "src/generator/DeviceAddress.": "data",
-    "src/generator/ValueEncoders.": "data",
-    "src/generator/DisplayCharset.": "data",
 }
 
 SCANNED_FOLDERS = ["src", "app"]

@@ -1,7 +1,7 @@
 #include "definitions/CalculationsPage.h"
 
 #include "definitions/DefinitionTrees.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 std::vector<std::string> OperationVariables(int kind) {
     std::vector<std::string> names;

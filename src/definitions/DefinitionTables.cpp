@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "definitions/DefinitionSupport.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 // --- Network variables ---
 

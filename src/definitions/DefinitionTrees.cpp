@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 // The highest enumeration slot a scan up to gEnumCount may read.

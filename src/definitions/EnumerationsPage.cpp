@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Legacy.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 constexpr int EntrySlots = 257;

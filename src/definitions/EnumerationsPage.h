@@ -4,7 +4,7 @@
 #include <string>
 
 #include "definitions/FieldChecks.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 // Adds an empty entry after entry selected (-1: at the end). False when the record
 // has no room for another entry (nothing changes then).

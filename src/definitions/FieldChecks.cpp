@@ -2,8 +2,8 @@
 
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
-#include "store/DateText.h"
-#include "store/Tables.h"
+#include "data/DateText.h"
+#include "data/Tables.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 #include "platform/Legacy.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 std::string MemberTypeName(int16_t snvtRow) {
     if (snvtRow < 0 || snvtRow >= MaxSNVTs) return "unsigned short";

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "definitions/FieldChecks.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 // The name after choosing a direction: "input" turns a leading "nvo" into "nvi" and
 // puts "nvi" before a name without it; "output" the other way round; any other

@@ -7,8 +7,8 @@
 #include "editor/EditorState.h"
 #include <vector>
 #include "platform/Legacy.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "definitions/DefinitionSupport.h"
 #include "platform/Legacy.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

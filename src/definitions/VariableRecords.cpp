@@ -11,8 +11,8 @@
 #include "model/cText.h"
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 enum class VarLayout { Array, Scalar, DateTime };
 

@@ -5,12 +5,12 @@
 #include "device/DeviceCommands.h"
 #include "device/HexFile.h"
 #include "device/LinkState.h"
-#include "generator/DeviceAddress.h"
-#include "generator/ValueEncoders.h"
+#include "data/DeviceAddress.h"
+#include "data/ValueEncoders.h"
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 DeviceInfoFields gDeviceInfo;
 

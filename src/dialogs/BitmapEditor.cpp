@@ -15,7 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 BitmapFormFields gBitmapForm;
 

@@ -20,7 +20,7 @@
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 void ResetProgramState() {
     gTimeout = 0;

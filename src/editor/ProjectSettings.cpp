@@ -4,9 +4,9 @@
 
 #include "editor/EditorState.h"
 #include "generator/InitImage.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "editor/EditorState.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

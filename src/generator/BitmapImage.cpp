@@ -12,10 +12,10 @@
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
-#include "store/ItemFile.h"
+#include "data/ErrorLog.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 // The directory entries that the image holds.

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <vector>
 
-#include "generator/DisplayCharset.h"
+#include "data/DisplayCharset.h"
 #include "generator/GeneratedFile.h"
-#include "generator/ValueEncoders.h"
+#include "data/ValueEncoders.h"
 #include "platform/Picture.h"
 #include "platform/Platform.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 
 namespace fs = std::filesystem;
 

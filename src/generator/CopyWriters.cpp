@@ -8,7 +8,7 @@
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

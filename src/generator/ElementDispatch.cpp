@@ -4,7 +4,7 @@
 #include "generator/ElementTable.h"
 #include "generator/GenerationRun.h"
 #include "platform/Legacy.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

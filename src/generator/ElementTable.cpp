@@ -1,9 +1,9 @@
 #include "generator/ElementTable.h"
 
 #include "generator/GenerationRun.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 int16_t FindSNVTIndexByID(int16_t id, int16_t start) {
     if (start < 0 || start > 800) return -1;

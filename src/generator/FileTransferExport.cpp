@@ -9,7 +9,7 @@
 #include "generator/TableExport.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"

@@ -1,7 +1,7 @@
 #include "generator/GenerationRun.h"
 
-#include "generator/DeviceAddress.h"
-#include "generator/ValueEncoders.h"
+#include "data/DeviceAddress.h"
+#include "data/ValueEncoders.h"
 
 tGenerationRun gRun;
 

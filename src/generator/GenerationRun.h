@@ -10,7 +10,7 @@
 
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 // Table limits: the writers address these tables with one-byte or
 // slot-limited fields, so a project beyond them cannot be written.

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "generator/CharGenerator.h"
-#include "generator/DeviceAddress.h"
-#include "generator/DisplayCharset.h"
+#include "data/DeviceAddress.h"
+#include "data/DisplayCharset.h"
 #include "generator/GeneratedFile.h"
-#include "generator/ValueEncoders.h"
+#include "data/ValueEncoders.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/ErrorLog.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 int16_t gVarInitCount = 0;
 int16_t gCharCount = 0;

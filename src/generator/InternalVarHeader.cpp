@@ -6,8 +6,8 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/ReaderMessages.h"
-#include "store/ErrorLog.h"
-#include "store/Tables.h"
+#include "data/ErrorLog.h"
+#include "data/Tables.h"
 
 namespace {
 int gDefineSlot = 0;   // the slot the header walk has reached

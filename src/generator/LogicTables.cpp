@@ -2,7 +2,7 @@
 
 #include "generator/GenerationRun.h"
 #include "platform/Platform.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 int32_t GetOperandAddress(const std::string& name) {
     if (name.empty()) return 0;

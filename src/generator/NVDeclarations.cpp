@@ -2,7 +2,7 @@
 
 #include "generator/CopyWriters.h"
 #include "platform/Legacy.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "generator/GenerationRun.h"
 #include "generator/LogicTables.h"
 #include "generator/ScaleConstants.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 

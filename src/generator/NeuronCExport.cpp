@@ -14,11 +14,11 @@
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 GenerationHooks ProjectGenerationHooks() { return GenerationHooks{SaveTempProject, ReloadTempProject}; }
 

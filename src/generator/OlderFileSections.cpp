@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "generator/CopyWriters.h"
-#include "generator/DeviceAddress.h"
+#include "data/DeviceAddress.h"
 #include "generator/InitImage.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 

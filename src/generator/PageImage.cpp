@@ -8,12 +8,12 @@
 #include "generator/BitmapImage.h"
 #include "generator/GeneratedFile.h"
 #include "generator/GeneratorState.h"
-#include "generator/ValueEncoders.h"
+#include "data/ValueEncoders.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
-#include "store/Tables.h"
+#include "data/ErrorLog.h"
+#include "data/Tables.h"
 
 std::string gPageExp;
 std::string gPageImage;

@@ -5,8 +5,8 @@
 #include "editor/EditorState.h"
 #include "generator/GenerationRun.h"
 #include "platform/Platform.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 std::string ConstIdentifier(const std::string& numberText) {
     std::string out;

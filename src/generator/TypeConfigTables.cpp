@@ -3,7 +3,7 @@
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 void WriteVarTypeTabBin(std::string& bin, std::string& txt, int32_t position, int32_t& size) {
     size = 0;

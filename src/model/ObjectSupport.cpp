@@ -5,12 +5,12 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
-#include "generator/DeviceAddress.h"
+#include "data/DeviceAddress.h"
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
-#include "store/ErrorLog.h"
-#include "store/Lookups.h"
+#include "data/ErrorLog.h"
+#include "data/Lookups.h"
 
 std::string GetErrorText(int32_t) { return "Unknown Error !"; }
 

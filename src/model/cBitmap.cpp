@@ -4,18 +4,18 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
-#include "generator/DeviceAddress.h"
+#include "data/DeviceAddress.h"
 #include "generator/GeneratorState.h"
-#include "generator/ValueEncoders.h"
+#include "data/ValueEncoders.h"
 #include "model/ObjectSupport.h"
 #include "model/cBitmaps.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
-#include "store/ErrorLog.h"
-#include "store/ItemFile.h"
-#include "store/Lookups.h"
+#include "data/ErrorLog.h"
+#include "data/ItemFile.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 

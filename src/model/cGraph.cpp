@@ -7,9 +7,9 @@
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 int Middle(int a, int b) { return static_cast<int>(RoundHalfEven((a + b) / 2.0)); }

@@ -7,7 +7,7 @@
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 
 namespace {
 int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::max<int16_t>(max, 0)); }

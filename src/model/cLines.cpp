@@ -7,7 +7,7 @@
 #include "model/KeyedList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 
 namespace {
 std::string ObjectKey(const PageObjectPtr& object) { return object->ID(); }

@@ -5,7 +5,7 @@
 
 #include "editor/EditorState.h"
 #include "model/ObjectSupport.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 
 int16_t cREM::X1() { return GuardedGet("cREM:X1 Property Get", box_.x1); }
 void cREM::X1(int16_t v) { GuardMember("cREM:X1 Property Let", [&] { box_.SetX1(v); }); }

@@ -4,15 +4,15 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
-#include "generator/DisplayCharset.h"
+#include "data/DisplayCharset.h"
 #include "generator/GeneratorState.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "store/ErrorLog.h"
-#include "store/ItemFile.h"
-#include "store/Lookups.h"
+#include "data/ErrorLog.h"
+#include "data/ItemFile.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 int16_t cText::X1() { return GuardedGet("cText:X1 Property Get", box_.x1); }
 void cText::X1(int16_t v) { GuardMember("cText:X1 Property Let", [&] { box_.SetX1(v); }); }

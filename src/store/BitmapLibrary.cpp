@@ -9,10 +9,10 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

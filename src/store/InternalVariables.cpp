@@ -1,6 +1,6 @@
 #include "store/InternalVariables.h"
 
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 struct InternalRow {

@@ -12,12 +12,12 @@
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "store/BitmapLibrary.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/VariableList.h"
 
 namespace fs = std::filesystem;

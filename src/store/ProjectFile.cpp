@@ -18,13 +18,13 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
-#include "store/ErrorLog.h"
-#include "store/ItemFile.h"
-#include "store/Lookups.h"
+#include "data/ErrorLog.h"
+#include "data/ItemFile.h"
+#include "data/Lookups.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace fs = std::filesystem;
 

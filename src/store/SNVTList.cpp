@@ -8,9 +8,9 @@
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

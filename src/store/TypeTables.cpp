@@ -1,6 +1,6 @@
 #include "store/TypeTables.h"
 
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 struct TypeRow {

@@ -11,11 +11,11 @@
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "store/InternalVariables.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ReaderMessages.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "definitions/ui/frmVarDef.h"
 #include "editor/ProgramState.h"
 #include "model/cText.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/VariableList.h"
 
 namespace {

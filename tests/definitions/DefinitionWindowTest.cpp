@@ -22,7 +22,7 @@
 #include "definitions/ui/frmSNVTopt.h"
 #include "definitions/ui/frmVarDef.h"
 #include "editor/ui/frmMorvelan.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
 #include "definitions/DefinitionsTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include "editor/EditorState.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/TypeTables.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnvironment.h"

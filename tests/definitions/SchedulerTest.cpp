@@ -10,7 +10,7 @@
 #include "editor/Pages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "device/DeviceInfo.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 TEST(DeviceInfo, ElementsResolveThroughTheDeviceAddressRule) {

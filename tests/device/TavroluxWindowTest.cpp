@@ -14,7 +14,7 @@
 #include "device/DeviceInfo.h"
 #include "device/MemoryImages.h"
 #include "device/ui/frmTavrolux.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

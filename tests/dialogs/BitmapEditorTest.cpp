@@ -8,7 +8,7 @@
 #include "model/cLines.h"
 #include "platform/ProgramError.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

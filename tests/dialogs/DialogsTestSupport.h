@@ -7,7 +7,7 @@
 #include "editor/CanvasTestSupport.h"
 #include "model/cGraph.h"
 #include "model/cText.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 inline tVariable& PutVariable(int slot, const std::string& name, int16_t typ, int16_t laenge, int16_t dezimal,
                               int16_t array = 1, const std::string& bereich = "") {

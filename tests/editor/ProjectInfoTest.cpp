@@ -16,9 +16,9 @@
 #include "editor/ui/frmProjectInfo.h"
 #include "platform/Platform.h"
 #include "store/InternalVariables.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace {

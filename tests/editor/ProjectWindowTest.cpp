@@ -28,8 +28,8 @@
 #include "model/cPages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/Repaint.h"
 #include "editor/Simulation.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "support/TestEnvironment.h"
 #include "PagesTestSupport.h"
 

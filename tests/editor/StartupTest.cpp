@@ -23,9 +23,9 @@
 #include "model/cLines.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;

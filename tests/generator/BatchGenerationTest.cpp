@@ -8,7 +8,7 @@
 
 #include "generator/BatchGeneration.h"
 #include "store/ReaderMessages.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/VariableList.h"
 #include "PlantProjectSupport.h"
 

@@ -6,7 +6,7 @@
 #include "generator/GeneratorTestSupport.h"
 #include "model/cBitmaps.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 const std::string kFixtures = std::string(MORVELAN_FIXTURES) + "/generator/bitmapimage/";

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "generator/CharGenerator.h"
-#include "generator/DisplayCharset.h"
+#include "data/DisplayCharset.h"
 #include "generator/GeneratorTestSupport.h"
 #include "platform/Picture.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
 
 TEST(CharGenerator, ReadsNineItemsPerRecordAcrossCommasAndLineEnds) {

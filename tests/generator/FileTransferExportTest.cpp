@@ -11,8 +11,8 @@
 #include "generator/NeuronCExport.h"
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
-#include "store/ErrorLog.h"
-#include "store/Tables.h"
+#include "data/ErrorLog.h"
+#include "data/Tables.h"
 #include "PlantProjectSupport.h"
 
 namespace fs = std::filesystem;

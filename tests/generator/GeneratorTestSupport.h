@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 // The saving-cycle minutes the program fills at start-up.

@@ -4,7 +4,7 @@
 
 #include "generator/GeneratorTestSupport.h"
 #include "generator/InitImage.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editor/EditorState.h"
 #include "generator/GenerationRun.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
 #include "NeuronCTestSupport.h"
 

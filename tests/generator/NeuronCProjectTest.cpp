@@ -6,7 +6,7 @@
 
 #include "editor/EditorState.h"
 #include "generator/GenerationRun.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
 #include "NeuronCTestSupport.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/OutputPointer.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "NeuronCTestSupport.h"
 
 using namespace tabletest;

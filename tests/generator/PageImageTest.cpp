@@ -12,8 +12,8 @@
 #include "model/cPages.h"
 #include "model/cREM.h"
 #include "model/cText.h"
-#include "store/ErrorLog.h"
-#include "store/Tables.h"
+#include "data/ErrorLog.h"
+#include "data/Tables.h"
 
 namespace {
 const std::string kFixtures = std::string(MORVELAN_FIXTURES) + "/generator/pageimage/";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "generator/GenerationRun.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace tabletest {

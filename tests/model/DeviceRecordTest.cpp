@@ -5,14 +5,14 @@
 #include "generator/GeneratorState.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "model/cGraph.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
-#include "store/ErrorLog.h"
-#include "store/ItemFile.h"
+#include "data/ErrorLog.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/cLines.h"
 #include "model/cREM.h"
 #include "model/cText.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 

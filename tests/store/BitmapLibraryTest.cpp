@@ -9,7 +9,7 @@
 #include "platform/Platform.h"
 #include "store/BitmapLibrary.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;

@@ -11,10 +11,10 @@
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "store/InternalVariables.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/VariableList.h"
 #include "support/TestEnvironment.h"
 

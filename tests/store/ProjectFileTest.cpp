@@ -15,11 +15,11 @@
 #include "model/cText.h"
 #include "store/BitmapLibrary.h"
 #include "store/InternalVariables.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "store/Backup.h"
 #include "store/ProjectCommands.h"
 #include "store/ProjectState.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/TypeTables.h"
 
 namespace {

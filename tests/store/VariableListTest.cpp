@@ -8,9 +8,9 @@
 #include "editor/EditorState.h"
 #include "platform/Platform.h"
 #include "store/InternalVariables.h"
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/VariableList.h"
 #include "support/TestEnvironment.h"
 

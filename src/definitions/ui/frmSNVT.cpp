@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/Win1252.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 frmSNVT::frmSNVT(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSNVT");

@@ -27,7 +27,7 @@
 #include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 // The limit applies to typing only: a text the program puts into the box is kept
 // whole (a cut text would be stored cut by the next Update).

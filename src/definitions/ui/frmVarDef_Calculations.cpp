@@ -11,7 +11,7 @@
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 std::string Text(const QComboBox* c) { return FromQString(c->currentText()); }

@@ -12,7 +12,7 @@
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 std::string Text(const QLineEdit* e) { return FromQString(e->text()); }

@@ -14,8 +14,8 @@
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 std::string Text(const QLineEdit* e) { return FromQString(e->text()); }

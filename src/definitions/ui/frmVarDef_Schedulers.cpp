@@ -9,7 +9,7 @@
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 void frmVarDef::FillTreeTimer() {
     treeTimer->Clear();

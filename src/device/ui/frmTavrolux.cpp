@@ -23,7 +23,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

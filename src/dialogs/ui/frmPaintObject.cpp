@@ -33,7 +33,7 @@
 #include "platform/ProgramError.h"
 #include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 namespace {
 

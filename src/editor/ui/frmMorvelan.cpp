@@ -41,7 +41,7 @@
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
 #include "store/ProjectState.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 #include "store/TypeTables.h"
 
 namespace {

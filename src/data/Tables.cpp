@@ -1,4 +1,4 @@
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "store/ProjectState.h"
 
 namespace fs = std::filesystem;

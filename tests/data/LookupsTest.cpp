@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ProgramError.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/DateText.h"
+#include "data/DateText.h"
 #include "support/TestEnvironment.h"
 
 namespace {

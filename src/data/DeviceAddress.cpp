@@ -1,9 +1,9 @@
-#include "generator/DeviceAddress.h"
+#include "data/DeviceAddress.h"
 
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/ErrorLog.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 constexpr int32_t CardBase = 0x100000;

@@ -1,4 +1,4 @@
-#include "store/DateText.h"
+#include "data/DateText.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,14 +1,14 @@
-#include "generator/ValueEncoders.h"
+#include "data/ValueEncoders.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/ProgramError.h"
-#include "store/DateText.h"
-#include "store/ErrorLog.h"
-#include "store/Lookups.h"
-#include "store/Tables.h"
+#include "data/DateText.h"
+#include "data/ErrorLog.h"
+#include "data/Lookups.h"
+#include "data/Tables.h"
 
 namespace {
 std::string FourBytes(uint32_t bits) {

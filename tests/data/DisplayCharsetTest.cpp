@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/DisplayCharset.h"
+#include "data/DisplayCharset.h"
 #include "generator/GeneratorTestSupport.h"
 
 TEST(DisplayCharset, EveryMappedCharacter) {

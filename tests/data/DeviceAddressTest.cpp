@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "generator/DeviceAddress.h"
+#include "data/DeviceAddress.h"
 #include "generator/GeneratorTestSupport.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
 
 TEST(DeviceAddress, BytesAtEveryRangeEdge) {

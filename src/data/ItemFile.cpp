@@ -1,4 +1,4 @@
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 
 #include <cerrno>
 #include <cmath>

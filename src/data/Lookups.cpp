@@ -1,8 +1,8 @@
-#include "store/Lookups.h"
+#include "data/Lookups.h"
 
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/Tables.h"
+#include "data/Tables.h"
 
 int16_t FindVarIndex(const std::string& name) {
     for (int i = 0; i < MaxVars; ++i)

@@ -1,4 +1,4 @@
-#include "generator/DisplayCharset.h"
+#include "data/DisplayCharset.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ProgramError.h"
-#include "store/ItemFile.h"
+#include "data/ItemFile.h"
 #include "support/TestEnvironment.h"
 
 namespace {

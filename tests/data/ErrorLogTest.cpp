@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/Platform.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 

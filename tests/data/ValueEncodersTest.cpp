@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "generator/GeneratorTestSupport.h"
-#include "generator/ValueEncoders.h"
+#include "data/ValueEncoders.h"
 #include "platform/ProgramError.h"
-#include "store/ErrorLog.h"
+#include "data/ErrorLog.h"
 #include "store/ProjectState.h"
 
 TEST(ValueEncoders, SavingCycleMinutesClampTheCallersCode) {
