@@ -8,7 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/ItemFile.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 
 namespace fs = std::filesystem;
 

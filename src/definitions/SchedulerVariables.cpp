@@ -4,7 +4,7 @@
 #include "definitions/DefinitionTables.h"
 #include "definitions/SchedulerPages.h"
 #include "definitions/VariableRecords.h"
-#include "editor/EditorState.h"
+#include "data/DisplaySettings.h"
 #include <vector>
 #include "platform/Legacy.h"
 #include "data/Lookups.h"

@@ -8,7 +8,7 @@
 #include "device/LinkState.h"
 #include "device/Modem.h"
 #include "device/SerialLink.h"
-#include "editor/EditorState.h"
+#include "data/DisplaySettings.h"
 #include "generator/BitmapImage.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"

@@ -1,6 +1,5 @@
 #include "device/LinkState.h"
 
-int16_t gSerial = 2;
 int16_t gCommPort = 2;
 std::string gBaud = "57600";
 int16_t gVerbindung = 0;
@@ -8,6 +7,7 @@ std::string gModemInit;
 bool gConnected = false;
 bool gBootActive = false;
 int16_t gRdPage = 0, gRdOffset = 0, gRdLen = 0;
+bool gTerminate = false;
 
 namespace {
 DeviceView gQuietView;
@@ -18,7 +18,6 @@ void SetDeviceView(DeviceView* view) { gView = view; }
 DeviceView& TheDeviceView() { return gView ? *gView : gQuietView; }
 
 void ResetLinkState() {
-    gSerial = 2;
     gCommPort = 2;
     gBaud = "57600";
     gVerbindung = 0;
@@ -26,4 +25,5 @@ void ResetLinkState() {
     gConnected = false;
     gBootActive = false;
     gRdPage = gRdOffset = gRdLen = 0;
+    gTerminate = false;
 }

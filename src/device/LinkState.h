@@ -6,7 +6,8 @@
 #include <exception>
 #include <string>
 
-extern int16_t gSerial;        // device generation: 2 or more = 3-byte variable references
+#include "data/DisplaySettings.h"
+
 extern int16_t gCommPort;      // 1..4
 extern std::string gBaud;      // "57600"
 extern int16_t gVerbindung;    // 0 direct, 1 modem
@@ -14,6 +15,7 @@ extern std::string gModemInit;
 extern bool gConnected;        // a modem connection is established
 extern bool gBootActive;       // the chip bootloader answered the autobaud test over the modem
 extern int16_t gRdPage, gRdOffset, gRdLen;
+extern bool gTerminate;        // the quit flag
 
 void ResetLinkState();
 

@@ -7,7 +7,7 @@
 #include "device/DeviceInfo.h"
 #include "device/LinkState.h"
 #include "device/SerialLink.h"
-#include "editor/EditorState.h"
+#include "data/DisplaySettings.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

@@ -1,7 +1,6 @@
 #include "device/SerialLink.h"
 
 #include "device/LinkState.h"
-#include "editor/EditorState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 

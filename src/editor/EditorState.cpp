@@ -12,13 +12,9 @@ int16_t gNextTextIndex = 1;
 int16_t gClockCount = 0;
 bool gPageCopy = false;
 
-int16_t gVersion = 0;
-int16_t gMaxX = 239, gMaxY = 127, gCharW = 8, gZoom = 2, gEditW = 480, gEditH = 256;
+int16_t gZoom = 2, gEditW = 480, gEditH = 256;
 int16_t rbX1 = 0, rbY1 = 0, rbX2 = 0, rbY2 = 0;
 
-bool gEnglish = false;
-bool gRow0Invers = true;
-bool gJump2Page0 = true;
 int32_t gPageColor = 0xFFFFFF;
 bool gAutosave = true;
 int16_t gAutosaveCountdown = 30;
@@ -38,8 +34,6 @@ bool gPageDlgNew = false;
 std::string gPageDlgName;
 int16_t gNewX1 = 0, gNewY1 = 0, gNewX2 = 0, gNewY2 = 0, gNewAktZeit = 0;
 
-std::string gCmdLine;
-bool gTerminate = false;
 
 namespace {
 EditorView* gView = nullptr;   // not owned: the window registers and unregisters itself
@@ -60,12 +54,8 @@ void ResetEditorState() {
     gNextTextIndex = 1;
     gClockCount = 0;
     gPageCopy = false;
-    gVersion = 0;
-    gMaxX = 239; gMaxY = 127; gCharW = 8; gZoom = 2; gEditW = 480; gEditH = 256;
+    gZoom = 2; gEditW = 480; gEditH = 256;
     rbX1 = rbY1 = rbX2 = rbY2 = 0;
-    gEnglish = false;
-    gRow0Invers = true;
-    gJump2Page0 = true;
     gPageColor = 0xFFFFFF;
     gAutosave = true;
     gAutosaveCountdown = 30;
@@ -81,6 +71,4 @@ void ResetEditorState() {
     gPageDlgNew = false;
     gPageDlgName.clear();
     gNewX1 = gNewY1 = gNewX2 = gNewY2 = gNewAktZeit = 0;
-    gCmdLine.clear();
-    gTerminate = false;
 }

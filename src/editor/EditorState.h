@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/DisplaySettings.h"
+#include "data/RunState.h"
+#include "device/LinkState.h"
 #include "platform/Picture.h"
 
 class cPages;
@@ -26,18 +29,14 @@ extern int16_t gNextTextIndex;
 extern int16_t gClockCount;                 // analog clocks painted on the current page
 extern bool gPageCopy;                      // the clipboard records come from a page copy
 
-// Display geometry (large display: version 0).
-extern int16_t gVersion;
-extern int16_t gMaxX, gMaxY, gCharW, gZoom, gEditW, gEditH;
+// The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
+extern int16_t gZoom, gEditW, gEditH;
 
 // The rubber band of the drawing tools, in canvas pixels: the corner of the press
 // and the moving corner.
 extern int16_t rbX1, rbY1, rbX2, rbY2;
 
 // Options.
-extern bool gEnglish;
-extern bool gRow0Invers;
-extern bool gJump2Page0;
 extern int32_t gPageColor;                  // page background, red in the low byte
 extern bool gAutosave;                      // the tick of Extras > Options > Autosave
 extern int16_t gAutosaveCountdown;          // ten-second ticks until the next autosave
@@ -75,8 +74,6 @@ extern bool gPageDlgNew;
 extern std::string gPageDlgName;
 extern int16_t gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit;
 
-extern std::string gCmdLine;                // a batch build's command line: readers and exports stay silent
-extern bool gTerminate;                     // the quit flag
 
 // The main window as the core sees it: told when what it shows has changed. The
 // window registers itself while it exists; without one nothing is told.

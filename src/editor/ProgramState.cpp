@@ -11,7 +11,9 @@
 #include "editor/Pages.h"
 #include "editor/UndoRing.h"
 #include "generator/GenerationRun.h"
-#include "generator/GeneratorState.h"
+#include "data/DisplaySettings.h"
+#include "data/ExportBuffer.h"
+#include "data/RunState.h"
 #include "generator/InitImage.h"
 #include "generator/PageImage.h"
 #include "model/ObjectSupport.h"
@@ -28,7 +30,9 @@ void ResetProgramState() {
     ResetUndoRing();
     ResetCanvasState();
     ResetPagesState();
-    ResetGeneratorState();
+    ResetDisplaySettings();
+    ResetRunState();
+    ResetExportBuffers();
     ResetInitImageState();
     ResetGenerationRun();
     ResetPageImageState();

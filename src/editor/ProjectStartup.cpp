@@ -13,7 +13,6 @@
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
 #include "editor/UserSettings.h"
-#include "generator/GeneratorState.h"
 #include "generator/NeuronCExport.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"

@@ -1,6 +1,6 @@
 #include "generator/BatchGeneration.h"
 
-#include "editor/EditorState.h"
+#include "data/RunState.h"
 #include "generator/InternalVarHeader.h"
 #include "generator/NeuronCExport.h"
 #include "platform/Platform.h"

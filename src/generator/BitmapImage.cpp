@@ -7,7 +7,7 @@
 
 #include "editor/EditorState.h"
 #include "generator/GeneratedFile.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "generator/PageImage.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"

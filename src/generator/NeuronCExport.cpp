@@ -1,6 +1,6 @@
 #include "generator/NeuronCExport.h"
 
-#include "editor/EditorState.h"
+#include "data/RunState.h"
 #include "generator/CopyWriters.h"
 #include "generator/ElementDispatch.h"
 #include "generator/ElementTable.h"

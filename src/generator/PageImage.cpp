@@ -3,11 +3,11 @@
 #include <exception>
 #include <vector>
 
-#include "device/LinkState.h"
+#include "data/DisplaySettings.h"
 #include "editor/EditorState.h"
 #include "generator/BitmapImage.h"
 #include "generator/GeneratedFile.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "data/ValueEncoders.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"

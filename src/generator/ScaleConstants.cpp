@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editor/EditorState.h"
+#include "data/DisplaySettings.h"
 #include "generator/GenerationRun.h"
 #include "platform/Platform.h"
 #include "data/Lookups.h"

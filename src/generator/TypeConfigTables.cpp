@@ -1,7 +1,6 @@
 #include "generator/TypeConfigTables.h"
 
 #include "generator/GenerationRun.h"
-#include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
 #include "data/Tables.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "device/LinkState.h"
+#include "data/DisplaySettings.h"
 #include "editor/EditorState.h"
 #include "data/DeviceAddress.h"
 #include "model/cPageObject.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "device/LinkState.h"
+#include "data/DisplaySettings.h"
 #include "editor/EditorState.h"
 #include "data/DeviceAddress.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "data/ValueEncoders.h"
 #include "model/ObjectSupport.h"
 #include "model/cBitmaps.h"
@@ -14,7 +14,7 @@
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 #include "data/Tables.h"
 
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}

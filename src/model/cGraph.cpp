@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "device/LinkState.h"
+#include "data/DisplaySettings.h"
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "data/ItemFile.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 #include "data/Tables.h"
 
 namespace {

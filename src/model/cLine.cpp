@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "data/ItemFile.h"

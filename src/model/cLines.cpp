@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "model/KeyedList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"

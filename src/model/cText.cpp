@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "device/LinkState.h"
+#include "data/DisplaySettings.h"
 #include "editor/EditorState.h"
 #include "data/DisplayCharset.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 #include "data/Tables.h"
 
 int16_t cText::X1() { return GuardedGet("cText:X1 Property Get", box_.x1); }

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "generator/GeneratorState.h"
+#include "store/ProjectState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 

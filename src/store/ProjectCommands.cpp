@@ -6,7 +6,6 @@
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "generator/BitmapImage.h"
-#include "generator/GeneratorState.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

@@ -5,12 +5,10 @@ std::string gVarListFile;
 std::string gBiblioFile;
 std::string gSNVTFile;
 std::string gProjectDir;
-std::string gWorkDir;
-std::string gFileVersion;
 bool gSaved = true;
-bool gErrorsLogged = false;
-std::vector<std::string> gLoggedErrors;
 std::string gPhone;
+bool gTempSave = false;
+bool gReloading = false;
 
 void ResetProjectState() {
     gProjectFile.clear();
@@ -18,10 +16,8 @@ void ResetProjectState() {
     gBiblioFile.clear();
     gSNVTFile.clear();
     gProjectDir.clear();
-    gWorkDir.clear();
-    gFileVersion.clear();
     gSaved = true;
-    gErrorsLogged = false;
-    gLoggedErrors.clear();
     gPhone.clear();
+    gTempSave = false;
+    gReloading = false;
 }

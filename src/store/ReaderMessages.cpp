@@ -1,6 +1,6 @@
 #include "store/ReaderMessages.h"
 
-#include "editor/EditorState.h"
+#include "data/RunState.h"
 #include "platform/Platform.h"
 
 namespace {

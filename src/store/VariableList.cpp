@@ -6,7 +6,6 @@
 #include <optional>
 #include <unordered_set>
 
-#include "generator/GeneratorState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"

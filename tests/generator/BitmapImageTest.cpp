@@ -2,7 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "generator/BitmapImage.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "generator/GeneratorTestSupport.h"
 #include "model/cBitmaps.h"
 #include "store/ProjectState.h"

@@ -2,7 +2,7 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "generator/GeneratorTestSupport.h"
 #include "generator/PageImage.h"
 #include "model/cBitmap.h"

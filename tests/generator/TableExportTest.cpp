@@ -6,7 +6,6 @@
 #include <random>
 
 #include "generator/GeneratorTestSupport.h"
-#include "generator/GeneratorState.h"
 #include "generator/InitImage.h"
 #include "generator/TableExport.h"
 #include "generator/TypeConfigTables.h"

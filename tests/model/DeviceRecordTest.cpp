@@ -2,7 +2,7 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
 #include "data/Lookups.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
+#include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
 #include "model/cREM.h"
 #include "model/cText.h"

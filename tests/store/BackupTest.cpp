@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "generator/GeneratorState.h"
+#include "store/ProjectState.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "support/TestEnvironment.h"

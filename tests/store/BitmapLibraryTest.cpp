@@ -4,7 +4,6 @@
 #include <random>
 
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 #include "store/BitmapLibrary.h"

@@ -4,7 +4,6 @@
 
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
-#include "generator/GeneratorState.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"

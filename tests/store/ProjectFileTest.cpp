@@ -7,7 +7,6 @@
 #include <random>
 
 #include "editor/EditorState.h"
-#include "generator/GeneratorState.h"
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"

@@ -32,7 +32,6 @@
 #include "editor/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmSplash.h"
-#include "generator/GeneratorState.h"
 #include "editor/ui/EditorWindows.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
