@@ -5,7 +5,7 @@
 
 #include "definitions/DefinitionSupport.h"
 #include "definitions/FieldChecks.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cGraph.h"
 #include "model/cPages.h"
 #include "model/cText.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "dialogs/ObjectProperties.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cGraph.h"
 #include "platform/Platform.h"
 

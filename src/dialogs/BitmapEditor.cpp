@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/BitmapImage.h"
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
@@ -72,7 +72,12 @@ std::string KeyText(long number) {
 
 }  // namespace
 
-void ResetBitmapDialogsState() { gBitmapForm = BitmapFormFields{}; }
+std::string gBitmapImportFile;
+
+void ResetBitmapDialogsState() {
+    gBitmapForm = BitmapFormFields{};
+    gBitmapImportFile.clear();
+}
 
 void SetPictureFileReader(PictureFileReader reader) { gPictureReader = reader; }
 

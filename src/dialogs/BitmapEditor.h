@@ -29,6 +29,8 @@ struct BitmapFormFields {
     std::string NewName;
 };
 extern BitmapFormFields gBitmapForm;
+// The picture file the bitmap editor imported last.
+extern std::string gBitmapImportFile;
 
 void ResetBitmapDialogsState();
 

@@ -1,7 +1,7 @@
 #include "dialogs/BitmapSize.h"
 
 #include "dialogs/BitmapEditor.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cGraph.h"
 #include "model/cLines.h"
 #include "model/cText.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The editor's program-wide state: the page list and current page, the current
-// object and selection, the display geometry, the page pictures and the options.
+// The editor's own program-wide state: the selection, the tool, the rubber band,
+// the autosave, the recent files, the link tree, the undo menu state and the page
+// dialog's exchange values. The document it edits is in model/Document.h.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,34 +11,19 @@
 #include "data/DisplaySettings.h"
 #include "data/RunState.h"
 #include "device/LinkState.h"
+#include "model/Document.h"
 #include "platform/Picture.h"
 
-class cPages;
-class cLines;
-class cPageObject;
-class cBitmaps;
-
-extern std::shared_ptr<cPages> gPages;      // the project's page list
-extern std::shared_ptr<cLines> gPage;       // the current page
-extern int16_t gPageNr;                     // number of the current page
-extern int16_t gPageCount;
-extern std::shared_ptr<cPageObject> gAktObj;  // the current object
 extern bool gMarked;                        // a selection exists
 extern int16_t gMarkCount;
 extern int16_t gTool;                       // EditorTool code, 11 = select
 extern int16_t gNextTextIndex;
-extern int16_t gClockCount;                 // analog clocks painted on the current page
-extern bool gPageCopy;                      // the clipboard records come from a page copy
-
-// The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
-extern int16_t gZoom, gEditW, gEditH;
 
 // The rubber band of the drawing tools, in canvas pixels: the corner of the press
 // and the moving corner.
 extern int16_t rbX1, rbY1, rbX2, rbY2;
 
 // Options.
-extern int32_t gPageColor;                  // page background, red in the low byte
 extern bool gAutosave;                      // the tick of Extras > Options > Autosave
 extern int16_t gAutosaveCountdown;          // ten-second ticks until the next autosave
 
@@ -58,16 +44,6 @@ extern std::vector<LinkTreeEntry> gLinkTree;
 // The enabled state of Edit > Undo and Edit > Redo.
 extern bool gUndoEnabled, gRedoEnabled;
 
-// The page picture (display pixels) and the zoomed canvas picture.
-extern Picture picTemp;
-extern Picture picEdit;
-// The bitmap editor's work picture (frmBitmap.picTemp), whole pixels from (0, 0).
-extern Picture picBitmap;
-
-// The bitmap library and the bitmap editor's exchange values.
-extern std::shared_ptr<cBitmaps> gBitmaps;
-extern int16_t gBitmapMode;
-extern std::string gBitmapImportFile;
 
 // Page dialog exchange values.
 extern bool gPageDlgNew;

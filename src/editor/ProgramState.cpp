@@ -16,6 +16,7 @@
 #include "data/RunState.h"
 #include "generator/InitImage.h"
 #include "generator/PageImage.h"
+#include "model/Document.h"
 #include "model/ObjectSupport.h"
 #include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
@@ -31,6 +32,7 @@ void ResetProgramState() {
     ResetCanvasState();
     ResetPagesState();
     ResetDisplaySettings();
+    ResetDocument();
     ResetRunState();
     ResetExportBuffers();
     ResetInitImageState();

@@ -1,6 +1,6 @@
 #include "model/DragOutline.h"
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "platform/Legacy.h"
 
 void DragOutline::Drag(int dx, int dy, int x1, int y1, int x2, int y2,

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "data/DisplaySettings.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "data/DeviceAddress.h"
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"

@@ -1,6 +1,6 @@
 #include "model/TextBox.h"
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 

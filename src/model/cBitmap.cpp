@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/DisplaySettings.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "data/DeviceAddress.h"
 #include "data/ExportBuffer.h"
 #include "data/ValueEncoders.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "data/ExportBuffer.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"

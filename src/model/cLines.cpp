@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "data/ExportBuffer.h"
 #include "model/KeyedList.h"
 #include "model/ObjectSupport.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/ObjectSupport.h"
 #include "data/ItemFile.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/DisplaySettings.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "data/DisplayCharset.h"
 #include "data/ExportBuffer.h"
 #include "model/ObjectSupport.h"

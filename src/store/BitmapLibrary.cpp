@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/BitmapImage.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"

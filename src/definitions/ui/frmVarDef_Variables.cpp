@@ -15,7 +15,7 @@
 #include "definitions/VariablesPage.h"
 #include "definitions/ui/KeyedTree.h"
 #include "definitions/ui/frmVarDef.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"

@@ -15,7 +15,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "editor/ui/PageSpinner.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

@@ -17,7 +17,7 @@
 
 #include "dialogs/AxisTicks.h"
 #include "dialogs/ui/OkCancelRow.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cGraph.h"
 #include "platform/qt/Win1252.h"
 
