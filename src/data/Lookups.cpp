@@ -74,3 +74,17 @@ int32_t InStrRev(const std::string& text, const std::string& searched) {
         if (text.compare(p - 1, searched.size(), searched) == 0) return static_cast<int32_t>(p);
     return 0;
 }
+
+int16_t GetArrayCnt() {
+    int16_t n = 0;
+    for (int i = 0; i < MaxVars; ++i)
+        if (!gVar[i].Name.empty() && gVar[i].Array >= 2 && gVar[i].SavingCycle != 0) ++n;
+    return n;
+}
+
+bool IsArrayBackupTarget(const std::string& name) {
+    if (name.empty()) return false;
+    for (int i = 0; i < MaxVars; ++i)
+        if (!gVar[i].Name.empty() && gVar[i].Array > 1 && gVar[i].Backup == name) return true;
+    return false;
+}

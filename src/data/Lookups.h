@@ -13,3 +13,8 @@ std::string GetSNVTNameByID(int16_t typeId);            // "" when none
 int16_t GetBitmapIndex(const std::string& name);        // device slot, 0 when none
 int16_t GetPageNumByName(const std::string& name);      // page number, 0 when none
 int32_t InStrRev(const std::string& text, const std::string& searched);
+
+// Named variables with Array 2 or more and a SavingCycle other than 0.
+int16_t GetArrayCnt();
+// True when a named variable with Array above 1 names this one as its Backup.
+bool IsArrayBackupTarget(const std::string& name);

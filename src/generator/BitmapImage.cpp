@@ -5,10 +5,10 @@
 #include <exception>
 #include <set>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/GeneratedFile.h"
 #include "data/ExportBuffer.h"
-#include "generator/PageImage.h"
+#include "model/BitmapDirectory.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -48,21 +48,6 @@ std::string DuplicateNames() {
     return names;
 }
 }  // namespace
-
-void RebuildBitmapDirFromLibrary() {
-    gBitmapDir.fill(tBitmapDirEntry{});
-    if (!gBitmaps) return;
-    std::set<std::string> named;
-    int position = 0;
-    int slot = 0;
-    for (const BitmapPtr& entry : *gBitmaps) {
-        if (position >= MaxBitmapDir) break;
-        if (entry->Name().empty() || !named.insert(entry->Name()).second) continue;
-        gBitmapDir[position] = tBitmapDirEntry{entry->Name(), static_cast<int16_t>(slot)};
-        slot += entry->XDim() == 32 ? 4 : 1;
-        ++position;
-    }
-}
 
 BitmapImageFiles BuildBitmapImage() {
     RebuildBitmapDirFromLibrary();

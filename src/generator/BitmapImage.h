@@ -4,17 +4,13 @@
 // to a multiple of 128 bytes; and its text companion "bitmap.exp".
 #include <string>
 
+#include "model/BitmapDirectory.h"
+
 // An image and its text companion, as they go into their two files.
 struct BitmapImageFiles {
     std::string bin;   // bitmap.bin
     std::string exp;   // bitmap.exp
 };
-
-// Brings gBitmapDir in step with gBitmaps: one entry per bitmap name, in library
-// order, for the first library bitmap of that name; the slot starts at 0 and
-// grows by 4 after a bitmap 32 pixels wide, by 1 after any other. Entries after
-// the last one filled are cleared; a library of more than 201 names fills 201.
-void RebuildBitmapDirFromLibrary();
 
 // Rebuilds the directory and builds the image of its entries 0 to 199: the
 // first library bitmap of each entry's name, once. Library names that occur

@@ -34,3 +34,5 @@ std::string ReplaceExtension(const std::string& path, const std::string& extensi
     p.replace_extension(extension);
     return p.string();
 }
+
+void AppendBlockPadding(std::string& bytes) { bytes.append(128 - bytes.size() % 128, '\0'); }

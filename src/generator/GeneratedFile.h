@@ -13,3 +13,5 @@ std::string FindFileInFolder(const std::string& folder, const std::string& name)
 
 // The path with its extension replaced ("init.exp" -> "init.bin").
 std::string ReplaceExtension(const std::string& path, const std::string& extension);
+
+void AppendBlockPadding(std::string& bytes);

@@ -337,20 +337,6 @@ void ExportInit(const std::string& fileName) {
     TheUi().SetWaitCursor(false);
 }
 
-int16_t GetArrayCnt() {
-    int16_t n = 0;
-    for (int i = 0; i < MaxVars; ++i)
-        if (Named(gVar[i]) && gVar[i].Array >= 2 && gVar[i].SavingCycle != 0) ++n;
-    return n;
-}
-
-bool IsArrayBackupTarget(const std::string& name) {
-    if (name.empty()) return false;
-    for (int i = 0; i < MaxVars; ++i)
-        if (Named(gVar[i]) && gVar[i].Array > 1 && gVar[i].Backup == name) return true;
-    return false;
-}
-
 int16_t GetArrayBufferIndex(const std::string& name) {
     if (name.empty()) return 0;
     const std::vector<int> slots = BufferSlots();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/Lookups.h"
+
 // Results of the last ExportInit, read by the table and source writers.
 extern int16_t gVarInitCount;        // variable init records written
 extern int16_t gCharCount;           // glyphs read from char.cg
@@ -28,11 +30,6 @@ void ExportInit(const std::string& fileName);
 // writing a file.
 std::string BuildInitImage();
 
-// Named variables with Array 2 or more and a SavingCycle other than 0.
-int16_t GetArrayCnt();
-
-// True when a named variable with Array above 1 names this one as its Backup.
-bool IsArrayBackupTarget(const std::string& name);
 
 // The position (from 0, slot order) of the variable among those that get an
 // array-buffer descriptor; 0 when the name is empty or not among them.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/DisplaySettings.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/BitmapImage.h"
 #include "generator/GeneratedFile.h"
 #include "data/ExportBuffer.h"
@@ -186,4 +186,3 @@ std::string ImageDumpText(const std::string& bytes) {
     return text;
 }
 
-void AppendBlockPadding(std::string& bytes) { bytes.append(128 - bytes.size() % 128, '\0'); }

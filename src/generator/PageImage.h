@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "generator/GeneratedFile.h"
+
 extern std::string gPageExp;     // path of "Page.exp"; the .bin file lies beside it
 extern std::string gPageImage;   // the image of the last export, padding included
 
@@ -40,4 +42,4 @@ std::string ImageDumpText(const std::string& bytes);
 
 // Appends 1 to 128 zero bytes so that the length becomes the next multiple of
 // 128 (a full 128 when it already is one).
-void AppendBlockPadding(std::string& bytes);
+

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/Document.h"
-#include "generator/BitmapImage.h"
+#include "model/BitmapDirectory.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "editor/EditorState.h"
-#include "generator/InitImage.h"
 #include "model/cPages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
