@@ -27,7 +27,7 @@
 #include "data/ErrorLog.h"
 #include "store/InternalVariables.h"
 #include "data/Lookups.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 #include "store/VariableList.h"

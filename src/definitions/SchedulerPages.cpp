@@ -5,12 +5,8 @@
 #include <sstream>
 
 #include "definitions/DefinitionSupport.h"
-#include "definitions/SchedulerVariables.h"
-#include "editor/EditorState.h"
-#include "editor/Pages.h"
-#include "editor/Repaint.h"
-#include "editor/UndoRing.h"
 #include "generator/GeneratedFile.h"
+#include "model/Document.h"
 #include "model/ObjectSupport.h"
 #include "model/cPages.h"
 #include "platform/ProgramError.h"
@@ -33,18 +29,14 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
         return;
     }
     if (!gPages) gPages = std::make_shared<cPages>();
-    gPageDlgName = pageName;
     gPageCount = static_cast<int16_t>(gPageCount + 1);
     gPageNr = gPageCount;
     if (gAktObj) GuardedStep(errorTitle, [] { gAktObj->Mark(false); });
-    gNewX1 = 0;
-    gNewY1 = 0;
-    gNewX2 = gMaxX;
-    gNewY2 = gMaxY;
-    gNewAktZeit = 0;
-    gPage = gPages->Add(gPageNr, gPageDlgName, gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit);
-    if (gMarked && gAktObj) GuardedStep(errorTitle, [] { gMarked = gAktObj->Mark(false); });
-    ShowPageStatus(gPageNr, gPage);
+    DocumentView& view = TheDocumentView();
+    gPage = gPages->Add(gPageNr, pageName, 0, 0, gMaxX, gMaxY, 0);
+    view.PageAdded(pageName, 0, 0, gMaxX, gMaxY, 0);
+    GuardedStep(errorTitle, [&] { view.DropSelection(); });
+    view.ShowPageStatus();
 
     const std::string path = TemplatePath(fileName);
     size_t start = 0;
@@ -65,13 +57,10 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
             gPage->Add(object);
         });
     }
-    GuardedStep(errorTitle, [] { Update_picTemp(); });
+    GuardedStep(errorTitle, [&] { view.Repaint(); });
     // The new page is now the one shown: like every switch of pages, it gets its
     // snapshot, so Undo of the first change made there comes back to it.
-    GuardedStep(errorTitle, [] {
-        int16_t flag = 0;
-        SaveUndo(flag);
-    });
+    GuardedStep(errorTitle, [&] { view.RecordUndo(); });
     gPageCopy = false;
 }
 

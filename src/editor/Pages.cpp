@@ -43,13 +43,6 @@ void RunPageDialog() {
 // ---------------------------------------------------------------------------
 // Page status
 
-std::string PageStatusText(int16_t pageNr) {
-    std::string text = "Page: " + std::to_string(pageNr);
-    if (pageNr == 1) text += "(default)";
-    else if (pageNr == 2) text += "(popup)";
-    return text;
-}
-
 void ShowPageStatus(int16_t pageNr, const PagePtr& page) {
     gPageStatus.panel1 = PageStatusText(pageNr);
     if (page) {
@@ -68,20 +61,6 @@ void SetPageNameCaption(const std::string& name) {
 
 // ---------------------------------------------------------------------------
 // Lookups
-
-PagePtr FindPageByNumber(int16_t pageNum) {
-    if (!gPages) return nullptr;
-    for (const PagePtr& p : *gPages)
-        if (p->PageNum() == pageNum) return p;
-    return nullptr;
-}
-
-PagePtr FindPageByName(const std::string& name) {
-    if (!gPages) return nullptr;
-    for (const PagePtr& p : *gPages)
-        if (p->Name() == name) return p;
-    return nullptr;
-}
 
 PagePtr FindPageByNameAndNumber(const std::string& name, int16_t pageNum) {
     if (!gPages) return nullptr;

@@ -21,8 +21,6 @@ struct PageStatusTexts {
 };
 extern PageStatusTexts gPageStatus;
 
-// "Page: n" with "(default)" for page 1 and "(popup)" for page 2.
-std::string PageStatusText(int16_t pageNr);
 // Writes all three texts: panel 1 from the number, panel 4 and the label from the page.
 void ShowPageStatus(int16_t pageNr, const PagePtr& page);
 // The usual refresh: gPageNr and gPage.
@@ -31,8 +29,6 @@ void ShowPageStatus();
 void SetPageNameCaption(const std::string& name);
 
 // Lookups in page-list order; nullptr when none.
-PagePtr FindPageByNumber(int16_t pageNum);
-PagePtr FindPageByName(const std::string& name);
 // The page of that name, preferring one that also carries the number.
 PagePtr FindPageByNameAndNumber(const std::string& name, int16_t pageNum);
 

@@ -6,6 +6,7 @@
 #include "dialogs/BitmapEditor.h"
 #include "dialogs/ObjectProperties.h"
 #include "editor/Canvas.h"
+#include "editor/EditorHooks.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectStartup.h"
 #include "editor/Pages.h"
@@ -20,7 +21,7 @@
 #include "model/ObjectSupport.h"
 #include "generator/NeuronCExport.h"
 #include "platform/Clock.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "data/Tables.h"
@@ -44,6 +45,7 @@ void ResetProgramState() {
     ResetTables();
     ResetProjectState();
     ResetProjectCommands();
+    InstallEditorHooks();
     ResetReaderMessages();
     ResetModelState();
     ResetProjectStartup();

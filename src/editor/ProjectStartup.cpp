@@ -1,5 +1,7 @@
 #include "editor/ProjectStartup.h"
 
+#include "editor/EditorHooks.h"
+
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -22,7 +24,7 @@
 #include "platform/ProgramError.h"
 #include "store/BitmapLibrary.h"
 #include "data/ItemFile.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -97,6 +99,7 @@ StartMode StartModeOf(const std::string& commandLine) {
 }
 
 int LoadProgramState(const std::string& commandLine) {
+    InstallEditorHooks();
     int failures = 0;
     Step([] {
         gAktObj = std::make_shared<cLine>();   // the current-object placeholder, on no page

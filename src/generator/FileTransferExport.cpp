@@ -10,7 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
-#include "store/ProjectCommands.h"
+#include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 
@@ -73,8 +73,4 @@ bool ExportFileTransfer(const std::string& outputFile) {
     }
     ShowErrorLogNotice();
     return written;
-}
-
-void mnuExportFileTrans_Click() {
-    ExportFileTrans([](const std::string& file) { ExportFileTransfer(file); });
 }

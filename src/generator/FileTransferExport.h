@@ -11,7 +11,3 @@
 // gBiblioFile naming "bitmap.exp" in the work directory. The notice about the
 // error log is shown once, at the end. True when the image was written.
 bool ExportFileTransfer(const std::string& outputFile);
-
-// The menu command Export > "File-Transfer-File...": the dialog, the temporary
-// save and reload, then ExportFileTransfer.
-void mnuExportFileTrans_Click();

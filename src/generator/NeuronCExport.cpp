@@ -15,7 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
-#include "store/ProjectCommands.h"
+#include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "data/Tables.h"

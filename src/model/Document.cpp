@@ -1,5 +1,8 @@
 #include "model/Document.h"
 
+#include "model/cLines.h"
+#include "model/cPages.h"
+
 std::shared_ptr<cPages> gPages;
 std::shared_ptr<cLines> gPage;
 int16_t gPageNr = 1;
@@ -33,3 +36,32 @@ void ResetDocument() {
     gBitmaps.reset();
     gBitmapMode = 0;
 }
+
+std::string PageStatusText(int16_t pageNr) {
+    std::string text = "Page: " + std::to_string(pageNr);
+    if (pageNr == 1) text += "(default)";
+    else if (pageNr == 2) text += "(popup)";
+    return text;
+}
+
+PagePtr FindPageByNumber(int16_t pageNum) {
+    if (!gPages) return nullptr;
+    for (const PagePtr& p : *gPages)
+        if (p->PageNum() == pageNum) return p;
+    return nullptr;
+}
+
+PagePtr FindPageByName(const std::string& name) {
+    if (!gPages) return nullptr;
+    for (const PagePtr& p : *gPages)
+        if (p->Name() == name) return p;
+    return nullptr;
+}
+
+namespace {
+DocumentView gQuietView;
+DocumentView* gView = nullptr;   // not owned: the editor registers its view
+}  // namespace
+
+void SetDocumentView(DocumentView* view) { gView = view; }
+DocumentView& TheDocumentView() { return gView ? *gView : gQuietView; }

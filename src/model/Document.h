@@ -3,6 +3,7 @@
 // the current object, the bitmap library and the pictures the pages paint into.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "data/DisplaySettings.h"
 #include "platform/Picture.h"
@@ -33,5 +34,29 @@ extern Picture picBitmap;
 // The bitmap library and the bitmap editor's mode.
 extern std::shared_ptr<cBitmaps> gBitmaps;
 extern int16_t gBitmapMode;
+
+// The status bar text of a page number: "Page: 1(default)", "Page: 2(popup)", "Page: 5".
+std::string PageStatusText(int16_t pageNr);
+
+// The first page with this number / name; nothing when none.
+std::shared_ptr<cLines> FindPageByNumber(int16_t pageNum);
+std::shared_ptr<cLines> FindPageByName(const std::string& name);
+
+// The editor as the parts below it see it when they add a page of their own (the
+// scheduler pages): told that a page was added and shown. The editor registers
+// its view; without one nothing is told.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    // A page with these values was added and is now gPage (the page dialog's values).
+    virtual void PageAdded(const std::string& /*name*/, int16_t /*x1*/, int16_t /*y1*/, int16_t /*x2*/,
+                           int16_t /*y2*/, int16_t /*refreshTime*/) {}
+    virtual void DropSelection() {}      // the current object is no longer selected
+    virtual void ShowPageStatus() {}     // the status bar shows gPageNr and gPage
+    virtual void Repaint() {}            // Update_picTemp
+    virtual void RecordUndo() {}         // an undo snapshot of the page now shown
+};
+void SetDocumentView(DocumentView* view);
+DocumentView& TheDocumentView();
 
 void ResetDocument();

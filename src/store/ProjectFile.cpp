@@ -1,7 +1,5 @@
 #include "store/ProjectFile.h"
 
-#include "editor/Pages.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cPages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
@@ -298,8 +296,7 @@ void ProjectReader::Commit() {
     if (!merge_) {
         gPage.reset();
         gAktObj.reset();
-        gMarked = false;
-        gMarkCount = 0;
+        CallHook(TheProjectHooks().dropSelection);
         gPages = std::make_shared<cPages>();
     } else if (!gPages) {
         gPages = std::make_shared<cPages>();

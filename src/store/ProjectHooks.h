@@ -1,9 +1,10 @@
 #pragma once
-// What the project readers and commands ask of the editor: repainting the page,
-// the undo ring and showing a page (by default the editor's own Update_picTemp,
-// SaveUndo and ClearUndoRing; showPage repaints and stores a snapshot), and of the
-// main window: the status bar, the page-name label, the caption and the
-// recent-file menu (by default nothing; the window plugs its functions in).
+// What the project readers and commands ask of the layers above: of the editor,
+// repainting the page, the undo ring, showing a page, dropping the selection and
+// the Save as command (the editor installs its own functions, see
+// editor/EditorHooks.h); of the main window, the status bar, the page-name label,
+// the caption and the recent-file menu (the window plugs its functions in).
+// A hook not set does nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,10 +18,12 @@ struct ProjectHooks {
     std::function<void(const std::string& caption)> setCaption;  // the main window's caption
     std::function<void()> showPage;             // New: the page navigation shows gPage
     std::function<void()> recentFilesChanged;   // the recent-file entries of the File menu
+    std::function<void()> dropSelection;        // a project was read: no object is selected
+    std::function<bool()> saveAs;               // Save as (asks for a name); false when not saved
 };
 
 ProjectHooks& TheProjectHooks();
-// Every hook back to its default.
+// Every hook back to not set.
 void ResetProjectHooks();
 
 // Calls a hook when it is set.

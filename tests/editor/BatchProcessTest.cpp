@@ -11,7 +11,7 @@
 #include "model/cLine.h"
 #include "model/cLines.h"
 #include "platform/Platform.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 

@@ -16,7 +16,7 @@
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/Win1252.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 

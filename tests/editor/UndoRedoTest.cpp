@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/UndoRedo.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectFile.h"
 #include "support/TestEnvironment.h"
 #include "PagesTestSupport.h"

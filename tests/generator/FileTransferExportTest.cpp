@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "editor/ProjectCommands.h"
 #include "generator/FileTransferExport.h"
 #include "generator/FileTransferImage.h"
 #include "generator/InitImage.h"

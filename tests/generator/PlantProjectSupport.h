@@ -8,7 +8,7 @@
 #include <string>
 
 #include "editor/EditorState.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
 #include "GeneratorTestSupport.h"

@@ -14,7 +14,7 @@
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "store/Backup.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"

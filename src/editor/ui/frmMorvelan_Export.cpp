@@ -3,6 +3,7 @@
 // operation, so the window's other commands wait for it.
 #include "editor/ProjectBusy.h"
 #include "editor/ui/frmMorvelan.h"
+#include "editor/ProjectCommands.h"
 #include "generator/FileTransferExport.h"
 #include "generator/InternalVarHeader.h"
 #include "generator/NeuronCExport.h"

@@ -24,7 +24,7 @@
 #include "model/cLines.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 

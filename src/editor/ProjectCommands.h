@@ -1,7 +1,8 @@
 #pragma once
 // The project commands of the File menu: New, Open, Save, Save as, the imports
 // and exports of the project's files one by one, the recent-file list, and the
-// temporary save and reload of the generation runs. Dialogs and questions go
+// project's set of files and the temporary save and reload are in
+// store/ProjectSet.h. Dialogs and questions go
 // through TheUi(); the window's part goes through TheProjectHooks().
 //
 // A project is three files of one base name in one folder: the project file
@@ -11,17 +12,7 @@
 #include <string>
 #include <vector>
 
-// ---------------------------------------------------------------- companions
-
-// The project file name with its extension (after the last "." of the file
-// title) replaced by `ext`; a title without "." gets "." and `ext` appended.
-std::string CompanionName(const std::string& projectFile, const std::string& ext);
-// The companion to read: CompanionName when that file exists, else the name by
-// the older rule (the file title up to and including its first "."; a title
-// without "." followed directly by `ext`) when that one exists, else CompanionName.
-std::string ExistingCompanionName(const std::string& projectFile, const std::string& ext);
-// The folder of a path with its trailing separator ("" when it has none).
-std::string FolderOf(const std::string& path);
+#include "store/ProjectSet.h"
 
 // ---------------------------------------------------------------- commands
 // Each returns true when it did its work; false after a cancel or a failure
@@ -62,13 +53,6 @@ bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTr
 // gProjectFile without its last four characters, followed by ".bin".
 std::string FileTransferName();
 
-// The generation runs' preparation: Save to the "$" copies (gTempSave), and the
-// project read back from the "$" copy of the project file (gReloading), keeping
-// the undo ring and the saved flag. False when the save was cancelled or failed,
-// or the copy could not be read: the caller then generates nothing.
-bool SaveTempProject();
-bool ReloadTempProject();
-
 // ---------------------------------------------------------------- recent files
 
 // Puts the path at the top of the recent-file list gRecentFiles (entry 1; entry 0
@@ -77,5 +61,9 @@ bool ReloadTempProject();
 // of entry 5 drops out. So the list holds at most five paths, each once.
 void AddFileName(const std::string& path);
 
-// Start-up values: no hooks.
+// Start-up values: no hooks (the editor's own are set by InstallEditorHooks).
 void ResetProjectCommands();
+
+// The menu command Export > "File-Transfer-File...": the dialog, the temporary
+// save and reload, then the generator's ExportFileTransfer.
+void mnuExportFileTrans_Click();

@@ -1,11 +1,11 @@
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
-#include "generator/BitmapImage.h"
+#include "generator/FileTransferExport.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -68,11 +68,6 @@ std::optional<std::string> AskSave(const std::string& title, const std::string& 
     return AskFile(true, title, filter, ext, preset);
 }
 
-size_t TitleStart(const std::string& path) {
-    const size_t sep = path.find_last_of("/\\");
-    return sep == std::string::npos ? 0 : sep + 1;
-}
-
 void ClearDefinitions() {
     ClearDefinitionTables();
     gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
@@ -86,44 +81,7 @@ void ShowCurrentPageStatus() {
     CallHook(hooks.showStatus, 4, "Refreshing time [sec]: " + std::to_string(gPage->AktZeit()));
 }
 
-// Sets a flag for the lifetime of the object.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
-
-// ---------------------------------------------------------------- companions
-
-std::string FolderOf(const std::string& path) {
-    const size_t start = TitleStart(path);
-    return path.substr(0, start);
-}
-
-std::string CompanionName(const std::string& projectFile, const std::string& ext) {
-    const size_t title = TitleStart(projectFile);
-    const size_t dot = projectFile.find_last_of('.');
-    if (dot == std::string::npos || dot < title) return projectFile + "." + ext;
-    return projectFile.substr(0, dot + 1) + ext;
-}
-
-std::string ExistingCompanionName(const std::string& projectFile, const std::string& ext) {
-    const std::string name = CompanionName(projectFile, ext);
-    if (!FindFileNoCase(name).empty()) return name;
-    const size_t title = TitleStart(projectFile);
-    const size_t dot = projectFile.find('.', title);
-    const std::string older =
-        dot == std::string::npos ? projectFile + ext : projectFile.substr(0, dot + 1) + ext;
-    if (!FindFileNoCase(older).empty()) return older;
-    return name;
-}
 
 // ---------------------------------------------------------------- commands
 
@@ -202,38 +160,12 @@ bool OpenRecentFile(int index) {
     return ok;
 }
 
-namespace {
-
-// The three files of the project, replaced together: each is written to its flushed
-// scratch file first, and only when all three were written do the backups and the
-// renames follow. After the first failure nothing more is written and every old file
-// stays in place.
-bool SaveAllThree() {
-    bool ok = false;
-    {
-        ProjectSaveScope scope;
-        ok = SaveProjectFile(gProjectFile) && WriteVarList(gVarListFile) && SaveBitmapBibliothek(gBiblioFile);
-        if (ok) {
-            try {
-                scope.Commit();
-            } catch (const std::exception& e) {
-                MsgBox(FailureText(e));
-                ok = false;
-            }
-        }
-    }
-    if (!ok && !gTempSave) gSaved = false;   // what is in memory is on disk nowhere
-    return ok;
-}
-
-}  // namespace
-
 bool ProjectSave() {
     if (gProjectFile == "noname" || gProjectFile.empty()) return ProjectSaveAs();
     return Guarded([] {
         gVarListFile = CompanionName(gProjectFile, "lst");
         gBiblioFile = CompanionName(gProjectFile, "bib");
-        return SaveAllThree();
+        return SaveProjectFiles();
     });
 }
 
@@ -246,7 +178,7 @@ bool ProjectSaveAs() {
         gVarListFile = CompanionName(*path, "lst");
         gBiblioFile = CompanionName(*path, "bib");
         CallHook(TheProjectHooks().setCaption, "Morvelan - " + gProjectFile);
-        const bool ok = SaveAllThree();
+        const bool ok = SaveProjectFiles();
         AddFileName(gProjectFile);
         return ok;
     });
@@ -366,23 +298,6 @@ bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTr
     });
 }
 
-bool SaveTempProject() {
-    FlagScope temp(gTempSave);
-    return ProjectSave();
-}
-
-bool ReloadTempProject() {
-    const bool saved = gSaved;
-    bool ok = false;
-    {
-        FlagScope reloading(gReloading);
-        ok = Guarded([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
-    }
-    gSaved = saved;
-    RebuildBitmapDirFromLibrary();
-    return ok;
-}
-
 // ---------------------------------------------------------------- recent files
 
 void AddFileName(const std::string& path) {
@@ -403,3 +318,7 @@ void AddFileName(const std::string& path) {
 }
 
 void ResetProjectCommands() { ResetProjectHooks(); }
+
+void mnuExportFileTrans_Click() {
+    ExportFileTrans([](const std::string& file) { ExportFileTransfer(file); });
+}

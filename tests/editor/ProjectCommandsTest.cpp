@@ -10,7 +10,7 @@
 #include "store/BitmapLibrary.h"
 #include "store/InternalVariables.h"
 #include "data/Lookups.h"
-#include "store/ProjectCommands.h"
+#include "editor/ProjectCommands.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"

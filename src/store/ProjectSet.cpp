@@ -1,0 +1,121 @@
+#include "store/ProjectSet.h"
+
+#include <exception>
+
+#include "data/ItemFile.h"
+#include "model/BitmapDirectory.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
+#include "store/Backup.h"
+#include "store/BitmapLibrary.h"
+#include "store/ProjectFile.h"
+#include "store/ProjectHooks.h"
+#include "store/ProjectState.h"
+#include "store/VariableList.h"
+
+namespace {
+
+std::string FailureText(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+// Runs a body; a failure is shown (description, no title) and ends it.
+template <class Fn>
+bool Guarded(Fn&& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        MsgBox(FailureText(e));
+        return false;
+    }
+}
+
+size_t TitleStart(const std::string& path) {
+    const size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? 0 : sep + 1;
+}
+
+// Sets a flag for the lifetime of the object.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- companions
+
+std::string FolderOf(const std::string& path) {
+    const size_t start = TitleStart(path);
+    return path.substr(0, start);
+}
+
+std::string CompanionName(const std::string& projectFile, const std::string& ext) {
+    const size_t title = TitleStart(projectFile);
+    const size_t dot = projectFile.find_last_of('.');
+    if (dot == std::string::npos || dot < title) return projectFile + "." + ext;
+    return projectFile.substr(0, dot + 1) + ext;
+}
+
+std::string ExistingCompanionName(const std::string& projectFile, const std::string& ext) {
+    const std::string name = CompanionName(projectFile, ext);
+    if (!FindFileNoCase(name).empty()) return name;
+    const size_t title = TitleStart(projectFile);
+    const size_t dot = projectFile.find('.', title);
+    const std::string older =
+        dot == std::string::npos ? projectFile + ext : projectFile.substr(0, dot + 1) + ext;
+    if (!FindFileNoCase(older).empty()) return older;
+    return name;
+}
+
+// ---------------------------------------------------------------- saving
+
+bool SaveProjectFiles() {
+    bool ok = false;
+    {
+        ProjectSaveScope scope;
+        ok = SaveProjectFile(gProjectFile) && WriteVarList(gVarListFile) && SaveBitmapBibliothek(gBiblioFile);
+        if (ok) {
+            try {
+                scope.Commit();
+            } catch (const std::exception& e) {
+                MsgBox(FailureText(e));
+                ok = false;
+            }
+        }
+    }
+    if (!ok && !gTempSave) gSaved = false;   // what is in memory is on disk nowhere
+    return ok;
+}
+
+bool SaveTempProject() {
+    FlagScope temp(gTempSave);
+    if (gProjectFile == "noname" || gProjectFile.empty()) {
+        const auto& saveAs = TheProjectHooks().saveAs;
+        return saveAs ? saveAs() : false;
+    }
+    return Guarded([] {
+        gVarListFile = CompanionName(gProjectFile, "lst");
+        gBiblioFile = CompanionName(gProjectFile, "bib");
+        return SaveProjectFiles();
+    });
+}
+
+bool ReloadTempProject() {
+    const bool saved = gSaved;
+    bool ok = false;
+    {
+        FlagScope reloading(gReloading);
+        ok = Guarded([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
+    }
+    gSaved = saved;
+    RebuildBitmapDirFromLibrary();
+    return ok;
+}
