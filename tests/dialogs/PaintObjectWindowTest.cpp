@@ -13,7 +13,7 @@
 #include "DialogsTestSupport.h"
 #include "dialogs/ObjectProperties.h"
 #include "dialogs/ui/frmPaintObject.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "model/cPages.h"
 #include "platform/qt/Win1252.h"
 #include "support/TestEnvironment.h"

@@ -14,7 +14,7 @@
 
 #include "editor/Simulation.h"
 #include "editor/ui/CanvasWidget.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmMorvelan.h"

@@ -10,7 +10,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/ProjectSettings.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmMorvelan.h"
 #include "editor/ui/frmProjectInfo.h"

@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "model/Document.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtClipboard.h"

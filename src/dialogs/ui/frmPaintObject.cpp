@@ -23,7 +23,7 @@
 #include "dialogs/ObjectProperties.h"
 #include "dialogs/ui/OkCancelRow.h"
 #include "editor/EditorState.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "model/cGraph.h"
 #include "model/cLines.h"
 #include "model/cPages.h"

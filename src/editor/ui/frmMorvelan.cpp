@@ -29,7 +29,7 @@
 #include "editor/UndoRing.h"
 #include "editor/UserSettings.h"
 #include "editor/ui/CanvasWidget.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmSplash.h"
 #include "editor/ui/EditorWindows.h"

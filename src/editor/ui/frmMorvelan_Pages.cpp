@@ -15,7 +15,7 @@
 #include "editor/Simulation.h"
 #include "editor/UndoRedo.h"
 #include "editor/ui/CanvasWidget.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/qt/Win1252.h"

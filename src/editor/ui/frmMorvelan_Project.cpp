@@ -18,7 +18,7 @@
 #include "editor/ProjectSettings.h"
 #include "editor/ProjectStartup.h"
 #include "editor/ui/CanvasWidget.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmMorvelan.h"
 #include "model/cLines.h"

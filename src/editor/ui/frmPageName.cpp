@@ -13,7 +13,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "model/cLines.h"
 #include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"

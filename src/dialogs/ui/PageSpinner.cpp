@@ -1,4 +1,4 @@
-#include "editor/ui/PageSpinner.h"
+#include "dialogs/ui/PageSpinner.h"
 
 #include <QBoxLayout>
 #include <QToolButton>
