@@ -163,3 +163,31 @@ TEST(cBitmaps, KeysPositionsAndMessages) {
     auto n = lib.Add(std::make_shared<cBitmap>());
     EXPECT_EQ(n->BiblioID(), "00004");
 }
+
+// Keys, positions and the order stay in step through adds and deletes of both
+// kinds on a full page.
+TEST(cLines, KeysAndPositionsAgreeOnAFullPage) {
+    cLines page;
+    std::vector<PageObjectPtr> kept;
+    for (int i = 0; i < 300; ++i) kept.push_back(page.Add(std::make_shared<cText>()));
+    page.Delete(1L);
+    page.Delete("00150");
+    page.Delete(page.Count());
+    kept.erase(kept.end() - 1);      // "00300"
+    kept.erase(kept.begin() + 149);  // "00150"
+    kept.erase(kept.begin());        // "00001"
+    kept.push_back(page.Add(std::make_shared<cLine>()));
+    EXPECT_EQ(kept.back()->ID(), "00301");
+    ASSERT_EQ(page.Count(), static_cast<long>(kept.size()));
+    long position = 0;
+    for (const auto& o : page) {
+        ++position;
+        EXPECT_EQ(o, kept[static_cast<size_t>(position - 1)]);
+        EXPECT_EQ(page.Item(position), o);
+        EXPECT_EQ(page.Item(o->ID()), o);
+    }
+    for (const std::string gone : {"00001", "00150", "00300"}) {
+        EXPECT_THROW(page.Item(gone), ProgramError);
+        EXPECT_THROW(page.Delete(gone), ProgramError);
+    }
+}
