@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/Legacy.h"
 
@@ -99,8 +100,10 @@ public:
     size_t Position() const { return pos_; }
 
 private:
+    // An item as it stands in the data (a view into data_, valid while the
+    // reader lives).
     struct RawItem {
-        std::string text;
+        std::string_view text;
         bool quoted = false;
     };
     RawItem NextRaw();
