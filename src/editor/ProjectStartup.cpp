@@ -167,8 +167,9 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     gVarListFile = p.varList;
     gBiblioFile = p.biblio;
     // Nothing is generated from a project that cannot be read.
-    if (const std::string problem = ProjectFileProblem(gProjectFile, false); !problem.empty()) {
-        MsgBox(problem);
+    ProjectFileReading reading(gProjectFile, false);
+    if (!reading.Problem().empty()) {
+        MsgBox(reading.Problem());
         return 1;
     }
     Step(ClearDefinitions, failures);
@@ -177,7 +178,7 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     }, failures);
     Step([] { ReadVarList(gVarListFile, false); }, failures);
     Step([&] {
-        if (!ReadProjectFile(gProjectFile, false)) ++failures;
+        if (!reading.TakeIn()) ++failures;
     }, failures);
     const int status = RunBatchBuild();
     if (status != 0) return status;

@@ -163,9 +163,9 @@ bool ProjectNew() {
 
 bool OpenProjectFile(const std::string& path) {
     return Guarded([&] {
-        const std::string problem = ProjectFileProblem(path, false);
-        if (!problem.empty()) {
-            MsgBox(problem);
+        ProjectFileReading reading(path, false);
+        if (!reading.Problem().empty()) {
+            MsgBox(reading.Problem());
             return false;
         }
         gProjectFile = path;
@@ -176,7 +176,7 @@ bool OpenProjectFile(const std::string& path) {
         ClearAllBitmapBibliothek();
         bool ok = ReadBitmapBibliothek(gBiblioFile, false);
         ReadVarList(gVarListFile, false);
-        ok = ReadProjectFile(gProjectFile, false) && ok;
+        ok = reading.TakeIn() && ok;
         return ok;
     });
 }
