@@ -181,12 +181,21 @@ static bool PlainNumber(std::string_view s, double& value) {
     const size_t first = i;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
     if (i == first) return false;
+    const bool whole = i == s.size();
     if (i < s.size() && s[i] == '.') {
         const size_t point = ++i;
         while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
         if (i == point) return false;
     }
     if (i != s.size()) return false;
+    if (whole && i - first <= 15) {
+        // Whole numbers of up to 15 digits are exact in a double: no parse needed.
+        int64_t digits = 0;
+        for (size_t k = first; k < i; ++k) digits = digits * 10 + (s[k] - '0');
+        value = static_cast<double>(digits);
+        if (first == 1) value = -value;   // "-0" gives -0, as strtod does
+        return true;
+    }
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
     return ec == std::errc() && end == s.data() + s.size();
 }

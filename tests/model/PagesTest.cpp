@@ -3,6 +3,7 @@
 #include "editor/EditorState.h"
 #include "generator/GeneratorState.h"
 #include "model/ModelTestSupport.h"
+#include "model/KeyedList.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
@@ -190,4 +191,11 @@ TEST(cLines, KeysAndPositionsAgreeOnAFullPage) {
         EXPECT_THROW(page.Item(gone), ProgramError);
         EXPECT_THROW(page.Delete(gone), ProgramError);
     }
+}
+
+TEST(KeyedList, FiveDigitsAsTheCounterIsWritten) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00000"}, {7, "00007"}, {120, "00120"}, {32767, "32767"}, {99999, "99999"}, {100000, "100000"},
+        {-1, "-0001"}, {-32768, "-32768"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(FiveDigits(value), text) << value;
 }
