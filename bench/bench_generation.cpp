@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -314,15 +315,19 @@ void PrepareProgram() {
     if (!gRoot.empty()) return;
     gQuiet = std::make_shared<QuietUi>();
     ThePlatform().ui = gQuiet;
-    gRoot = fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
+    // MORVELAN_BENCH_FOLDER keeps the projects there (to time the batch build as
+    // a whole program on them); otherwise they go to a temporary folder.
+    const char* keep = std::getenv("MORVELAN_BENCH_FOLDER");
+    gRoot = keep && *keep ? fs::path(keep) : fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
     fs::create_directories(gRoot / "program");
     ThePlatform().info.folder = (gRoot / "program").string();
     ResetProgramState();
     WriteCharGenerator((gRoot / "program" / "char.cg").string());
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(gRoot, ec);
-    });
+    if (!keep || !*keep)
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(gRoot, ec);
+        });
 }
 
 // The project of that shape built in memory and saved through the store's
