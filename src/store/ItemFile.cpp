@@ -21,18 +21,27 @@ void ItemFileWriter::Separate() {
 void ItemFileWriter::Write(const std::string& text) {
     Separate();
     buffer_ += '"';
-    for (char c : text) buffer_ += (c == '"') ? '\'' : c;
+    const size_t start = buffer_.size();
+    buffer_ += text;
+    for (size_t i = buffer_.find('"', start); i != std::string::npos; i = buffer_.find('"', i + 1)) buffer_[i] = '\'';
     buffer_ += '"';
+}
+
+// Whole numbers as decimal digits with a leading minus, as std::to_string writes them.
+static void AppendWhole(std::string& buffer, int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    buffer.append(digits, result.ptr);
 }
 
 void ItemFileWriter::Write(int16_t value) {
     Separate();
-    buffer_ += std::to_string(value);
+    AppendWhole(buffer_, value);
 }
 
 void ItemFileWriter::Write(int32_t value) {
     Separate();
-    buffer_ += std::to_string(value);
+    AppendWhole(buffer_, value);
 }
 
 void ItemFileWriter::Write(float value) {
