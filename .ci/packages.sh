@@ -1,5 +1,5 @@
 # Shared by run.sh and test.sh: installs what the build needs on Debian 12.
-PACKAGES="cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev"
+PACKAGES="cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev"
 ensure_packages() {
   local missing=""
   for p in $PACKAGES; do

@@ -1,11 +1,21 @@
 #include "FuzzSupport.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "editor/ProgramState.h"
+#include "editor/EditorState.h"
+#include "editor/UndoRing.h"
+#include "model/cBitmaps.h"
+#include "model/cLines.h"
+#include "model/cPages.h"
 #include "platform/Platform.h"
+#include "store/Backup.h"
+#include "store/ProjectHooks.h"
+#include "store/ReaderMessages.h"
+#include "store/Tables.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +39,23 @@ public:
 
 std::string FuzzDir() {
     static const std::string dir = [] {
-        fs::path d = fs::temp_directory_path() / ("morvelan-fuzz-" + std::to_string(::getpid()));
+        // A memory file system where there is one: every input is written to a file
+        // and read back, and a disk file system flushes a rewritten file on close.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path d = base / ("morvelan-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(d);
+        static const std::string made = d.string();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(made, ignored);
+        });
         return d.string() + "/";
     }();
     return dir;
 }
 
-void FuzzReset() {
+void FuzzFullReset() {
     Platform& p = ThePlatform();
     static auto ui = std::make_shared<QuietUi>();
     p.ui = ui;
@@ -45,6 +64,30 @@ void FuzzReset() {
     p.info.folder = FuzzDir() + "prog";
     fs::create_directories(p.info.folder);
     ResetProgramState();
+    SetFlushToDisk(false);   // thousands of throw-away saves a second
+    // The readers are fuzzed, not the painter: a repaint of the 240 x 128 picture
+    // after every reading would cost more than the reading itself.
+    TheProjectHooks().repaint = nullptr;
+    TheProjectHooks().showPage = nullptr;
+}
+
+void FuzzReset() {
+    static bool started = false;
+    if (!started) {
+        started = true;
+        FuzzFullReset();
+    }
+    TakeHeldBatchMessages();
+}
+
+void FuzzFreshPage() {
+    gPages = std::make_shared<cPages>();
+    gPage = gPages->Add(1, "noname", 0, 0, 239, 127, 0);
+    gPageCount = 1;
+    gPageNr = 1;
+    gAktObj.reset();
+    gMarked = false;
+    ClearUndoRing();
 }
 
 std::string FuzzFile(const std::string& name, const uint8_t* data, size_t size) {
@@ -52,4 +95,13 @@ std::string FuzzFile(const std::string& name, const uint8_t* data, size_t size) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
+}
+
+void FuzzRelease(bool tables) {
+    gPages.reset();
+    gPage.reset();
+    gAktObj.reset();
+    gBitmaps.reset();
+    ClearUndoRing();
+    if (tables) ClearDefinitionTables();
 }

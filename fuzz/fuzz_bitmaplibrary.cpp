@@ -10,5 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadBitmapBibliothek(path, true);
     gBiblioFile = FuzzDir() + "out.bib";
     SaveBitmapBibliothek(gBiblioFile);
+    FuzzRelease();
     return 0;
 }

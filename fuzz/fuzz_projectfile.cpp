@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadProjectFile(path, true);
     gProjectFile = FuzzDir() + "out.mvl";
     SaveProjectFile(gProjectFile);
+    FuzzRelease();
     return 0;
 }

@@ -7,5 +7,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = FuzzFile("fuzz.lst", data, size);
     ReadVarList(path, false);
     ReadVarList(path, true);
+    FuzzRelease();
     return 0;
 }

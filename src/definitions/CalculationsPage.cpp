@@ -24,8 +24,7 @@ int CloseUpSources(std::array<SourceBox, 8>& boxes) {
     for (int i = 0; i < 8; ++i) {
         for (int pass = 0; boxes[i].text.empty() && pass < 7 - i; ++pass) {
             for (int m = i; m <= 6; ++m) {
-                const SourceBox& below = boxes[m + 1];
-                boxes[m] = below.isEntry ? below : SourceBox{};
+                boxes[m] = boxes[m + 1];
                 boxes[m + 1] = SourceBox{};
             }
         }

@@ -13,14 +13,12 @@ std::vector<std::string> OperationVariables(int kind);
 // The operation entries of the Logic and Calc kinds.
 std::vector<std::string> OperationNames(int kind);
 
-// One source box: its text and whether that text is an entry of its list.
+// One source box: its text.
 struct SourceBox {
     std::string text;
-    bool isEntry = false;
 };
-// Closes up the gaps among the eight sources the way the page does it: a moved box
-// takes the entry selected in the box below it (a text that is no entry moves as
-// an empty box). Returns the number of sources that are not empty.
+// Closes up the gaps among the eight sources: the boxes below a gap move up with
+// their texts, typed ones included. Returns the number of sources that are not empty.
 int CloseUpSources(std::array<SourceBox, 8>& boxes);
 
 // The kind a stored operation is shown as, and the entry of its operation list.

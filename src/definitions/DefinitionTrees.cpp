@@ -1,6 +1,7 @@
 #include "definitions/DefinitionTrees.h"
 
 #include <algorithm>
+#include <set>
 
 #include "store/Tables.h"
 
@@ -38,19 +39,14 @@ std::vector<TreeNodeSpec> VariablesTreeNodes() {
 
 std::vector<std::string> SNVTTypeNames() {
     std::vector<std::string> names;
-    std::string lastGroup;
+    // A structured type is listed at its first member row, once, also when its
+    // member rows are interrupted by rows of other types.
+    std::set<std::string> groups;
     for (const tSNVT& row : gSNVT) {
         if (row.Name.empty()) continue;
         const auto dot = row.Name.find('.');
-        if (dot != std::string::npos) {
-            const std::string group = row.Name.substr(0, dot);
-            if (group != lastGroup) {
-                lastGroup = group;
-                names.push_back(group);
-            }
-        } else {
-            names.push_back(row.Name);
-        }
+        if (dot == std::string::npos) names.push_back(row.Name);
+        else if (const std::string group = row.Name.substr(0, dot); groups.insert(group).second) names.push_back(group);
     }
     return names;
 }

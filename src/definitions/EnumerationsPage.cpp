@@ -4,6 +4,7 @@
 
 #include "platform/Legacy.h"
 #include "store/Lookups.h"
+#include "store/Tables.h"
 
 namespace {
 constexpr int EntrySlots = 257;
@@ -33,6 +34,21 @@ bool DeleteEnumEntry(tEnum& e, int k) {
     for (int j = k; j < count - 1; ++j) e.Entry[j] = e.Entry[j + 1];
     e.Entry[count - 1].clear();
     return true;
+}
+
+std::optional<PageFieldProblem> CheckEnumPage(const std::string& name, const std::string& maxLen) {
+    if (TrimText(name).empty()) return PageFieldProblem{"txtEnumName", "The ENUM-Name is necessary !"};
+    for (const std::string& type : gTypeName)
+        if (LowerText(type) == LowerText(name))
+            return PageFieldProblem{"txtEnumName", "The ENUM-Name " + name + " is the name of a type"};
+    return CheckPageField("txtEnumMaxLen", "Max. Length", maxLen, CheckSpec{"Int", 1, 255}, true);
+}
+
+int EnumUseCount(int16_t id) {
+    int count = 0;
+    for (const tVariable& v : gVar)
+        if (!v.Name.empty() && v.Typ == id) ++count;
+    return count;
 }
 
 std::string StoreEnumPage(tEnum& e, const std::string& name, const std::string& id, const std::string& maxLen,

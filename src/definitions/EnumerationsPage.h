@@ -3,6 +3,7 @@
 // commands on one record and how the page's texts are stored.
 #include <string>
 
+#include "definitions/FieldChecks.h"
 #include "store/Tables.h"
 
 // Adds an empty entry after entry selected (-1: at the end). False when the record
@@ -10,6 +11,14 @@
 bool AddEnumEntry(tEnum& e, int selected);
 // Removes entry k and empties the vacated last place; false when there is none.
 bool DeleteEnumEntry(tEnum& e, int k);
+
+// The check of the page before anything is stored: a name that is not empty and
+// not the name of a built-in type (in any letter case), a maximal text length of
+// 1 to 255.
+std::optional<PageFieldProblem> CheckEnumPage(const std::string& name, const std::string& maxLen);
+
+// The number of variables whose type is the enumeration with that ID.
+int EnumUseCount(int16_t id);
 
 // Stores the page into e: name, ID, width, entry count (leading numbers rounded),
 // comment, and with an entry selected its text padded or cut to the width.

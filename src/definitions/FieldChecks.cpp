@@ -133,6 +133,18 @@ CheckSpec InitCheckSpec(int typeEntry, const std::string& name, const std::strin
     }
 }
 
+std::optional<PageFieldProblem> CheckPageField(const char* control, const std::string& caption,
+                                               const std::string& text, const CheckSpec& spec, bool required) {
+    const std::string trimmed = TrimText(text);
+    if (trimmed.empty()) {
+        if (!required) return std::nullopt;
+        return PageFieldProblem{control, "The " + caption + " must be specified !"};
+    }
+    const std::string failure = CheckValueFailure(spec.typeName, spec.low, spec.high, trimmed);
+    if (failure.empty()) return std::nullopt;
+    return PageFieldProblem{control, "Invalid value in " + caption + ": " + failure};
+}
+
 int NameKeyFilter(int keyAscii) {
     if (keyAscii <= 8 || (keyAscii >= 48 && keyAscii <= 122)) return keyAscii;
     return 0;

@@ -54,6 +54,18 @@ std::optional<CheckSpec> FieldCheckFor(const std::string& boxName);
 // scheduler variable ("__" name, comment containing "Scheduler" in any letter case).
 CheckSpec InitCheckSpec(int typeEntry, const std::string& name, const std::string& comment);
 
+// A field of a page that Update refuses: the control's name (to take the focus)
+// and the message naming the field, shown titled "Input error".
+struct PageFieldProblem {
+    std::string field;
+    std::string message;
+};
+
+// The check of one field as Update makes it: a required field must not be empty
+// (blanks alone count as empty); a text that is there must pass its value check.
+std::optional<PageFieldProblem> CheckPageField(const char* control, const std::string& caption,
+                                               const std::string& text, const CheckSpec& spec, bool required);
+
 // Key filters; they return the character code to enter, 0 to discard the key.
 // txtName, txtEnumName, txtSNVTName: codes up to 8 and 48 to 122 pass.
 int NameKeyFilter(int keyAscii);

@@ -9,7 +9,9 @@
 // nvName: the network variable's name (txtSNVTName); isOutput: cboSNVTIO shows
 // "output"; elements: the number in txtSNVTArray when above 1, else 1; typeID: the
 // type number shown in lblSNVTType. Creates through NewVariable, so generating again
-// re-initialises the same variables. A failing step shows its description titled
+// re-initialises the same variables; a variable of a generated name that this
+// network variable did not generate (another comment) is left alone, and those
+// names are reported in one message. A failing step shows its description titled
 // "VarGenerationErr" and the generation goes on.
 void VarGeneration(const std::string& nvName, bool isOutput, int16_t elements, int16_t typeID);
 

@@ -27,6 +27,11 @@ int16_t WholeNumber(const std::string& text) {
 }
 }  // namespace
 
+std::optional<PageFieldProblem> CheckNVPage(const NVPageValues& v) {
+    if (auto p = CheckPageField("txtSNVTArray", "Array", v.array, *FieldCheckFor("txtSNVTArray"), true)) return p;
+    return CheckPageField("txtSNVTPoll", "Polling-Cycle", v.poll, *FieldCheckFor("txtSNVTPoll"), false);
+}
+
 std::vector<std::string> StoreNVPage(const NVPageValues& v, tNV& r) {
     std::vector<std::string> failures;
     auto field = [&](auto&& store) {
@@ -58,7 +63,10 @@ std::vector<std::string> StoreNVPage(const NVPageValues& v, tNV& r) {
     r.BindInfo = v.bindInfo;
     r.SDString = v.sdString;
     r.Init = v.init;
-    field([&] { r.Polling = WholeNumber(v.poll); });
+    field([&] {
+        if (!IsNumberText(v.poll)) RaiseError(err::TypeMismatch);
+        r.Polling = ToLong(LeadingNumber(v.poll));
+    });
     r.ScaleInc = 0;
     r.Cmt = v.comment;
     return failures;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "definitions/FieldChecks.h"
 #include "store/Tables.h"
 
 // The name after choosing a direction: "input" turns a leading "nvo" into "nvi" and
@@ -15,6 +16,10 @@ struct NVPageValues {
     std::string name, type, io, modifier, nvClass, bindInfo, sdString, init, poll, array, comment;
     int16_t typeID = 0;
 };
+
+// The check of the page's numbers before anything is stored: the element count
+// 1 to 62, the polling cycle 0 to 65000 (empty counts as 0).
+std::optional<PageFieldProblem> CheckNVPage(const NVPageValues& v);
 
 // Writes the page into r in the stored order; a number that does not fit keeps
 // the field's value and adds the failure's description to the returned list.

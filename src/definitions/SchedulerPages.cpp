@@ -78,8 +78,10 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
 }  // namespace
 
 std::string SchedulerTemplateName(bool holidays) {
-    if (holidays) return gEnglish ? "holid_us.cfg" : "holid_de.cfg";
-    return gEnglish ? "sched_us.cfg" : "sched_de.cfg";
+    // The small display (128 x 64, 6-pixel characters) has templates of its own:
+    // the large display's pages would reach far beyond it.
+    const std::string language = gEnglish ? "_us" : "_de";
+    return (holidays ? "holid" : "sched") + language + (gVersion == 1 ? "_small" : "") + ".cfg";
 }
 
 std::string ReadPageTemplate(const std::string& fileName, int16_t n) {

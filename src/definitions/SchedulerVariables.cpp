@@ -31,9 +31,15 @@ void CreateEnum(const std::string& name, int16_t maxLen, const std::vector<std::
     for (size_t i = 0; i < entries.size(); ++i) e.Entry[i] = entries[i];
 }
 
-void NewSchedulerVariable(const std::string& name, const std::string& typeName, int16_t elements, int16_t memory) {
+void NewSchedulerVariable(SkippedNames& skipped, const std::string& name, const std::string& typeName,
+                          int16_t elements, int16_t memory) {
+    if (!skipped.MayGenerate(name, SchedulerVarComment)) return;
     NewVariable(name, typeName, "", "", elements, 0, 0, 1, SchedulerVarComment, memory);
 }
+
+// A variable that a scheduler generated (one of the same name made by hand is
+// neither re-typed nor deleted by the scheduler commands).
+bool IsGenerated(int16_t slot) { return slot >= 0 && gVar[slot].Comment == SchedulerVarComment; }
 
 // The length of a type code: the built-in type's display length or the
 // enumeration's MaxLen.
@@ -72,23 +78,26 @@ void CreateSchedulerEnums() {
 }
 
 void CreateHolidayVar() {
+    // Shared by all schedulers: one that exists is used as it is.
     if (FindVarIndex(SchedulerHolidaysName) >= 0) return;
-    NewSchedulerVariable(SchedulerHolidaysName, "Day/Month", 16, DataFlash);
+    NewVariable(SchedulerHolidaysName, "Day/Month", "", "", 16, 0, 0, 1, SchedulerVarComment, DataFlash);
 }
 
 void CreateSchedulerVars(int16_t n) {
     CreateSchedulerEnums();
+    SkippedNames skipped;
     CreateHolidayVar();
     const std::string s = Dec(n);
-    NewSchedulerVariable("__Switchpoint" + s, "__Switchpoint", 1, RAM);
-    NewSchedulerVariable("__Time" + s, "Time Short", SchedulerElements, DataFlash);
-    NewSchedulerVariable("__Date" + s, "Day/Month", SchedulerElements, DataFlash);
-    NewSchedulerVariable("__Weekday" + s, "__Weekday", SchedulerElements, DataFlash);
+    NewSchedulerVariable(skipped, "__Switchpoint" + s, "__Switchpoint", 1, RAM);
+    NewSchedulerVariable(skipped, "__Time" + s, "Time Short", SchedulerElements, DataFlash);
+    NewSchedulerVariable(skipped, "__Date" + s, "Day/Month", SchedulerElements, DataFlash);
+    NewSchedulerVariable(skipped, "__Weekday" + s, "__Weekday", SchedulerElements, DataFlash);
     for (int j = 1; j <= 4; ++j)
-        NewSchedulerVariable("__Activate" + s + "_" + Dec(j), "__Activate", SchedulerElements, DataFlash);
+        NewSchedulerVariable(skipped, "__Activate" + s + "_" + Dec(j), "__Activate", SchedulerElements, DataFlash);
     for (int16_t j = 0; j < 4; ++j)
-        NewSchedulerVariable("__VarScheduler" + s + "_" + Dec(j + 1), GetSchedulerVarType(n - 1, j),
+        NewSchedulerVariable(skipped, "__VarScheduler" + s + "_" + Dec(j + 1), GetSchedulerVarType(n - 1, j),
                              SchedulerElements, DataFlash);
+    skipped.Report("Scheduler");
 }
 
 std::string GetSchedulerVarType(int16_t slot, int16_t j) {
@@ -110,7 +119,7 @@ std::string GetSchedulerVarType(int16_t slot, int16_t j) {
 void DeleteSchedulerVars(int16_t n) {
     for (const std::string& name : SchedulerVarNames(n)) {
         const int16_t slot = FindVarIndex(name);
-        if (slot < 0) continue;
+        if (!IsGenerated(slot)) continue;
         gVar[slot].Name.clear();
         if (gVarCount > 0) --gVarCount;
     }
@@ -146,7 +155,7 @@ void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
             if (targets[k].empty()) return;
             const int16_t t = FindVarIndex(targets[k]);
             const int16_t g = FindVarIndex("__VarScheduler" + Dec(slot + 1) + "_" + Dec(k + 1));
-            if (t < 0 || g < 0 || t == g || gVar[t].Typ == gVar[g].Typ) return;
+            if (t < 0 || !IsGenerated(g) || t == g || gVar[t].Typ == gVar[g].Typ) return;
             tVariable& value = gVar[g];
             const tVariable& target = gVar[t];
             value.Typ = target.Typ;

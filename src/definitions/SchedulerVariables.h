@@ -20,11 +20,14 @@ void CreateSchedulerEnums();
 // Creates "__SchedulerHolidays" when no variable bears the name.
 void CreateHolidayVar();
 // The enumerations, the holidays variable and the twelve variables of scheduler n.
+// A variable of one of these names that a scheduler did not generate (another
+// comment) is left alone; those names are reported in one message.
 void CreateSchedulerVars(int16_t n);
 // The type name of target j (0..3) of the scheduler in slot: the type of the
 // variable it names ("unsigned short" for an empty target or one naming no variable).
 std::string GetSchedulerVarType(int16_t slot, int16_t j);
-// Frees the twelve variables of scheduler n (names cleared, gVarCount - 1 each).
+// Frees the twelve variables of scheduler n that a scheduler generated (names
+// cleared, gVarCount - 1 each).
 void DeleteSchedulerVars(int16_t n);
 
 // New: the holidays page, the lowest free number n, its record, its variables, the

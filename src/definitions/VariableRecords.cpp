@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "definitions/DefinitionSupport.h"
+#include "definitions/FieldChecks.h"
 #include "editor/EditorState.h"
 #include "model/cGraph.h"
 #include "model/cPages.h"
@@ -44,15 +45,21 @@ int16_t NewVariable(const std::string& name, const std::string& typeName, const 
     if (slot < 0) return -1;
 
     tVariable& v = gVar[slot];
+    // A free slot still holds what its deleted variable left (a predefined
+    // variable's fixed address among it): the new variable starts from nothing.
+    if (v.Name.empty()) v = tVariable{};
     v.Name = name;
     v.Array = elements;
+    bool builtIn = false;
     for (int i = 0; i < 21; ++i) {
         if (typeName == gTypeName[i]) {
             v.Typ = gTypeCode[i];
             v.Laenge = gTypeLen[i];
+            builtIn = true;
         }
     }
-    for (int k = 0; k <= LastEnumSlot(); ++k) {
+    // An enumeration bearing a type's name (from an old list) never takes the type's place.
+    for (int k = 0; k <= LastEnumSlot() && !builtIn; ++k) {
         if (!gEnum[k].Name.empty() && typeName == gEnum[k].Name) {
             v.Typ = gEnum[k].ID;
             v.Laenge = gEnum[k].MaxLen;
@@ -75,11 +82,68 @@ int16_t NewVariable(const std::string& name, const std::string& typeName, const 
     return static_cast<int16_t>(slot);
 }
 
+bool SkippedNames::MayGenerate(const std::string& name, const std::string& comment) {
+    const int16_t slot = FindVarIndex(name);
+    if (slot < 0 || gVar[slot].Comment == comment) return true;
+    names_ += (names_.empty() ? "" : ", ") + name;
+    return false;
+}
+
+void SkippedNames::Report(const char* title) const {
+    if (names_.empty()) return;
+    MsgBox("These variables exist already and were left unchanged: " + names_, MsgButtons::OK, MsgIcon::Information,
+           title);
+}
+
 void GenerateUpdateCycleVars(const std::string& name, int16_t elements) {
     const std::string comment = "generated for update-saving-cycle by Variable " + name;
     NewVariable("__" + name + "_In", "unsigned short", "", "", 1, 0, 0, 1, comment, 0);
     NewVariable("__" + name + "_Out", "unsigned short", "__" + name + "_In", "", 1, 0, -1, 1, comment, 0);
     NewVariable("__" + name + "_Time", "Time", "", "", elements, 0, 0, 1, comment, 0);
+}
+
+namespace {
+
+// The type code the page's type entry stands for (currentType when none is chosen
+// or the enumeration is unknown).
+int16_t TypeOfEntry(const VariablePageFields& f, int16_t currentType) {
+    if (f.typeEntry >= 0 && f.typeEntry <= 20) return gTypeCode[f.typeEntry];
+    if (f.typeEntry > 20)
+        for (int k = 0; k <= LastEnumSlot(); ++k)
+            if (!gEnum[k].Name.empty() && gEnum[k].Name == f.typeText) return gEnum[k].ID;
+    return currentType;
+}
+
+}  // namespace
+
+std::optional<PageFieldProblem> CheckVariablePage(const VariablePageFields& f, int16_t currentType) {
+    struct Field {
+        const char* control;
+        const char* caption;
+        const std::string* text;
+        CheckSpec spec;
+        bool required;
+    };
+    const bool enumeration = f.typeEntry > 20;
+    const Field fields[] = {
+        {"txtElements", "Elements", &f.elements, *FieldCheckFor("txtElements"), true},
+        {"txtInit", "Initialize", &f.init, InitCheckSpec(f.typeEntry, f.name, f.comment), false},
+        {"txtLen", "Length", &f.len, enumeration ? CheckSpec{"Int", 1, 255} : *FieldCheckFor("txtLen"), true},
+        {"txtDecimals", "Decimals", &f.decimals, *FieldCheckFor("txtDecimals"), false},
+        {"txtScale", "Scale", &f.scale, *FieldCheckFor("txtScale"), true},
+        {"txtOffset", "Offset", &f.offset, *FieldCheckFor("txtOffset"), false},
+        {"txtBlock", "Block-Length", &f.block, *FieldCheckFor("txtBlock"), false},
+        {"txtPopup", "Popup", &f.popup, *FieldCheckFor("txtPopup"), false},
+    };
+    for (const Field& field : fields)
+        if (auto problem = CheckPageField(field.control, field.caption, *field.text, field.spec, field.required))
+            return problem;
+    const double bytes = static_cast<double>(GetTypeSize(TypeOfEntry(f, currentType), LeadingInteger(f.len))) *
+                         LeadingInteger(f.elements);
+    if (bytes > 32767)
+        return PageFieldProblem{"txtElements", "The Variable needs " + NumberToText(bytes) +
+                                                   " bytes; at most 32767 bytes are possible !"};
+    return std::nullopt;
 }
 
 void StoreVariableRecord(int16_t slot, const VariablePageFields& f) {
@@ -142,6 +206,11 @@ std::string NextVariableName(int16_t& counter) {
 }
 
 bool CanAddVariable() { return gVarCount < MaxVars; }
+
+bool IsPredefinedVariable(int16_t slot) {
+    if (slot < 0 || slot >= MaxVars) return false;
+    return gVar[slot].Adresse != 0 && gVar[slot].Adresse < 4296;
+}
 
 void DeleteVariable(int16_t slot) {
     if (slot < 0 || slot >= MaxVars) return;
@@ -206,8 +275,8 @@ int16_t RenameVarInPages(const std::string& oldName, const std::string& newName)
             if (tag == ObjectKind::Text) {
                 auto* t = dynamic_cast<cText*>(object.get());
                 if (!t) continue;
+                // Adresse names the page a field links to, never a variable.
                 rename([&] { return t->Variable(); }, [&](const std::string& s) { t->Variable(s); });
-                rename([&] { return t->Adresse(); }, [&](const std::string& s) { t->Adresse(s); });
                 rename([&] { return t->Zeitber(); }, [&](const std::string& s) { t->Zeitber(s); });
             } else if (tag == ObjectKind::Diagram || tag == ObjectKind::Bargraph) {
                 auto* g = dynamic_cast<cGraph*>(object.get());

@@ -4,16 +4,34 @@
 // Variables page into a record, the update-cycle variables, deleting, and renaming
 // a variable's uses in other variables' sources and destinations and in the pages.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "definitions/FieldChecks.h"
+
 // Creates the variable name, or re-initialises it when a slot already bears the
-// name (else the first free slot). typeName is a gTypeName entry or an enumeration's
+// name (else the first free slot, cleared of everything its last variable left). typeName is a gTypeName entry or an enumeration's
 // Name (no match: the slot keeps its type and length). Raises gVarCount to slot + 1
 // when needed. Returns the slot, -1 when no slot is free (nothing stored).
 // A failing field shows its description titled "NewVariableErr" and keeps its value.
 int16_t NewVariable(const std::string& name, const std::string& typeName, const std::string& source,
                     const std::string& backup, int16_t elements, int16_t decimals, int16_t offset, float scale,
                     const std::string& comment, int16_t memory);
+
+// The names a generator leaves alone because a variable of that name exists that
+// it did not generate for the same source (its comment differs from the one the
+// generator gives).
+class SkippedNames {
+public:
+    // True when the generator may (re)create name: no variable bears it, or the one
+    // that does carries the generator's comment. Otherwise the name is noted.
+    bool MayGenerate(const std::string& name, const std::string& comment);
+    // One message with the names noted, titled title; nothing when none was.
+    void Report(const char* title) const;
+
+private:
+    std::string names_;
+};
 
 // The three variables of the saving cycle "when update occurs" for variable name:
 // "__" + name + "_In", "_Out", "_Time" (through NewVariable).
@@ -46,6 +64,13 @@ struct VariablePageFields {
 // The saving cycle "when update occurs".
 constexpr int16_t SavingCycleWhenUpdate = 18;
 
+// The check of the whole Variables page before anything is stored: every number
+// within its range, an element count of 1 or more, a length of 1 to 16 (1 to 255
+// for an enumeration), an initial value that suits the type, a numeric scale, and
+// a byte size (element size times elements) within 16 bits. currentType is the
+// type the record keeps when no type entry is chosen. nullopt when all pass.
+std::optional<PageFieldProblem> CheckVariablePage(const VariablePageFields& fields, int16_t currentType);
+
 // Stores the page into gVar(slot) field by field (the store of NodeUpdate): a field
 // that fails shows its description titled "NodeUpdateErr" and keeps its previous
 // value; the others are stored. Saving cycle 18 generates the update-cycle variables.
@@ -63,6 +88,10 @@ std::string NextVariableName(int16_t& counter);
 // New is possible while gVarCount is below 2000.
 bool CanAddVariable();
 
+// A predefined variable (the display's own, at a fixed address below 4296); it
+// cannot be deleted.
+bool IsPredefinedVariable(int16_t slot);
+
 // Delete: only the name is cleared; gVarCount is lowered by one while above 0.
 void DeleteVariable(int16_t slot);
 // Cancel of a new variable: only the name is cleared; gVarCount stays.
@@ -74,7 +103,7 @@ void DropNewVariable(int16_t slot);
 // whose source and destination both match counts twice).
 void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count);
 
-// Replaces oldName by newName in the members Variable, Adresse and Zeitber of text
-// fields and Variable, Variable2, Variable3, Maximum, Minimum, Zeit and Anzahl of
+// Replaces oldName by newName in the members Variable and Zeitber of text fields
+// (never in Adresse, the page a field links to) and Variable, Variable2, Variable3, Maximum, Minimum, Zeit and Anzahl of
 // diagrams and bargraphs, on every page of gPages; returns the number of replacements.
 int16_t RenameVarInPages(const std::string& oldName, const std::string& newName);

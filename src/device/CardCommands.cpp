@@ -30,19 +30,28 @@ std::string CardWriteCommand(int32_t address, const std::string& bytes) {
 std::string ReadDataMMC(int32_t address, int16_t length, bool asText) {
     Statements s;
     SerialPort& port = ThePort();
+    const std::string command = CardReadCommand(address, length);
+    // The wait spans the time request and answer need on the line, never less
+    // than a full tick: a chunk is not given up while its answer is on the way.
+    const int span = AnswerTicks(static_cast<int>(command.size()) + std::max<int16_t>(length, 0));
     std::string answer;
-    int tries = 0;
-    do {
+    for (int tries = 0; tries < 6; ++tries) {
         s.Step([&] { port.ClearInput(); });
-        s.Step([&] { port.Write(CardReadCommand(address, length)); });
         answer.clear();
-        PollFrom(s, 30, 30, [&] {
+        // A port that failed has been shown once: nothing more is tried on it.
+        if (!s.Step([&] { port.Write(command); })) break;
+        const bool whole = PollFrom(s, 30, 30 - span, [&] {
             answer += port.Read();
             return static_cast<int>(answer.size()) >= length;
         });
         s.Step([&] { port.ClearInput(); });
-        ++tries;
-    } while (static_cast<int>(answer.size()) < length && tries < 6);
+        if (whole && static_cast<int>(answer.size()) == length) break;
+        if (s.failed) break;
+        // A short answer or one with bytes of an earlier request: whatever is
+        // still on the way must not be taken for the next try's answer.
+        if (static_cast<int>(answer.size()) > length) answer.clear();
+        AwaitQuietLine(s);
+    }
     return asText ? answer : HexBytes(answer);
 }
 
@@ -51,14 +60,20 @@ void WriteDataMMC(int32_t address, int16_t length, const std::string& data) {
     Statements s;
     SerialPort& port = ThePort();
     const std::string bytes = data.substr(0, static_cast<size_t>(std::max<int16_t>(length, 0)));
-    std::string answer;
+    bool refused = false;
     for (size_t done = 0; done < bytes.size() || (done == 0 && bytes.empty()); done += 32) {
         const std::string part = bytes.substr(done, 32);
+        // Each command is judged by its own answer: the input is cleared first.
+        std::string answer;
+        s.Step([&] { port.ClearInput(); });
         s.Step([&] { port.Write(CardWriteCommand(address + static_cast<int32_t>(done), part)); });
         PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
-        s.Step([&] { answer += port.Read(); });
+        s.Step([&] { answer = port.Read(); });
+        if (answer.empty() || answer[0] != '\r') {
+            refused = true;
+            break;
+        }
         if (bytes.empty()) break;
     }
-    if (answer.empty() || answer[0] != '\r')
-        MsgBox("Error in datatransfer !", MsgButtons::OK, MsgIcon::Information, "Variable writing");
+    if (refused) MsgBox("Error in datatransfer !", MsgButtons::OK, MsgIcon::Information, "Variable writing");
 }

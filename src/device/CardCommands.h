@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// Reads length bytes at the card address (up to six tries); the bytes as they
+// Reads length bytes at the card address (up to six tries, each waiting until
+// the answer can have crossed the line; a try that timed out is followed by a
+// quiet line, so a late answer is never taken for the next); the bytes as they
 // came (asText) or as hexadecimal digits; shorter or "" when the card did not
 // deliver.
 std::string ReadDataMMC(int32_t address, int16_t length, bool asText);

@@ -116,7 +116,8 @@ void StartBootloader() {
                 return;
             }
         }
-        if (gVerbindung == 1) gBootActive = AutoBauding();
+        // The bootloader's autobaud state counts only on the modem line that found it.
+        gBootActive = gVerbindung == 1 && AutoBauding();
         collect(12, 10, "");
         if (gVerbindung == 1) {
             send("****");

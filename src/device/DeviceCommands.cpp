@@ -18,6 +18,12 @@ void CloseIfOpen(Statements& s) {
     });
 }
 
+// A modem line whose far end stopped answering is hung up (break, "ATH"), so
+// the next command dials afresh instead of talking into a dead line.
+void HangUpSilentLine() {
+    if (gVerbindung == 1 && gConnected) HangUp(true);
+}
+
 // Closes the port at the end of a command on a direct line.
 void CloseOnDirectLine(Statements& s) {
     if (gVerbindung == 0) CloseIfOpen(s);
@@ -50,12 +56,17 @@ void WriteCommand(Statements& s, char command, int16_t page, int16_t offset, int
     s.Step([&] { port.ClearInput(); });
     s.Step([&] { port.Write(frame); });
     std::string answer;
-    PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
+    const bool answered = PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
     CloseOnDirectLine(s);
     if (!answer.empty() && answer[0] == NAK) {
         MsgBox(kWriteError, MsgButtons::OK, MsgIcon::Information, "Variable writing");
+        CloseIfOpen(s);
+    } else if (!answered && !s.failed) {
+        // Silence is no success: the user learns that nothing was written.
+        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable writing");
+        HangUpSilentLine();
         CloseIfOpen(s);
     }
 }
@@ -137,6 +148,7 @@ std::string ReadVersionInfo() {
     CloseOnDirectLine(s);
     if (!answered) {
         MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
+        HangUpSilentLine();
         gConnected = false;
         CloseIfOpen(s);
         return "";
@@ -162,7 +174,9 @@ std::string ReadVariable(int16_t page, int16_t offset, int16_t length, bool asTe
     s.Step([&] { port.ClearInput(); });
     CloseOnDirectLine(s);
     if (!answered) {
-        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
+        // A port that went away has said so already.
+        if (!s.failed) MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
+        HangUpSilentLine();
         CloseIfOpen(s);
         return "";
     }
@@ -173,12 +187,20 @@ std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) 
     Statements s;
     SerialPort& port = ThePort();
     s.Step([&] { port.ClearInput(); });
-    s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); });
+    // A port that failed has been shown once: nothing more is tried on it.
+    if (!s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); })) return "";
     const bool answered = PollFrom(s, 30, 20, [&] { return port.BytesWaiting() >= length + 2; });
+    if (s.failed) return "";
     std::string answer;
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
-    if (!answered) return "";
+    // An answer that ran late is never taken for the next request's; one with
+    // more bytes than asked for holds another request's bytes.
+    if (!answered) {
+        if (!s.failed) AwaitQuietLine(s);
+        return "";
+    }
+    if (static_cast<int>(answer.size()) != length + 2) return "";
     return ReadResult(answer, asText);
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "device/DeviceCommands.h"
 #include "device/LinkState.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int32_t kInitEnd = 0xEFFF;
 constexpr int32_t kBitmapStart = 0xF000;
+constexpr int32_t kBitmapEnd = 0x10000;
 
 std::string HexAddress(int32_t value) {
     static const char digits[] = "0123456789ABCDEF";
@@ -41,66 +43,212 @@ std::string ReadPartFile(const std::string& path) {
     return s.str();
 }
 
-std::string PartName(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// One part of the image as it goes to the device.
+struct Part {
+    std::string name;     // "Page.bin"
+    std::string data;
+    int32_t first = 0;    // address of the first frame
+    int pad = 0;          // blanks in front of the first new frame
+    bool openingXon = false;
+};
+
+std::string Address4(int32_t address) {
+    std::string hex = HexAddress(address);
+    if (hex.size() < 4) hex.insert(0, 4 - hex.size(), '0');
+    return hex;
 }
 
 // One download run: the frame size, the prefix and the frame sent last (kept
-// across the parts).
+// across the parts). A part ends when the device has answered its last frame;
+// the XON of that answer asks for the next part's first frame.
 struct Run {
     int n = 128;
     std::string prefix;
     std::string lastFrame;
-    int32_t next = 0;
+    bool modem = false;
+    bool asked = false;        // the device's XON asks for a frame not yet sent
+    bool lineLost = false;     // the modem reported "NO CARRIER" or lost its carrier
+    bool carrierSeen = false;  // the modem has reported a carrier during the run
+    std::string failure;       // why the run ended early ("" while it goes on)
 
-    // Sends one part from the given address; pad blanks go in front of its
-    // first new frame.
-    void SendPart(const std::string& path, int32_t first, int pad, bool openingXon) {
+    // Waits for XON or NAK; 0 when the wait ran out, was cancelled or the
+    // modem's carrier went.
+    char Answer() {
+        SerialPort& port = ThePort();
+        std::string heard;
+        char answer = 0;
+        WaitBelow(10, [&] {
+            // A carrier the modem reported once and reports no more is a dropped line.
+            if (modem) {
+                const int carrier = port.Carrier();
+                if (carrier == 1) carrierSeen = true;
+                else if (carrier == 0 && carrierSeen) lineLost = true;
+                if (lineLost) return true;
+            }
+            const std::string byte = port.ReadByte();
+            if (byte.empty()) return false;
+            if (byte[0] == XON || byte[0] == NAK) {
+                answer = byte[0];
+                return true;
+            }
+            if (modem) {
+                heard += byte;
+                if (heard.size() > 32) heard.erase(0, heard.size() - 32);
+                if (ContainsNoCase(heard, "NO CARRIER")) lineLost = true;
+            }
+            return lineLost;
+        });
+        return lineLost ? 0 : answer;
+    }
+
+    // Sends one part; false (with failure set) when the download must end.
+    bool SendPart(const Part& part) {
         SerialPort& port = ThePort();
         DeviceView& view = TheDeviceView();
-        const std::string file = ReadPartFile(path);
-        next = first;
-        if (openingXon) port.Write(std::string(1, XON));
+        int32_t next = part.first;
+        int32_t current = part.first;   // address of the frame awaiting its answer
+        int pad = part.pad;
         size_t pos = 0;
         bool ended = false;
-        while (!ended) {
-            std::string byte;
-            WaitBelow(10, [&] {
-                byte = port.ReadByte();
-                return byte == std::string(1, XON) || byte == std::string(1, NAK);
-            });
-            const bool nak = byte == std::string(1, NAK);
-            view.ShowChecksumError(nak);
-            if (gTimeout < 10) break;
-            port.ClearInput();
-            std::string frame = lastFrame;
-            if (!nak) {
-                if (next > 0xFFFF) {
-                    // The frame after a part that filled the image to its end
-                    // carries no data and has no address: the part is complete.
-                    if (pos >= file.size()) break;
-                    throw ProgramError(err::Overflow, "Morvelan", "The data of " + PartName(path) +
-                                                                      " reach beyond the device's 64 KB");
+        bool sentInPart = false;
+        int refusals = 0;
+        if (part.openingXon) {
+            port.Write(std::string(1, XON));
+            asked = false;
+        }
+        const std::string& where = part.name;
+        for (;;) {
+            if (!asked) {
+                const char answer = Answer();
+                const std::string at = " at address " + Address4(current);
+                if (answer == 0) {
+                    if (lineLost) failure = "The modem connection was lost while sending " + where + at + ".";
+                    else if (gTimeout < 8) failure = "Download cancelled";
+                    else failure = "No answer from the device to " + where + at + ". The download was ended.";
+                    return false;
                 }
-                const size_t want = static_cast<size_t>(n - pad);
-                const std::string chunk = file.substr(std::min(pos, file.size()), want);
-                pos += chunk.size();
-                ended = chunk.size() < want;
-                std::string data = std::string(static_cast<size_t>(pad), ' ') + chunk;
-                data.resize(static_cast<size_t>(n), ' ');
-                pad = 0;
-                frame = DownloadFrame(next, data);
-                next += n;
+                const bool nak = answer == NAK;
+                view.ShowChecksumError(nak);
+                if (nak) {
+                    if (++refusals >= 10) {
+                        failure = "The device refused " + where + at + " 10 times. The download was ended.";
+                        return false;
+                    }
+                    // A NAK before any frame was sent asks for nothing that could be repeated.
+                    if (lastFrame.empty()) {
+                        gTimeout = 20;
+                        continue;
+                    }
+                    port.ClearInput();
+                    port.Write(prefix + lastFrame);
+                    gTimeout = 20;
+                    continue;
+                }
             }
-            // A NAK before any frame was sent asks for nothing that could be repeated.
-            if (!frame.empty()) port.Write(prefix + frame);
+            asked = false;
+            refusals = 0;
+            // The answer to the part's last frame asks for what follows the part.
+            if (ended || (sentInPart && next > 0xFFFF && pos >= part.data.size())) {
+                asked = true;
+                return true;
+            }
+            if (next > 0xFFFF) {
+                failure = "The data of " + where + " reach beyond the device's 64 KB.";
+                return false;
+            }
+            port.ClearInput();
+            const size_t want = static_cast<size_t>(n - pad);
+            const std::string chunk = part.data.substr(std::min(pos, part.data.size()), want);
+            pos += chunk.size();
+            ended = chunk.size() < want;
+            std::string data = std::string(static_cast<size_t>(pad), ' ') + chunk;
+            data.resize(static_cast<size_t>(n), ' ');
+            pad = 0;
+            const std::string frame = DownloadFrame(next, data);
+            current = next;
+            next += n;
+            port.Write(prefix + frame);
+            sentInPart = true;
             view.ShowAddress(HexAddress(next));
             gTimeout = 20;
             lastFrame = frame;
         }
     }
 };
+
+bool FileExists(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+// The bitmap part without the zero padding that closes its last block, when
+// only that padding reaches beyond the device's 4096 bytes.
+std::string WithoutPaddingBeyond(const std::string& data, size_t limit) {
+    if (data.size() <= limit || data.size() - limit > 128) return data;
+    for (size_t i = limit; i < data.size(); ++i)
+        if (data[i] != '\0') return data;
+    return data.substr(0, limit);
+}
+
+// The parts of a download, read and checked before anything is sent; the
+// refusal's text when they do not fit the device.
+struct Parts {
+    std::vector<Part> list;
+    std::string refusal;
+};
+
+Parts PrepareParts(const std::string& work, int16_t kind, int n) {
+    Parts out;
+    const bool page = kind < 2, init = kind == 2 || kind <= 0, bitmap = kind == 3 || kind <= 0;
+    const auto load = [&](const char* name, bool needed, std::string& data) {
+        const std::string path = work + name;
+        if (!FileExists(path)) {
+            if (needed && out.refusal.empty()) out.refusal = "File not found: " + path;
+            return false;
+        }
+        data = ReadPartFile(path);
+        return true;
+    };
+    std::string pageData, initData, bitmapData;
+    const bool havePage = load("Page.bin", page, pageData);
+    const bool haveInit = load("init.bin", init, initData);
+    load("bitmap.bin", bitmap, bitmapData);
+    if (!out.refusal.empty()) return out;
+    int pad = 0;
+    int32_t initFirst = 0;
+    if (haveInit) {
+        const auto length = static_cast<int64_t>(initData.size());
+        if (length >= kInitEnd) {
+            if (init || page)
+                out.refusal = "init.bin is too long for the device (" + std::to_string(length) + " bytes)";
+            if (!out.refusal.empty()) return out;
+        } else {
+            initFirst = InitPartStart(length, n, pad);
+        }
+    }
+    if (havePage && haveInit && (page || init)) {
+        // The page frames run to the end of the frame after the last full one.
+        const int64_t pageEnd = (static_cast<int64_t>(pageData.size()) / n + 1) * n;
+        if (pageEnd > initFirst) {
+            out.refusal = "The page data (Page.bin, " + std::to_string(pageData.size()) +
+                          " bytes) reach the initial data at address " + Address4(initFirst) +
+                          ": the project does not fit the device.";
+            return out;
+        }
+    }
+    if (bitmap) {
+        bitmapData = WithoutPaddingBeyond(bitmapData, kBitmapEnd - kBitmapStart);
+        if (bitmapData.size() > static_cast<size_t>(kBitmapEnd - kBitmapStart)) {
+            out.refusal = "bitmap.bin holds " + std::to_string(bitmapData.size()) +
+                          " bytes; the device takes at most 4096 bytes of bitmaps.";
+            return out;
+        }
+    }
+    if (page) out.list.push_back({"Page.bin", pageData, 0, 0, true});
+    if (init) out.list.push_back({"init.bin", initData, initFirst, pad, kind == 2});
+    if (bitmap) out.list.push_back({"bitmap.bin", bitmapData, kBitmapStart, 0, kind == 3});
+    return out;
+}
 
 void ClosePortOnDirectLine() {
     if (gVerbindung == 0 && ThePort().IsOpen()) ThePort().Close();
@@ -134,18 +282,32 @@ void SendProject(int16_t kind) {
     DeviceView& view = TheDeviceView();
     Run run;
     run.n = gVersion == 1 ? 64 : 128;
+    run.modem = gVerbindung == 1;
     bool busy = false;
     const auto normalPointer = [&] {
         if (busy) TheUi().SetWaitCursor(false);
         busy = false;
     };
+    // Ends the download before its first frame: nothing further is sent.
+    const auto endBeforeSending = [&](const std::string& message) {
+        normalPointer();
+        if (!message.empty()) MsgBox(message);
+        view.ShowLinkTree(true);
+        EnableMenus();
+    };
     view.ShowLinkTree(false);
     DisableMenus();
     try {
-        if (gVerbindung == 0) ReadVersionInfo();
         // A project saved but never read back has no work directory yet: its own
         // folder stands in until the generation has read its temporary copy.
         std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
+        Parts parts;
+        if (kind < 0) {
+            parts = PrepareParts(work, kind, run.n);
+            if (!parts.refusal.empty()) return endBeforeSending(parts.refusal);
+        }
+        // Without a device nothing is generated or sent (its message has been shown).
+        if (gVerbindung == 0 && ReadVersionInfo().empty()) return endBeforeSending("");
         if (kind >= 0) {
             if (gVerbindung == 0) ResetTavrolux();
             TheUi().SetWaitCursor(true);
@@ -162,11 +324,11 @@ void SendProject(int16_t kind) {
                 ExportBitmapBibliothek();
                 generated = ExportTabs(work + "init.exp");
             }
-            if (!generated) {
-                normalPointer();
-                view.ShowLinkTree(true);
-                EnableMenus();
-                return;
+            if (!generated) return endBeforeSending("");
+            parts = PrepareParts(work, kind, run.n);
+            if (!parts.refusal.empty()) {
+                ClosePortOnDirectLine();
+                return endBeforeSending(parts.refusal);
             }
         }
         if (gVerbindung == 0) ResetTavrolux();
@@ -174,31 +336,23 @@ void SendProject(int16_t kind) {
         FixedRateSetup();
         if (gVerbindung == 1 && !gConnected) {
             ModemConnect();
-            if (!gConnected) {
-                normalPointer();
-                EnableMenus();
-                view.ShowLinkTree(true);
-                return;
-            }
+            if (!gConnected) return endBeforeSending("");
         }
         view.ShowAddress("0");
         view.ShowTransferPanel(true);
         run.prefix = gSerial >= 2 ? "M" : "";
         gTimeout = 120;
-        if (kind < 2) {
-            run.SendPart(work + "Page.bin", 0, 0, true);
+        for (const Part& part : parts.list) {
+            if (part.name == "bitmap.bin" && gTimeout > 7) gTimeout = 30;
+            else if (part.name == "init.bin" && gTimeout > 7) gTimeout = 60;
+            const bool sent = run.SendPart(part);
             if (gTimeout == 2) EndProgram();
+            if (!sent) break;
         }
-        if (kind == 2 || kind <= 0) {
-            int pad = 0;
-            const auto length = static_cast<int64_t>(ReadPartFile(work + "init.bin").size());
-            const int32_t first = InitPartStart(length, run.n, pad);
-            if (gTimeout > 7) gTimeout = 60;
-            run.SendPart(work + "init.bin", first, pad, kind == 2);
-        }
-        if (kind == 3 || kind <= 0) {
-            if (gTimeout > 7) gTimeout = 30;
-            run.SendPart(work + "bitmap.bin", kBitmapStart, 0, kind == 3);
+        const bool endFrame = kind == 3 || kind <= 0;
+        // A line that lost its carrier takes nothing more; otherwise the device
+        // leaves its download mode through the end frame and the reset.
+        if (endFrame && !run.lineLost) {
             ThePort().ClearInput();
             ThePort().Write(EndFrame(run.prefix, run.n));
         }
@@ -206,12 +360,15 @@ void SendProject(int16_t kind) {
         if (gTimeout == 2) EndProgram();
         view.ShowTransferPanel(false);
         view.ShowLinkTree(true);
-        PassTime(3, 1);
-        ResetTavrolux();
-        PassTime(3, 1);
+        if (!run.lineLost) {
+            PassTime(3, 1);
+            ResetTavrolux();
+            PassTime(3, 1);
+        }
         if (gConnected) HangUp();
         EnableMenus();
         normalPointer();
+        if (!run.failure.empty()) MsgBox(run.failure);
         if (gErrorsLogged) MsgBox("Errors occured. Please see File ERROR.TXT for details.");
     } catch (const ProgramEnd&) {
         throw;
@@ -222,6 +379,7 @@ void SendProject(int16_t kind) {
         view.ShowTransferPanel(false);
         view.ShowLinkTree(true);
         EnableMenus();
+        if (gConnected) HangUp(true);
         gConnected = false;
         try {
             ClosePortOnDirectLine();

@@ -1,8 +1,14 @@
 #pragma once
 // The project download: regenerates the three image parts (unless the last ones
-// are sent again), resets the device and sends "Page.bin", "init.bin" and
-// "bitmap.bin" at their device addresses in checksummed frames, each when the
-// device asks for it with XON (again after NAK), then the end frame.
+// are sent again), checks that they fit the device, resets the device and sends
+// "Page.bin", "init.bin" and "bitmap.bin" at their device addresses in
+// checksummed frames, each when the device asks for it with XON (again after
+// NAK), then the end frame. Every frame's answer is awaited, the last one of
+// each part too. No device, a frame refused ten times, a frame left
+// unanswered, Cancel or a dropped modem line end the download: no further data
+// frame goes out, the device is taken out of its download mode (end frame,
+// reset) where the line still stands, and a message names the part and the
+// address.
 #include <cstdint>
 #include <string>
 

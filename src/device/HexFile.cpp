@@ -1,5 +1,6 @@
 #include "device/HexFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -101,9 +102,12 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
             MsgBox("Checksum-Error", MsgButtons::OK, MsgIcon::Critical);
             continue;
         }
-        if (type != 0) continue;
+        // A record without data loads nothing and leaves the range alone; any
+        // other raises the end to its own last byte, so the tail of a record
+        // that overlaps an earlier one is programmed too.
+        if (type != 0 || count == 0) continue;
         if (address < fresh.HexLow) fresh.HexLow = address;
-        if (address >= fresh.HexHigh) fresh.HexHigh = std::min<int32_t>(address + count - 1, 0xFFFF);
+        fresh.HexHigh = std::max(fresh.HexHigh, std::min<int32_t>(address + count - 1, 0xFFFF));
         for (int32_t i = 0; i < count; ++i) {
             if (address + i > 0xFFFF) {
                 beyond = true;

@@ -78,36 +78,42 @@ int ImageChunkSize() { return gVersion == 1 ? 64 : 128; }
 const MemoryImageSpec& MemoryImage(MemoryImageKind kind) { return kMemoryImages[static_cast<int>(kind)]; }
 const CardImageSpec& CardImage(CardImageKind kind) { return kCardImages[static_cast<int>(kind)]; }
 
-bool SaveMemoryImage(MemoryImageKind kind, const ImageProgress& progress) {
+ImageOutcome SaveMemoryImage(MemoryImageKind kind, const ImageProgress& progress,
+                             const std::function<bool()>& cancelled) {
     const MemoryImageSpec& spec = MemoryImage(kind);
     const auto path = AskImageFile(spec.title, "Binary (*.bin)|*.bin|All Files (*.*)|*.*");
-    if (!path) return false;
+    if (!path) return ImageOutcome::NotChosen;
     const int chunk = ImageChunkSize();
     const int32_t chunks = spec.bytes / chunk;
     std::ofstream file;
-    if (!CreateImageFile(file, *path)) return false;
+    if (!CreateImageFile(file, *path)) return ImageOutcome::Ended;
     int32_t address = spec.firstAddress;
     for (int32_t n = 0; n < chunks; ++n) {
-        if (!OpenComPort()) return false;
+        // The device answered at this rate a chunk ago: no probe at other rates.
+        if (!OpenComPort(LastFoundRate())) return ImageOutcome::Ended;
         const auto page = static_cast<int16_t>(address / 4096), offset = static_cast<int16_t>(address % 4096);
         std::string data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
         // A short or overlong answer is asked for once more; the image never
         // takes a chunk of another length, which would move every later byte.
-        if (static_cast<int>(data.size()) != chunk) data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
+        if (static_cast<int>(data.size()) != chunk && ThePort().IsOpen())
+            data = ReadData(page, offset, static_cast<int16_t>(chunk), true);
         if (static_cast<int>(data.size()) != chunk) {
+            // A port that went away has said so; a device that did not deliver is named here.
+            const bool portGone = !ThePort().IsOpen();
             CloseComPort();
-            ShowTransmissionError();
-            return false;
+            if (!portGone) ShowTransmissionError();
+            return ImageOutcome::Ended;
         }
         address += chunk;
         if (!AppendToImage(file, data)) {
             CloseComPort();
-            return false;
+            return ImageOutcome::Ended;
         }
         progress(spec.showsChunkLength ? HexText32(address) + " / " + std::to_string(data.size()) : HexText32(address));
         CloseComPort();
+        if (cancelled()) return ImageOutcome::Ended;
     }
-    return true;
+    return ImageOutcome::Complete;
 }
 
 void OpenPortForCard() {
@@ -170,55 +176,72 @@ void WriteCardBytes(int32_t address, int16_t count, const std::string& data) {
     EndCardBytes(s);
 }
 
-void SaveCardImage(CardImageKind kind, const std::function<bool()>& cancelled, const ImageProgress& progress) {
+ImageOutcome SaveCardImage(CardImageKind kind, const std::function<bool()>& cancelled, const ImageProgress& progress) {
     const CardImageSpec& spec = CardImage(kind);
     const auto path = AskImageFile(spec.title, spec.filter);
-    if (!path) return;
+    if (!path) return ImageOutcome::NotChosen;
     const int chunk = ImageChunkSize();
     std::ofstream file;
-    if (!CreateImageFile(file, *path)) return;
+    if (!CreateImageFile(file, *path)) return ImageOutcome::Ended;
     BusyPointer busy;
     // A port that cannot be opened or is gone ends the image.
     Statements s({.notOpen = OnFailure::ShowAndEnd, .inUse = OnFailure::ShowAndEnd});
     const auto fail = [&] {
         s.Step(ClosePortAfterCard);
         ShowTransmissionError();
+        return ImageOutcome::Ended;
     };
     try {
         try {
             OpenPortForCard();
         } catch (const ProgramError& e) {
             MsgBox(e.Description());
-            return;
+            return ImageOutcome::Ended;
         }
         if (!Switch(s, true, 29)) return fail();
         int32_t address = spec.firstAddress;
         int32_t count = 0;
+        int recoveries = 0;   // of the chunk at address
+        bool stopped = false;
         for (;;) {
             std::string data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
-            if (static_cast<int>(data.size()) < chunk) data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
-            if (static_cast<int>(data.size()) >= chunk) {
+            if (static_cast<int>(data.size()) != chunk && ThePort().IsOpen())
+                data = ReadDataMMC(address, static_cast<int16_t>(chunk), true);
+            // A port that went away has said so: the image ends there.
+            if (!ThePort().IsOpen()) return ImageOutcome::Ended;
+            if (static_cast<int>(data.size()) == chunk) {
                 address += chunk;
-                // Bytes beyond the chunk would move every later chunk: only the
-                // chunk itself goes into the image.
-                if (!AppendToImage(file, data.substr(0, static_cast<size_t>(chunk)))) {
+                recoveries = 0;
+                if (!AppendToImage(file, data)) {
                     s.Step(ClosePortAfterCard);
-                    return;
+                    return ImageOutcome::Ended;
                 }
                 progress(HexText32(address));
                 ++count;
-            } else if (!Switch(s, false, 29) || !Switch(s, true, 29)) {
+            } else if (++recoveries > 3 || !Switch(s, false, 29) || !Switch(s, true, 29)) {
+                if (recoveries <= 3) return fail();
+                // The card does not give this chunk: the card mode is left first.
+                Switch(s, false, 28);
                 return fail();
             }
-            if (cancelled() || count >= spec.maxChunks) break;
+            if (cancelled()) {
+                stopped = true;
+                break;
+            }
+            if (count >= spec.maxChunks) break;
         }
         const bool off = Switch(s, false, 28);
         s.Step(ClosePortAfterCard);
-        if (!off) ShowTransmissionError();
+        if (!off) {
+            ShowTransmissionError();
+            return ImageOutcome::Ended;
+        }
+        return stopped ? ImageOutcome::Ended : ImageOutcome::Complete;
     } catch (const EndProcedure&) {
         try {
             if (ThePort().IsOpen()) ThePort().Close();
         } catch (const ProgramError&) {
         }
+        return ImageOutcome::Ended;
     }
 }

@@ -22,12 +22,18 @@ const MemoryImageSpec& MemoryImage(MemoryImageKind kind);
 // Progress texts go to this function (the dialog's progress box).
 using ImageProgress = std::function<void(const std::string&)>;
 
+// How an image ended: complete, not begun (the user chose no file), or ended
+// early (a failure, shown, or Cancel).
+enum class ImageOutcome { Complete, NotChosen, Ended };
+
 // One memory image: asks for the file (a cancel ends silently), then reads the
-// image chunk by chunk, each with its own presence test and port closing. A
-// chunk that does not come back whole is read once more; when it still does
-// not, "Error in Datatransmission" is shown and the image ends there, so the
-// file never holds bytes at wrong places. True when the image is complete.
-bool SaveMemoryImage(MemoryImageKind kind, const ImageProgress& progress);
+// image chunk by chunk, each with its own presence test (starting at the rate
+// the last one found) and port closing. A chunk that does not come back whole
+// is read once more; when it still does not, "Error in Datatransmission" is
+// shown and the image ends there, so the file never holds bytes at wrong
+// places. cancelled() is asked after each chunk.
+ImageOutcome SaveMemoryImage(MemoryImageKind kind, const ImageProgress& progress,
+                             const std::function<bool()>& cancelled = [] { return false; });
 
 enum class CardImageKind { Card, Logger };
 struct CardImageSpec {
@@ -53,5 +59,6 @@ void WriteCardBytes(int32_t address, int16_t count, const std::string& data);
 
 // A card image until cancelled() holds (tested after each pass) or the image's
 // chunk count is reached. A chunk that does not come whole after two reads is
-// read again after leaving and re-entering card mode.
-void SaveCardImage(CardImageKind kind, const std::function<bool()>& cancelled, const ImageProgress& progress);
+// read again after leaving and re-entering card mode; after three such
+// recoveries of one chunk "Error in Datatransmission" ends the image.
+ImageOutcome SaveCardImage(CardImageKind kind, const std::function<bool()>& cancelled, const ImageProgress& progress);

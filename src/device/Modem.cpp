@@ -15,12 +15,10 @@ std::string Upper(std::string s) {
     return s;
 }
 
-void Failed(Statements& s) {
+void Failed() {
     MsgBox("Keine Modemverbindung", MsgButtons::OK, MsgIcon::Information, "ModemConnect");
-    s.Step([] {
-        if (ThePort().IsOpen()) ThePort().Close();
-    });
-    gConnected = false;
+    // The modem may still be dialling or online: it is told to hang up.
+    HangUp(true);
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ void ModemConnect() {
             return ContainsNoCase(answer, "OK");
         });
         if (ContainsNoCase(answer, "NO CARRIER") || !ok) {
-            Failed(s);
+            Failed();
             return;
         }
         gTimeout = 60;
@@ -62,7 +60,7 @@ void ModemConnect() {
             return ContainsNoCase(answer, "CONNECT") || ContainsNoCase(answer, "NO CARRIER");
         });
         if (ContainsNoCase(answer, "NO CARRIER") || !ok) {
-            Failed(s);
+            Failed();
             return;
         }
         PassTime(20, 19);
@@ -71,15 +69,28 @@ void ModemConnect() {
     }
 }
 
-void HangUp() {
+void HangUp(bool quietly) {
     Statements s;
     SerialPort& port = ThePort();
-    s.Step([&] {
+    const auto step = [&](const std::function<void()>& statement) {
+        if (!quietly) {
+            s.Step(statement);
+            return;
+        }
+        try {
+            statement();
+        } catch (const std::exception&) {
+        }
+    };
+    step([&] {
         if (!port.IsOpen()) port.Open();
     });
-    s.Step([&] { port.Break(10); });
-    s.Step([&] { port.Write("ATH\r\n"); });
+    step([&] { port.Break(10); });
+    step([&] { port.Write("ATH\r\n"); });
     gConnected = false;
+    gBootActive = false;
     TheClock().LetEventsRun();
-    s.Step([&] { port.Close(); });
+    step([&] {
+        if (port.IsOpen()) port.Close();
+    });
 }

@@ -101,10 +101,46 @@ void PassTime(int start, int limit) {
     WaitFrom(start, limit, [] { return false; });
 }
 
+int AnswerTicks(int bytes) {
+    int rate = 0;
+    for (char c : gBaud) {
+        if (c < '0' || c > '9') break;
+        rate = rate * 10 + (c - '0');
+    }
+    if (rate <= 0) rate = 9600;
+    // Ten bits a byte on the line, rounded up to whole seconds.
+    const int64_t bits = static_cast<int64_t>(bytes) * 10;
+    const int seconds = static_cast<int>((bits + rate - 1) / rate);
+    return seconds < 1 ? 1 : seconds;
+}
+
+void AwaitQuietLine(Statements& s) {
+    SerialPort& port = ThePort();
+    for (int round = 0; round < 5; ++round) {
+        bool heard = false;
+        PollFrom(s, 30, 29, [&] {
+            if (port.BytesWaiting() > 0) {
+                heard = true;
+                port.ClearInput();
+            }
+            return false;
+        });
+        if (!heard || s.failed) return;
+    }
+}
+
 void DisableMenus() { TheDeviceView().SetMenusEnabled(false); }
 void EnableMenus() { TheDeviceView().SetMenusEnabled(true); }
 
-bool OpenComPort() {
+namespace {
+std::string gFoundRate = "9600";
+}  // namespace
+
+std::string LastFoundRate() { return gFoundRate; }
+
+bool OpenComPort() { return OpenComPort("9600"); }
+
+bool OpenComPort(const std::string& startRate) {
     SerialPort& port = ThePort();
     bool result = false;
     bool failure = false;
@@ -118,8 +154,8 @@ bool OpenComPort() {
             if (e.Number() != PortAlreadyOpen) MsgBox(e.Description());
         }
     };
-    gBaud = "9600";
-    const std::string startRate = gBaud;
+    gBaud = startRate == "57600" || startRate == "19200" ? startRate : "9600";
+    const std::string firstRate = gBaud;
     bool closed = false;
     step([&] { closed = !port.IsOpen(); });
     if (closed) step([&] { port.SetPortNumber(gCommPort); });
@@ -137,7 +173,10 @@ bool OpenComPort() {
             step([&] { byte = port.ReadByte(); });
             return byte == std::string(1, XON) || byte == std::string(1, NAK);
         });
-        if (!failure && (byte == std::string(1, XON) || byte == std::string(1, NAK))) return true;
+        if (!failure && (byte == std::string(1, XON) || byte == std::string(1, NAK))) {
+            gFoundRate = gBaud;
+            return true;
+        }
         if (gBaud == "9600") gBaud = "57600";
         else if (gBaud == "57600") gBaud = "19200";
         else gBaud = "9600";
@@ -153,7 +192,7 @@ bool OpenComPort() {
                 MsgBox(e.Description());
             }
         }
-        if (gBaud == startRate || failure) return result;
+        if (gBaud == firstRate || failure) return result;
         result = true;
     }
 }

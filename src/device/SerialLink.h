@@ -11,6 +11,11 @@
 // Looks for the device at 9600, 57600 and 19200 baud (one XON each, answered by
 // XON or NAK). False only when a port failure ended the first probe.
 bool OpenComPort();
+// The same search starting at the given rate and going round the same cycle
+// (9600, 57600, 19200).
+bool OpenComPort(const std::string& startRate);
+// The rate at which the last presence test found the device ("9600" before any).
+std::string LastFoundRate();
 // Clears gConnected, closes the port when it is open; false when closing failed
 // (the failure has been shown).
 bool CloseComPort();
@@ -34,6 +39,11 @@ bool WaitFrom(int start, int limit, const std::function<bool()>& done);
 bool WaitBelow(int limit, const std::function<bool()>& done);
 // A wait that looks for no answer: start, below limit.
 void PassTime(int start, int limit);
+
+// How many ticks an answer wait must span so that the given number of bytes
+// (request and answer) can cross the line at gBaud: at least one full tick, so
+// the wait "S, below S - AnswerTicks" never ends before its answer can be there.
+int AnswerTicks(int bytes);
 
 // Closes the port when it is open, tells the window and throws ProgramEnd.
 [[noreturn]] void EndProgram();
@@ -77,6 +87,10 @@ private:
 // and ends the wait as a time-out (false).
 bool PollFrom(Statements& s, int start, int limit, const std::function<bool()>& poll);
 bool PollBelow(Statements& s, int limit, const std::function<bool()>& poll);
+// After a request went unanswered: waits until the line has been quiet for a
+// full tick (a late answer is thrown away as it arrives, up to five times), so
+// that it is never taken for the answer to the next request.
+void AwaitQuietLine(Statements& s);
 
 // The busy pointer for the lifetime of the object.
 class BusyPointer {

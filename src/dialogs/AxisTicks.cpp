@@ -10,7 +10,7 @@
 bool CheckTickText(const std::string& text) {
     const auto v = BoxInteger(text.empty() ? "0" : text);
     if (!v || *v < 0 || *v > MaxTickSpacing) {
-        MsgBox("Wrong value", MsgButtons::OK);
+        MsgBox("Wrong value\n\rThe spacing has to be between 0 and " + std::to_string(MaxTickSpacing), MsgButtons::OK);
         return false;
     }
     return true;

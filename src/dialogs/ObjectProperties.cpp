@@ -154,6 +154,22 @@ PaintField WrongValue(PaintField field) {
     return field;
 }
 
+// A constant bound goes into the device record as 16 bits: signed or unsigned.
+constexpr int32_t LowestBound = -32768, HighestBound = 65535;
+bool BoundFits(int32_t v) { return v >= LowestBound && v <= HighestBound; }
+
+PaintField CountOutOfRange(PaintField field) {
+    MsgBox("Wrong value\n\rA constant has to be between 0 and 32767", MsgButtons::OK);
+    return field;
+}
+
+PaintField BoundOutOfRange(PaintField field) {
+    MsgBox("Wrong value\n\rA constant has to be between " + std::to_string(LowestBound) + " and " +
+               std::to_string(HighestBound),
+           MsgButtons::OK);
+    return field;
+}
+
 }  // namespace
 
 PaintField ApplyPaintObject(const PaintObjectInput& in) {
@@ -171,7 +187,13 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
     const int checked = tag >= ObjectKind::Text ? 2 : 4;
     std::array<int16_t, 4> xy{};
     for (int i = 0; i < 4; ++i) {
-        const std::string& t = in.xy[static_cast<size_t>(i)].empty() ? std::string("0") : in.xy[static_cast<size_t>(i)];
+        std::string t = in.xy[static_cast<size_t>(i)].empty() ? std::string("0") : in.xy[static_cast<size_t>(i)];
+        // A text as wide as the display is shifted just left of 0; the field
+        // snaps that X1 to 0, its first column.
+        if (i == 0 && tag >= ObjectKind::Text) {
+            const auto x = BoxInteger(t);
+            if (x && *x < 0 && *x > -gCharW) t = "0";
+        }
         if (i < checked) {
             if (!CheckPositionText(i, t)) return coordinateField[i];
             xy[static_cast<size_t>(i)] = *BoxInteger(t);
@@ -199,12 +221,20 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
     if (graph) {
         const auto max = RowValue<int32_t>(in.maximum, in.maxNumber);
         if (!max) return WrongValue(PaintField::Max);
+        if (in.maximum == "Constant" && !BoundFits(*max)) return BoundOutOfRange(PaintField::Max);
         const auto min = RowValue<int32_t>(in.minimum, in.minNumber);
         if (!min) return WrongValue(PaintField::Min);
+        if (in.minimum == "Constant" && !BoundFits(*min)) return BoundOutOfRange(PaintField::Min);
         const auto zeit = RowValue<int16_t>(in.zeit, in.zeitNumber);
         if (!zeit) return WrongValue(PaintField::Zeit);
         const auto anzahl = RowValue<int16_t>(in.anzahl, in.anzahlNumber);
         if (!anzahl) return WrongValue(PaintField::Anzahl);
+        // A diagram's record holds a constant period or number of values as a
+        // high and a low byte: a negative one has no such bytes.
+        if (tag == ObjectKind::Diagram) {
+            if (in.zeit == "Constant" && *zeit < 0) return CountOutOfRange(PaintField::Zeit);
+            if (in.anzahl == "Constant" && *anzahl < 0) return CountOutOfRange(PaintField::Anzahl);
+        }
         numbers = {*max, *min, *zeit, *anzahl};
     }
 
@@ -271,7 +301,8 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
 
 void RenumberIndex(int16_t oldIndex, int16_t newIndex, int32_t id) {
     if (!gPage) return;
-    const int from = oldIndex == 0 ? 16 : oldIndex;
+    // A field without an index comes from behind every index.
+    const int from = oldIndex == 0 ? std::numeric_limits<int>::max() : oldIndex;
     for (const PageObjectPtr& o : *gPage) {
         if (o->Tag() != ObjectKind::Text) continue;
         if (static_cast<int32_t>(LeadingNumber(o->ID())) == id) continue;

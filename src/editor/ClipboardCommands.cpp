@@ -68,6 +68,26 @@ void PasteRecords(const std::string& text, int& added) {
     }
 }
 
+std::vector<PageObjectPtr> BuildObjects(const std::string& text) {
+    std::vector<PageObjectPtr> objects;
+    if (text.empty()) return objects;
+    size_t start = 0;
+    size_t end = RecordEnd(text, start);
+    if (end == std::string::npos) RaiseError(err::InvalidProcedureCall);
+    while (end != std::string::npos) {
+        const std::string record = text.substr(start, end - start);
+        PageObjectPtr object = NewPageObject(RecordReader(record).Integer());
+        if (!object) RaiseError(err::TypeMismatch);
+        object->Paste(record);
+        objects.push_back(object);
+        start = end + 1;
+        end = RecordEnd(text, start);
+    }
+    // Anything behind the last record end is a record cut short.
+    if (text.find_first_not_of("\r\n", start) != std::string::npos) RaiseError(err::InvalidProcedureCall);
+    return objects;
+}
+
 void PasteObjects(std::string& text) {
     int added = 0;
     PasteRecords(text, added);

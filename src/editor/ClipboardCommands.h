@@ -5,6 +5,9 @@
 // text of clipboard records.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "model/cPageObject.h"
 
 // The message of a clipboard text that is no text of records.
 inline constexpr const char* InvalidClipboardMessage = "Error: Invalid data in clipboard";
@@ -29,3 +32,8 @@ void PasteObjects(std::string& text);
 
 // As PasteObjects; added counts the objects added so far, also when it fails.
 void PasteRecords(const std::string& text, int& added);
+
+// The objects of a text of records, built but added to no page, in the text's
+// order. Any record that cannot be read, one of a kind no class serves included,
+// fails the whole text; an empty text gives none.
+std::vector<PageObjectPtr> BuildObjects(const std::string& text);

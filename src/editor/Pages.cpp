@@ -156,6 +156,7 @@ void PageNewCommand() {
 }
 
 void PageCopyCommand() {
+    std::vector<PageObjectPtr> objects;
     try {
         if (gMarked && gPage)
             for (const PageObjectPtr& o : *gPage)
@@ -165,26 +166,26 @@ void PageCopyCommand() {
         std::string text;
         CopyPageObjects(text);
         TheClipboard().SetText(text);
-        gPageDlgName = "new";
-        gPageDlgNew = true;
-        RunPageDialog();
-        if (gPageDlgName.empty()) {
-            gPageCopy = false;
-            return;
-        }
-        std::string name = gPageDlgName;
-        InsertPage(name, gPageNr);
-        ShowPageStatus();
-        std::string records = text;
-        PasteObjects(records);
-        Update_picTemp();
-        Snapshot(1);
+        // The copies are read back before the page is made: a failure leaves no
+        // page behind.
+        objects = BuildObjects(text);
         gPageCopy = false;
-        gSaved = false;
     } catch (const std::exception&) {
         gPageCopy = false;
         MsgBox("Error: Invalid data in clipboard");
+        return;
     }
+    gPageDlgName = "new";
+    gPageDlgNew = true;
+    RunPageDialog();
+    if (gPageDlgName.empty()) return;
+    std::string name = gPageDlgName;
+    InsertPage(name, gPageNr);
+    for (const PageObjectPtr& o : objects) gPage->Add(o);
+    ShowPageStatus();
+    Update_picTemp();
+    Snapshot(1);
+    gSaved = false;
 }
 
 void PageDeleteCommand() {

@@ -26,6 +26,7 @@
 #include "store/ProjectCommands.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
 #include "store/SNVTList.h"
 #include "store/Tables.h"
 #include "store/TypeTables.h"
@@ -56,6 +57,22 @@ bool Step(const std::function<void()>& work, int& failures) {
         MsgBox(e.what());
     }
     return false;
+}
+
+// The messages the readers and exports held back, shown now (on standard error).
+void ShowHeldMessages() {
+    for (const HeldMessage& m : TakeHeldBatchMessages()) MsgBox(m.text, MsgButtons::OK, MsgIcon::None, m.title);
+}
+
+// The project folder's own "SNVT.lst" of a batch build, when it exists and is not
+// empty; "" otherwise.
+std::string ProjectSNVTList(const std::string& commandLine) {
+    const size_t sep = LastSeparator(commandLine);
+    const std::string dir = sep == std::string::npos ? std::string() : commandLine.substr(0, sep + 1);
+    std::error_code ec;
+    const std::string snvt = FindFileNoCase(dir + "SNVT.lst");
+    if (snvt.empty() || fs::file_size(snvt, ec) == 0 || ec) return "";
+    return snvt;
 }
 
 void ClearDefinitions() {
@@ -101,6 +118,8 @@ int LoadProgramState(const std::string& commandLine) {
         gPageNr = 1;
         gPageCount = 1;
         gSaved = true;
+        // The page as it starts, so that the first change can be undone.
+        StoreStartSnapshot();
     }, failures);
     Step([] {
         gVersion = 0;
@@ -116,8 +135,10 @@ int LoadProgramState(const std::string& commandLine) {
     }, failures);
     Step([] { ApplyUserSettings(ReadUserSettings()); }, failures);
     Step([] { Update_picTemp(); }, failures);   // the page colour is the background of both pictures
-    gSNVTStepFailed = !Step([] {
+    gSNVTStepFailed = !Step([&] {
         if (gSNVTFile.empty()) gSNVTFile = TheProgram().folder + "/SNVT.LST";
+        // A batch build whose project brings its own list reads only that one.
+        if (StartModeOf(commandLine) == StartMode::BatchBuild && !ProjectSNVTList(commandLine).empty()) return;
         ReadSNVTList();
     }, failures);
     Step([] { FillTypeTables(!gEnglish); }, failures);
@@ -147,17 +168,22 @@ BatchProject BatchProjectOf(const std::string& commandLine) {
     return p;
 }
 
-int RunBatch(const std::string& commandLine) { return BuildBatchProject(commandLine, LoadProgramState(commandLine)); }
+int RunBatch(const std::string& commandLine) {
+    const int shownBefore = ShownMessageCount();
+    const int status = BuildBatchProject(commandLine, LoadProgramState(commandLine));
+    // Success only when the whole run, load step included, had nothing to say.
+    return status == 0 && ShownMessageCount() != shownBefore ? 1 : status;
+}
 
 int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     int failures = loadFailures;
+    const int shownBefore = ShownMessageCount();
     TakeCommandLine(commandLine);
     const BatchProject p = BatchProjectOf(commandLine);
     gProjectDir = p.dir;
     Step([&] {
-        std::error_code ec;
-        const std::string snvt = FindFileNoCase(p.dir + "SNVT.lst");
-        if (snvt.empty() || fs::file_size(snvt, ec) == 0 || ec) return;
+        const std::string snvt = ProjectSNVTList(commandLine);
+        if (snvt.empty()) return;
         gSNVTFile = snvt;
         ReadSNVTList();
         // The project's own list stands in for one the settings could not give.
@@ -168,8 +194,11 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     gBiblioFile = p.biblio;
     // Nothing is generated from a project that cannot be read.
     ProjectFileReading reading(gProjectFile, false);
-    if (!reading.Problem().empty()) {
-        MsgBox(reading.Problem());
+    std::string problem = reading.Problem();
+    if (problem.empty()) problem = VarListProblem(gVarListFile);
+    if (!problem.empty()) {
+        ShowHeldMessages();
+        MsgBox(problem);
         return 1;
     }
     Step(ClearDefinitions, failures);
@@ -181,8 +210,10 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
         if (!reading.TakeIn()) ++failures;
     }, failures);
     const int status = RunBatchBuild();
+    ShowHeldMessages();
     if (status != 0) return status;
-    return failures > 0 || gErrorsLogged ? 1 : 0;
+    // Any message shown or logged on the way is a failure of the build.
+    return failures > 0 || gErrorsLogged || ShownMessageCount() != shownBefore ? 1 : 0;
 }
 
 std::string CloseQuestion() { return "Save changes in project " + gProjectFile + "\n\r ?"; }

@@ -1,17 +1,25 @@
 #include "editor/UndoRedo.h"
 
 #include <charconv>
+#include <exception>
 #include <vector>
 
-#include "editor/EditorState.h"
 #include "editor/ClipboardCommands.h"
+#include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
 #include "model/cPages.h"
+#include "platform/Platform.h"
+#include "platform/ProgramError.h"
 #include "store/ProjectState.h"
 
 namespace {
+
+// Why a step cannot be done; nothing has changed when it is thrown.
+struct Refusal {
+    std::string reason;
+};
 
 std::optional<int16_t> ParseNumber(const std::string& text) {
     int value = 0;
@@ -30,89 +38,158 @@ void NotifyUndoState() {
 int16_t Next(int16_t pos) { return static_cast<int16_t>(pos >= UndoRingSize - 1 ? 0 : pos + 1); }
 int16_t Previous(int16_t pos) { return static_cast<int16_t>(pos <= 0 ? UndoRingSize - 1 : pos - 1); }
 
+const std::string& Entry(int16_t pos) { return UndoRing[static_cast<size_t>(pos)]; }
+
+UndoEntry Read(int16_t pos) {
+    const std::optional<UndoEntry> e = ParseUndoSnapshot(Entry(pos));
+    if (!e) throw Refusal{"the recorded state cannot be read"};
+    return *e;
+}
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// The page the snapshot was taken of: its name and its number.
+PagePtr PageOf(const UndoEntry& e) {
+    if (gPages)
+        for (const PagePtr& p : *gPages)
+            if (p->Name() == e.name && p->PageNum() == e.pageNum) return p;
+    return nullptr;
+}
+
+PagePtr RequirePage(const UndoEntry& e) {
+    PagePtr page = PageOf(e);
+    if (!page) throw Refusal{"page " + Quoted(e.name) + " (" + std::to_string(e.pageNum) + ") is not there"};
+    return page;
+}
+
+bool SamePage(const UndoEntry& a, const UndoEntry& b) { return a.name == b.name && a.pageNum == b.pageNum; }
+
+// The snapshot's objects, all of them read before any page changes.
+std::vector<PageObjectPtr> Objects(const UndoEntry& e) {
+    try {
+        return BuildObjects(e.records);
+    } catch (const ProgramError& x) {
+        throw Refusal{"the recorded objects of page " + Quoted(e.name) + " cannot be read (" + x.Description() + ")"};
+    } catch (const std::exception& x) {
+        throw Refusal{"the recorded objects of page " + Quoted(e.name) + " cannot be read (" + x.what() + ")"};
+    }
+}
+
 // Makes the page current; the current object loses its selection.
 void ShowPage(const PagePtr& page) {
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+    gMarked = false;
     gPage = page;
     gPageNr = page->PageNum();
-    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
 }
 
-void RestoreObjects(const UndoEntry& e) {
-    PagePtr page = FindPageByNameAndNumber(e.name, e.pageNum);
-    if (!page) return;
+// Shows the snapshot's page when it is there (a step that only showed a page).
+void ShowPageOf(const UndoEntry& e) {
+    if (PagePtr page = PageOf(e)) ShowPage(page);
+}
+
+void RestoreObjects(const PagePtr& page, const UndoEntry& from) {
+    std::vector<PageObjectPtr> objects = Objects(from);
     ShowPage(page);
-    std::vector<std::string> ids;
-    for (const PageObjectPtr& o : *page) ids.push_back(o->ID());
-    for (const std::string& id : ids) page->Delete(id);
-    std::string records = e.records;
-    PasteObjects(records);
+    page->Clear();
+    for (const PageObjectPtr& o : objects) page->Add(o);
 }
 
-// Deletes the page of the snapshot; byName: the page is found by its name (a
-// created page undone), else by its number, and only when it still bears the name.
-void RemovePage(const UndoEntry& e, bool byName) {
-    PagePtr page = byName ? FindPageByNameAndNumber(e.name, e.pageNum) : FindPageByNumber(e.pageNum);
-    if (!page || page->Name() != e.name) return;
+void RemovePage(const PagePtr& page) {
     ShowPage(page);
     DeletePage(false);
 }
 
+// Inserts the snapshot's page again at its number, with its area, refresh time
+// and objects; refused when another page has its name.
 void ReinsertPage(const UndoEntry& e) {
-    PagePtr page = FindPageByNumber(e.pageNum);
-    if (page) {
-        gPage = page;
-        if (page->Name() == e.name) {
-            gPageNr = page->PageNum();
-            return;   // the page is there already
-        }
-    } else if (e.pageNum != gPageCount + 1 || e.pageNum < 1) {
-        return;
-    }
-    // The page had the highest number when no page has its number now: it goes
-    // behind the last one.
+    if (PageNameTaken(e.name, nullptr)) throw Refusal{"another page is named " + Quoted(e.name)};
+    if (e.pageNum < 1 || e.pageNum > gPageCount + 1 || !gPages)
+        throw Refusal{"page " + Quoted(e.name) + " cannot take its number " + std::to_string(e.pageNum) + " again"};
+    std::vector<PageObjectPtr> objects = Objects(e);
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+    gMarked = false;
     std::string name = e.name;
     int16_t after = static_cast<int16_t>(e.pageNum - 1);
-    const PagePtr before = gPage;
     InsertPage(name, after);
-    if (gPage == before) return;
     gPageNr = gPage->PageNum();
     gPage->AktZeit(e.aktZeit);
     gPage->X1(e.x1);
     gPage->Y1(e.y1);
     gPage->X2(e.x2);
     gPage->Y2(e.y2);
-    std::string records = e.records;
-    PasteObjects(records);
+    for (const PageObjectPtr& o : objects) gPage->Add(o);
 }
 
-void SetProperties(const UndoEntry& e) {
-    PagePtr page = FindPageByNumber(e.pageNum);
-    if (!page) return;
+// Gives the page the snapshot's name, area and refresh time; the links to it
+// follow its name as they do in the page dialog.
+void SetProperties(const PagePtr& page, const UndoEntry& from) {
+    const std::string oldName = page->Name();
+    if (from.name != oldName && PageNameTaken(from.name, page.get()))
+        throw Refusal{"another page is named " + Quoted(from.name)};
     ShowPage(page);
-    page->Name(e.name);
-    page->AktZeit(e.aktZeit);
-    page->X1(e.x1);
-    page->Y1(e.y1);
-    page->X2(e.x2);
-    page->Y2(e.y2);
+    page->Name(from.name);
+    page->AktZeit(from.aktZeit);
+    page->X1(from.x1);
+    page->Y1(from.y1);
+    page->X2(from.x2);
+    page->Y2(from.y2);
+    if (from.name != oldName) RenamePageLinks(oldName, from.name);
 }
 
-void Apply(const std::string& text, bool undo) {
-    const std::optional<UndoEntry> entry = ParseUndoSnapshot(text);
-    if (!entry) return;
-    switch (entry->flag) {
-    case 0: RestoreObjects(*entry); break;
-    case 1:
-        if (undo) RemovePage(*entry, true);
-        else ReinsertPage(*entry);
-        break;
-    case 2:
-        if (undo) ReinsertPage(*entry);
-        else RemovePage(*entry, false);
-        break;
-    case 3: SetProperties(*entry); break;
-    default: break;
+// Takes back the step that led from `before` to `after`.
+void Revert(const UndoEntry& after, const UndoEntry& before) {
+    if (after.flag == 1) {
+        const PagePtr created = RequirePage(after);
+        RemovePage(created);
+        ShowPageOf(before);
+    } else if (after.flag == 0 && before.flag == 2) {
+        ReinsertPage(before);
+    } else if (after.flag == 3) {
+        const PagePtr page = RequirePage(after);
+        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before);
+        else ShowPage(page);
+    } else if (after.flag == 0 && SamePage(after, before)) {
+        RestoreObjects(RequirePage(after), before);
+    } else {
+        ShowPageOf(before);
     }
+}
+
+// Does the step that led from `before` to `after` again.
+void Repeat(const UndoEntry& after, const UndoEntry& before) {
+    if (after.flag == 1) {
+        ReinsertPage(after);
+    } else if (after.flag == 0 && before.flag == 2) {
+        RemovePage(RequirePage(before));
+        ShowPageOf(after);
+    } else if (after.flag == 3) {
+        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after);
+        else ShowPageOf(after);
+    } else if (after.flag == 0 && SamePage(after, before)) {
+        RestoreObjects(RequirePage(after), after);
+    } else {
+        ShowPageOf(after);
+    }
+}
+
+// Runs a step; a refused or failed one shows why and changes nothing.
+template <class Fn>
+bool Attempt(const char* command, Fn&& step) {
+    std::string reason;
+    try {
+        step();
+        return true;
+    } catch (const Refusal& r) {
+        reason = r.reason;
+    } catch (const ProgramError& e) {
+        reason = e.Description();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    MsgBox(std::string(command) + " is not possible: " + reason + ".\nThe pages were left as they are.",
+           MsgButtons::OK, MsgIcon::Exclamation, command);
+    return false;
 }
 
 void Finish() {
@@ -152,31 +229,30 @@ std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
 }
 
 void UndoStep() {
-    UndoPos = Previous(UndoPos);
-    if (UndoRing[static_cast<size_t>(UndoPos)].empty() || UndoPos == UndoNewest) {
-        UndoPos = Next(UndoPos);
+    const int16_t before = Previous(UndoPos);
+    if (Entry(before).empty() || before == UndoNewest || Entry(UndoPos).empty()) {
         gUndoEnabled = false;
         NotifyUndoState();
         return;
     }
+    if (!Attempt("Undo", [&] { Revert(Read(UndoPos), Read(before)); })) return;
+    UndoPos = before;
     gRedoEnabled = true;
     NotifyUndoState();
-    Apply(UndoRing[static_cast<size_t>(UndoPos)], true);
     Finish();
 }
 
 void RedoStep() {
-    if (UndoRing[static_cast<size_t>(UndoPos)].empty() || UndoPos == UndoNewest) {
+    const int16_t after = Next(UndoPos);
+    if (UndoPos == UndoNewest || Entry(UndoPos).empty() || Entry(after).empty()) {
         gRedoEnabled = false;
         NotifyUndoState();
         return;
     }
-    const std::string entry = UndoRing[static_cast<size_t>(UndoPos)];
-    UndoPos = Next(UndoPos);
-    if (UndoPos == UndoNewest) {
-        gRedoEnabled = false;
-        NotifyUndoState();
-    }
-    Apply(entry, false);
+    if (!Attempt("Redo", [&] { Repeat(Read(after), Read(UndoPos)); })) return;
+    UndoPos = after;
+    gUndoEnabled = true;
+    if (UndoPos == UndoNewest) gRedoEnabled = false;
+    NotifyUndoState();
     Finish();
 }

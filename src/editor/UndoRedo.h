@@ -1,8 +1,18 @@
 #pragma once
-// Edit > Undo and Edit > Redo: stepping through the undo ring and rebuilding a page
-// from a snapshot. Objects changed (flag 0) are restored, a created page (1) is
-// deleted or inserted again, a deleted page (2) inserted again or deleted, page
-// properties (3) are set back.
+// Edit > Undo and Edit > Redo: stepping through the undo ring and rebuilding
+// pages from its snapshots.
+//
+// Entry n of the ring tells what the step to it did: flag 0 objects of its page
+// changed or its page was shown, 1 its page was created, 2 its page is about to
+// be deleted (the deletion shows in the next entry), 3 its page's properties
+// changed. Standing on an entry means the pages are as they were when it was
+// stored. Undo takes back the step to the entry the editor stands on and moves
+// to the one before; Redo does the step to the next entry again and moves there.
+//
+// A step is worked out completely before any page changes: a snapshot that
+// cannot be read, a page that is not there or a name that another page has
+// already stops it with a message, leaves every page as it is and keeps the
+// editor on its entry. Restored objects are new objects, numbered from 1 again.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,9 +29,9 @@ struct UndoEntry {
 // Nothing when the text is no snapshot.
 std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text);
 
-// Steps back: applies the entry before the one the editor stands on and moves
-// there. Stops (and disables Undo) at an empty entry or the newest one.
+// Takes back the step to the entry the editor stands on. Stops (and disables
+// Undo) when the entry before is empty or the newest one.
 void UndoStep();
-// Steps forward: applies the entry the editor stands on and moves one on.
-// Stops (and disables Redo) at an empty entry or the newest one.
+// Does the step to the next entry again. Stops (and disables Redo) when the
+// editor stands on the newest entry.
 void RedoStep();

@@ -84,3 +84,12 @@ void SaveUndo(int16_t& flag) {
     gPageCopy = false;
     StoreUndoSnapshot(snapshot);
 }
+
+void StoreStartSnapshot() {
+    if (!gPage) return;
+    const bool undoEnabled = gUndoEnabled;
+    int16_t flag = 0;
+    SaveUndo(flag);
+    gUndoEnabled = undoEnabled;
+    if (EditorView* view = TheEditorView()) view->UndoStateChanged();
+}

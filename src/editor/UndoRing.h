@@ -26,6 +26,10 @@ void ClearUndoRing();
 // and enables Undo; Redo is left as it is.
 void StoreUndoSnapshot(const std::string& snapshot);
 
+// Stores a flag-0 snapshot of gPage as SaveUndo does, but leaves Undo disabled:
+// the state a freshly started editor can go back to.
+void StoreStartSnapshot();
+
 // Stores a snapshot of the current page gPage with the given flag.
 void SaveUndo(int16_t& flag);
 

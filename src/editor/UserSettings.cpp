@@ -60,6 +60,8 @@ UserSettings ReadUserSettings() {
     u.serial = ReadSettingInteger("Comm", "Serial", 2);
     u.modemInit = s.GetSetting("Comm", "ModemInit", "");
     u.verbindung = ReadSettingInteger("Comm", "Verbindung", 0);
+    // Only 0 (direct) and 1 (modem) are line kinds; anything else is the direct line.
+    if (u.verbindung != 0 && u.verbindung != 1) u.verbindung = 0;
     u.english = ReadSettingFlag("Language", "English", false);
     u.autosave = ReadSettingFlag("Autosave", "Autosave", true);
     u.jump2Page0 = ReadSettingFlag("Jump2Page0", "Jump2Page0", true);

@@ -24,6 +24,11 @@ int GenerateBatchFiles(const std::string& projectFile) {
     // What the readers and the exports did not show on the way.
     const std::vector<HeldMessage> held = TakeHeldBatchMessages();
     for (const HeldMessage& m : held) MsgBox(m.text, MsgButtons::OK, MsgIcon::None, m.title);
-    if (gErrorsLogged) MsgBox("Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath());
+    if (gErrorsLogged) {
+        // The log's lines go with the notice, so standard error tells the whole story.
+        std::string notice = "Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath();
+        for (const std::string& line : gLoggedErrors) notice += "\n" + line;
+        MsgBox(notice);
+    }
     return ok && held.empty() && !gErrorsLogged ? 0 : 1;
 }

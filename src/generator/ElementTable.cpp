@@ -1,6 +1,8 @@
 #include "generator/ElementTable.h"
 
 #include "generator/GenerationRun.h"
+#include "store/ErrorLog.h"
+#include "store/ProjectState.h"
 #include "store/Tables.h"
 
 int16_t FindSNVTIndexByID(int16_t id, int16_t start) {
@@ -86,6 +88,10 @@ struct ElementBuilder {
         std::vector<int16_t> rows;
         for (int16_t r = FindSNVTIndexByID(nv.TypeID, 0); r >= 0; r = FindSNVTIndexByID(nv.TypeID, r + 1))
             rows.push_back(r);
+        if (rows.empty() && nv.TypeID != 84)
+            WriteErrorLog("The type " + (nv.Type.empty() ? std::to_string(nv.TypeID) : nv.Type) +
+                          " of network variable " + nv.Name + " is missing from the SNVT list " + gSNVTFile +
+                          ": its bindings cannot be generated.");
         const auto suffix = [](const tSNVT& row) {
             const auto p = row.Name.find('.');
             return p == std::string::npos ? std::string() : row.Name.substr(p);

@@ -20,8 +20,11 @@ public:
 
 // The 65536 bytes: page data from 0, 0xFF fill, the initial data ending at
 // 0xEFFE, 0x00 at 0xEFFF, the bitmap data from 0xF000, 0xFF fill to the end.
-// Page and initial data that would overlap, or bitmap data beyond 4096 bytes,
-// fail with a FileTransferLayoutError that says which part is too long.
+// The page and bitmap parts count without the zero fill that rounds them up to
+// whole 128-byte blocks: the initial data may cover the page data's fill, and the
+// bitmap data's fill is cut at 0xFFFF. Page and initial data that would overlap
+// beyond that, or bitmap data beyond 4096 bytes, fail with a
+// FileTransferLayoutError that says which part is too long.
 std::string JoinFileTransferImage(const std::string& page, const std::string& init, const std::string& bitmap);
 
 // Reads "Page.bin", "init.bin" and "bitmap.bin" from the folder (a trailing

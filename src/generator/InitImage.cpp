@@ -328,10 +328,11 @@ std::string BuildInitImage() { return InitImageBuilder().Build(); }
 void ExportInit(const std::string& fileName) {
     TheUi().SetWaitCursor(true);
     const std::string image = BuildInitImage();
+    const std::string path = ReplaceExtension(fileName, ".bin");
     try {
-        WriteGeneratedFile(ReplaceExtension(fileName, ".bin"), image);
+        WriteGeneratedFile(path, image);
     } catch (const ProgramError& e) {
-        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, kErrorTitle);
+        MsgBox(e.Description() + "\r\n" + path, MsgButtons::OK, MsgIcon::None, kErrorTitle);
     }
     TheUi().SetWaitCursor(false);
 }

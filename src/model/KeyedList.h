@@ -53,6 +53,12 @@ public:
         if (position < 1 || position > Count()) RaiseMissingItem();
         Erase(static_cast<size_t>(position - 1));
     }
+    // Removes every item, and every key with it.
+    void clear() {
+        items_.clear();
+        keys_.clear();
+        index_.clear();
+    }
     long Count() const { return static_cast<long>(items_.size()); }
     bool empty() const { return items_.empty(); }
     const Ptr& front() const { return items_.front(); }

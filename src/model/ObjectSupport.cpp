@@ -33,6 +33,12 @@ double DefaultPreviewRandom() {
 std::function<double()> gPreviewRandom = DefaultPreviewRandom;
 }  // namespace
 
+std::string BlankControlChars(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
 void SetOnce(std::string& field, const std::string& value) {
     if (!field.empty()) {
         MsgBox("This ID is already in use");

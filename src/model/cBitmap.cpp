@@ -216,6 +216,8 @@ void cBitmap::Save(ItemFileWriter& file) {
     file.EndRecord();
 }
 
+void cBitmap::Name(const std::string& v) { name_ = BlankControlChars(v); }
+
 void cBitmap::Read(ItemFileReader& file) {
     // A failing step is passed over; reading never fails.
     auto step = [](auto&& fn) {
@@ -224,7 +226,7 @@ void cBitmap::Read(ItemFileReader& file) {
         } catch (const std::exception&) {
         }
     };
-    step([&] { name_ = file.ReadText(); });
+    step([&] { Name(file.ReadText()); });
     step([&] { x1_ = file.ReadInt(); });
     step([&] { y1_ = file.ReadInt(); });
     if (gFileVersion != "1.1" && gFileVersion != "1.2") {

@@ -44,7 +44,7 @@ public:
     void Export() override;
 
     std::string Name() const { return name_; }
-    void Name(const std::string& v) { name_ = v; }
+    void Name(const std::string& v);   // TAB, CR and LF become blanks
     int16_t XDim() const { return xdim_; }
     void XDim(int16_t v) { xdim_ = v; }
     int16_t YDim() const { return ydim_; }

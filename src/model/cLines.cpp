@@ -23,6 +23,11 @@ PageObjectPtr cLines::Item(long position) const { return objects_.At(position); 
 void cLines::Delete(const std::string& key) { objects_.Remove(key); }
 void cLines::Delete(long position) { objects_.Remove(position); }
 
+void cLines::Clear() {
+    objects_.clear();
+    counter_ = 0;
+}
+
 void cLines::Export() {
     if (aktZeit_ > 255) aktZeit_ = 255;
     x1_ = std::clamp<int16_t>(x1_, 0, gMaxX);

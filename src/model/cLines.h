@@ -33,6 +33,8 @@ public:
     PageObjectPtr Item(long position) const;
     void Delete(const std::string& key);
     void Delete(long position);
+    // Removes every object; the next object added gets ID "00001" again.
+    void Clear();
 
     auto begin() const { return objects_.begin(); }
     auto end() const { return objects_.end(); }

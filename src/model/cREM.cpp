@@ -1,5 +1,9 @@
 #include "model/cREM.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/EditorState.h"
 #include "model/ObjectSupport.h"
 #include "store/ItemFile.h"
 
@@ -17,7 +21,15 @@ void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; })
 
 std::string cREM::Text() { return GuardedGet("cREM:Text Property Get", text_); }
 void cREM::Text(const std::string& v) {
-    GuardMember("cREM:Text Property Let", [&] { text_ = v; box_.FollowText(text_.size()); });
+    GuardMember("cREM:Text Property Let", [&] {
+        text_ = BlankControlChars(v);
+        // A remark is never shown on the display: however long it is, its box ends
+        // at the largest coordinate instead of failing.
+        size_t length = text_.size();
+        if (gCharW > 0 && box_.x1 < INT16_MAX)
+            length = std::min(length, static_cast<size_t>((INT16_MAX - box_.x1) / gCharW));
+        box_.FollowText(length);
+    });
 }
 
 std::string cREM::Adresse() { return GuardedGet("cREM:Adresse Property Get", adresse_); }

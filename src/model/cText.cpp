@@ -28,7 +28,7 @@ void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; 
 
 std::string cText::Text() { return GuardedGet("cText:Text Property Get", text_); }
 void cText::Text(const std::string& v) {
-    GuardMember("cText:Text Property Let", [&] { text_ = v; box_.FollowText(text_.size()); });
+    GuardMember("cText:Text Property Let", [&] { text_ = BlankControlChars(v); box_.FollowText(text_.size()); });
 }
 
 std::string cText::Variable() { return GuardedGet("cText:Variable Property Get", variable_); }

@@ -1,7 +1,5 @@
 #include "platform/Clock.h"
 
-#include <thread>
-
 #include "platform/Platform.h"
 
 int16_t gTimeout = 0;
@@ -22,7 +20,8 @@ bool WaitTimeout(int start, int limit, const std::function<bool()>& done) {
 }
 
 void SteadyClock::LetEventsRun() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Wakes early when the port receives: a wait on an answer ends as it arrives.
+    ThePort().AwaitInput(5);
     const auto now = std::chrono::steady_clock::now();
     if (now - last_ >= std::chrono::seconds(1)) {
         last_ = now;

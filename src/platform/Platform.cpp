@@ -5,6 +5,13 @@ Platform& ThePlatform() {
     return platform;
 }
 
+namespace {
+int gShownMessages = 0;
+}
+
+int ShownMessageCount() { return gShownMessages; }
+
 MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+    ++gShownMessages;
     return TheUi().MsgBox(text, buttons, icon, title);
 }

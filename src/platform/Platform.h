@@ -30,3 +30,6 @@ inline const ProgramInfo& TheProgram() { return ThePlatform().info; }
 // Shows a message through the current Ui (shorthand used everywhere).
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
                  const std::string& title = "");
+// How many messages MsgBox has shown since the program started (the batch build
+// fails when any was shown during its run).
+int ShownMessageCount();

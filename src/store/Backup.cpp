@@ -1,14 +1,117 @@
 #include "store/Backup.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "generator/GeneratorState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "store/ItemFile.h"
 
 namespace fs = std::filesystem;
+
+struct ProjectSaveScope::Pending {
+    std::string path;
+    std::string scratch;
+    bool makeBackup = false;
+    bool hadFile = false;
+};
+
+namespace {
+
+ProjectSaveScope* gOpenScope = nullptr;
+bool gFlushToDisk = true;
+std::function<int(SaveStep, const std::string&)> gSaveFault;
+
+int InjectedFault(SaveStep step, const std::string& path) { return gSaveFault ? gSaveFault(step, path) : 0; }
+
+// What went wrong, in the user's words: the file and the cause.
+[[noreturn]] void RaiseSaveError(int32_t number, const std::string& what, const std::string& path, int error) {
+    throw ProgramError(number, "Morvelan",
+                       ErrorDescription(number) + "\r\n" + what + " " + path + ": " + std::strerror(error));
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// The scratch file of `path` with the bytes, on disk when this returns.
+void WriteScratch(const std::string& path, const std::string& scratch, const std::string& bytes) {
+    int error = InjectedFault(SaveStep::Write, path);
+    int fd = -1;
+    if (error == 0) {
+        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) error = errno;
+    }
+    if (fd < 0) {
+        std::error_code ec;
+        if (error == ENOENT && !fs::is_directory(FolderOfPath(path), ec))
+            RaiseSaveError(err::PathNotFound, "Cannot write", path, error);
+        RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
+    }
+    size_t done = 0;
+    while (error == 0 && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno != EINTR) error = errno;
+        } else {
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (error == 0) error = InjectedFault(SaveStep::Flush, path);
+    if (error == 0 && gFlushToDisk && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        RemoveQuietly(scratch);
+        RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
+    }
+}
+
+// The rename of the scratch file over the name.
+void PutInPlace(const std::string& path, const std::string& scratch) {
+    int error = InjectedFault(SaveStep::Rename, path);
+    if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        RemoveQuietly(scratch);
+        RaiseSaveError(err::PathFileAccess, "Cannot replace", path, error);
+    }
+}
+
+// Puts the renames of a folder on disk; a file system that cannot do that keeps
+// them in its own time.
+void FlushFolder(const std::string& folder) {
+    if (!gFlushToDisk) return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Undoes the rename of a committed file: its backup's content goes back under its
+// name (a file that had none is removed again).
+void RestoreFromBackup(const ProjectSaveScope::Pending& p) {
+    const std::string bak = p.path + ".Bak";
+    std::error_code ec;
+    if (!p.hadFile) {
+        fs::remove(p.path, ec);
+        return;
+    }
+    if (!p.makeBackup) return;
+    const std::string scratch = p.path + ".tmp~";
+    if (::link(bak.c_str(), scratch.c_str()) != 0) fs::copy_file(bak, scratch, fs::copy_options::overwrite_existing, ec);
+    if (!ec && ::rename(scratch.c_str(), p.path.c_str()) != 0) RemoveQuietly(scratch);
+}
+
+}  // namespace
 
 std::string BackupName(const std::string& path) { return path + ".Bak"; }
 
@@ -23,45 +126,40 @@ void CreateBakFile(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return;   // first save: no backup
     const std::string bak = BackupName(path);
-    if (fs::exists(fs::symlink_status(bak, ec))) {
-        // An existing backup is replaced; if that fails the caller reports it.
-        fs::remove(bak, ec);
-        if (ec) RaiseError(err::PathFileAccess);
-        fs::rename(path, bak, ec);
-        if (ec) RaiseError(err::PathFileAccess);
-        return;
+    int error = InjectedFault(SaveStep::Backup, bak);
+    if (error == 0 && ::unlink(bak.c_str()) != 0 && errno != ENOENT) error = errno;
+    if (error == 0 && ::link(path.c_str(), bak.c_str()) != 0) {
+        // No hard links here: a copy, complete on disk before the name is replaced.
+        fs::copy_file(path, bak, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            RemoveQuietly(bak);
+            error = ec.value();
+        } else if (const int fd = gFlushToDisk ? ::open(bak.c_str(), O_WRONLY | O_CLOEXEC) : -1; fd >= 0) {
+            if (::fsync(fd) != 0) error = errno;
+            ::close(fd);
+        }
     }
-    fs::rename(path, bak, ec);
-    if (ec) MsgBox(ErrorDescription(err::PathFileAccess), MsgButtons::OK);
+    if (error != 0) RaiseSaveError(err::PathFileAccess, "Cannot make the backup", bak, error);
 }
 
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup) {
     const std::string scratch = path + ".tmp~";
-    {
-        std::ofstream out = OpenFileForWriting(scratch, std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(scratch, ec);
-            RaiseError(err::PathFileAccess);
-        }
+    WriteScratch(path, scratch, bytes);
+    if (gOpenScope) {
+        std::error_code ec;
+        gOpenScope->pending_->push_back({path, scratch, makeBackup, fs::exists(fs::symlink_status(path, ec))});
+        return;
     }
     if (makeBackup) {
         try {
             CreateBakFile(path);
         } catch (...) {
-            std::error_code ec;
-            fs::remove(scratch, ec);
+            RemoveQuietly(scratch);
             throw;
         }
     }
-    std::error_code ec;
-    fs::rename(scratch, path, ec);
-    if (ec) {
-        fs::remove(scratch, ec);
-        RaiseError(err::PathFileAccess);
-    }
+    PutInPlace(path, scratch);
+    FlushFolder(FolderOfPath(path));
 }
 
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const std::string& bytes) {
@@ -73,3 +171,40 @@ std::string WriteProjectFile(const std::string& path, const std::string& ownFile
     WriteFileReplacing(path, bytes, true);
     return path;
 }
+
+ProjectSaveScope::ProjectSaveScope() : pending_(std::make_unique<std::vector<Pending>>()), outer_(gOpenScope) {
+    gOpenScope = this;
+}
+
+ProjectSaveScope::~ProjectSaveScope() {
+    for (const Pending& p : *pending_) RemoveQuietly(p.scratch);
+    gOpenScope = outer_;
+}
+
+void ProjectSaveScope::Commit() {
+    std::vector<Pending> pending;
+    pending.swap(*pending_);
+    gOpenScope = outer_;
+    size_t renamed = 0;
+    try {
+        for (const Pending& p : pending)
+            if (p.makeBackup) CreateBakFile(p.path);
+        std::set<std::string> folders;
+        for (const Pending& p : pending) {
+            PutInPlace(p.path, p.scratch);
+            ++renamed;
+            folders.insert(FolderOfPath(p.path));
+        }
+        for (const std::string& folder : folders) FlushFolder(folder);
+    } catch (...) {
+        for (size_t k = renamed; k < pending.size(); ++k) RemoveQuietly(pending[k].scratch);
+        // The files already replaced get their old content back from the backup,
+        // so the project stays one whole (old) project.
+        for (size_t k = 0; k < renamed; ++k) RestoreFromBackup(pending[k]);
+        throw;
+    }
+}
+
+void SetSaveFault(std::function<int(SaveStep, const std::string&)> fault) { gSaveFault = std::move(fault); }
+
+void SetFlushToDisk(bool flush) { gFlushToDisk = flush; }

@@ -1,26 +1,68 @@
 #pragma once
 // Backups and temporary copies of the project's own files (project file, variable
 // list, bitmap library), and the safe way of writing them.
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 // "plant.mvl" -> "plant.mvl.Bak"
 std::string BackupName(const std::string& path);
 // "plant.mvl" -> "plant.mv$" (the last character replaced); "" stays "".
 std::string TemporaryName(const std::string& path);
 
-// Renames the file to its backup name. A missing file makes no backup and shows
-// nothing; an existing backup is replaced (when that fails, the failure is thrown
-// as a ProgramError); any other failure is shown and the save goes on without backup.
+// Keeps the file's present content under its backup name, by a hard link or, where
+// the folder allows none, by a copy; the file itself stays in place. A missing file
+// makes no backup. An existing backup is replaced. Failures are thrown as a
+// ProgramError naming the backup file and the cause.
 void CreateBakFile(const std::string& path);
 
 // Writes one of the project's own files by the opening rule of the three writers:
 // - gTempSave clear: the bytes go to `path`; the old file there becomes its ".Bak".
 // - gTempSave set: the bytes go to TemporaryName(ownFile) instead, without backup.
-// The bytes are first written to a scratch file beside the target and renamed into
-// place only when complete, so a failed write never destroys the previous file.
 // Returns the path written; failures are thrown as ProgramError (75, 76).
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const std::string& bytes);
 
-// Writes bytes to a file through a scratch file beside it; with makeBackup the old
-// file is kept under its ".Bak" name, else it is replaced.
+// Writes bytes to a file so that its name holds either the old or the new content
+// at every moment: the bytes go to a scratch file beside it ("name.tmp~") that is
+// flushed to disk; with makeBackup the old content is kept as ".Bak" (CreateBakFile);
+// then the scratch file is renamed over the name and the folder is flushed.
+// While a ProjectSaveScope is open, the scratch file is written and flushed at once
+// but the backup and the rename wait for the scope's Commit. Failures are thrown as
+// a ProgramError whose description names the file and the cause.
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
+
+// The files of one project save, written together: each writer's scratch file is
+// kept until Commit, which makes the backups and then renames all of them. A scope
+// left without Commit (a writer failed) removes the scratch files, so every old file
+// stays as it was.
+class ProjectSaveScope {
+public:
+    ProjectSaveScope();
+    ~ProjectSaveScope();
+    ProjectSaveScope(const ProjectSaveScope&) = delete;
+    ProjectSaveScope& operator=(const ProjectSaveScope&) = delete;
+    // Throws a ProgramError naming the file and the cause; when a backup fails,
+    // nothing has been renamed yet.
+    void Commit();
+
+private:
+    friend void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
+
+public:
+    struct Pending;
+
+private:
+    std::unique_ptr<std::vector<Pending>> pending_;
+    ProjectSaveScope* outer_;
+};
+
+// The steps of a save, for tests that make one of them fail.
+enum class SaveStep { Write, Flush, Backup, Rename };
+// A test's fault: called before each step with the file concerned; a non-zero
+// errno value makes that step fail with it. An empty function removes it.
+void SetSaveFault(std::function<int(SaveStep, const std::string&)> fault);
+// Whether saves wait for the disk (fsync); on by default. Runs that write thousands
+// of throw-away files (fuzzing) turn it off.
+void SetFlushToDisk(bool flush);

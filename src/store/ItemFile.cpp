@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,6 +272,21 @@ bool ItemFileReader::ReadBool() {
     if (upper == "#TRUE#" || upper == "TRUE") return true;
     if (upper == "#FALSE#" || upper == "FALSE") return false;
     return NumberOf(item) != 0.0;
+}
+
+int ItemFileReader::LineAt(size_t pos) const {
+    int line = 1;
+    const size_t end = std::min(pos, data_.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
+int ItemFileReader::LastLine() const {
+    size_t last = data_.size();
+    while (last > 0 && (IsSpace(data_[last - 1]) || IsLineEnd(data_[last - 1]) || data_[last - 1] == '\x1A')) --last;
+    return last == 0 ? 0 : LineAt(last - 1);
 }
 
 std::string ItemFileReader::ReadLine() {

@@ -98,6 +98,10 @@ public:
     std::string ReadLine();
 
     size_t Position() const { return pos_; }
+    // The line (from 1) that holds the position; a CR LF counts as one line end.
+    int LineAt(size_t pos) const;
+    // The number of the last line that holds anything but blanks.
+    int LastLine() const;
 
 private:
     // An item as it stands in the data (a view into data_, valid while the

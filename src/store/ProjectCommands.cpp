@@ -163,9 +163,13 @@ bool ProjectNew() {
 
 bool OpenProjectFile(const std::string& path) {
     return Guarded([&] {
+        // All of the project is checked before any of it is taken over: a project
+        // that cannot be opened leaves the one open before as it was.
         ProjectFileReading reading(path, false);
-        if (!reading.Problem().empty()) {
-            MsgBox(reading.Problem());
+        std::string problem = reading.Problem();
+        if (problem.empty()) problem = VarListProblem(ExistingCompanionName(path, "lst"));
+        if (!problem.empty()) {
+            MsgBox(problem);
             return false;
         }
         gProjectFile = path;
@@ -200,15 +204,38 @@ bool OpenRecentFile(int index) {
     return ok;
 }
 
+namespace {
+
+// The three files of the project, replaced together: each is written to its flushed
+// scratch file first, and only when all three were written do the backups and the
+// renames follow. After the first failure nothing more is written and every old file
+// stays in place.
+bool SaveAllThree() {
+    bool ok = false;
+    {
+        ProjectSaveScope scope;
+        ok = SaveProjectFile(gProjectFile) && WriteVarList(gVarListFile) && SaveBitmapBibliothek(gBiblioFile);
+        if (ok) {
+            try {
+                scope.Commit();
+            } catch (const std::exception& e) {
+                MsgBox(FailureText(e));
+                ok = false;
+            }
+        }
+    }
+    if (!ok && !gTempSave) gSaved = false;   // what is in memory is on disk nowhere
+    return ok;
+}
+
+}  // namespace
+
 bool ProjectSave() {
     if (gProjectFile == "noname" || gProjectFile.empty()) return ProjectSaveAs();
     return Guarded([] {
         gVarListFile = CompanionName(gProjectFile, "lst");
         gBiblioFile = CompanionName(gProjectFile, "bib");
-        bool ok = SaveProjectFile(gProjectFile);
-        ok = WriteVarList(gVarListFile) && ok;
-        ok = SaveBitmapBibliothek(gBiblioFile) && ok;
-        return ok;
+        return SaveAllThree();
     });
 }
 
@@ -221,10 +248,8 @@ bool ProjectSaveAs() {
         gVarListFile = CompanionName(*path, "lst");
         gBiblioFile = CompanionName(*path, "bib");
         CallHook(TheProjectHooks().setCaption, "Morvelan - " + gProjectFile);
-        bool ok = SaveProjectFile(gProjectFile);
+        const bool ok = SaveAllThree();
         AddFileName(gProjectFile);
-        ok = WriteVarList(gVarListFile) && ok;
-        ok = SaveBitmapBibliothek(gBiblioFile) && ok;
         return ok;
     });
 }

@@ -123,12 +123,28 @@ public:
 
 private:
     void Report(const std::string& text);
+    // A message about the record that starts at `pos`, naming the file and its line.
+    void ReportRecord(const ItemFileReader& r, size_t pos, const std::string& text) {
+        Report(path_ + ", line " + std::to_string(r.LineAt(pos)) + ": " + text);
+    }
     // The file's bytes; false (with the message in `problem`) when it cannot be opened.
     bool Load(std::string& data, std::string& problem);
     void Prepare();
     // Reads the records into the staging fields; gFileVersion is the file's layout.
     void Parse(const std::string& data);
     std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
+    // What the pages and objects read would overflow when taken over ("" when nothing):
+    // the counters that number pages and objects stop at 32767.
+    std::string LimitProblem() const {
+        const size_t existing = merge_ && gPages ? static_cast<size_t>(gPages->Count()) : 0;
+        if (existing + pages_.size() > static_cast<size_t>(INT16_MAX))
+            return "The file " + path_ + " holds more pages than a project can (32767); the project was not changed.";
+        for (const StagedPage& p : pages_)
+            if (p.objects.size() > static_cast<size_t>(INT16_MAX))
+                return "The page \"" + p.name + "\" of " + path_ + " holds " + std::to_string(p.objects.size()) +
+                       " objects, more than a page can (32767); the project was not changed.";
+        return "";
+    }
     void ReadRecords(ItemFileReader& r, const std::string& data);
     void ReadPageLine(ItemFileReader& r);
     void ReadProjectRecord(ItemFileReader& r, bool withPoll);
@@ -172,6 +188,14 @@ void ProjectReader::Report(const std::string& text) {
 }
 
 namespace {
+// Whether the line from pos on holds an odd number of double quotes.
+bool UnclosedQuote(const std::string& data, size_t pos) {
+    bool open = false;
+    for (size_t i = pos; i < data.size() && data[i] != '\r' && data[i] != '\n'; ++i)
+        if (data[i] == '"') open = !open;
+    return open;
+}
+
 // After a failed record, the reading goes on at the start of the next line.
 void SkipRestOfLine(ItemFileReader& r, const std::string& data) {
     const size_t pos = r.Position();
@@ -247,11 +271,19 @@ void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
 
 void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
     while (!r.AtEnd()) {
+        const size_t start = r.Position();
+        // A quote not closed on its line ends there: that record is refused, and the
+        // next line is read as the next record, so one damage gives one message.
+        if (UnclosedQuote(data, start)) {
+            ReportRecord(r, start, "A quote is not closed on this line; the record was not read.");
+            r.ReadLine();
+            continue;
+        }
         std::string word;
         try {
             word = r.ReadText();
         } catch (const std::exception& e) {
-            Report(FailureText(e));
+            ReportRecord(r, start, FailureText(e));
             break;
         }
         if (word.empty()) continue;
@@ -267,11 +299,13 @@ void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
                 o->Read(r);
                 AddObject(word, o);
             } else {
-                Report("Error: " + word);
+                // A record of no known kind is dropped whole, its items unread.
+                ReportRecord(r, start, "Error: " + word);
+                SkipRestOfLine(r, data);
             }
         } catch (const std::exception& e) {
             // The record is dropped whole; the next line starts the next one.
-            Report(FailureText(e));
+            ReportRecord(r, start, FailureText(e));
             SkipRestOfLine(r, data);
         }
     }
@@ -414,7 +448,7 @@ std::string ProjectReader::Check() {
     parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
     dry_ = false;
-    return pages_.empty() ? NoPageProblem() : "";
+    return pages_.empty() ? NoPageProblem() : LimitProblem();
 }
 
 bool ProjectReader::Run() {
@@ -448,6 +482,13 @@ bool ProjectReader::Run() {
     if (!merge_ && pages_.empty()) {
         gFileVersion = previousVersion;
         Report(NoPageProblem());
+        reportSuppressed();
+        return false;
+    }
+    // Nothing is taken over that the project's counters could not number.
+    if (const std::string limit = LimitProblem(); !limit.empty()) {
+        gFileVersion = previousVersion;
+        Report(limit);
         reportSuppressed();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "store/Tables.h"
 
+#include <memory>
+
 #include "platform/Platform.h"
 
 std::array<tVariable, 2001> gVar;
@@ -23,12 +25,30 @@ int16_t gEnumCount = 0;
 int16_t gSchedulerCount = 0;
 int16_t gLogicCount = 0;
 
+namespace {
+// Every slot back to its first value, made anew in its place: far cheaper than
+// copying (or moving) a default value into each of thousands of slots. An
+// enumeration's 257 entry texts are emptied in place.
+template <class T, size_t N>
+void ClearEach(std::array<T, N>& table) {
+    for (T& slot : table) {
+        std::destroy_at(&slot);
+        std::construct_at(&slot);
+    }
+}
+}  // namespace
+
 void ClearDefinitionTables() {
-    gVar.fill(tVariable{});
-    gNV.fill(tNV{});
-    gEnum.fill(tEnum{});
-    gScheduler.fill(tScheduler{});
-    gLogic.fill(tLogic{});
+    ClearEach(gVar);
+    ClearEach(gNV);
+    for (tEnum& e : gEnum) {
+        e.Name.clear();
+        e.ID = e.MaxLen = e.MaxEntries = e.TextOffset = 0;
+        for (std::string& entry : e.Entry) entry.clear();
+        e.Cmt.clear();
+    }
+    ClearEach(gScheduler);
+    ClearEach(gLogic);
 }
 
 void ResetTables() {

@@ -54,12 +54,14 @@ struct tNV {
     std::string BindInfo;
     std::string SDString;
     std::string Init;
-    int16_t Polling = 0;
+    int32_t Polling = 0;    // seconds, 0 to 65000
     int16_t ScaleInc = 0;
     std::string Cmt;
     int16_t DeclIndex = 0;
 };
 
+// ClearDefinitionTables empties an enumeration field by field: a field added here
+// is to be cleared there as well.
 struct tEnum {
     std::string Name;
     int16_t ID = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 #include "editor/EditorState.h"
@@ -165,7 +166,7 @@ tNV ReadNV(ItemFileReader& r) {
     n.SDString = r.ReadText();
     n.Array = r.ReadInt();
     n.Init = r.ReadText();
-    n.Polling = r.ReadInt();
+    n.Polling = r.ReadLong();
     n.ScaleInc = r.ReadInt();
     n.Cmt = r.ReadText();
     return n;
@@ -199,6 +200,69 @@ int ItemsForCommas(int commas) {
     if (commas >= 18 && commas <= 21) return commas + 1;
     if (commas >= 10) return 17;
     return 9;
+}
+
+std::string FailureText(const std::exception& e) {
+    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
+    return e.what();
+}
+
+// The items of one line, split at the commas outside double-quoted texts, each
+// without the blanks around it.
+std::vector<std::string> SplitLine(const std::string& line) {
+    std::vector<std::string> items(1);
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted)
+            items.emplace_back();
+        else
+            items.back() += c;
+    }
+    for (std::string& item : items) {
+        const size_t first = item.find_first_not_of(" \t");
+        const size_t last = item.find_last_not_of(" \t");
+        item = first == std::string::npos ? std::string() : item.substr(first, last - first + 1);
+    }
+    return items;
+}
+
+bool IsQuotedText(const std::string& item) {
+    return item.size() >= 2 && item.front() == '"' && item.back() == '"' &&
+           item.find('"', 1) == item.size() - 1;
+}
+
+bool IsWholeNumber(const std::string& item) {
+    size_t i = !item.empty() && (item[0] == '-' || item[0] == '+') ? 1 : 0;
+    if (i >= item.size() || item.size() - i > 10) return false;
+    for (; i < item.size(); ++i)
+        if (item[i] < '0' || item[i] > '9') return false;
+    return true;
+}
+
+// The first line (from 1) that is not a record of the oldest layout (a quoted name,
+// five whole numbers, a quoted text, two whole numbers); 0 when every line is one.
+int OldLayoutProblemLine(const ItemFileReader& reader) {
+    ItemFileReader r = reader;
+    while (!r.AtEnd()) {
+        const size_t start = r.Position();
+        const std::string line = r.ReadLine();
+        if (line.find_first_not_of(" \t\x1A") == std::string::npos) continue;
+        const std::vector<std::string> items = SplitLine(line);
+        bool ok = items.size() == 9 && IsQuotedText(items[0]) && IsQuotedText(items[6]);
+        for (size_t k : {1, 2, 3, 4, 5, 7, 8}) ok = ok && IsWholeNumber(items[k]);
+        if (!ok) return r.LineAt(start);
+    }
+    return 0;
+}
+
+// The refusal of a list whose first line has the oldest layout's few commas but whose
+// lines are not all records of that layout; "" when they are.
+std::string OldLayoutProblem(const ItemFileReader& reader, const std::string& path) {
+    const int bad = OldLayoutProblemLine(reader);
+    if (bad == 0) return "";
+    return "The variable list " + path + " cannot be read: line " + std::to_string(bad) +
+           " is neither of the oldest layout nor of a later one. Nothing was changed.";
 }
 
 // Counts the records that did not fit and reports them once at the end.
@@ -520,7 +584,52 @@ void ReadVarListOld(const std::string& path) {
     ignored.Report();
 }
 
+std::string VarListProblem(const std::string& path) {
+    const std::string file = FindFileNoCase(path);
+    std::error_code ec;
+    if (file.empty() || fs::is_directory(file, ec)) return "";
+    try {
+        const ItemFileReader reader = ItemFileReader::FromFile(file);
+        if (reader.AtEnd()) return "";
+        ItemFileReader probe = reader;
+        if (ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine())) != 9) return "";
+        return OldLayoutProblem(reader, path);
+    } catch (const ProgramError& e) {
+        return "The variable list " + path + " cannot be read: " + e.Description();
+    }
+}
+
 void ReadVarList(const std::string& path, bool merge) {
+    // The file is read and its layout told before any table changes, so a file that
+    // is no variable list leaves the tables as they were.
+    const std::string file = FindFileNoCase(path);
+    std::error_code ec;
+    const bool missing = file.empty() || fs::is_directory(file, ec);
+    std::optional<ItemFileReader> reader;
+    int items = 22;
+    if (!missing) {
+        try {
+            reader.emplace(ItemFileReader::FromFile(file));
+        } catch (const ProgramError& e) {
+            ReaderMessage("The variable list " + path + " cannot be read: " + e.Description());
+            return;
+        }
+        if (!reader->AtEnd()) {
+            ItemFileReader probe = *reader;
+            items = ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine()));
+        }
+        if (items == 9 && !merge) {
+            if (const std::string problem = OldLayoutProblem(*reader, path); !problem.empty()) {
+                ReaderMessage(problem, MsgIcon::Exclamation);
+                return;
+            }
+            ClearDefinitionTables();
+            gProject.MaxArrayBuffers = 10;
+            ReadVarListOld(file);
+            return;
+        }
+    }
+
     std::unordered_set<std::string> notedVars, notedEnums, notedNVs;
     int nextVar = 0, nextNV = 0, nextLogic = 0;
     if (!merge) {
@@ -559,37 +668,32 @@ void ReadVarList(const std::string& path, bool merge) {
         ignored.Report();
     };
 
-    const std::string file = FindFileNoCase(path);
-    std::error_code ec;
-    if (file.empty() || fs::is_directory(file, ec)) {
+    if (missing) {
         ReaderMessage("File: " + path + " not found !", MsgIcon::Information, "File not found");
         finish();
         return;
     }
+    if (items == 9) {
+        ReaderMessage("The variable list " + path + " has the oldest layout and cannot be merged.",
+                      MsgIcon::Exclamation);
+        finish();
+        return;
+    }
 
+    ItemFileReader& r = *reader;
+    int blocksEnded = 0;      // the five blocks each end with their trailer
+    size_t recordStart = 0;   // where the record being read begins
+    const auto next = [&] {
+        recordStart = r.Position();
+        return !r.AtEnd();
+    };
     try {
-        ItemFileReader r = ItemFileReader::FromFile(file);
-        int items = 22;
-        if (!r.AtEnd()) {
-            ItemFileReader probe = r;
-            items = ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine()));
-        }
-        if (items == 9) {
-            if (merge) {
-                ReaderMessage("The variable list " + path + " has the oldest layout and cannot be merged.",
-                              MsgIcon::Exclamation);
-                finish();
-                return;
-            }
-            ReadVarListOld(file);
-            return;
-        }
 
         // Block 1: variables.
         AddressPlacer placer;
-        while (!r.AtEnd()) {
+        while (next()) {
             tVariable v = ReadVariable(r, items);
-            if (v.Name == EndOfBlock) break;
+            if (v.Name == EndOfBlock && ++blocksEnded) break;
             NormalizeRead(v);
             if (notedVars.count(v.Name)) {
                 if (!merge) {
@@ -622,9 +726,9 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 2: enumerations, one record per entry.
-        while (!r.AtEnd()) {
+        while (blocksEnded == 1 && next()) {
             const EnumRecord e = ReadEnum(r);
-            if (e.name == EndOfBlock) break;
+            if (e.name == EndOfBlock && ++blocksEnded) break;
             if (e.name.empty() || StartsWithAt(e.name)) continue;
             if (notedEnums.count(e.name)) {
                 // Kept as it is; the list's variables of that type use the existing one.
@@ -665,9 +769,9 @@ void ReadVarList(const std::string& path, bool merge) {
         gEnumCount = NamedCount(gEnum, MaxEnums);
 
         // Block 3: network variables.
-        while (!r.AtEnd()) {
+        while (blocksEnded == 2 && next()) {
             tNV n = ReadNV(r);
-            if (n.Name == EndOfBlock) break;
+            if (n.Name == EndOfBlock && ++blocksEnded) break;
             if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
             if (nextNV >= MaxNVSlots) {
                 ignored.Add("network variable");
@@ -677,11 +781,11 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 4: schedulers, by their number.
-        while (!r.AtEnd()) {
+        while (blocksEnded == 3 && next()) {
             tScheduler s;
             s.Name = r.ReadText();
             for (size_t k = 0; k < 4; ++k) s.Variable[k] = r.ReadText();
-            if (s.Name == EndOfBlock) break;
+            if (s.Name == EndOfBlock && ++blocksEnded) break;
             const int number = SchedulerNumber(s.Name);
             if (number < 1) continue;
             if (number > MaxSchedulers) {
@@ -695,19 +799,24 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 5: logic, compare and calc operations.
-        while (!r.AtEnd()) {
+        while (blocksEnded == 4 && next()) {
             tLogic l = ReadLogic(r);
-            if (l.Name == EndOfBlock) break;
+            if (l.Name == EndOfBlock && ++blocksEnded) break;
             if (nextLogic >= MaxLogics) {
                 ignored.Add("logic");
                 continue;
             }
             gLogic[static_cast<size_t>(nextLogic++)] = std::move(l);
         }
-    } catch (const ProgramError& e) {
-        ReaderMessage(e.Description());
+        // The writer always ends the list with the fifth trailer; a list without it
+        // was cut short. What was read is kept, and the user is told.
+        if (blocksEnded < 5 && r.LastLine() > 0)
+            ReaderMessage("The variable list " + path + " ends early after line " + std::to_string(r.LastLine()) +
+                              ": what follows it is missing.",
+                          MsgIcon::Exclamation);
     } catch (const std::exception& e) {
-        ReaderMessage(e.what());
+        ReaderMessage("The variable list " + path + ", line " + std::to_string(r.LineAt(recordStart)) + ": " +
+                      FailureText(e));
     }
     finish();
 }

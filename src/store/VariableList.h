@@ -39,8 +39,16 @@ bool WriteVarList(const std::string& path);
 // Init.ini come first); with merge the list's definitions are added, keeping those
 // of the same name already present. The layout is told by the commas of the first
 // line (outside quoted texts); a list of the oldest layout goes to ReadVarListOld
-// (and is refused for a merge). Messages are not shown while gCmdLine is set.
+// (and is refused for a merge) when all its lines are records of that layout; any
+// other is refused with a message and changes no table. A list without the fifth
+// trailer is kept as far as it was read and reported as ending early. Messages name
+// the file and the line; they are not shown while gCmdLine is set.
 void ReadVarList(const std::string& path, bool merge);
+
+// "" when ReadVarList (without merge) would take the list in, else the message it
+// would show when refusing it (bytes of no layout, a file that cannot be read). A
+// missing list, or one cut short, is no refusal. Shows nothing itself.
+std::string VarListProblem(const std::string& path);
 
 // Reads "Init.ini" (from the folder of `path` when there is one there, else from
 // the program's folder, else the built-in predefined variables) into gVar from

@@ -26,10 +26,11 @@ TEST(DefinitionTrees, TreeKeyOfATypeAndOfAnEnumeration) {
 }
 
 TEST(DefinitionTrees, SnvtTypeListGroupsMemberRows) {
-    // A plain type between member rows leaves the group; another type's members end it.
+    // A structured type is listed once, at its first member row, however its rows
+    // are interrupted.
     SetSnvtRows(0, {{1, "SNVT_a", "x"}, {2, "SNVT_b.m1", "x"}, {2, "SNVT_b.m2", "x"}, {3, "SNVT_c", "x"},
                     {2, "SNVT_b.m3", "x"}, {4, "SNVT_d.m1", "x"}, {2, "SNVT_b.m4", "x"}});
-    EXPECT_EQ(SNVTTypeNames(), (std::vector<std::string>{"SNVT_a", "SNVT_b", "SNVT_c", "SNVT_d", "SNVT_b"}));
+    EXPECT_EQ(SNVTTypeNames(), (std::vector<std::string>{"SNVT_a", "SNVT_b", "SNVT_c", "SNVT_d"}));
 }
 
 TEST(DefinitionTrees, SchedulerKeys) {
@@ -73,19 +74,21 @@ TEST(VariablesPageRules, DestinationEntries) {
 
 TEST(CalculationsPageRules, CloseUpMovesSelectedEntries) {
     std::array<SourceBox, 8> boxes{};
-    boxes[1] = {"A", true};
-    boxes[4] = {"B", true};
+    boxes[1] = {"A"};
+    boxes[4] = {"B"};
     EXPECT_EQ(CloseUpSources(boxes), 2);
     EXPECT_EQ(boxes[0].text, "A");
     EXPECT_EQ(boxes[1].text, "B");
     for (int i = 2; i < 8; ++i) EXPECT_EQ(boxes[i].text, "");
 
-    // A text that is no entry of its list is lost when it moves.
-    std::array<SourceBox, 8> stale{};
-    stale[1] = {"Gone", false};
-    stale[2] = {"C", true};
-    EXPECT_EQ(CloseUpSources(stale), 1);
-    EXPECT_EQ(stale[0].text, "C");
+    // A typed text that is no entry of its list moves with its box.
+    std::array<SourceBox, 8> typed{};
+    typed[1] = {"Typed"};
+    typed[3] = {"C"};
+    EXPECT_EQ(CloseUpSources(typed), 2);
+    EXPECT_EQ(typed[0].text, "Typed");
+    EXPECT_EQ(typed[1].text, "C");
+    EXPECT_EQ(typed[2].text, "");
     EXPECT_EQ(KindOfOperation(true, 9), KindCalc);
     EXPECT_EQ(OperationEntryOf(true, 9), 3);
     EXPECT_EQ(KindOfOperation(false, 3), KindCompare);
@@ -108,19 +111,36 @@ TEST(NetworkVariablesPageRules, StoreKeepsArraysInRange) {
     v.name = "nviA";
     v.type = "SNVT_a";
     v.init = "0";
-    v.poll = "40000";   // more than the record holds
+    v.poll = "65000";   // the whole range the check allows is stored
     v.array = "63";
     tNV r;
     r.Polling = 7;
-    const auto failures = StoreNVPage(v, r);
-    EXPECT_EQ(failures.size(), 1u);
-    EXPECT_EQ(r.Polling, 7);
+    EXPECT_TRUE(StoreNVPage(v, r).empty());
+    EXPECT_EQ(r.Polling, 65000);
     EXPECT_EQ(r.Array, 1);
     v.array = "12";
     v.poll = "30";
     EXPECT_TRUE(StoreNVPage(v, r).empty());
     EXPECT_EQ(r.Array, 12);
     EXPECT_EQ(r.Polling, 30);
+}
+
+TEST(NetworkVariablesPageRules, CheckNamesTheFirstFieldThatFails) {
+    struct Case {
+        const char* array;
+        const char* poll;
+        const char* field;   // "" = passes
+    };
+    for (const Case& c : {Case{"1", "", ""}, Case{"62", "65000", ""}, Case{"0", "0", "txtSNVTArray"},
+                          Case{"", "0", "txtSNVTArray"}, Case{"abc", "0", "txtSNVTArray"},
+                          Case{"2", "65001", "txtSNVTPoll"}, Case{"2", "-1", "txtSNVTPoll"},
+                          Case{"2", "x", "txtSNVTPoll"}}) {
+        NVPageValues v;
+        v.array = c.array;
+        v.poll = c.poll;
+        const auto problem = CheckNVPage(v);
+        EXPECT_EQ(problem ? problem->field : "", c.field) << c.array << " " << c.poll;
+    }
 }
 
 TEST(SnvtOptionWords, BindInfoReadAndWritten) {

@@ -533,11 +533,11 @@ TEST(DefinitionWindow, SchedulerNewTargetAndDelete) {
     EXPECT_EQ(gScheduler[0].Name, "");
     EXPECT_EQ(gSchedulerCount, 0);
     EXPECT_TRUE(w.treeTimer->Keys().empty());
-    // Delete with nothing left asks with an empty name and changes nothing.
-    TestUi().answers = {MsgResult::Yes};
-    w.cmdTimerDelete->click();
-    EXPECT_EQ(TestUi().Texts().back(), "Do you really want to delete the  ?");
-    EXPECT_EQ(gSchedulerCount, 0);
+    // Nothing left to delete or update: only New.
+    EXPECT_FALSE(w.cmdTimerDelete->isEnabled());
+    EXPECT_FALSE(w.cmdTimerUpdate->isEnabled());
+    EXPECT_FALSE(w.cboVariable[0]->isEnabled());
+    EXPECT_TRUE(w.cmdTimerNew->isEnabled());
 }
 
 TEST(DefinitionWindow, VariableTypeChangeMovesItsNodeAndDeleteRemovesIt) {

@@ -40,10 +40,11 @@ TEST(NewVariable, CreatesInFirstFreeSlotAndReinitialisesByName) {
     EXPECT_EQ(v.Comment, "c");
     EXPECT_EQ(v.MemoryLocation, 1);
     EXPECT_EQ(v.SavingCycle, 0);
-    // What New does not write stays in the slot.
-    EXPECT_EQ(v.Adresse, 77);
-    EXPECT_EQ(v.Bereich, "0..9");
-    EXPECT_TRUE(v.NoPropagate);
+    // A free slot keeps nothing of its deleted variable (a predefined one's fixed
+    // address would make the new variable predefined).
+    EXPECT_EQ(v.Adresse, 0);
+    EXPECT_EQ(v.Bereich, "");
+    EXPECT_FALSE(v.NoPropagate);
     EXPECT_EQ(gVarCount, 2);
 
     // Again under the same name: the same slot, new values.
@@ -72,11 +73,22 @@ TEST(NewVariable, TypeNamesAndFailures) {
     EXPECT_EQ(gVar[e].Laenge, 7);
     EXPECT_EQ(gVar[e].Bytes, 2);
     EXPECT_EQ(gVar[NewVariable("P", "Password", "", "", 1, 0, 0, 1, "", 0)].Typ, 17);
+    // An enumeration named like a type (read from an old list) does not take its place.
+    gEnum[0].Name = "Float";
+    gEnum[0].ID = 42;
+    EXPECT_EQ(gVar[NewVariable("F", "Float", "", "", 1, 0, 0, 1, "", 0)].Typ, 8);
+    gEnum[0] = tEnum{};
 
-    // An unknown or empty type name keeps the slot's type and length.
+    // An unknown or empty type name: a free slot starts cleared, a slot bearing
+    // the name keeps its type and length.
     gVar[5].Typ = 4;
     gVar[5].Laenge = 3;
     for (int i = 2; i < 5; ++i) gVar[i].Name = "x" + std::to_string(i);
+    EXPECT_EQ(NewVariable("Keep", "", "", "", 1, 0, 0, 1, "", 0), 5);
+    EXPECT_EQ(gVar[5].Typ, 0);
+    EXPECT_EQ(gVar[5].Laenge, 0);
+    gVar[5].Typ = 4;
+    gVar[5].Laenge = 3;
     EXPECT_EQ(NewVariable("Keep", "", "", "", 1, 0, 0, 1, "", 0), 5);
     EXPECT_EQ(gVar[5].Typ, 4);
     EXPECT_EQ(gVar[5].Laenge, 3);
@@ -303,9 +315,10 @@ TEST(RenameVarInPages, RenamesEveryBoundMemberAndCounts) {
     bitmap->Variable("Var1");
     gPages->Item(2L)->Add(bitmap);
 
-    EXPECT_EQ(RenameVarInPages("Var1", "New"), 3 + 7 + 7);
+    // A text field's Adresse is the page it links to, never a variable.
+    EXPECT_EQ(RenameVarInPages("Var1", "New"), 2 + 7 + 7);
     EXPECT_EQ(text->Variable(), "New");
-    EXPECT_EQ(text->Adresse(), "New");
+    EXPECT_EQ(text->Adresse(), "Var1");
     EXPECT_EQ(text->Zeitber(), "New");
     EXPECT_EQ(other->Variable(), "Var12");
     EXPECT_EQ(other->Zeitber(), "Constant");

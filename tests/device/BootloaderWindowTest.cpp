@@ -1,5 +1,7 @@
 // The bootloader dialog against the simulated display's chip bootloader.
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -169,4 +171,18 @@ TEST_F(BootloaderWindowTest, RunBeforeConnectSendsNothing) {
     d.cmdRun->click();
     EXPECT_EQ(display.log.size(), before);
     EXPECT_TRUE(TestUi().messages.empty());
+}
+
+TEST_F(BootloaderWindowTest, EnterInAFieldDoesNotConnect) {
+    frmBootloader d;
+    d.show();
+    for (QLineEdit* field : d.findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || !field->isEnabled()) continue;
+        field->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_TRUE(port->writes.empty());
+    EXPECT_EQ(d.cmdConnect->text().toStdString(), "Connect");
+    for (QPushButton* b : d.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault() || b->autoDefault());
 }

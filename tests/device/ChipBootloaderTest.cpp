@@ -134,12 +134,14 @@ TEST_F(BootTest, StartBootloaderOnADirectLine) {
     EXPECT_TRUE(OpenComPortHex());
     EXPECT_TRUE(AutoBauding());
 
-    // With the bootloader known to run nothing is sent.
+    // A bootloader found over a modem counts for nothing on the direct line: the
+    // service command goes out again.
     gBootActive = true;
     port->Close();
     port->writes.clear();
     StartBootloader();
-    EXPECT_TRUE(port->writes.empty());
+    EXPECT_FALSE(gBootActive);
+    EXPECT_EQ(port->writes, std::vector<std::string>{"6:~%.0F@\r"});
     EXPECT_FALSE(port->IsOpen());
 }
 
@@ -197,8 +199,12 @@ TEST(HexFile, ReadsDataRecordsIntoTheImage) {
              Case{"comment\n:020000040001F9\n:02001000ab0241\n", "0010-0011", "", 0},
              // A bad checksum skips its record; reading goes on.
              Case{":020010000102EC\r:020020000102DB\r", "0020-0021", "", 1},
-             // Records of any order; a record starting below HexHigh does not raise it.
+             // Records of any order; the range ends at the last byte of any record.
              Case{":040020001122334432\n:04001E00AABBCCDDD0\n", "001E-0023", "", 0},
+             // A record overlapping the one before raises the end to its own tail.
+             Case{":04001E00AABBCCDDD0\n:040020001122334432\n", "001E-0023", "", 0},
+             // A data record without data changes nothing.
+             Case{":020010000102EB\n:00003000D0\n", "0010-0011", "", 0},
          }) {
         SCOPED_TRACE(c.text);
         TestUi().messages.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,4 +81,12 @@ TEST(CommPortWindow, CancelChangesNothing) {
     EXPECT_EQ(gCommPort, 4);
     EXPECT_EQ(gModemInit, "");
     EXPECT_EQ(Stored("Port"), "<none>");
+}
+
+TEST(CommPortWindow, ShowsTheDeviceEachPortOpens) {
+    TheSettings().SaveSetting("Comm", "Device2", "/dev/ttyACM7");
+    frmCommPort d;
+    EXPECT_EQ(Child<QLabel>(d, "lblDevice(0)")->text().toStdString(), SerialDeviceName(1));
+    EXPECT_EQ(Child<QLabel>(d, "lblDevice(1)")->text().toStdString(), "/dev/ttyACM7");
+    EXPECT_EQ(Child<QRadioButton>(d, "optComm(1)")->text().toStdString(), "COM 2");
 }

@@ -52,7 +52,7 @@ TEST_F(DeviceTest, ReadDataUsesTheCallersPortAndLeavesItOpen) {
     EXPECT_TRUE(port->IsOpen());
     display.silent = true;
     EXPECT_EQ(ReadData(5, 0x123, 3, false), "");
-    EXPECT_EQ(TestClock().ticks, 11);
+    EXPECT_EQ(TestClock().ticks, 11 + 2);   // 30 below 20, then a full quiet tick
     EXPECT_TRUE(MessageTexts().empty());
     EXPECT_TRUE(port->IsOpen());
 }
@@ -96,13 +96,19 @@ TEST_F(DeviceTest, WriteDataRunsTheHandshakeAtTheKnownRate) {
     EXPECT_FALSE(port->IsOpen());
 }
 
-TEST_F(DeviceTest, ASilentWriteEndsWithoutAMessage) {
+TEST_F(DeviceTest, ASilentWriteSaysThatNoDeviceAnswered) {
     gVerbindung = 1;
     gConnected = true;
     display.silent = true;
     WriteVariable(1, 2, 1, "A");
     EXPECT_EQ(TestClock().ticks, 6);   // 25 below 20
-    EXPECT_TRUE(MessageTexts().empty());
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"No Tavrolux via serial-interface connected"});
+    EXPECT_EQ(TestUi().messages[0].title, "Variable writing");
+    // The silent modem line is hung up: the next command dials afresh.
+    EXPECT_EQ(port->breaks, 1);
+    EXPECT_EQ(port->writes.back(), "ATH\r\n");
+    EXPECT_FALSE(gConnected);
+    EXPECT_FALSE(port->IsOpen());
 }
 
 TEST_F(DeviceTest, InitTavroluxClearsTheTwoWordsAndResets) {

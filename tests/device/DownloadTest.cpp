@@ -1,7 +1,9 @@
 // The project download against the simulated display: the frames, their places,
 // NAK and resend, Cancel, the modem line and the failure path.
 #include "DeviceTestSupport.h"
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "platform/ProgramError.h"
@@ -116,11 +118,25 @@ TEST_F(DownloadTest, ANakIsAnsweredWithTheSameFrame) {
     EXPECT_FALSE(view.checksumError);   // hidden by the next XON
 }
 
-TEST_F(DownloadTest, ChecksumErrorStaysVisibleUntilTheNextXon) {
-    display.nakFrames = {14};   // the bitmap part's last frame: nothing follows it
+TEST_F(DownloadTest, TheLastFrameOfEachPartIsAwaitedAndRepeatedOnNak) {
+    // Frames as received: page 1-3 (3 refused, 4 its repeat), init 5-12 (12
+    // refused, 13 its repeat), bitmap 14-16 (16 refused, 17 its repeat).
+    display.nakFrames = {3, 12, 16};
     SendProject(-1);
-    EXPECT_EQ(FrameAddresses().back(), "nak F100");
-    EXPECT_EQ(display.endFrames, 1);
+    const auto frames = FrameAddresses();
+    ASSERT_EQ(frames.size(), 17u);
+    EXPECT_EQ(frames[2], "nak 0100");
+    EXPECT_EQ(frames[3], "frame 0100");
+    EXPECT_EQ(frames[11], "nak EF80");
+    EXPECT_EQ(frames[12], "frame EF80");
+    EXPECT_EQ(frames[15], "nak F100");
+    EXPECT_EQ(frames[16], "frame F100");
+    EXPECT_EQ(display.log[display.log.size() - 3], "end");   // only after the repeat was taken
+    EXPECT_EQ(display.flash.substr(0, 300), page);
+    EXPECT_EQ(display.flash.substr(0xEFFF - 1000, 1000), init);
+    EXPECT_EQ(display.flash.substr(0xF000, 256), bitmap);
+    EXPECT_FALSE(view.checksumError);   // hidden by the XON that took the repeat
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(DownloadTest, CancelEndsEveryPartAndStillSendsTheEndFrame) {
@@ -138,20 +154,21 @@ TEST_F(DownloadTest, CancelEndsEveryPartAndStillSendsTheEndFrame) {
     EXPECT_EQ(display.endFrames, 1);
     EXPECT_EQ(display.resets, 2);   // the closing sequence runs in full
     EXPECT_TRUE(view.menus);
-    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled"});
 }
 
-TEST_F(DownloadTest, ASilentDeviceCostsEveryWaitOnce) {
+TEST_F(DownloadTest, WithoutADeviceNothingIsGeneratedOrSent) {
     display.silent = true;
-    SendProject(-1);
-    // Version request (three probes, 40 below 20), reset (20 below 10), the restart
-    // (8 below 1), the first waits of the three parts (120, 60 and 30 below 10), the
-    // closing sequence (3 below 1, reset, 3 below 1).
-    EXPECT_EQ(TestClock().ticks, 9 + 21 + 11 + 8 + 111 + 51 + 21 + 3 + 11 + 3);
+    SendProject(0);
+    // The version request (three probes, 12 below 10, then "V", 40 below 20) and nothing more.
+    EXPECT_EQ(TestClock().ticks, 9 + 21);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"No Tavrolux via serial-interface connected"});
-    EXPECT_EQ(port->writes.back(), "\x11");   // the closing reset's handshake
-    EXPECT_NE(std::find(port->writes.begin(), port->writes.end(), "M" + std::string(133, '\0')), port->writes.end());
+    EXPECT_EQ(port->writes, (std::vector<std::string>{"\x11", "\x11", "\x11", "V"}));
+    EXPECT_EQ(ReadFileBytes(work + "init.bin"), init);   // no generation either
     EXPECT_TRUE(view.menus);
+    EXPECT_TRUE(view.linkTree);
+    EXPECT_FALSE(view.panel);
+    EXPECT_FALSE(port->IsOpen());
 }
 
 TEST_F(DownloadTest, OlderDevicesGetNoPrefixAndTheSmallDisplay64ByteFrames) {
@@ -220,32 +237,49 @@ TEST_F(DownloadTest, ANeverSavedProjectIsNotSent) {
     EXPECT_TRUE(view.calls.empty());
 }
 
-TEST_F(DownloadTest, AMissingPartEndsTheDownloadThroughTheFailurePath) {
-    std::filesystem::remove(work + "init.bin");
-    SendProject(-1);
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "File not found");
-    EXPECT_EQ(display.resets, 1);   // no closing reset
-    EXPECT_EQ(display.endFrames, 0);
-    EXPECT_FALSE(view.panel);
-    EXPECT_TRUE(view.linkTree);
-    EXPECT_TRUE(view.menus);
-    EXPECT_FALSE(port->IsOpen());
-}
-
-TEST_F(DownloadTest, AFullBitmapPartEndsAtTheImagesEnd) {
-    bitmap = Pattern(4096, 4);
-    WriteFileBytes(work + "bitmap.bin", bitmap);
-    SendProject(-1);
-    EXPECT_EQ(display.flash.substr(0xF000), bitmap);
-    EXPECT_EQ(FrameAddresses().back(), "frame FF80");
-    EXPECT_EQ(display.endFrames, 1);
-    EXPECT_TRUE(MessageTexts().empty());
-
-    WriteFileBytes(work + "bitmap.bin", Pattern(4097, 4));   // one byte too many
-    SendProject(-1);
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "The data of bitmap.bin reach beyond the device's 64 KB");
+TEST_F(DownloadTest, PartsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
+    struct Case {
+        const char* name;
+        std::string pageBytes, initBytes, bitmapBytes;
+        bool removeInit;
+        std::string message;
+    };
+    const std::string missing = "File not found: " + work + "init.bin";
+    const std::vector<Case> cases = {
+        {"init.bin removed", page, init, bitmap, true, missing},
+        {"pages over the initial data", Pattern(50000, 1), Pattern(20000, 2), bitmap, false,
+         "The page data (Page.bin, 50000 bytes) reach the initial data at address A180: the project does not fit the device."},
+        {"pages up to the initial data's first frame", Pattern(0xA17F, 1), Pattern(20000, 2), bitmap, false, ""},
+        {"initial data too long", page, Pattern(61440, 2), bitmap, false, "init.bin is too long for the device (61440 bytes)"},
+        {"initial data of 0xEFFF bytes", "", Pattern(0xEFFF, 2), bitmap, false, "init.bin is too long for the device (61439 bytes)"},
+        {"bitmaps one byte too long", page, init, Pattern(4097, 3), false,
+         "bitmap.bin holds 4097 bytes; the device takes at most 4096 bytes of bitmaps."},
+        {"bitmaps with their block padding", page, init, Pattern(4096, 3) + std::string(128, '\0'), false, ""},
+        {"padding of 129 bytes", page, init, Pattern(4096, 3) + std::string(129, '\0'), false,
+         "bitmap.bin holds 4225 bytes; the device takes at most 4096 bytes of bitmaps."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        auto p = InstallFakePort(&d);
+        TestUi().messages.clear();
+        WriteFileBytes(work + "Page.bin", c.pageBytes);
+        WriteFileBytes(work + "init.bin", c.initBytes);
+        WriteFileBytes(work + "bitmap.bin", c.bitmapBytes);
+        if (c.removeInit) std::filesystem::remove(work + "init.bin");
+        SendProject(-1);
+        if (c.message.empty()) {
+            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_EQ(d.endFrames, 1);
+            EXPECT_EQ(d.flash.substr(0xF000, std::min<size_t>(c.bitmapBytes.size(), 4096)), c.bitmapBytes.substr(0, 4096));
+            continue;
+        }
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(p->writes.empty());
+        EXPECT_TRUE(view.menus);
+        EXPECT_TRUE(view.linkTree);
+        EXPECT_FALSE(view.panel);
+    }
 }
 
 TEST_F(DownloadTest, LoggedErrorsAreAnnouncedAtTheEnd) {
@@ -292,4 +326,93 @@ TEST_F(DownloadTest, AStoppedGenerationSendsNothing) {
     EXPECT_TRUE(view.linkTree);
     EXPECT_FALSE(view.panel);
     EXPECT_EQ(TestUi().waitCursor, 0);
+}
+
+TEST_F(DownloadTest, InjectedFaultsEndTheDownloadWithAMessageNamingPartAndAddress) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedDisplay&, FakeSerialPort&)> fault;
+        std::string message;     // "" for a download that succeeds
+        size_t dataFrames;       // data frames written (repeats included)
+        bool endFrame;
+    };
+    const auto dataFrames = [](const FakeSerialPort& p) {
+        size_t n = 0;
+        for (const std::string& w : p.writes) n += w.size() == 134 && w != EndFrame("M", 128);
+        return n;
+    };
+    const std::vector<Case> cases = {
+        {"silence after frame 3", [](SimulatedDisplay& d, FakeSerialPort&) { d.silentAfterFrames = 3; },
+         "No answer from the device to init.bin at address EC00. The download was ended.", 4, true},
+        {"endless NAK", [](SimulatedDisplay& d, FakeSerialPort&) { d.nakEveryFrame = true; },
+         "The device refused Page.bin at address 0000 10 times. The download was ended.", 10, true},
+        {"a byte dropped from frame 2", [](SimulatedDisplay& d, FakeSerialPort&) { d.dropFrames = {2}; },
+         "No answer from the device to Page.bin at address 0080. The download was ended.", 2, true},
+        {"a byte corrupted in frame 5", [](SimulatedDisplay& d, FakeSerialPort&) { d.corruptFrames = {5}; }, "", 15, true},
+        {"the adapter pulled after frame 2",
+         [&](SimulatedDisplay&, FakeSerialPort& p) {
+             p.afterWrite = [&p, &dataFrames] {
+                 if (dataFrames(p) == 2) p.Vanish();
+             };
+         },
+         "The port /dev/ttyS1 is no longer available", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        auto p = InstallFakePort(&d);
+        RecordingView v;
+        SetDeviceView(&v);
+        TestUi().messages.clear();
+        c.fault(d, *p);
+        SendProject(-1);
+        p->afterWrite = nullptr;
+        EXPECT_EQ(dataFrames(*p), c.dataFrames);
+        const bool ended = std::find(p->writes.begin(), p->writes.end(), EndFrame("M", 128)) != p->writes.end();
+        EXPECT_EQ(ended, c.endFrame);
+        if (c.message.empty()) {
+            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_EQ(d.flash.substr(0, 300), page);
+            EXPECT_EQ(d.flash.substr(0xEFFF - 1000, 1000), init);
+            EXPECT_EQ(d.flash.substr(0xF000, 256), bitmap);
+        } else {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
+        }
+        EXPECT_TRUE(v.menus);
+        EXPECT_TRUE(v.linkTree);
+        EXPECT_FALSE(v.panel);
+        EXPECT_FALSE(p->IsOpen());
+        SetDeviceView(&view);
+    }
+}
+
+TEST_F(DownloadTest, AModemThatLosesItsCarrierEndsTheDownloadAtOnce) {
+    display.modem = true;
+    display.carrierLostAtFrame = 4;
+    gVerbindung = 1;
+    gPhone = "0815";
+    SendProject(-1);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The modem connection was lost while sending init.bin at address EC00."});
+    EXPECT_EQ(display.frames.size(), 4u);   // the fourth is answered by the modem alone
+    EXPECT_EQ(std::find(port->writes.begin(), port->writes.end(), EndFrame("M", 128)), port->writes.end());
+    EXPECT_EQ(display.log.back(), "hangup");
+    EXPECT_FALSE(gConnected);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(view.menus);
+}
+
+TEST_F(DownloadTest, AModemWhoseCarrierDropsEndsTheDownloadAtOnce) {
+    display.modem = true;
+    gVerbindung = 1;
+    port->carrier = 1;
+    size_t frames = 0;
+    port->afterWrite = [&] {
+        if (port->writes.back().size() == 134 && ++frames == 2) port->carrier = 0;
+    };
+    SendProject(-1);
+    port->afterWrite = nullptr;
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The modem connection was lost while sending Page.bin at address 0080."});
+    EXPECT_EQ(frames, 2u);
+    EXPECT_EQ(display.log.back(), "hangup");
+    EXPECT_FALSE(gConnected);
 }

@@ -59,9 +59,12 @@ TEST_F(ModemTest, FailedConnectionsShowOneMessageAndClose) {
         d.dialAnswer = c.dial;
         auto p = InstallFakePort(&d);
         TestUi().messages.clear();
+        gBootActive = true;
         const int before = TestClock().ticks;
         ModemConnect();
         EXPECT_FALSE(gConnected);
+        EXPECT_FALSE(gBootActive);
+        EXPECT_EQ(p->writes.back(), "ATH\r\n");   // the modem is told to hang up
         EXPECT_FALSE(p->IsOpen());
         ASSERT_EQ(TestUi().messages.size(), 1u);
         EXPECT_EQ(TestUi().messages[0].text, "Keine Modemverbindung");
@@ -141,7 +144,16 @@ TEST_F(CardTest, RefusedOrUnansweredWritesShowTheMessage) {
 TEST_F(CardTest, ASilentCardCostsSixTries) {
     display.cardSilent = true;
     EXPECT_EQ(ReadDataMMC(0x200000, 64, false), "");
-    EXPECT_EQ(TestClock().ticks, 6);
+    // Each try waits a full tick (30 below 29), then the line must stay quiet for one.
+    EXPECT_EQ(TestClock().ticks, 6 * (2 + 2));
     EXPECT_EQ(port->writes.size(), 1u + 6u);
     EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(CardTest, EachHalfOfACardWriteIsJudged) {
+    display.refuseCardWrites = {2};   // the second 32 bytes are refused
+    WriteDataMMC(0x1000, 40, std::string(40, 'x'));
+    EXPECT_EQ(port->writes.size(), 1u + 2u);
+    ASSERT_EQ(MessageTexts(), std::vector<std::string>{"Error in datatransfer !"});
+    EXPECT_EQ(TestUi().messages[0].title, "Variable writing");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 
 #include "DeviceTestSupport.h"
 #include "platform/qt/QtSerialPort.h"
+#include "device/MemoryImages.h"
 #include "store/ProjectState.h"
 
 namespace {
@@ -22,13 +24,13 @@ public:
     void SetPortNumber(int) override {}
 };
 
-// A clock that passes real time: a pass sleeps a millisecond, a tick is 200
-// passes, so the waits end in a fifth of their seconds.
+// A clock that passes real time: a pass sleeps a millisecond, a tick is 100
+// passes, so the waits end in about a tenth of their seconds.
 class QuickClock : public Clock {
 public:
     void LetEventsRun() override {
         usleep(1000);
-        if (++passes_ % 200 == 0) TickTimeout();
+        if (++passes_ % 100 == 0) TickTimeout();
     }
 
 private:
@@ -37,10 +39,12 @@ private:
 
 // The simulated display on the master side of a pseudo-terminal, run by a
 // thread of its own: what the program sends reaches the display, the display's
-// answers go back.
+// answers go back, and its own time passes a tick every 100 ms. It can hang up
+// the line (the adapter pulled out) once a number of frames has come.
 class PtyDisplay {
 public:
-    explicit PtyDisplay(SimulatedDisplay& display) : display_(display) {
+    explicit PtyDisplay(SimulatedDisplay& display, int hangUpAfterFrames = -1)
+        : display_(display), hangUpAfterFrames_(hangUpAfterFrames) {
         char name[256] = {};
         if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
         termios t{};
@@ -51,8 +55,7 @@ public:
         thread_ = std::thread([this] { Run(); });
     }
     ~PtyDisplay() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+        Stop();
         if (master_ >= 0) close(master_);
         if (slave_ >= 0) close(slave_);
     }
@@ -63,18 +66,37 @@ public:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
+    // Everything the display received (read after Stop).
+    const std::string& Received() const { return received_; }
 
 private:
     void Run() {
         FakeSerialPort sink;   // collects the display's answers
+        auto lastTick = std::chrono::steady_clock::now();
         while (!stop_) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastTick >= std::chrono::milliseconds(100)) {
+                lastTick = now;
+                display_.Tick(sink);
+            }
             pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
-            char buf[512];
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0) continue;
-            // (The line's rate cannot be told reliably from this side: the display takes any.)
-            display_.Receive(std::string(buf, static_cast<size_t>(n)), 0, sink);
+            if (poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
+                char buf[512];
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n > 0) {
+                    received_.append(buf, static_cast<size_t>(n));
+                    // (The line's rate cannot be told reliably from this side: the display takes any.)
+                    display_.Receive(std::string(buf, static_cast<size_t>(n)), 0, sink);
+                }
+            }
+            if (hangUpAfterFrames_ >= 0 && display_.frames.size() >= static_cast<size_t>(hangUpAfterFrames_)) {
+                // The line goes away: both ends of the pseudo-terminal are shut.
+                close(master_);
+                master_ = -1;
+                close(slave_);
+                slave_ = -1;
+                return;
+            }
             size_t done = 0;
             while (done < sink.input.size()) {
                 const ssize_t w = ::write(master_, sink.input.data() + done, sink.input.size() - done);
@@ -86,12 +108,34 @@ private:
     }
 
     SimulatedDisplay& display_;
+    int hangUpAfterFrames_;
     int master_ = -1;
     int slave_ = -1;
     std::string slaveName_;
+    std::string received_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
 };
+
+// A "Last Data" download of small parts: Page.bin 200 bytes (frames 0000 and
+// 0080), init.bin 100 bytes (EF80), bitmap.bin 64 bytes (F000).
+struct SmallProject {
+    std::string page = std::string(200, 'P'), init = std::string(100, 'I'), bitmap = std::string(64, 'B');
+    SmallProject() {
+        const std::string work = TempDir() + "/";
+        gWorkDir = work;
+        gProjectFile = work + "p.mvl";
+        WriteFileBytes(work + "Page.bin", page);
+        WriteFileBytes(work + "init.bin", init);
+        WriteFileBytes(work + "bitmap.bin", bitmap);
+    }
+};
+
+std::string Log(const SimulatedDisplay& display) {
+    std::string log;
+    for (const auto& e : display.log) log += e + "|";
+    return log;
+}
 
 }  // namespace
 
@@ -129,5 +173,126 @@ TEST(PseudoTerminal, CommandsAndDownloadOverTheRealPort) {
     for (const auto& e : display.log) log += e + "|";
     EXPECT_EQ(display.endFrames, 1) << log;
     EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST(PseudoTerminal, DownloadFaultsOverTheRealPort) {
+    struct Case {
+        const char* name;
+        std::function<void(SimulatedDisplay&)> fault;
+        int hangUpAfterFrames;
+        std::string message;   // "" for a download that succeeds
+        std::string lastFrame; // the last data frame the display took in
+        int endFrames;
+    };
+    const std::vector<Case> cases = {
+        {"silence after frame 2", [](SimulatedDisplay& d) { d.silentAfterFrames = 2; }, -1,
+         "No answer from the device to init.bin at address EF80. The download was ended.", "frame 0080", 0},
+        {"NAK on the last frame of each part", [](SimulatedDisplay& d) { d.nakFrames = {2, 4, 6}; }, -1, "",
+         "frame F000", 1},
+        {"endless NAK", [](SimulatedDisplay& d) { d.nakEveryFrame = true; }, -1,
+         "The device refused Page.bin at address 0000 10 times. The download was ended.", "nak 0000", 1},
+        {"a byte dropped from frame 2", [](SimulatedDisplay& d) { d.dropFrames = {2}; }, -1,
+         "No answer from the device to Page.bin at address 0080. The download was ended.", "nak 0080", 0},   // the end frame completes the short frame
+        {"a byte corrupted in frame 3", [](SimulatedDisplay& d) { d.corruptFrames = {3}; }, -1, "", "frame F000", 1},
+        {"the line gone after frame 2", [](SimulatedDisplay&) {}, 2, "gone", "frame 0080", 0},
+        {"no device", [](SimulatedDisplay& d) { d.silent = true; }, -1, "No Tavrolux via serial-interface connected", "",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay display;
+        display.baud = 0;
+        display.restartTicks = 0;
+        c.fault(display);
+        PtyDisplay line(display, c.hangUpAfterFrames);
+        ASSERT_TRUE(line.Ok());
+        auto port = std::make_shared<PtyPort>();
+        port->SetPortName(line.SlaveName());
+        ThePlatform().serial = port;
+        ThePlatform().clock = std::make_shared<QuickClock>();
+        RecordingView view;
+        SetDeviceView(&view);
+        TestUi().messages.clear();
+        SmallProject project;
+        SendProject(-1);
+        line.Stop();
+        SetDeviceView(nullptr);
+        std::string last;
+        for (const auto& e : display.log)
+            if (e.rfind("frame ", 0) == 0 || e.rfind("nak ", 0) == 0) last = e;
+        EXPECT_EQ(last, c.lastFrame) << Log(display);
+        EXPECT_EQ(display.endFrames, c.endFrames) << Log(display);
+        if (c.message.empty()) {
+            EXPECT_TRUE(TestUi().Texts().empty());
+            EXPECT_EQ(display.flash.substr(0, 200), project.page);
+            EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), project.init);
+            EXPECT_EQ(display.flash.substr(0xF000, 64), project.bitmap);
+        } else if (c.message == "gone") {
+            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The port " + line.SlaveName() + " is no longer available"});
+        } else {
+            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{c.message});
+        }
+        // The end frame goes out unless the line is gone or there was nothing to end.
+        const bool endSent = line.Received().find("M" + std::string(133, '\0')) != std::string::npos;
+        EXPECT_EQ(endSent, c.message != "gone" && c.lastFrame != "") << c.name;
+        EXPECT_TRUE(view.menus);
+        EXPECT_FALSE(view.panel);
+        EXPECT_FALSE(port->IsOpen());
+    }
+}
+
+TEST(PseudoTerminal, AModemThatDropsTheCarrierEndsTheDownload) {
+    SimulatedDisplay display;
+    display.baud = 0;
+    display.restartTicks = 0;
+    display.modem = true;
+    display.dialTicks = 1;
+    display.carrierLostAtFrame = 3;
+    PtyDisplay line(display);
+    ASSERT_TRUE(line.Ok());
+    auto port = std::make_shared<PtyPort>();
+    port->SetPortName(line.SlaveName());
+    ThePlatform().serial = port;
+    ThePlatform().clock = std::make_shared<QuickClock>();
+    gVerbindung = 1;
+    SmallProject project;
+    SendProject(-1);
+    line.Stop();
+    EXPECT_EQ(TestUi().Texts(),
+              std::vector<std::string>{"The modem connection was lost while sending init.bin at address EF80."});
+    EXPECT_EQ(display.log.back(), "hangup") << Log(display);
+    EXPECT_EQ(display.endFrames, 0);
+    EXPECT_FALSE(gConnected);
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST(PseudoTerminal, ImagesAreByteExactAtTheRealTickLength) {
+    SimulatedDisplay display;
+    display.baud = 0;
+    std::string card, flash;
+    for (int i = 0; i < 8 * 128; ++i) {
+        display.card[0x200000 + i] = static_cast<uint8_t>(i * 31 + 7);
+        card += static_cast<char>(i * 31 + 7);
+    }
+    for (int i = 0; i < 65536; ++i) flash += static_cast<char>((i * 17) >> 3);
+    display.Poke(0x80000, flash);
+    PtyDisplay line(display);
+    ASSERT_TRUE(line.Ok());
+    auto port = std::make_shared<PtyPort>();
+    port->SetPortName(line.SlaveName());
+    ThePlatform().serial = port;
+    ThePlatform().clock = std::make_shared<SteadyClock>();   // one tick a second
+    gBaud = "57600";
+    const std::string dir = TempDir();
+    TestUi().files = {dir + "/logger.bin", dir + "/flash.bin"};
+    int chunks = 0;
+    EXPECT_EQ(SaveCardImage(CardImageKind::Logger, [&] { return chunks >= 8; }, [&](const std::string&) { ++chunks; }),
+              ImageOutcome::Ended);
+    EXPECT_EQ(ReadFileBytes(dir + "/logger.bin"), card);
+    EXPECT_EQ(SaveMemoryImage(MemoryImageKind::Flash, [](const std::string&) {}), ImageOutcome::Complete);
+    line.Stop();
+    EXPECT_EQ(ReadFileBytes(dir + "/flash.bin"), flash);
+    EXPECT_TRUE(TestUi().Texts().empty());
     EXPECT_FALSE(port->IsOpen());
 }

@@ -87,3 +87,49 @@ TEST_F(DeviceTest, MenuLockGoesThroughTheView) {
     EnableMenus();
     EXPECT_TRUE(view.menus);
 }
+
+TEST_F(DeviceTest, PortNumbersOpenTheSettingThenTheSystemsPortsThenTheClassicName) {
+    const std::vector<std::string> system = {"/dev/ttyS0", "/dev/ttyUSB1", "/dev/ttyS1", "/dev/ttyACM0", "/dev/ttyUSB0"};
+    EXPECT_EQ(OrderedSerialDevices(system),
+              (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS0", "/dev/ttyS1"}));
+    struct Case {
+        int port;
+        std::string configured;
+        std::vector<std::string> system;
+        std::string device;
+    };
+    for (const Case& c : {Case{1, "/dev/serial/by-id/usb-FTDI", system, "/dev/serial/by-id/usb-FTDI"},
+                          Case{1, "", system, "/dev/ttyACM0"}, Case{4, "", system, "/dev/ttyS0"},
+                          Case{3, "", {"/dev/ttyUSB0"}, "/dev/ttyS2"}, Case{2, "", {}, "/dev/ttyS1"}}) {
+        SCOPED_TRACE(c.port);
+        EXPECT_EQ(SerialDeviceName(c.port, c.configured, c.system), c.device);
+    }
+    // Through the program's port and the per-user setting.
+    port->systemDevices = {"/dev/ttyS0", "/dev/ttyUSB0"};
+    port->SetPortNumber(1);
+    EXPECT_EQ(port->PortName(), "/dev/ttyUSB0");
+    TheSettings().SaveSetting("Comm", "Device1", "/dev/ttyACM3");
+    port->SetPortNumber(1);
+    EXPECT_EQ(port->PortName(), "/dev/ttyACM3");
+    port->SetPortNumber(3);
+    EXPECT_EQ(port->PortName(), "/dev/ttyS2");
+}
+
+TEST_F(DeviceTest, APortThatWentAwayFailsEveryAccessAndNamesItsDevice) {
+    port->Open();
+    port->Vanish();
+    for (const std::function<void()>& access : std::vector<std::function<void()>>{
+             [&] { port->Read(); }, [&] { port->ReadByte(); }, [&] { port->BytesWaiting(); },
+             [&] { port->Write("x"); }}) {
+        try {
+            access();
+            ADD_FAILURE() << "no failure";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Description(), "The port /dev/ttyS1 is no longer available");
+        }
+    }
+    // A wait on it ends at once with the failure shown once.
+    gBaud = "9600";
+    EXPECT_EQ(ReadData(1, 0, 4, false), "");
+    EXPECT_EQ(TestClock().ticks, 0);
+}

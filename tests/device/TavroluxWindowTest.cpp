@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <set>
 
 #include "DeviceTestSupport.h"
 #include "device/DeviceInfo.h"
@@ -250,9 +251,9 @@ TEST_F(TavroluxWindowTest, ImageOfADeviceThatStopsAnsweringNeverShiftsBytes) {
     int reads = 0;
     // The device answers the first three chunks, then falls silent.
     display.Poke(0x20000, std::string(64 * 3, 'd'));
-    EXPECT_FALSE(SaveMemoryImage(MemoryImageKind::DataFlash, [&](const std::string&) {
+    EXPECT_EQ(SaveMemoryImage(MemoryImageKind::DataFlash, [&](const std::string&) {
         if (++reads >= 3) display.silent = true;
-    }));
+    }), ImageOutcome::Ended);
     EXPECT_EQ(ReadFileBytes(path), std::string(64 * 3, 'd'));
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
     EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Critical);
@@ -345,15 +346,11 @@ TEST_F(TavroluxWindowTest, CloseHangsUpAModemConnectionOnly) {
     EXPECT_EQ(port->breaks, 1);
 }
 
-TEST_F(TavroluxWindowTest, ChunkNeverDeliveredKeepsTheCardImageOnItUntilCloseCancelsIt) {
+TEST_F(TavroluxWindowTest, ChunkNeverDeliveredEndsTheCardImageAfterThreeRecoveries) {
     const std::string path = TempDir() + "/card.bin";
     TestUi().files = {path};
     display.cardSilent = true;
     frmTavrolux d;
-    int ticks = 0;
-    TestClock().onTick.push_back([&] {
-        if (++ticks == 30) d.cmdClose->click();   // during the run: cancels, closes afterwards
-    });
     d.cmdReadMMCAll->click();
     EXPECT_EQ(ReadFileBytes(path), "");
     int on = 0, off = 0;
@@ -361,17 +358,17 @@ TEST_F(TavroluxWindowTest, ChunkNeverDeliveredKeepsTheCardImageOnItUntilCloseCan
         on += entry == "MMC1";
         off += entry == "MMC0";
     }
-    EXPECT_GE(on, 2);          // left and re-entered card mode for the same chunk
-    EXPECT_EQ(off, on);        // and left it at the end
+    EXPECT_EQ(on, 4);          // entered, then left and re-entered three times for the same chunk
+    EXPECT_EQ(off, on);        // and left at the end
     EXPECT_EQ(display.log.back(), "MMC0");
     for (const std::string& entry : display.log) {
         if (entry.rfind("or", 0) == 0) {
             EXPECT_EQ(entry, "or<800000000");   // always the first chunk
         }
     }
-    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
     EXPECT_FALSE(port->IsOpen());
-    EXPECT_TRUE(TestUi().Texts().empty());
+    EXPECT_TRUE(d.cmdReadMMCAll->isEnabled());
 }
 
 TEST_F(TavroluxWindowTest, CardImageOnAnOpenModemLineEndsWithThePortsMessage) {
@@ -384,4 +381,152 @@ TEST_F(TavroluxWindowTest, CardImageOnAnOpenModemLineEndsWithThePortsMessage) {
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Port already open"});
     EXPECT_EQ(ReadFileBytes(path), "");
     EXPECT_TRUE(display.log.empty());
+}
+
+TEST_F(TavroluxWindowTest, LateChunkAnswersNeverLandAtTheWrongOffset) {
+    // Card images: answers that come a tick late, one that comes after the try
+    // gave up, and a card that is always too late.
+    std::string card;
+    for (int i = 0; i < 4 * 128; ++i) {
+        display.card[0x200000 + i] = static_cast<uint8_t>(i * 13 + 5);
+        card += static_cast<char>(i * 13 + 5);
+    }
+    struct Case {
+        const char* name;
+        int lateTicks;
+        std::set<int> lateReads;
+        bool complete;
+    };
+    for (const Case& c : {Case{"a tick late", 1, {}, true}, Case{"chunk 2 after its try", 3, {2}, true},
+                          Case{"always too late", 6, {}, false}}) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        d.card = display.card;
+        d.lateTicks = c.lateTicks;
+        d.lateReads = c.lateReads;
+        auto p = InstallFakePort(&d);
+        TestUi().messages.clear();
+        const std::string path = TempDir() + "/logger.bin";
+        TestUi().files = {path};
+        int chunks = 0;
+        const ImageOutcome outcome =
+            SaveCardImage(CardImageKind::Logger, [&] { return chunks >= 4; }, [&](const std::string&) { ++chunks; });
+        const std::string image = ReadFileBytes(path);
+        EXPECT_EQ(image, card.substr(0, image.size()));   // never a chunk at a wrong place
+        if (c.complete) {
+            EXPECT_EQ(image, card);
+            EXPECT_TRUE(TestUi().Texts().empty());
+        } else {
+            EXPECT_EQ(outcome, ImageOutcome::Ended);
+            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
+        }
+        EXPECT_FALSE(p->IsOpen());
+    }
+}
+
+TEST_F(TavroluxWindowTest, ALateMemoryChunkIsReadAgainAndCancelEndsTheImage) {
+    gVersion = 1;
+    std::string data;
+    for (int i = 0; i < 5 * 64; ++i) data += static_cast<char>(i * 7 + 1);
+    display.Poke(0x20000, data);
+    display.lateTicks = 12;   // beyond the 30-below-20 wait
+    display.lateReads = {2};
+    const std::string path = TempDir() + "/data.bin";
+    TestUi().files = {path};
+    int chunks = 0;
+    EXPECT_EQ(SaveMemoryImage(MemoryImageKind::DataFlash, [&](const std::string&) { ++chunks; },
+                              [&] { return chunks >= 5; }),
+              ImageOutcome::Ended);
+    EXPECT_EQ(ReadFileBytes(path), data);
+    EXPECT_TRUE(TestUi().Texts().empty());
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST_F(TavroluxWindowTest, PresenceTestsOfAnImageStartAtTheRateFoundLast) {
+    display.baud = 57600;
+    const std::string path = TempDir() + "/flash.bin";
+    TestUi().files = {path};
+    int chunks = 0;
+    SaveMemoryImage(MemoryImageKind::Flash, [&](const std::string&) { ++chunks; }, [&] { return chunks >= 3; });
+    // The first chunk's presence test searched (9600, then 57600); the later ones
+    // found the device at once.
+    int probes = 0;
+    for (size_t i = 0; i < port->writes.size(); ++i)
+        if (port->writes[i] == "\x11") {
+            ++probes;
+            if (probes > 2) {
+                EXPECT_EQ(port->settingsAtWrite[i], "57600,n,8,1");
+            }
+        }
+    EXPECT_EQ(probes, 2 + 2);
+    EXPECT_EQ(ReadFileBytes(path).size(), 3u * 128);
+}
+
+TEST_F(TavroluxWindowTest, ReadAllStopsAtTheFirstImageThatFails) {
+    const std::string dir = TempDir();
+    TestUi().files = {dir + "/flash.bin", dir + "/ram.bin", dir + "/data.bin"};
+    display.silent = true;
+    frmTavrolux d;
+    d.cmdReadImage->click();
+    EXPECT_EQ(TestUi().fileDialogs.size(), 1u);
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error in Datatransmission"});
+    EXPECT_TRUE(d.cmdCancelImage->isHidden());
+    EXPECT_TRUE(d.cmdReadImage->isEnabled());
+}
+
+TEST_F(TavroluxWindowTest, EnterInAFieldNeverResetsOrStartsAnExchange) {
+    frmTavrolux d;
+    d.show();
+    d.txtStart->setText("1000");
+    d.txtBytes->setText("4");
+    d.cmdReadData->click();   // a button that had the focus must not become the default
+    port->writes.clear();
+    display.log.clear();
+    for (QLineEdit* field : d.findChildren<QLineEdit*>()) {
+        if (!field->isVisible() || !field->isEnabled()) continue;
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        Type(field, "\r");
+    }
+    EXPECT_TRUE(display.log.empty());
+    EXPECT_TRUE(port->writes.empty());
+    for (QPushButton* b : d.findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault() || b->autoDefault());
+}
+
+TEST_F(TavroluxWindowTest, AnAdapterPulledDuringAnImageIsReportedOnce) {
+    struct Case {
+        const char* name;
+        std::function<ImageOutcome()> image;
+        std::string path;
+        std::string kept;
+    };
+    const std::string dir = TempDir();
+    std::string logger;
+    for (int i = 0; i < 128; ++i) logger += static_cast<char>(i);
+    for (const Case& c : {Case{"card",
+                               [] {
+                                   return SaveCardImage(CardImageKind::Logger, [] { return false; },
+                                                        [](const std::string&) {});
+                               },
+                               dir + "/logger.bin", logger},
+                          Case{"memory", [] { return SaveMemoryImage(MemoryImageKind::Flash, [](const std::string&) {}); },
+                               dir + "/flash.bin", std::string(128, 'f')}}) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        for (int i = 0; i < 256; ++i) d.card[0x200000 + i] = static_cast<uint8_t>(i);
+        d.Poke(0x80000, std::string(256, 'f'));
+        auto p = InstallFakePort(&d);
+        TestUi().messages.clear();
+        TestUi().files = {c.path};
+        int reads = 0;
+        p->afterWrite = [&] {
+            const std::string& w = p->writes.back();
+            if ((w.rfind("or", 0) == 0 || w[0] == 'R') && ++reads == 2) p->Vanish();
+        };
+        EXPECT_EQ(c.image(), ImageOutcome::Ended);
+        p->afterWrite = nullptr;
+        EXPECT_EQ(ReadFileBytes(c.path), c.kept);
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The port /dev/ttyS1 is no longer available"});
+        EXPECT_FALSE(p->IsOpen());
+    }
 }

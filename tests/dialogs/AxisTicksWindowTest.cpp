@@ -144,7 +144,7 @@ TEST(AxisTicksDialog, TickBoxesTakeSpacingsTheDiagramCanStore) {
     for (const char* bad : {"123456", "300"}) {
         d.txtTicks[1]->setText(bad);
         d.txtTicks_LostFocus(1);
-        EXPECT_EQ(TestUi().messages.back().text, "Wrong value") << bad;
+        EXPECT_EQ(TestUi().messages.back().text, "Wrong value\n\rThe spacing has to be between 0 and 255") << bad;
     }
     // "Ok" with a spacing that does not fit refuses and writes nothing.
     TestUi().messages.clear();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "DialogsTestSupport.h"
 #include "dialogs/ObjectProperties.h"
 #include "support/TestEnvironment.h"
@@ -226,7 +229,7 @@ TEST(ApplyProperties, GraphSettingsFromTheOptionGroups) {
     in.xy = {"10", "10", "100", "60"};
     in.var1 = "Level";
     in.maximum = "Constant";
-    in.maxNumber = "1000000";
+    in.maxNumber = "65535";
     in.minimum = "Low";
     in.minNumber = "0..10";   // a range text: its leading number
     in.zeitNumber = "2.5";    // halves go to the even neighbour
@@ -247,7 +250,7 @@ TEST(ApplyProperties, GraphSettingsFromTheOptionGroups) {
     EXPECT_TRUE(bar->LineTyp());
     EXPECT_EQ(bar->Variable(), "Level");
     EXPECT_EQ(bar->Maximum(), "Constant");
-    EXPECT_EQ(bar->Max(), 1000000);
+    EXPECT_EQ(bar->Max(), 65535);
     EXPECT_EQ(bar->Minimum(), "Low");
     EXPECT_EQ(bar->Min(), 0);
     EXPECT_EQ(bar->iZeit(), 2);
@@ -297,15 +300,97 @@ TEST(SelectionIndex, RenumberingKeepsTheTextFieldsInSequence) {
     RenumberIndex(3, 1, 4);
     EXPECT_EQ(indices(), (std::vector<int>{2, 4, 3, 1}));
 
-    // A field without an index counts as 16: fields from the new index up move on,
-    // those above 16 stay.
+    // A field without an index comes from behind every index: all fields from
+    // the new index up move on, also those above 16.
     for (int i = 0; i < 3; ++i) f[static_cast<size_t>(i)]->Index(static_cast<int16_t>(i + 1));
     f[3]->Index(20);
     auto fresh = AddTextField(0, 64, "N");
     fresh->Index(2);
     RenumberIndex(0, 2, std::stoi(fresh->ID()));
-    EXPECT_EQ(indices(), (std::vector<int>{1, 3, 4, 20}));
+    EXPECT_EQ(indices(), (std::vector<int>{1, 3, 4, 21}));
     EXPECT_EQ(fresh->Index(), 2);
+}
+
+TEST(SelectionIndex, MoreThanSixteenIndexedFieldsNeverShareAnIndex) {
+    StartEditor(0);
+    for (int i = 1; i <= 20; ++i) AddTextField(0, 0, "T")->Index(static_cast<int16_t>(i));
+    auto fresh = AddTextField(0, 8, "N");
+    PaintObjectInput in = TextInput("0", "8", "N", 0, "");
+    in.index = "5";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::None);
+    std::vector<int> indices;
+    for (const PageObjectPtr& o : *gPage) indices.push_back(std::dynamic_pointer_cast<cText>(o)->Index());
+    std::sort(indices.begin(), indices.end());
+    std::vector<int> expected(21);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(indices, expected);
+    EXPECT_EQ(fresh->Index(), 5);
+}
+
+TEST(ApplyProperties, ValuesTheDeviceRecordCannotHoldAreRefusedWithTheRange) {
+    StartEditor(0);
+    auto graph = AddGraph(9, 3, 10, 10, 100, 60);
+    graph->Max(7);
+    graph->Min(3);
+    PaintObjectInput in;
+    in.xy = {"10", "10", "100", "60"};
+    in.maximum = in.minimum = "Constant";
+    in.maxNumber = "100";
+    in.minNumber = "0";
+    const std::string message = "Wrong value\n\rA constant has to be between -32768 and 65535";
+    struct Case {
+        const char* max;
+        const char* min;
+        PaintField refused;
+    };
+    const Case cases[] = {
+        {"65536", "0", PaintField::Max},   {"100", "-32769", PaintField::Min},
+        {"100", "-65536", PaintField::Min}, {"-40000", "0", PaintField::Max},
+    };
+    for (const Case& c : cases) {
+        TestUi().messages.clear();
+        in.maxNumber = c.max;
+        in.minNumber = c.min;
+        EXPECT_EQ(ApplyPaintObject(in), c.refused) << c.max << " " << c.min;
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_EQ(TestUi().messages[0].text, message);
+        EXPECT_EQ(graph->Max(), 7);
+        EXPECT_EQ(graph->Min(), 3);
+    }
+    in.maxNumber = "65535";
+    in.minNumber = "-32768";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::None);
+    EXPECT_EQ(graph->Max(), 65535);
+    EXPECT_EQ(graph->Min(), -32768);
+
+    // A diagram's constant period and number of values go out as two bytes.
+    auto diagram = AddGraph(8, 0, 10, 10, 100, 60);
+    in.zeit = in.anzahl = "Constant";
+    in.zeitNumber = "-300";
+    in.anzahlNumber = "10";
+    TestUi().messages.clear();
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::Zeit);
+    in.zeitNumber = "5";
+    in.anzahlNumber = "-1";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::Anzahl);
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[1].text, "Wrong value\n\rA constant has to be between 0 and 32767");
+    in.anzahlNumber = "32767";
+    EXPECT_EQ(ApplyPaintObject(in), PaintField::None);
+    EXPECT_EQ(diagram->iAnzahl(), 32767);
+}
+
+TEST(ApplyProperties, AFullWidthTextIsStoredAtXOne0) {
+    StartEditor(0);   // the large display: 30 characters fill it
+    auto field = AddTextField(8, 8, "Old");
+    const std::string full(30, 'x');
+    EXPECT_EQ(FitTextX(0, 30), -1);
+    EXPECT_EQ(ApplyPaintObject(TextInput("-1", "8", full, 0, "")), PaintField::None);
+    EXPECT_EQ(field->X1(), 0);
+    EXPECT_EQ(field->Text(), full);
+    // One character more no longer fits.
+    EXPECT_EQ(ApplyPaintObject(TextInput("-9", "8", full + "x", 0, "")), PaintField::X1);
+    EXPECT_EQ(field->Text(), full);
 }
 
 TEST(ApplyProperties, AnIndexChangeRenumbersThePage) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "support/TestEnvironment.h"
@@ -80,4 +82,46 @@ TEST(BatchGenerationProcess, ABrokenProjectFailsWithAMessage) {
     EXPECT_NE(run.errors.find("plant.mvl"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(dir + "plant.nc"));
     EXPECT_FALSE(fs::exists(dir + "iVars.h"));
+}
+
+// Each damage the build meets fails it, with a message on standard error that names
+// the file concerned; the project's own files are never touched.
+TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
+    const std::string fixtures = std::string(MORVELAN_FIXTURES) + "/generator/plant/";
+    const std::string list = ReadFileBytes(fixtures + "plant.lst");
+    size_t third = 0;
+    for (int line = 0; line < 21; ++line) third = list.find('\n', third) + 1;
+    struct Damage {
+        const char* what;
+        std::function<void(const std::string& dir)> make;
+        std::vector<std::string> said;   // texts standard error must hold ({dir} = the folder)
+        bool generates;
+    };
+    const Damage damages[] = {
+        {"variable list cut after a third", [&](const std::string& dir) { WriteFileBytes(dir + "plant.lst", list.substr(0, third)); },
+         {"{dir}plant.lst ends early after line 21"}, true},
+        {"variable list of random bytes",
+         [](const std::string& dir) { WriteFileBytes(dir + "plant.lst", "\x7f\x01 garbage\r\n\xff\xfe\"\r\n"); },
+         {"{dir}plant.lst cannot be read: line 1"}, false},
+        {"SNVT list without types", [](const std::string& dir) { WriteFileBytes(dir + "SNVT.lst", "no types here\r\n"); },
+         {"No SNVT types found in {dir}SNVT.lst", "SNVT_temp_p of network variable nvoTemp is missing from the SNVT list {dir}SNVT.lst"},
+         true},
+        {"init.bin cannot be written", [](const std::string& dir) { fs::create_directory(dir + "init.bin"); },
+         {"Error in Export-Init", "{dir}init.bin"}, true},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        const std::string dir = CopyPlant();
+        d.make(dir);
+        const std::string listBefore = ReadFileBytes(dir + "plant.lst");
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 1) << run.errors;
+        for (std::string said : d.said) {
+            for (size_t at; (at = said.find("{dir}")) != std::string::npos;) said.replace(at, 5, dir);
+            EXPECT_NE(run.errors.find(said), std::string::npos) << said << "\n" << run.errors;
+        }
+        EXPECT_EQ(fs::exists(dir + "plant.nc"), d.generates);
+        EXPECT_EQ(ReadFileBytes(dir + "plant.mvl"), ReadFileBytes(fixtures + "plant.mvl"));
+        EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), listBefore);
+    }
 }

@@ -248,3 +248,11 @@ TEST(UserSettings, StartUpFillsPathsAndTheLanguageDependentTypeLengths) {
     EXPECT_EQ(gProjectFile, "noname");
     EXPECT_TRUE(gSaved);
 }
+
+TEST(UserSettings, AStoredLineKindOutsideDirectAndModemIsTheDirectLine) {
+    for (const char* stored : {"2", "-1", "7"}) {
+        SCOPED_TRACE(stored);
+        TheSettings().SaveSetting("Comm", "Verbindung", stored);
+        EXPECT_EQ(ReadUserSettings().verbindung, 0);
+    }
+}

@@ -157,6 +157,24 @@ TEST(PageCopy, CancelledCopyLeavesThePageOnTheClipboardOnly) {
     EXPECT_EQ(UndoPos, 0);
 }
 
+TEST(PageCopy, ACopyThatCannotBeReadBackLeavesNoPage) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A", "B"});
+    AddLine(gPage, ObjectKind::Line, 1, 2, 3, 4);
+    AddField(gPage, 0, 8, "Go", 1, "B\tC");   // a link whose record cannot be split
+    ui.onModal = PageDialogAnswer("Copy");
+    PageCopyCommand();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
+    EXPECT_EQ(gPage->Name(), "A");
+    EXPECT_EQ(gPage->Count(), 2);
+    EXPECT_TRUE(ui.modalWindows.empty());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Error: Invalid data in clipboard");
+    EXPECT_EQ(UndoPos, 0);
+    EXPECT_TRUE(gSaved);
+    EXPECT_FALSE(gPageCopy);
+}
+
 TEST(PageProperties, RenamingRewritesTheLinksOnEveryPage) {
     DialogUi& ui = InstallDialogUi();
     StartWithPages({"Main", "Setup"});

@@ -207,6 +207,8 @@ TEST(MainWindowPage, StartsOnPageOneAndSwitchingVersionsMovesNoObject) {
 
     int16_t flag = 0;
     w.SaveUndo(flag);
-    EXPECT_EQ(UndoPos, 1);
-    EXPECT_EQ(UndoRing[1].substr(0, 25), "0#noname,1,0,0,239,127,0#");
+    // Entry 1 holds the page as the program started with it.
+    EXPECT_EQ(UndoRing[1], "0#noname,1,0,0,239,127,0#");
+    EXPECT_EQ(UndoPos, 2);
+    EXPECT_EQ(UndoRing[2].substr(0, 25), "0#noname,1,0,0,239,127,0#");
 }

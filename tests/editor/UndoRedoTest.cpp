@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/UndoRedo.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectFile.h"
 #include "support/TestEnvironment.h"
 #include "PagesTestSupport.h"
 
@@ -8,6 +10,20 @@ namespace {
 using Rows = std::vector<std::string>;
 
 void Record(int16_t flag) { SaveUndo(flag); }
+
+// Every page with its area, refresh time and objects, in the order of the numbers.
+std::string World() {
+    std::vector<PagePtr> pages(gPages->begin(), gPages->end());
+    std::stable_sort(pages.begin(), pages.end(), [](const PagePtr& a, const PagePtr& b) {
+        return a->PageNum() < b->PageNum();
+    });
+    std::string text;
+    for (const PagePtr& p : pages)
+        text += std::to_string(p->PageNum()) + " " + p->Name() + " " + std::to_string(p->X1()) + "," +
+                std::to_string(p->Y1()) + "," + std::to_string(p->X2()) + "," + std::to_string(p->Y2()) + " " +
+                std::to_string(p->AktZeit()) + ":\n" + ObjectRecords(p);
+    return text;
+}
 
 }  // namespace
 
@@ -30,6 +46,162 @@ TEST(UndoRedo, EmptyRingDoesNothing) {
     EXPECT_EQ(UndoPos, 1);
 }
 
+TEST(UndoRedo, RedoBringsBackWhatUndoTookAway) {
+    // line, rectangle, Undo, Redo: both objects are there; the first change
+    // after start-up can be undone.
+    StartWithPages({"A"});
+    StoreStartSnapshot();
+    EXPECT_FALSE(gUndoEnabled);
+    AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+    Record(0);
+    AddLine(gPage, ObjectKind::Rectangle, 20, 20, 40, 40);
+    Record(0);
+    UndoStep();
+    EXPECT_EQ(gPage->Count(), 1);
+    RedoStep();
+    ASSERT_EQ(gPage->Count(), 2);
+    EXPECT_EQ(gPage->Item(2L)->Tag(), ObjectKind::Rectangle);
+    EXPECT_FALSE(gRedoEnabled);
+    UndoStep();
+    UndoStep();
+    EXPECT_EQ(gPage->Count(), 0);
+    UndoStep();   // nothing before the start
+    EXPECT_FALSE(gUndoEnabled);
+    EXPECT_EQ(gPage->Count(), 0);
+    RedoStep();
+    RedoStep();
+    EXPECT_EQ(gPage->Count(), 2);
+    EXPECT_TRUE(gUndoEnabled);
+}
+
+TEST(UndoRedo, EverySessionStepIsUndoneAndRedone) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A", "B"});
+    StoreStartSnapshot();
+    std::vector<std::string> worlds = {World()};
+    const auto done = [&] { worlds.push_back(World()); };
+
+    AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+    AddField(gPage, 0, 0, "To N", 1, "N");
+    Record(0);
+    done();
+    AddLine(gPage, ObjectKind::Rectangle, 20, 20, 40, 40);
+    Record(0);
+    done();
+    ui.onModal = PageDialogAnswer("N", 0, 0, 100, 50, 4);
+    PageNewCommand();   // N becomes page 2, B page 3
+    done();
+    AddLine(gPage, ObjectKind::Clock, 50, 50, 60, 60);
+    Record(0);
+    done();
+    ui.onModal = PageDialogAnswer("N2", 5, 5, 200, 100, 7);
+    PagePropertiesCommand();   // the link on A follows
+    done();
+    ASSERT_NE(World().find("N2"), std::string::npos);
+    ui.onModal = PageDialogAnswer("C");
+    PageCopyCommand();
+    done();
+    PageForwardCommand();   // to B
+    done();
+    ui.answers = {MsgResult::Yes};
+    done();   // the snapshot before the deletion: nothing changed yet
+    PageDeleteCommand();
+    done();
+    AddLine(gPage, ObjectKind::Line, 3, 3, 4, 4);
+    Record(0);
+    done();
+    ASSERT_EQ(PageTable(), (Rows{"1 A", "2 N2", "3 C"}));
+
+    for (size_t i = worlds.size() - 1; i > 0; --i) {
+        SCOPED_TRACE("undo to " + std::to_string(i - 1));
+        UndoStep();
+        ASSERT_EQ(World(), worlds[i - 1]);
+        EXPECT_EQ(gPageNr, gPage->PageNum());
+    }
+    UndoStep();
+    EXPECT_FALSE(gUndoEnabled);
+    for (size_t i = 1; i < worlds.size(); ++i) {
+        SCOPED_TRACE("redo to " + std::to_string(i));
+        RedoStep();
+        ASSERT_EQ(World(), worlds[i]);
+    }
+    EXPECT_FALSE(gRedoEnabled);
+    ASSERT_EQ(ui.messages.size(), 1u);   // the question before the deletion
+    EXPECT_EQ(ui.messages[0].title, "Page delete");
+}
+
+TEST(UndoRedo, ASnapshotThatCannotBeReadLeavesThePageAsItIs) {
+    const std::string bad[] = {
+        "0#A,1,0,0,239,127,0#3\tx\t\r\n",    // a field that is no number
+        "0#A,1,0,0,239,127,0#99\t1\t\r\n",   // a kind no class serves
+        "0#A,1,0,0,239,127,0#3\t1\t2\t",     // cut short
+        "0#A,1,0,0,239,127",                 // no header end
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        DialogUi& ui = InstallDialogUi();
+        StartWithPages({"A"});
+        StoreUndoSnapshot(text);
+        AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+        Record(0);
+        const std::string before = World();
+        gSaved = true;
+        UndoStep();
+        EXPECT_EQ(World(), before);
+        EXPECT_EQ(UndoPos, 2);
+        EXPECT_TRUE(gSaved);
+        EXPECT_FALSE(gRedoEnabled);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text.rfind("Undo is not possible: ", 0), 0u) << ui.messages[0].text;
+    }
+}
+
+TEST(UndoRedo, FortyThousandStepsOnOnePage) {
+    StartWithPages({"A"});
+    Record(0);
+    for (int i = 0; i < 3; ++i) AddLine(gPage, ObjectKind::Line, 1, 1, static_cast<int16_t>(9 + i), 9);
+    Record(0);
+    for (int i = 0; i < 20000; ++i) {
+        UndoStep();
+        RedoStep();
+    }
+    EXPECT_EQ(gPage->Count(), 3);
+    EXPECT_EQ(gPage->Item(3L)->ID(), "00003");
+    AddLine(gPage, ObjectKind::Line, 2, 2, 5, 5);   // the page takes new objects
+    EXPECT_EQ(gPage->Item(4L)->ID(), "00004");
+}
+
+TEST(UndoRedo, StepsNeverLeaveTwoPagesWithOneName) {
+    // A page named like the deleted one was made without a snapshot: the
+    // deletion is not undone.
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A", "C"});
+    StoreUndoSnapshot("2#C,2,0,0,239,127,0#");
+    StoreUndoSnapshot("0#A,1,0,0,239,127,0#");
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 C"}));
+    EXPECT_EQ(UndoPos, 2);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("another page is named \"C\""), std::string::npos);
+
+    // Properties go back only to the page they were taken of ...
+    ui.messages.clear();
+    StartWithPages({"A", "Ins", "Q"});
+    StoreUndoSnapshot("0#P,2,0,0,239,127,0#");
+    StoreUndoSnapshot("3#Q,2,0,0,239,127,0#");   // Q was page 2 before Ins came
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 Ins", "3 Q"}));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    // ... and never to a name another page has.
+    ui.messages.clear();
+    StartWithPages({"A", "Q"});
+    StoreUndoSnapshot("0#A,2,0,0,239,127,0#");
+    StoreUndoSnapshot("3#Q,2,0,0,239,127,0#");
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 Q"}));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
     StartWithPages({"A", "B"});
     Record(0);   // as after reading the project: the empty page
@@ -42,6 +214,7 @@ TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
     states.push_back(ObjectRecords(gPage));
     AddField(gPage, 0, 0, "Go", 1, "B")->Mark(true);
     Record(0);
+    states.push_back(ObjectRecords(gPage));
     // Show another page: the undo finds the snapshot's page by its name.
     gPage = PageNamed("B");
     gPageNr = 2;
@@ -60,17 +233,17 @@ TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
     EXPECT_FALSE(gUndoEnabled);
     EXPECT_EQ(ObjectRecords(gPage), states[0]);
 
-    // Redo applies the entry the editor stands on and moves one on.
-    for (size_t i = 0; i < 3; ++i) {
+    // Redo does each step again, up to the field.
+    for (size_t i = 1; i < 4; ++i) {
         EXPECT_TRUE(gRedoEnabled);
         RedoStep();
         EXPECT_EQ(ObjectRecords(gPage), states[i]);
     }
     EXPECT_FALSE(gRedoEnabled);
     EXPECT_EQ(UndoPos, UndoNewest);
-    // Restored objects are new objects, none of them marked.
+    // Restored objects are new objects, none of them marked, numbered from 1.
     for (const PageObjectPtr& o : *gPage) EXPECT_FALSE(o->IsMarked());
-    EXPECT_EQ(gPage->Item(1L)->ID(), "00008");
+    EXPECT_EQ(gPage->Item(1L)->ID(), "00001");
 }
 
 TEST(UndoRedo, RestoreByNamePrefersThePageWithTheSameNumber) {
@@ -99,12 +272,15 @@ TEST(UndoRedo, CreatedPageIsDeletedAndInsertedAgain) {
     Record(0);
     ASSERT_EQ(PageTable(), (Rows{"1 A", "2 N", "3 B"}));
 
-    // Undo from the drawing stands on the creation snapshot and deletes the page.
+    // The drawing goes first, then the page.
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 N", "3 B"}));
+    EXPECT_EQ(gPage->Count(), 0);
     UndoStep();
     EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
     EXPECT_EQ(gPage->Name(), "A");
     EXPECT_EQ(gPageStatus.panel1, "Page: 1(default)");
-    EXPECT_TRUE(gRedoEnabled);   // the deletion stored no snapshot
+    EXPECT_TRUE(gRedoEnabled);
 
     RedoStep();
     EXPECT_EQ(PageTable(), (Rows{"1 A", "2 N", "3 B"}));
@@ -113,18 +289,11 @@ TEST(UndoRedo, CreatedPageIsDeletedAndInsertedAgain) {
     EXPECT_EQ(gPage->X2(), 100);
     EXPECT_EQ(gPage->AktZeit(), 4);
     EXPECT_EQ(gPage->Count(), 0);   // as it was when created
+    EXPECT_TRUE(gRedoEnabled);
+    RedoStep();
+    EXPECT_EQ(gPage->Count(), 1);
     EXPECT_FALSE(gRedoEnabled);
-}
-
-TEST(UndoRedo, UndoOfACreatedPageDeletesThatPageNotTheOneWithItsOldNumber) {
-    StartWithPages({"A", "M", "N"});
-    gPageNr = 3;
-    gPage = PageNamed("N");
-    StoreUndoSnapshot("1#N,2,0,0,239,127,0#");   // N was created as page 2
-    StoreUndoSnapshot("0#N,3,0,0,239,127,0#");
-    UndoStep();
-    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 M"}));
-    EXPECT_EQ(gPage->Name(), "M");
+    EXPECT_EQ(ui.messages.size(), 0u);
 }
 
 TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
@@ -232,4 +401,28 @@ TEST(UndoRedo, PageNamesWithCommaOrHashSurviveTheSnapshot) {
     // Text that is no snapshot is passed over.
     EXPECT_FALSE(ParseUndoSnapshot("0#A,1,2#").has_value());
     EXPECT_FALSE(ParseUndoSnapshot("x#A,1,0,0,1,1,0#").has_value());
+}
+
+TEST(UndoRedo, TheFirstChangeAfterNewOrOpenCanBeUndone) {
+    InstallDialogUi();
+    StartWithPages({"A"});
+    AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+    gSaved = true;
+    ASSERT_TRUE(ProjectNew());
+    AddLine(gPage, ObjectKind::Rectangle, 5, 5, 20, 20);
+    Record(0);
+    UndoStep();
+    EXPECT_EQ(gPage->Count(), 0);
+    RedoStep();
+    EXPECT_EQ(gPage->Count(), 1);
+
+    const std::string path = TempDir() + "/first.mvl";
+    gProjectFile = path;
+    ASSERT_TRUE(SaveProjectFile(path));
+    ASSERT_TRUE(ReadProjectFile(path, false));
+    const std::string opened = ObjectRecords(gPage);
+    AddLine(gPage, ObjectKind::Line, 30, 30, 40, 40);
+    Record(0);
+    UndoStep();
+    EXPECT_EQ(ObjectRecords(gPage), opened);
 }

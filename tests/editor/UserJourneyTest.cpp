@@ -435,10 +435,10 @@ TEST_F(UserJourney, UndoAndRedoAcrossASchedulerPageAndAnObjectEdit) {
     EXPECT_EQ(gPage->Name(), "__Scheduler1");
     EXPECT_EQ(PageRecords(), created);
     EXPECT_TRUE(w.mnuRedo->isEnabled());
-    // Redo applies the entry the editor stands on: the page stays as created.
+    // Redo brings the rectangle back.
     w.mnuRedo->trigger();
     EXPECT_EQ(gPage->Name(), "__Scheduler1");
-    EXPECT_EQ(PageRecords(), created);
+    EXPECT_EQ(PageRecords().size(), created.size() + 1);
     EXPECT_FALSE(w.mnuRedo->isEnabled());
 
     // Further back: the holidays page, then the first page with its rectangle.

@@ -39,6 +39,32 @@ TEST(FileTransferImage, PartsThatDoNotFitAreRefused) {
     EXPECT_THROW(JoinFileTransferImage("", "", std::string(4097, 'b')), FileTransferLayoutError);
 }
 
+// Parts that exactly meet once their block fill is left out: a library of 32 bitmaps
+// of 32 x 32 (4096 bytes, written with a full 128-byte block of fill), and page
+// data whose fill the initial data cover.
+TEST(FileTransferImage, PartsCountWithoutTheirFill) {
+    const std::string bitmap = Pattern(4096, 3) + std::string(128, '\0');
+    const std::string page = Pattern(1000, 1) + std::string(24, '\0');   // 1024 bytes, 24 of them fill
+    const std::string init = Pattern(61439 - 1000, 2);
+    const std::string image = JoinFileTransferImage(page, init, bitmap);
+    ASSERT_EQ(image.size(), 65536u);
+    EXPECT_EQ(image.substr(0, 1000), page.substr(0, 1000));
+    EXPECT_EQ(image.substr(1000, init.size()), init);
+    EXPECT_EQ(image[0xEFFF], '\0');
+    EXPECT_EQ(image.substr(0xF000), bitmap.substr(0, 4096));
+
+    // One byte of data more than there is room for is still refused, naming the size.
+    try {
+        JoinFileTransferImage("", "", Pattern(4097, 5) + std::string(127, '\0'));
+        FAIL();
+    } catch (const FileTransferLayoutError& e) {
+        EXPECT_NE(e.Description().find("The bitmap data (4097 bytes)"), std::string::npos) << e.Description();
+    }
+    EXPECT_THROW(JoinFileTransferImage(page, init + "x", ""), FileTransferLayoutError);
+    // Zeros that are not a block's fill are data.
+    EXPECT_THROW(JoinFileTransferImage("", "", std::string(4100, '\0')), FileTransferLayoutError);
+}
+
 TEST(FileTransferImage, WritesTheImageOrLeavesTheOldOne) {
     const std::string dir = TempDir() + "/";
     WriteFileBytes(dir + "Page.bin", "PAGE");

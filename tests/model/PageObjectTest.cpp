@@ -84,7 +84,6 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
         // A text whose right edge leaves the integer range overflows.
         {[&] { gCharW = 8; text.X1(200); text.Text("ab"); text.Text(std::string(5000, 'a')); },
          "cText:Text Property Let"},
-        {[&] { gCharW = 8; rem.Text(std::string(5000, 'a')); }, "cREM:Text Property Let"},
         // Any failure inside a guarded member is turned into the object error.
         {[] { GuardMember("cGraph:Zeit Property Let", []() -> int { throw std::runtime_error("x"); }); },
          "cGraph:Zeit Property Let"},
@@ -105,6 +104,11 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
     // The text was stored before the failure; the box kept its old extent.
     EXPECT_EQ(text.Text().size(), 5000u);
     EXPECT_EQ(text.X2(), 216);
+    // A remark of any length is taken: its box ends at the largest coordinate.
+    gCharW = 8;
+    rem.Text(std::string(20000, 'a'));
+    EXPECT_EQ(rem.Text().size(), 20000u);
+    EXPECT_GT(rem.X2(), 32000);
 }
 
 TEST(PageObject, UnguardedMembersPassFailuresUnchanged) {

@@ -193,6 +193,26 @@ TEST(cLines, KeysAndPositionsAgreeOnAFullPage) {
     }
 }
 
+// An emptied page forgets its keys with its objects: the IDs start again at
+// "00001" without a clash, and an old key finds nothing.
+TEST(cLines, ClearEmptiesTheKeysWithTheObjects) {
+    cLines page;
+    for (int i = 0; i < 3; ++i) page.Add(std::make_shared<cText>());
+    page.Clear();
+    EXPECT_EQ(page.Count(), 0);
+    EXPECT_THROW(page.Item("00002"), ProgramError);
+    auto a = page.Add(std::make_shared<cLine>());
+    auto b = page.Add(std::make_shared<cText>());
+    EXPECT_EQ(a->ID(), "00001");
+    EXPECT_EQ(page.Item("00001"), a);
+    EXPECT_EQ(page.Item("00002"), b);
+    EXPECT_EQ(page.Item(2L), b);
+    EXPECT_THROW(page.Item("00003"), ProgramError);
+    page.Delete("00001");
+    EXPECT_EQ(page.Item(1L), b);
+    EXPECT_TRUE(TestUi().messages.empty());
+}
+
 TEST(KeyedList, FiveDigitsAsTheCounterIsWritten) {
     const std::vector<std::pair<int, std::string>> cases = {
         {0, "00000"}, {7, "00007"}, {120, "00120"}, {32767, "32767"}, {99999, "99999"}, {100000, "100000"},

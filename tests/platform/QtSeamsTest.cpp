@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QFile>
 #include <chrono>
 #include <fcntl.h>
@@ -183,14 +186,28 @@ TEST(QtSerialPort, ClosesWhenTheOtherEndGoesAway) {
     port.SetPortName(pty.SlaveName());
     port.Open();
     pty.CloseMaster();
-    // The read error closes the port instead of repeating itself.
+    // The read error closes the port instead of repeating itself; from then on
+    // reads fail like writes and name the device that went away.
     for (int i = 0; i < 100 && port.IsOpen(); ++i) {
-        port.BytesWaiting();
+        try {
+            port.BytesWaiting();
+        } catch (const ProgramError&) {
+        }
         usleep(1000);
     }
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.Read(), "");
-    EXPECT_THROW(port.Write("x"), ProgramError);
+    for (const std::function<void()>& access : std::vector<std::function<void()>>{
+             [&] { port.Read(); }, [&] { port.ReadByte(); }, [&] { port.BytesWaiting(); }, [&] { port.Write("x"); }}) {
+        try {
+            access();
+            ADD_FAILURE() << "no failure";
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Description(), "The port " + pty.SlaveName() + " is no longer available");
+        }
+    }
+    // Closed by the program, the port is simply not open.
+    port.Close();
+    EXPECT_THROW(port.Read(), ProgramError);
 }
 
 TEST(QtSerialPort, WritingAfterTheOtherEndWentAwayFailsAndCloses) {

@@ -25,14 +25,17 @@ TEST(Backup, CreateBakFile) {
     CreateBakFile(file);   // missing file: no backup, nothing shown
     EXPECT_FALSE(fs::exists(file + ".Bak"));
 
+    // The file keeps its name and content: the backup is a second name (or a copy).
     WriteFileBytes(file, "one");
     CreateBakFile(file);
-    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadFileBytes(file), "one");
     EXPECT_EQ(ReadFileBytes(file + ".Bak"), "one");
 
+    fs::remove(file);
     WriteFileBytes(file, "two");
     CreateBakFile(file);   // an existing backup is replaced
     EXPECT_EQ(ReadFileBytes(file + ".Bak"), "two");
+    EXPECT_EQ(ReadFileBytes(file), "two");
     EXPECT_TRUE(TestUi().messages.empty());
 }
 

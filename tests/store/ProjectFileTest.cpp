@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <map>
 #include <random>
@@ -9,6 +11,7 @@
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
+#include "model/cREM.h"
 #include "model/cText.h"
 #include "store/BitmapLibrary.h"
 #include "store/InternalVariables.h"
@@ -319,6 +322,19 @@ TEST(ProjectFile, MissingOrPagelessFileLeavesTheProjectAsItWas) {
     EXPECT_EQ(ProjectFileProblem(Fixture("alt.mvl"), false), "");
 }
 
+TEST(ProjectFile, ALongRemarkLoads) {
+    const std::string dir = TempDir();
+    const std::string remark(20000, 'r');
+    WriteFileBytes(dir + "/long.mvl", "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n\"REM\",\"" +
+                                          remark + "\"\r\n\"Line\",1,2,3,4\r\n");
+    EXPECT_TRUE(ReadProjectFile(dir + "/long.mvl", false));
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+    ASSERT_EQ(gPage->Count(), 2);
+    const auto rem = std::dynamic_pointer_cast<cREM>(gPage->Item(1L));
+    ASSERT_TRUE(rem);
+    EXPECT_EQ(rem->Text(), remark);
+}
+
 TEST(ProjectFile, BadRecordsAreReportedAndDroppedWhole) {
     const std::string dir = TempDir();
     const std::string good = ReadFileBytes(Fixture("full.mvl"));
@@ -328,12 +344,22 @@ TEST(ProjectFile, BadRecordsAreReportedAndDroppedWhole) {
         size_t mainObjects;
     };
     const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
+    // Each message names the file and the line of the damaged record; one damage
+    // gives one message and the records after it are read.
+    const std::string at = dir + "/bad.mvl, line ";
+    const std::string truncated = good.substr(0, good.find("\"Square\"") + 14);
+    const std::string truncatedLine =
+        std::to_string(1 + std::count(truncated.begin(), truncated.begin() + static_cast<long>(good.find("\"Square\"")), '\n'));
     const std::vector<Case> cases = {
         {"unknown word and empty item", head + ",\r\n\"Circle\",1,2\r\n\"Line\",1,2,3,4\r\n",
-         {"Error: Circle", "Error: 1", "Error: 2"}, 1},
-        {"unclosed quote", head + "\"Line\",1,2,3,4\r\n\"REM\",\"open\r\n", {"Input past end of file"}, 1},
-        {"overflow keeps the next line", head + "\"Line\",1,99999,3,4\r\n\"Square\",1,2,3,4\r\n", {"Overflow"}, 1},
-        {"truncated", good.substr(0, good.find("\"Square\"") + 14), {"Input past end of file"}, 5},
+         {at + "4: Error: Circle"}, 1},
+        {"unclosed quote at the end", head + "\"Line\",1,2,3,4\r\n\"REM\",\"open\r\n",
+         {at + "4: A quote is not closed on this line; the record was not read."}, 1},
+        {"unclosed quote before good records",
+         head + "\"Text\",40,24,56,32,\"Go,\"\",2,#FALSE#,0,0,0,\"\",\"\",0\r\n\"Line\",1,2,3,4\r\n\"Square\",1,2,3,4\r\n",
+         {at + "3: A quote is not closed on this line; the record was not read."}, 2},
+        {"overflow keeps the next line", head + "\"Line\",1,99999,3,4\r\n\"Square\",1,2,3,4\r\n", {at + "3: Overflow"}, 1},
+        {"truncated", truncated, {at + truncatedLine + ": Input past end of file"}, 5},
         {"object before the first page", "\"Version 1.9.135 1.4\"\r\n\"Line\",1,2,3,4\r\n" + head.substr(23),
          {"Error: Line stands before the first page and was dropped."}, 0},
     };
@@ -388,7 +414,7 @@ TEST(ProjectFile, CheckedReadingTakesInWhatWasParsedOnce) {
         fs::remove(path);
         library(c.sizeThen, 2);
         EXPECT_FALSE(reading.TakeIn());
-        std::vector<std::string> messages = {"Error: Circle", "Error: 1"};
+        std::vector<std::string> messages = {path + ", line 4: Error: Circle"};
         messages.insert(messages.end(), c.paintMessages.begin(), c.paintMessages.end());
         EXPECT_EQ(TestUi().Texts(), messages);
         EXPECT_EQ(PageNames(), std::vector<std::string>{"Main"});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <random>
 
@@ -457,12 +459,55 @@ TEST(VariableList, BadInputGivesAMessageAndConsistentTables) {
     ResetTables();
     ReadVarList(dir + "/cut.lst", false);
     ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_EQ(TestUi().messages[0].text, "Input past end of file");
+    const std::string before = good.substr(0, good.find("\"nviTemp\""));
+    const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    EXPECT_EQ(TestUi().messages[0].text,
+              "The variable list " + dir + "/cut.lst, line " + std::to_string(line) + ": Input past end of file");
     EXPECT_EQ(gVarCount, 49 + 8);
     EXPECT_EQ(gEnumCount, 1);
     EXPECT_EQ(gNVCount, 0);
     EXPECT_EQ(gSchedulerCount, 0);
     EXPECT_EQ(gLogicCount, 0);
+
+    // Cut after a complete record, a third of the way in: what was read is kept and
+    // the list is reported as incomplete, naming the last line there is.
+    for (const size_t third : {good.size() / 3, good.find("\"@EndOfBlock\",\".ID\"")}) {
+        const size_t lineEnd = good.find("\r\n", third) + 2;
+        const std::string kept = good.substr(0, lineEnd);
+        WriteFileBytes(dir + "/third.lst", kept);
+        ResetTables();
+        TestUi().messages.clear();
+        ReadVarList(dir + "/third.lst", false);
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_EQ(TestUi().messages[0].text,
+                  "The variable list " + dir + "/third.lst ends early after line " +
+                      std::to_string(std::count(kept.begin(), kept.end(), '\n')) + ": what follows it is missing.");
+        EXPECT_GE(gVarCount, 49);
+    }
+
+    // Bytes that are no list of any layout (no comma in the first line, so not a
+    // later layout; not lines of the oldest one either) are refused: no table changes.
+    {
+        ResetTables();
+        gVarCount = InitInternalVariables();
+        gVar[100].Name = "Kept";
+        gEnum[0].Name = "KeptEnum";
+        std::mt19937 garbage(3);
+        std::string bytes(3000, '\0');
+        for (char& c : bytes) c = static_cast<char>(garbage() % 256);
+        bytes[0] = 'x';
+        std::replace(bytes.begin(), bytes.begin() + 200, ',', ';');
+        WriteFileBytes(dir + "/garbage.lst", bytes);
+        TestUi().messages.clear();
+        ReadVarList(dir + "/garbage.lst", false);
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_NE(TestUi().messages[0].text.find("The variable list " + dir + "/garbage.lst cannot be read: line "),
+                  std::string::npos)
+            << TestUi().messages[0].text;
+        EXPECT_EQ(gVar[100].Name, "Kept");
+        EXPECT_EQ(gVar[0].Name, "Contrast");
+        EXPECT_EQ(gEnum[0].Name, "KeptEnum");
+    }
 
     // An unclosed quote.
     TestUi().messages.clear();
@@ -499,7 +544,8 @@ TEST(VariableList, WriterKeepsThePreviousFileAndWritesTheTemporaryCopy) {
     ASSERT_TRUE(WriteVarList(gVarListFile));
     EXPECT_EQ(ReadFileBytes(gVarListFile + ".Bak"), first);
     EXPECT_FALSE(WriteVarList(dir + "/no/such/folder.lst"));
-    EXPECT_EQ(TestUi().messages.back().text, "Path not found");
+    EXPECT_EQ(TestUi().messages.back().text,
+              "Path not found\r\nCannot write " + dir + "/no/such/folder.lst: No such file or directory");
 }
 
 }  // namespace

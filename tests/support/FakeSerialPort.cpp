@@ -5,20 +5,36 @@
 #include "support/SimulatedDisplay.h"
 #include "support/TestEnvironment.h"
 
-namespace {
-[[noreturn]] void NotOpen() { throw ProgramError(8018, "MSComm", "Operation valid only when the port is open"); }
-}  // namespace
+void FakeSerialPort::RequireOpen() const {
+    if (open_) return;
+    if (gone_) ThrowPortGone(name_);
+    ThrowPortNotOpen();
+}
+
+void FakeSerialPort::Vanish() {
+    open_ = false;
+    gone_ = true;
+    input.clear();
+    events.push_back("gone");
+}
+
+void FakeSerialPort::AnswerAfter(int ticks, const std::string& bytes) {
+    if (ticks <= 0) input += bytes;
+    else delayed.emplace_back(ticks, bytes);
+}
 
 void FakeSerialPort::SetPortNumber(int port) { name_ = SerialDeviceName(port); }
 
 void FakeSerialPort::Open() {
     if (open_ || inUse) throw ProgramError(8005, "MSComm", "Port already open");
     open_ = true;
+    gone_ = false;
     ++opens;
     events.push_back("open " + name_ + " " + settings_);
 }
 
 void FakeSerialPort::Close() {
+    gone_ = false;
     if (!open_) return;
     open_ = false;
     ++closes;
@@ -27,27 +43,28 @@ void FakeSerialPort::Close() {
 }
 
 void FakeSerialPort::Write(const std::string& bytes) {
-    if (!open_) NotOpen();
+    RequireOpen();
     written += bytes;
     writes.push_back(bytes);
     settingsAtWrite.push_back(settings_);
     if (display_) display_->Receive(bytes, Baud(), *this);
+    if (afterWrite) afterWrite();
 }
 
 int FakeSerialPort::BytesWaiting() {
-    if (!open_) NotOpen();
+    RequireOpen();
     return static_cast<int>(input.size());
 }
 
 std::string FakeSerialPort::Read() {
-    if (!open_) NotOpen();
+    RequireOpen();
     std::string out;
     out.swap(input);
     return out;
 }
 
 std::string FakeSerialPort::ReadByte() {
-    if (!open_) NotOpen();
+    RequireOpen();
     if (input.empty()) return "";
     std::string out = input.substr(0, 1);
     input.erase(0, 1);
@@ -57,7 +74,7 @@ std::string FakeSerialPort::ReadByte() {
 void FakeSerialPort::ClearInput() { input.clear(); }
 
 void FakeSerialPort::Break(int) {
-    if (!open_) NotOpen();
+    RequireOpen();
     ++breaks;
     events.push_back("break");
     if (display_) display_->Break();
@@ -67,6 +84,14 @@ void FakeSerialPort::Tick() {
     if (display_) display_->Tick(*this);
     if (open_) input += pending;
     pending.clear();
+    for (auto it = delayed.begin(); it != delayed.end();) {
+        if (--it->first > 0) {
+            ++it;
+            continue;
+        }
+        if (open_) input += it->second;
+        it = delayed.erase(it);
+    }
 }
 
 int FakeSerialPort::Baud() const {

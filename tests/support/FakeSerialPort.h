@@ -3,6 +3,7 @@
 // display (when one is attached), whose answers become readable; every tick of
 // the fake clock lets the display's time pass. Failures are those of the
 // program's serial control (8005 port in use, 8018 port not open).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ public:
     void ClearInput() override;
     void ClearOutput() override { ++outputClears; }
     void Break(int milliseconds) override;
+    std::vector<std::string> SystemDevices() const override { return systemDevices; }
+    int Carrier() override { return open_ ? carrier : -1; }
 
+    // The adapter is pulled out: the port is closed, and every access fails
+    // naming the device, until it is opened again.
+    void Vanish();
     // One second of the fake clock: the display's time passes, then what it
     // answered late becomes readable.
     void Tick();
@@ -38,6 +44,8 @@ public:
     void Answer(const std::string& bytes) { input += bytes; }
     // Bytes readable after the next tick.
     void AnswerLater(const std::string& bytes) { pending += bytes; }
+    // Bytes readable after the given number of ticks (1 = the next tick).
+    void AnswerAfter(int ticks, const std::string& bytes);
     // The rate of the current settings (9600 for "9600,n,8,1").
     int Baud() const;
 
@@ -49,12 +57,18 @@ public:
     std::string input;                  // readable now
     std::string pending;                // readable after the next tick
     int opens = 0, closes = 0, breaks = 0, outputClears = 0;
+    std::vector<std::string> systemDevices;     // what the system lists
+    std::function<void()> afterWrite;            // runs after each Write (a fault to inject)
+    int carrier = -1;                            // what the modem line reports
+    std::vector<std::pair<int, std::string>> delayed;   // ticks to go, bytes
 
 private:
     SimulatedDisplay* display_;
     std::string name_ = "/dev/ttyS1";
     std::string settings_ = "57600,n,8,1";
     bool open_ = false;
+    bool gone_ = false;
+    void RequireOpen() const;
 };
 
 // Installs a fake port (attached to the display when given) as the program's

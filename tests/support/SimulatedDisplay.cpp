@@ -54,10 +54,17 @@ std::string SimulatedDisplay::Peek(int32_t address, int count) const {
 
 void SimulatedDisplay::Say(const std::string& bytes, FakeSerialPort& port) { port.Answer(bytes); }
 
+void SimulatedDisplay::SayRead(const std::string& bytes, FakeSerialPort& port) {
+    ++reads_;
+    if (lateTicks > 0 && (lateReads.empty() || lateReads.count(reads_))) port.AnswerAfter(lateTicks, bytes);
+    else Say(bytes, port);
+}
+
 void SimulatedDisplay::Receive(const std::string& bytes, int rate, FakeSerialPort& port) {
     rate_ = rate;
     if (silent) return;
-    for (char c : bytes) Byte(static_cast<unsigned char>(c), port);
+    const std::string& line = bytes;
+    for (char c : line) Byte(static_cast<unsigned char>(c), port);
 }
 
 void SimulatedDisplay::Byte(unsigned char c, FakeSerialPort& port) {
@@ -201,6 +208,15 @@ void SimulatedDisplay::Display(unsigned char c, FakeSerialPort& port) {
         return;
     }
     if (need_ > 0) {
+        // A frame damaged on the line: a byte lost, or one changed.
+        if (buf_[0] == 'M' && dropFrames.count(frameWrites_) && buf_.size() == 10 && !dropped_) {
+            dropped_ = true;
+            return;
+        }
+        if (buf_[0] == 'M' && corruptFrames.count(frameWrites_) && buf_.size() == 10 && !dropped_) {
+            dropped_ = true;
+            c ^= 0x40;
+        }
         buf_ += static_cast<char>(c);
         if (buf_.size() == 6 && (buf_[0] == 'C' || buf_[0] == 'W')) need_ = 8 + (At(buf_, 4) << 8) + At(buf_, 5);
         if (buf_.size() == need_) Command(port);
@@ -227,6 +243,8 @@ void SimulatedDisplay::Display(unsigned char c, FakeSerialPort& port) {
         break;
     case 'M':
         if (framePrefix) {
+            ++frameWrites_;
+            dropped_ = false;
             buf_ = "M";
             need_ = static_cast<size_t>(frameSize) + 6;
         }
@@ -266,7 +284,7 @@ void SimulatedDisplay::Command(FakeSerialPort& port) {
                                   std::to_string(length);
         if (cmd == 'R') {
             log.push_back(where);
-            Say(Peek(address, length) + readTrailer, port);
+            SayRead(Peek(address, length) + readTrailer, port);
             return;
         }
         const std::string data = b.substr(6, static_cast<size_t>(length));
@@ -302,15 +320,26 @@ void SimulatedDisplay::Frame(const std::string& f, FakeSerialPort& port) {
         if (mode_ == Mode::RawFrames) mode_ = Mode::Normal;
         return;
     }
-    frames.push_back(f);
     ++framesReceived_;
+    if (silentAfterFrames >= 0 && framesReceived_ > silentAfterFrames) {
+        silent = true;
+        return;
+    }
+    frames.push_back(f);
     const auto n = static_cast<size_t>(frameSize);
     const int32_t address = (At(f, 0) << 8) + At(f, 1);
     int32_t sum = 0;
     for (size_t i = 0; i < n + 2; ++i) sum += At(f, i);
     const int32_t sent = (At(f, n + 2) << 8) + At(f, n + 3);
     const bool bad = sum != sent || At(f, n + 4) != 0xA5;
-    if (bad || (nakFrames.count(framesReceived_) && !naked_.count(framesReceived_))) {
+    if (modem && framesReceived_ == carrierLostAtFrame) {
+        log.push_back("no carrier");
+        online = false;
+        commandMode_ = true;
+        Say("\r\nNO CARRIER\r\n", port);
+        return;
+    }
+    if (bad || nakEveryFrame || (nakFrames.count(framesReceived_) && !naked_.count(framesReceived_))) {
         naked_.insert(framesReceived_);
         log.push_back("nak " + Hex(static_cast<uint32_t>(address), 4));
         if (answerFrames) Say(std::string(1, kNak), port);
@@ -340,9 +369,9 @@ void SimulatedDisplay::CardLine(const std::string& line, FakeSerialPort& port) {
             const auto it = card.find(address + i);
             out += static_cast<char>(it == card.end() ? 0xFF : it->second);
         }
-        Say(out, port);
+        SayRead(out, port);
     } else if (line.rfind("ow", 0) == 0) {
-        if (cardRefuse) {
+        if (cardRefuse || refuseCardWrites.count(++cardWrites_)) {
             Say("E", port);
             return;
         }

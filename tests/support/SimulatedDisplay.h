@@ -29,9 +29,19 @@ public:
     bool framePrefix = true;          // frames begin with "M"
     std::set<int> nakFrames;          // frames (numbered from 1 as received) answered NAK once
     bool answerFrames = true;         // frames are answered (false: a silent download)
+    bool nakEveryFrame = false;       // every frame is refused
+    int silentAfterFrames = -1;       // falls silent for good once this many frames have come
+    std::set<int> corruptFrames;      // "M" frames (numbered from 1 as they begin) with one byte changed on the line
+    std::set<int> dropFrames;         // "M" frames that lose one byte on the line
+    int carrierLostAtFrame = -1;      // the modem line drops with "NO CARRIER" in place of this frame's answer
+    // Answers to "R" and card "or" requests (numbered from 1 as received) that
+    // come lateTicks late; all of them when lateReads is empty.
+    int lateTicks = 0;
+    std::set<int> lateReads;
     int restartTicks = 2;             // input ignored after "Ireset"
     bool cardSilent = false;          // card commands get no answer
     bool cardRefuse = false;          // card writes answered with "E"
+    std::set<int> refuseCardWrites;   // card writes (numbered from 1) answered with "E"
     // The user's modem in front of the line (the display is reached when online).
     bool modem = false;
     std::string modemInitAnswer = "\r\nOK\r\n";
@@ -90,4 +100,9 @@ private:
     int dialing_ = 0;
     bool commandMode_ = true;   // the user's modem takes AT commands
     int rate_ = 0;
+    int frameWrites_ = 0;
+    bool dropped_ = false;
+    int reads_ = 0;
+    int cardWrites_ = 0;
+    void SayRead(const std::string& bytes, FakeSerialPort& port);
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -23,6 +24,7 @@
 #include "definitions/ui/KeyedTree.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "store/ProjectState.h"
 #include "store/Tables.h"
@@ -242,6 +244,7 @@ void frmVarDef::BuildVariablesPage(QWidget* p) {
     treeVars = new KeyedTree("treeVars", p);
     PageFrame f = Frame(p, treeVars);
     txtName = Box(p, "txtName", "Name of the variable", 40);
+    DropCharacters(txtName, NameChars);
     cboType = List(p, "cboType", false, "Type of the variable");
     txtElements = Box(p, "txtElements", "Number of elements when variable is an array", 5);
     txtInit = Box(p, "txtInit", "Initial value when rebooting the device", 10);
@@ -588,6 +591,11 @@ void frmVarDef::Guard(const char* title, const std::function<void()>& work) {
     }
 }
 
+void frmVarDef::RefuseField(const PageFieldProblem& problem) {
+    MsgBox(problem.message, MsgButtons::OK, MsgIcon::None, "Input error");
+    if (auto* box = findChild<QWidget*>(ToQString(problem.field))) box->setFocus();
+}
+
 QTreeWidgetItem* frmVarDef::CurrentNode() const {
     return m_NodeTree ? m_NodeTree->Find(m_NodeKey) : nullptr;
 }
@@ -673,6 +681,7 @@ void frmVarDef::SSTab1_Click(int PreviousTab) {
                 default: break;
             }
         }
+        DropUnstoredNew(PreviousTab);
     });
     Guard("", [&] {
         if (PreviousTab == 0 && entered == 2) FillList(cboSNVT, {});
@@ -697,6 +706,23 @@ void frmVarDef::SSTab1_Click(int PreviousTab) {
 }
 
 void frmVarDef::cmdClose_Click(int) { done(0); }
+
+void frmVarDef::DropUnstoredNew(int page) {
+    if (page == 0 && IsNewOn(0)) cmdSNVTDiscard_Click();
+    if (page == 2 && IsNewOn(2)) cmdCancel_Click();
+    if (page == 4 && m_IsNewLogic) cmdLogicCancel_Click();
+}
+
+void frmVarDef::done(int result) {
+    // However the window is closed, no record made by New stays unless it was stored.
+    for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
+    QDialog::done(result);
+}
+
+void frmVarDef::closeEvent(QCloseEvent* event) {
+    for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
+    QDialog::closeEvent(event);
+}
 
 // ---------------------------------------------------------------------------
 // Edit mode

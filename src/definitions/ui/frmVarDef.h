@@ -13,6 +13,7 @@
 
 class KeyedTree;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -23,6 +24,9 @@ class QTabWidget;
 class QTimer;
 class QTreeWidgetItem;
 struct CheckedBox;
+struct VariablePageFields;
+struct NVPageValues;
+struct PageFieldProblem;
 
 // Refills a list without running its handlers (filling a list is no user's choice):
 // no entry selected and an empty text afterwards.
@@ -171,6 +175,9 @@ public:
     void Timer1_Timer();
     void SSTab1_Click(int PreviousTab);
     void cmdClose_Click(int Index);
+    // A new record of the page that was never stored is dropped as its Cancel would.
+    void DropUnstoredNew(int page);
+    void done(int result) override;
     void NodeChanged();
     void SNVTChanged();
     void EnumChanged();
@@ -194,6 +201,7 @@ public:
     void txtElements_Change();
     void cmdAdd_Click();
     void cmdUpdate_Click();
+    VariablePageFields VariableFields() const;
     void NodeUpdate();
     void cmdCancel_Click();
     void cmdDelete_Click();
@@ -205,6 +213,7 @@ public:
     void NewSNVT(const std::string& name);
     void cmdSNVTNew_Click();
     void cmdSNVTupdate_Click();
+    NVPageValues NVValues() const;
     bool SNVTUpdate();
     void cmdSNVTDelete_Click();
     void cmdSNVTDiscard_Click();
@@ -254,6 +263,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Escape does not close the window (only its Close buttons and its close box do).
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -270,6 +280,9 @@ private:
     // Runs work; a failure shows its description in a box with the given title
     // and the procedure goes on.
     void Guard(const char* title, const std::function<void()>& work);
+    // An Update refused for one field: its "Input error" message, and the field
+    // takes the focus.
+    void RefuseField(const PageFieldProblem& problem);
 
     // m_IsNew serves two pages: the page whose New set it, so that the other page
     // never treats its stored record as new.

@@ -110,6 +110,7 @@ void frmVarDef::treeLogic_NodeClick(QTreeWidgetItem* node) {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
         if (m_Changed) cmdLogicUpdate_Click();
+        DropUnstoredNew(4);
         node = treeLogic->Find(key);
         if (!node) return;
         if (!key.empty() && key[0] == '#') {
@@ -168,10 +169,9 @@ void frmVarDef::cmdLogicUpdate_Click() {
         auto refuse = [](const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::None, "Input error"); };
         if (cboOperation->currentIndex() != KindCompare) {
             if (cboLogicResult->currentText().isEmpty()) return refuse("The Result-Variable must be specified !");
+            if (cboLogicOperation->currentIndex() < 0) return refuse("The Operation must be specified !");
             std::array<SourceBox, 8> boxes;
-            for (int i = 0; i < 8; ++i)
-                boxes[i] = {Text(cboSource[i]), cboSource[i]->findText(cboSource[i]->currentText(),
-                                                                       Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0};
+            for (int i = 0; i < 8; ++i) boxes[i] = {Text(cboSource[i])};
             const int counted = CloseUpSources(boxes);
             for (int i = 0; i < 8; ++i) Show(cboSource[i], boxes[i].text);
             if (counted < 2) return refuse("Minimum 2 Source-Variables must be specified !");
@@ -198,7 +198,6 @@ void frmVarDef::LogicUpdate() {
         tLogic& r = gLogic[m_LogicIndex];
         r.Name = FromQString(txtLogic->text());
         const int kind = cboOperation->currentIndex();
-        // An operation without a chosen operator is stored with the kind's first one.
         if (kind == KindCompare) {
             r.Logic = false;
             r.CompareRelation = static_cast<int16_t>(std::max(cboCompareOperation->currentIndex(), 0));

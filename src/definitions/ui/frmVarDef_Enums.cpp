@@ -151,6 +151,13 @@ void frmVarDef::cmdDelEnum_Click() {
     Guard("cmdDelEnum_ClickErr", [&] {
         if (m_EnumIndex < 0 || m_EnumIndex >= MaxEnums) return;
         const std::string name = gEnum[m_EnumIndex].Name;
+        // The variables of the type would take whatever type the slot gets next.
+        if (const int used = EnumUseCount(gEnum[m_EnumIndex].ID); used > 0) {
+            MsgBox("The Enumeration " + name + " is used by " + std::to_string(used) +
+                       (used == 1 ? " variable" : " variables") + " and cannot be deleted !",
+                   MsgButtons::OK, MsgIcon::None, "Enumeration delete");
+            return;
+        }
         if (MsgBox("Do you really want to delete the Enumeration-Variable: " + name + " ?", MsgButtons::YesNo,
                    MsgIcon::None, "Enumeration delete") != MsgResult::Yes)
             return;
@@ -165,6 +172,7 @@ void frmVarDef::cmdDelEnum_Click() {
 void frmVarDef::cmdUpdateEnum_Click() {
     Guard("cmdUpdateEnum_ClickErr", [&] {
         const std::string name = Text(txtEnumName);
+        if (const auto problem = CheckEnumPage(name, Text(txtEnumMaxLen))) return RefuseField(*problem);
         for (int k = 0; k < MaxEnums; ++k)
             if (k != m_EnumIndex && gEnum[k].Name == name) {
                 MsgBox("The ENUM-Name " + name + " already exists", MsgButtons::OK, MsgIcon::None, "Input error");

@@ -31,6 +31,7 @@ void frmVarDef::treeSNVT_NodeClick(QTreeWidgetItem* node) {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
         if (m_Changed) cmdSNVTupdate_Click();
+        DropUnstoredNew(0);
         node = treeSNVT->Find(key);
         if (!node) return;
         if (!key.empty() && key[0] == '#') {
@@ -89,8 +90,8 @@ void frmVarDef::NoSNVTSelected() {
         for (QLineEdit* e : {txtSNVTName, txtSNVTInit, txtSNVTInfo, txtSNVTPoll, txtSNVTClass, txtSNVTSD, txtSNVTComment,
                              txtSNVTArray})
             e->clear();
-        lblSNVTType->clear();
         for (QComboBox* c : {cboSNVTType, cboSNVTIO, cboSNVTModifier}) c->setCurrentIndex(-1);
+        lblSNVTType->clear();
         m_Changed = false;
         cmdSNVTNew->setEnabled(true);
         for (QPushButton* b : {cmdSNVTupdate, cmdSNVTDiscard, cmdSNVTDelete}) b->setEnabled(false);
@@ -151,6 +152,8 @@ void frmVarDef::cmdSNVTupdate_Click() {
             MsgBox("The SNVT-Name " + name + " already exists", MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
+        // Every number is checked before anything is stored.
+        if (const auto problem = CheckNVPage(NVValues())) return RefuseField(*problem);
         if (MsgBox("Do you really want to update the SNVT-Variable: " + name + " ?\r\n" + Generate, MsgButtons::YesNo,
                    MsgIcon::Question, "SNVT-Variable update") != MsgResult::Yes)
             return;
@@ -163,16 +166,7 @@ void frmVarDef::cmdSNVTupdate_Click() {
     });
 }
 
-bool frmVarDef::SNVTUpdate() {
-    if (cboSNVTType->currentIndex() < 0) {
-        MsgBox("The SNVT-Type is necessary", MsgButtons::OK, MsgIcon::None, "Input error");
-        return false;
-    }
-    if (m_SNVTIndex < 0 || m_SNVTIndex >= MaxNVs) return false;
-    tNV& r = gNV[m_SNVTIndex];
-    const std::string oldName = r.Name, oldType = r.Type;
-    if (txtSNVTInit->text().isEmpty()) txtSNVTInit->setText("0");
-    if (txtSNVTPoll->text().isEmpty()) txtSNVTPoll->setText("0");
+NVPageValues frmVarDef::NVValues() const {
     NVPageValues v;
     v.name = Text(txtSNVTName);
     v.typeID = static_cast<int16_t>(lblSNVTType->text().toInt());
@@ -186,6 +180,20 @@ bool frmVarDef::SNVTUpdate() {
     v.init = Text(txtSNVTInit);
     v.poll = Text(txtSNVTPoll);
     v.comment = Text(txtSNVTComment);
+    return v;
+}
+
+bool frmVarDef::SNVTUpdate() {
+    if (cboSNVTType->currentIndex() < 0) {
+        MsgBox("The SNVT-Type is necessary", MsgButtons::OK, MsgIcon::None, "Input error");
+        return false;
+    }
+    if (m_SNVTIndex < 0 || m_SNVTIndex >= MaxNVs) return false;
+    tNV& r = gNV[m_SNVTIndex];
+    const std::string oldName = r.Name, oldType = r.Type;
+    if (txtSNVTInit->text().isEmpty()) txtSNVTInit->setText("0");
+    if (txtSNVTPoll->text().isEmpty()) txtSNVTPoll->setText("0");
+    const NVPageValues v = NVValues();
     for (const std::string& failure : StoreNVPage(v, r)) MsgBox(failure, MsgButtons::OK, MsgIcon::None, "SNVTUpdateErr");
     const std::string key = "#" + std::to_string(m_SNVTIndex + 1);
     Guard("SNVTUpdateErr", [&] {
@@ -270,7 +278,9 @@ void frmVarDef::cboSNVTIO_Click() {
 }
 
 void frmVarDef::cboSNVTType_Click() {
-    lblSNVTType->setText(QString::number(gSNVT[FindSNVTByName(Text(cboSNVTType))].TypeID));
+    // No type chosen: no type number either.
+    if (cboSNVTType->currentIndex() < 0) lblSNVTType->clear();
+    else lblSNVTType->setText(QString::number(gSNVT[FindSNVTByName(Text(cboSNVTType))].TypeID));
     SNVTChanged();
 }
 

@@ -46,8 +46,12 @@ void frmVarDef::treeTimer_NodeClick(QTreeWidgetItem* node) {
 }
 
 void frmVarDef::SchedulerSelected() {
+    // A free slot (no scheduler at all, or the first slot after its scheduler was
+    // deleted) offers nothing to edit: only New.
+    const bool used = m_SchedulerIndex >= 0 && m_SchedulerIndex < MaxSchedulers &&
+                      !gScheduler[m_SchedulerIndex].Name.empty();
     Guard("SchedulerSelectedErr", [&] {
-        if (gSchedulerCount < 1) {
+        if (!used) {
             for (QComboBox* c : cboVariable) {
                 c->setEditText(QString());
                 c->setEnabled(false);
@@ -66,12 +70,13 @@ void frmVarDef::SchedulerSelected() {
     cmdTimerUpdate->setEnabled(false);
     cmdTimerDiscard->setEnabled(false);
     cmdTimerNew->setEnabled(true);
-    cmdTimerDelete->setEnabled(true);
+    cmdTimerDelete->setEnabled(used);
     cmdClose[3]->setEnabled(true);
     treeTimer->setFocus();
 }
 
 void frmVarDef::cboVariable_Click(int) {
+    if (m_SchedulerIndex < 0 || m_SchedulerIndex >= MaxSchedulers || gScheduler[m_SchedulerIndex].Name.empty()) return;
     cmdTimerUpdate->setEnabled(true);
     cmdTimerDiscard->setEnabled(true);
     cmdTimerNew->setEnabled(false);
@@ -91,6 +96,8 @@ void frmVarDef::cmdTimerNew_Click() {
 
 void frmVarDef::cmdTimerUpdate_Click() {
     Guard("cmdTimerUpdate_ClickErr", [&] {
+        if (m_SchedulerIndex < 0 || m_SchedulerIndex >= MaxSchedulers || gScheduler[m_SchedulerIndex].Name.empty())
+            return;
         if (MsgBox("Do you really want to update the " + FromQString(txtTimer->text()) + " ?", MsgButtons::YesNo,
                    MsgIcon::None, "Scheduler update") == MsgResult::Yes) {
             SchedulerUpdate();
@@ -128,6 +135,7 @@ void frmVarDef::cmdTimerDiscard_Click() {
 }
 
 void frmVarDef::cmdTimerDelete_Click() {
+    if (m_SchedulerIndex < 0 || m_SchedulerIndex >= MaxSchedulers || gScheduler[m_SchedulerIndex].Name.empty()) return;
     if (MsgBox("Do you really want to delete the " + FromQString(txtTimer->text()) + " ?", MsgButtons::YesNo,
                MsgIcon::None, "Scheduler delete") != MsgResult::Yes)
         return;

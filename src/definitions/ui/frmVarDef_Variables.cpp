@@ -32,6 +32,7 @@ void frmVarDef::treeVars_NodeClick(QTreeWidgetItem* node) {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
         if (m_Changed) cmdUpdate_Click();
+        DropUnstoredNew(2);
         // The Update may have rebuilt nothing; the clicked node is looked up again.
         node = treeVars->Find(key);
         if (!node) return;
@@ -106,7 +107,7 @@ void frmVarDef::NodeSelected() {
             chkUserEdit->setVisible(true);
         }
     });
-    const bool predefined = r.Adresse != 0 && r.Adresse < 4296;
+    const bool predefined = IsPredefinedVariable(static_cast<int16_t>(m_VarIndex));
     cboMemory->setEnabled(!predefined);
     cmdDelete->setEnabled(!predefined);
     m_Changed = false;
@@ -291,6 +292,9 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(VariableNameExistsMessage(name), MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
+        // Every field is checked before anything is stored.
+        const int16_t currentType = m_VarIndex >= 0 && m_VarIndex < MaxVars ? gVar[m_VarIndex].Typ : int16_t{0};
+        if (const auto problem = CheckVariablePage(VariableFields(), currentType)) return RefuseField(*problem);
         if (MsgBox("Do you really want to update the Variable: " + name + " ?", MsgButtons::YesNo) ==
             MsgResult::Yes) {
             NodeUpdate();
@@ -305,31 +309,36 @@ void frmVarDef::cmdUpdate_Click() {
     });
 }
 
+VariablePageFields frmVarDef::VariableFields() const {
+    VariablePageFields f;
+    f.name = Text(txtName);
+    f.typeEntry = cboType->currentIndex();
+    f.typeText = Text(cboType);
+    f.len = Text(txtLen);
+    f.decimals = Text(txtDecimals);
+    f.elements = Text(txtElements);
+    f.offset = Text(txtOffset);
+    f.source = Text(cboSNVT);
+    f.init = Text(txtInit);
+    f.scale = Text(txtScale);
+    f.backup = Text(cboBackup);
+    f.noPropagate = chkNoPropagate->isChecked();
+    f.userEdit = chkUserEdit->isChecked();
+    f.differential = std::max(cboDiff->currentIndex(), 0);
+    f.memory = std::max(cboMemory->currentIndex(), 0);
+    f.block = Text(txtBlock);
+    f.savingCycle = std::max(cboSave->currentIndex(), 0);
+    f.comment = Text(txtComment);
+    f.popup = Text(txtPopup);
+    f.popupRelation = Text(cboPopup);
+    return f;
+}
+
 void frmVarDef::NodeUpdate() {
     Guard("NodeUpdateErr", [&] {
         if (m_VarIndex < 0 || m_VarIndex >= MaxVars) return;
         const std::string oldName = gVar[m_VarIndex].Name;
-        VariablePageFields f;
-        f.name = Text(txtName);
-        f.typeEntry = cboType->currentIndex();
-        f.typeText = Text(cboType);
-        f.len = Text(txtLen);
-        f.decimals = Text(txtDecimals);
-        f.elements = Text(txtElements);
-        f.offset = Text(txtOffset);
-        f.source = Text(cboSNVT);
-        f.init = Text(txtInit);
-        f.scale = Text(txtScale);
-        f.backup = Text(cboBackup);
-        f.noPropagate = chkNoPropagate->isChecked();
-        f.userEdit = chkUserEdit->isChecked();
-        f.differential = std::max(cboDiff->currentIndex(), 0);
-        f.memory = std::max(cboMemory->currentIndex(), 0);
-        f.block = Text(txtBlock);
-        f.savingCycle = std::max(cboSave->currentIndex(), 0);
-        f.comment = Text(txtComment);
-        f.popup = Text(txtPopup);
-        f.popupRelation = Text(cboPopup);
+        const VariablePageFields f = VariableFields();
         const int slot = m_VarIndex;
         StoreVariableRecord(static_cast<int16_t>(slot), f);
         m_VarIndex = slot;
@@ -376,7 +385,7 @@ void frmVarDef::NodeUpdate() {
         }
     });
     m_Changed = false;
-    cmdDelete->setEnabled(true);
+    cmdDelete->setEnabled(!IsPredefinedVariable(static_cast<int16_t>(m_VarIndex)));
     cmdAdd->setEnabled(true);
     cmdUpdate->setEnabled(false);
     cmdCancel->setEnabled(false);
@@ -395,6 +404,7 @@ void frmVarDef::cmdCancel_Click() {
 
 void frmVarDef::cmdDelete_Click() {
     Guard("cmdDelete_ClickErr", [&] {
+        if (IsPredefinedVariable(static_cast<int16_t>(m_VarIndex))) return;
         if (MsgBox("Do you really want to delete the Variable: " + Text(txtName) + " ?", MsgButtons::YesNo,
                    MsgIcon::None, "Variable delete") != MsgResult::Yes)
             return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 // Building blocks shared by the device windows.
@@ -26,4 +28,13 @@ inline DeviceColumns AddDeviceColumns(QVBoxLayout* outer) {
     columns->addLayout(right);
     outer->addLayout(columns);
     return {left, right};
+}
+
+// A device window has no default button: Enter in one of its fields must never
+// reset the device or start an exchange, whichever button last had the focus.
+inline void RemoveDefaultButtons(QDialog* window) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }

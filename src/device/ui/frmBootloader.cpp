@@ -152,6 +152,7 @@ frmBootloader::frmBootloader(QWidget* parent) : QDialog(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
+    RemoveDefaultButtons(this);
     Form_Load();
 }
 

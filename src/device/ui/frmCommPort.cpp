@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "device/CommSettings.h"
+#include "platform/SerialPort.h"
 #include "platform/qt/Win1252.h"
 
 frmCommPort::frmCommPort(QWidget* parent) : QDialog(parent) {
@@ -23,13 +24,18 @@ frmCommPort::frmCommPort(QWidget* parent) : QDialog(parent) {
     auto* top = new QHBoxLayout();
     fraComm = new QGroupBox("Comm-Port", this);
     fraComm->setObjectName("fraComm");
-    auto* commLayout = new QVBoxLayout(fraComm);
+    auto* commLayout = new QGridLayout(fraComm);
     auto* commGroup = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         optComm[i] = new QRadioButton(QString("COM %1").arg(i + 1), fraComm);
         optComm[i]->setObjectName(QString("optComm(%1)").arg(i));
         commGroup->addButton(optComm[i], i);
-        commLayout->addWidget(optComm[i]);
+        commLayout->addWidget(optComm[i], i, 0);
+        // Which device the port opens: a USB adapter is told apart from the board's own lines.
+        lblDevice[i] = new QLabel(ToQString(SerialDeviceName(i + 1)), fraComm);
+        lblDevice[i]->setObjectName(QString("lblDevice(%1)").arg(i));
+        lblDevice[i]->setEnabled(false);
+        commLayout->addWidget(lblDevice[i], i, 1);
     }
     top->addWidget(fraComm);
 

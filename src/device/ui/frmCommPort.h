@@ -18,6 +18,7 @@ public:
 
     QGroupBox* fraComm = nullptr;       // "Comm-Port"
     std::array<QRadioButton*, 4> optComm{};
+    std::array<QLabel*, 4> lblDevice{};   // the device each port opens
     QGroupBox* fraBaud = nullptr;       // "Baudrate"
     std::array<QRadioButton*, 3> Option1{};
     QGroupBox* fraModem = nullptr;      // "Modem"

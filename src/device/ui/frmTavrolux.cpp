@@ -141,6 +141,7 @@ frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
     cmdReadData = Button(Frame3, "cmdReadData", "Read Data");
     cmdWriteData = Button(Frame3, "cmdWriteData", "Write Data");
     cmdReadImage = Button(Frame3, "cmdReadImage", "Read All");
+    cmdCancelImage = Button(Frame3, "cmdCancelImage", "Cancel");
     txtMemImage = Field(Frame3, "txtMemImage");
     txtMemImage->setReadOnly(true);
     PlaceMemoryFields(g3, Frame3, txtStart, "Bytes (HEX max 80):", txtBytes, txtMem, txtMemAscii);
@@ -148,6 +149,7 @@ frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
     memButtons->addWidget(cmdReadData);
     memButtons->addWidget(cmdWriteData);
     memButtons->addWidget(cmdReadImage);
+    memButtons->addWidget(cmdCancelImage);
     memButtons->addWidget(txtMemImage);
     g3->addLayout(memButtons, 4, 0, 1, 2);
     right->addWidget(Frame3);
@@ -201,8 +203,10 @@ frmTavrolux::frmTavrolux(QWidget* parent) : QDialog(parent) {
     on(cmdReadMMCAll, &frmTavrolux::cmdReadMMCAll_Click);
     on(cmdReadMMCLogger, &frmTavrolux::cmdReadMMCLogger_Click);
     on(cmdCancel, &frmTavrolux::cmdCancel_Click);
+    on(cmdCancelImage, &frmTavrolux::cmdCancel_Click);
     on(cmdClose, &frmTavrolux::cmdClose_Click);
 
+    RemoveDefaultButtons(this);
     Form_Load();
 }
 
@@ -220,6 +224,7 @@ void frmTavrolux::Form_Load() {
     cmdWriteMMC->setEnabled(false);
     txtMemImage->setVisible(false);
     cmdCancel->setVisible(false);
+    cmdCancelImage->setVisible(false);
     txtMMCMemImage->setVisible(false);
 
     // What the opener read from the device.
@@ -391,28 +396,39 @@ void frmTavrolux::cmdWriteData_Click() {
 
 void frmTavrolux::cmdReadImage_Click() {
     DeviceOperation([this] {
-        const auto children = findChildren<QWidget*>();
+        mCancel = false;
+        // Everything is locked but the image's Cancel and its progress.
         std::vector<QWidget*> disabled;
-        for (QWidget* w : children)
-            if (w->isEnabled() && w->parentWidget() == this) {
+        const auto lock = [&](QWidget* w) {
+            if (w->isEnabled()) {
                 w->setEnabled(false);
                 disabled.push_back(w);
             }
+        };
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w->parentWidget() == this && w != Frame3) lock(w);
+        for (QWidget* w : Frame3->findChildren<QWidget*>())
+            if (w->parentWidget() == Frame3 && w != cmdCancelImage && w != txtMemImage) lock(w);
+        cmdCancelImage->setVisible(true);
         TheUi().SetWaitCursor(true);
         txtMemImage->setVisible(true);
         const auto progress = [this](const std::string& text) { txtMemImage->setText(ToQString(text)); };
         const auto restore = [&] {
             txtMemImage->setVisible(false);
+            cmdCancelImage->setVisible(false);
             TheUi().SetWaitCursor(false);
             for (QWidget* w : disabled) w->setEnabled(true);
         };
         try {
             for (MemoryImageKind kind : {MemoryImageKind::Flash, MemoryImageKind::RAM, MemoryImageKind::DataFlash}) {
+                ImageOutcome outcome = ImageOutcome::Ended;
                 try {
-                    SaveMemoryImage(kind, progress);
+                    outcome = SaveMemoryImage(kind, progress, [this] { return mCancel; });
                 } catch (const ProgramError& e) {
                     MsgBox(e.Description());
                 }
+                // An image that failed or was cancelled ends "Read All".
+                if (outcome == ImageOutcome::Ended) break;
             }
         } catch (...) {
             restore();

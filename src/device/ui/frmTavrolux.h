@@ -43,6 +43,7 @@ public:
     QPushButton* cmdReadData = nullptr;
     QPushButton* cmdWriteData = nullptr;
     QPushButton* cmdReadImage = nullptr;
+    QPushButton* cmdCancelImage = nullptr;   // ends "Read All" after the running chunk
     QLineEdit* txtMemImage = nullptr;
     // "MMC Info"
     QGroupBox* Frame4 = nullptr;

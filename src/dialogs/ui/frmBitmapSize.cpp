@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "dialogs/BitmapSize.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 
 frmBitmapSize::frmBitmapSize(QWidget* parent) : QDialog(parent) {
@@ -25,6 +26,7 @@ frmBitmapSize::frmBitmapSize(QWidget* parent) : QDialog(parent) {
     txtName = new QLineEdit(this);
     txtName->setObjectName("txtName");
     txtName->setGeometry(64, 8, 153, 21);
+    DropCharacters(txtName, NameChars);
     lblGroesse = new QLabel("Please select the Bitmap-Size:", this);
     lblGroesse->setObjectName("lblGroesse");
     lblGroesse->setGeometry(8, 32, 212, 21);

@@ -31,6 +31,7 @@
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "store/Tables.h"
 
@@ -166,6 +167,7 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     txtObject->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtObject->setEnabled(false);
     txtObject->installEventFilter(this);
+    DropCharacters(txtObject, ControlChars);
     cboVariable = NewList("cboVariable", fraEigenschaften);
     cboVariable->setEnabled(false);
     txtBereich = NewBox("txtBereich", fraEigenschaften, 0);
@@ -195,6 +197,8 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     chkAdresse->setEnabled(false);
     cboAdresse = NewList("cboAdresse", fraEigenschaften, true);
     cboAdresse->setEnabled(false);
+    // The link names a page: what a page name cannot hold, it cannot either.
+    DropCharacters(cboAdresse->lineEdit(), NameChars);
     lblIndex = NewLabel("Selection-Index:", "lblIndex", fraEigenschaften);
     txtIndex = NewBox("txtIndex", fraEigenschaften, 40);
     txtIndex->setText("0");

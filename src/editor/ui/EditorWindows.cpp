@@ -17,6 +17,7 @@
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmPageName.h"
 #include "editor/ui/frmProjectInfo.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/QtUi.h"
 
 // Outside any namespace, as the resource initialiser requires.
@@ -28,6 +29,7 @@ void InitEditorResources() {
 }
 
 void RegisterEditorWindows(QtUi& ui) {
+    InstallDialogPlacement();
     ui.RegisterWindow("frmAbout", [] {
         frmAbout dialog(QApplication::activeWindow());
         return dialog.exec();

@@ -454,6 +454,7 @@ void frmMorvelan::BuildCentral() {
     Label3->setObjectName("Label3");
     Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label3->setMinimumWidth(80);
+    Label3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     Label5 = new QLabel("Checksum Error", fraTransfer);
     Label5->setObjectName("Label5");
     Label5->setVisible(false);
@@ -464,6 +465,9 @@ void frmMorvelan::BuildCentral() {
     transfer->addWidget(Label3, 1, 1);
     transfer->addWidget(Label5, 2, 0, 1, 2);
     transfer->addWidget(cmdCancelSend, 3, 0, 1, 2, Qt::AlignLeft);
+    // The panel keeps its rows compact at the top of the column the tree leaves.
+    transfer->setRowStretch(4, 1);
+    transfer->setColumnStretch(2, 1);
     fraTransfer->setVisible(false);
     connect(cmdCancelSend, &QPushButton::clicked, this, [this] { cmdCancelSend_Click(); });
     side->addWidget(fraTransfer);

@@ -15,6 +15,7 @@
 #include "editor/Pages.h"
 #include "editor/ui/PageSpinner.h"
 #include "model/cLines.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 
 int FieldNumber(const QString& text, int lo, int hi) {
@@ -40,6 +41,7 @@ frmPageName::frmPageName(QWidget* parent) : QDialog(parent) {
     txtName = new QLineEdit(this);
     txtName->setObjectName("txtName");
     txtName->setMaxLength(40);
+    DropCharacters(txtName, NameChars);
     txtName->installEventFilter(this);
     outer->addWidget(lblName);
     outer->addWidget(txtName);

@@ -1,6 +1,7 @@
 #include "platform/qt/QtSerialPort.h"
 
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QThread>
 
 #include "platform/Legacy.h"
@@ -17,7 +18,10 @@ qint32 BaudOf(const std::string& settings) {
 
 QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen()) port_->close();
+        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen()) {
+            port_->close();
+            gone_ = true;
+        }
     });
 }
 
@@ -61,30 +65,68 @@ void QtSerialPort::Open() {
     port_->setRequestToSend(true);
     port_->clearError();
     input_.clear();
+    gone_ = false;
 }
 
 void QtSerialPort::Close() {
     if (port_->isOpen()) port_->close();
     input_.clear();
+    gone_ = false;
+}
+
+void QtSerialPort::RequireOpen() const {
+    if (port_->isOpen()) return;
+    if (gone_) ThrowPortGone(name_);
+    ThrowPortNotOpen();
 }
 
 bool QtSerialPort::IsOpen() const { return port_->isOpen(); }
 
 void QtSerialPort::Write(const std::string& bytes) {
-    if (!port_->isOpen()) throw ProgramError(8018, "MSComm", "Operation valid only when the port is open");
+    RequireOpen();
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (port_->write(data) != data.size()) Fail("Write");
     // Push the bytes out while the line takes them; what it cannot take yet stays
     // queued, as in the output buffer of a serial driver.
     while (port_->isOpen() && port_->bytesToWrite() > 0 && port_->waitForBytesWritten(1000)) {
     }
-    if (!port_->isOpen()) Fail("Write");
+    RequireOpen();
 }
 
 void QtSerialPort::Pump() {
-    if (!port_->isOpen()) return;
-    port_->waitForReadyRead(0);
+    RequireOpen();
+    // Bytes the last wait already took in need no further look at the line.
+    if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
     if (port_->isOpen()) input_.append(port_->readAll());
+}
+
+void QtSerialPort::AwaitInput(int milliseconds) {
+    if (!port_->isOpen()) {
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+        return;
+    }
+    // Wakes as soon as the line delivers something new; bytes already taken in
+    // but not yet read do not end it, so a wait that leaves them never spins.
+    if (!port_->waitForReadyRead(milliseconds) && port_->isOpen() && port_->error() == QSerialPort::TimeoutError)
+        port_->clearError();
+}
+
+int QtSerialPort::Carrier() {
+    if (!port_->isOpen()) return -1;
+    port_->clearError();
+    const QSerialPort::PinoutSignals lines = port_->pinoutSignals();
+    // A line without modem signals (a pseudo-terminal) cannot tell.
+    if (port_->error() != QSerialPort::NoError) {
+        port_->clearError();
+        return -1;
+    }
+    return (lines & QSerialPort::DataCarrierDetectSignal) ? 1 : 0;
+}
+
+std::vector<std::string> QtSerialPort::SystemDevices() const {
+    std::vector<std::string> out;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) out.push_back(FromQString(info.systemLocation()));
+    return out;
 }
 
 int QtSerialPort::BytesWaiting() {

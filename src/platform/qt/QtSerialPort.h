@@ -8,7 +8,8 @@ class QSerialPort;
 
 // The serial port over QSerialPort. The port is closed when it reports a read or
 // resource error (Qt would otherwise repeat the error endlessly once the other end
-// has gone); DTR/RTS failures on a pseudo-terminal are not fatal.
+// has gone); from then on every access fails and names the device that went
+// away. DTR/RTS failures on a pseudo-terminal are not fatal.
 class QtSerialPort : public SerialPort {
 public:
     QtSerialPort();
@@ -28,12 +29,18 @@ public:
     void ClearInput() override;
     void ClearOutput() override;
     void Break(int milliseconds) override;
+    void AwaitInput(int milliseconds) override;
+    int Carrier() override;
+    std::vector<std::string> SystemDevices() const override;
 
 private:
+    // Reads and writes need an open port; one that went away names its device.
+    void RequireOpen() const;
     void Pump();
     [[noreturn]] void Fail(const std::string& what) const;
     std::unique_ptr<QSerialPort> port_;
     std::string name_ = "/dev/ttyS1";
     std::string settings_ = "57600,n,8,1";
     QByteArray input_;
+    bool gone_ = false;   // closed by a read or resource error, not by the program
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -66,21 +67,25 @@ MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon
     return buttons == MsgButtons::OK ? MsgResult::OK : MsgResult::Cancel;
 }
 
-static QString Start(const FileDialogSpec& spec) {
-    QString dir = ToQString(spec.initialDir);
-    if (!spec.fileName.empty()) dir = dir.isEmpty() ? ToQString(spec.fileName) : dir + "/" + ToQString(spec.fileName);
-    return dir;
+QString QtFileDialogStart(const FileDialogSpec& spec) {
+    const QString dir = ToQString(spec.initialDir);
+    const QString name = ToQString(spec.fileName);
+    if (name.isEmpty()) return dir;
+    // A preset that carries its folder (the project file's full path) is the
+    // start itself; a bare name goes into the initial folder.
+    if (name.contains('/') || name.contains('\\') || QFileInfo(name).isAbsolute() || dir.isEmpty()) return name;
+    return dir.endsWith('/') || dir.endsWith('\\') ? dir + name : dir + "/" + name;
 }
 
 std::optional<std::string> QtUi::FileOpen(const FileDialogSpec& spec) {
-    const QString path = QFileDialog::getOpenFileName(Parent(), ToQString(spec.title), Start(spec),
+    const QString path = QFileDialog::getOpenFileName(Parent(), ToQString(spec.title), QtFileDialogStart(spec),
                                                       QtFilterFromPattern(spec.filter));
     if (path.isEmpty()) return std::nullopt;
     return FromQString(path);
 }
 
 std::optional<std::string> QtUi::FileSave(const FileDialogSpec& spec) {
-    QFileDialog dlg(Parent(), ToQString(spec.title), Start(spec), QtFilterFromPattern(spec.filter));
+    QFileDialog dlg(Parent(), ToQString(spec.title), QtFileDialogStart(spec), QtFilterFromPattern(spec.filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(ToQString(spec.defaultExt));
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);

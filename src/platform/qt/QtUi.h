@@ -24,6 +24,10 @@ private:
     int waitDepth_ = 0;
 };
 
+// Where a file dialog starts: the preset name in the initial folder, or the
+// preset itself when it names its folder.
+QString QtFileDialogStart(const FileDialogSpec& spec);
+
 // "Morvelan (*.mvl)|*.mvl|All Files (*.*)|*.*" -> "Morvelan (*.mvl);;All Files (*.*)"
 QString QtFilterFromPattern(const std::string& filter);
 // Colours as the program stores them (red in the low byte) to and from Qt.

@@ -1,0 +1,660 @@
+// The definition window's Update and New as a user drives them: refused input
+// stores nothing, new records never outlive their page, and what Update stores
+// survives saving and reading the variable list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionsTestSupport.h"
+#include "definitions/SchedulerVariables.h"
+#include "definitions/VariableRecords.h"
+#include "definitions/ui/KeyedTree.h"
+#include "definitions/ui/frmVarDef.h"
+#include "editor/ProgramState.h"
+#include "model/cText.h"
+#include "store/Lookups.h"
+#include "store/VariableList.h"
+
+namespace {
+
+struct Window {
+    frmVarDef w;
+    Window() { w.Timer1_Timer(); }
+    void Click(KeyedTree* tree, const std::string& key) {
+        QTreeWidgetItem* node = tree->Find(key);
+        ASSERT_NE(node, nullptr) << key;
+        emit tree->NodeClick(node);
+    }
+    void Page(int index) { w.SSTab1->setCurrentIndex(index); }
+    QWidget* Control(const std::string& name) { return w.findChild<QWidget*>(QString::fromStdString(name)); }
+};
+
+// A case of a table starts from the start-up state, as each test does.
+void Fresh(const std::vector<std::string>& pages = {"noname"}) {
+    ResetProgramState();
+    TestUi().messages.clear();
+    TestUi().answers.clear();
+    StartDefinitions(pages);
+}
+
+std::string Key(const std::string& variable) { return "#" + std::to_string(FindVarIndex(variable) + 1); }
+
+// Puts a value into a control the way a user's choice or typing does.
+void Enter(QWidget* control, const std::string& value) {
+    const QString text = QString::fromLatin1(value.c_str());
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(text);
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        if (check->isChecked() != (value == "true")) check->click();
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        const int i = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (i >= 0) {
+            list->setCurrentIndex(i);
+            emit list->activated(i);
+        } else {
+            list->setEditText(text);
+            emit list->activated(-1);
+        }
+    }
+}
+
+std::string Shown(QWidget* control) {
+    if (auto* box = qobject_cast<QLineEdit*>(control)) return box->text().toLatin1().toStdString();
+    if (auto* check = qobject_cast<QCheckBox*>(control)) return check->isChecked() ? "true" : "false";
+    if (auto* list = qobject_cast<QComboBox*>(control)) return list->currentText().toLatin1().toStdString();
+    return "?";
+}
+
+std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (const auto& m : TestUi().messages) titles.push_back(m.title);
+    return titles;
+}
+
+void SnvtTypes() {
+    SetSnvtRows(0, {{39, "SNVT_temp_p", "signed long", 1, 1, -2, 0, 32767},
+                    {8, "SNVT_count", "unsigned long"},
+                    {105, "SNVT_setpt.occupied_cool", "signed long"}});
+}
+
+// ---------------------------------------------------------------------------
+// Variables page: Update checks the whole page first
+
+TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string field;
+        std::string named;   // a word of the message
+    };
+    const std::vector<Case> cases = {
+        {{{"txtElements", "abc"}}, "txtElements", "Elements"},
+        {{{"txtElements", "0"}}, "txtElements", "Elements"},
+        {{{"txtElements", ""}}, "txtElements", "Elements"},
+        {{{"txtLen", "17"}}, "txtLen", "Length"},
+        {{{"txtLen", ""}}, "txtLen", "Length"},
+        {{{"txtDecimals", "4"}}, "txtDecimals", "Decimals"},
+        {{{"txtScale", "x"}}, "txtScale", "Scale"},
+        {{{"txtScale", ""}}, "txtScale", "Scale"},
+        {{{"txtOffset", "1,5"}}, "txtOffset", "Offset"},
+        {{{"txtPopup", "y"}}, "txtPopup", "Popup"},
+        {{{"txtInit", "70000"}}, "txtInit", "Initialize"},
+        // 16 characters times 4096 elements do not fit 16 bits.
+        {{{"cboType", "Text"}, {"txtLen", "16"}, {"txtElements", "4096"}}, "txtElements", "bytes"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        const int16_t slot = NewVariable("Level", "unsigned short", "", "", 1, 0, 0, 1.0f, "old", 0);
+        const tVariable before = gVar[slot];
+        Window win;
+        frmVarDef& w = win.w;
+        win.Click(w.treeVars, Key("Level"));
+        w.txtComment->setText("edited");
+        for (const auto& [control, value] : c.entries) Enter(win.Control(control), value);
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdUpdate->click();
+        const std::string what = c.entries.back().first + "=" + c.entries.back().second;
+        ASSERT_EQ(TestUi().messages.size(), 1u) << what << ": " << TestUi().messages[0].text;
+        EXPECT_EQ(TestUi().messages[0].title, "Input error") << what;
+        EXPECT_NE(TestUi().messages[0].text.find(c.named), std::string::npos) << what << ": " << TestUi().Texts()[0];
+        EXPECT_EQ(w.focusWidget(), win.Control(c.field)) << what;
+        const tVariable& after = gVar[slot];
+        EXPECT_EQ(after.Comment, "old") << what;
+        EXPECT_EQ(after.Array, before.Array) << what;
+        EXPECT_EQ(after.Laenge, before.Laenge) << what;
+        EXPECT_EQ(after.Typ, before.Typ) << what;
+        EXPECT_EQ(after.Bytes, before.Bytes) << what;
+        EXPECT_EQ(after.Faktor, before.Faktor) << what;
+        EXPECT_TRUE(w.m_Changed) << what;   // the edit stays on the page to be mended
+    }
+}
+
+TEST(DefinitionUpdate, AValidPageIsStoredWhole) {
+    StartDefinitions();
+    NewVariable("Log", "Text", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, Key("Log"));
+    Enter(w.txtLen, "16");
+    Enter(w.txtElements, "2047");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdUpdate->click();
+    EXPECT_EQ(TestUi().Texts(), (std::vector<std::string>{"Do you really want to update the Variable: Log ?"}));
+    const tVariable& v = gVar[FindVarIndex("Log")];
+    EXPECT_EQ(v.Array, 2047);
+    EXPECT_EQ(v.Laenge, 16);
+    EXPECT_EQ(v.Bytes, 16 * 2047);
+}
+
+TEST(DefinitionUpdate, PredefinedVariablesCannotBeDeletedAndAFreedSlotStartsClean) {
+    StartDefinitions();
+    const int16_t contrast = NewVariable("Contrast", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    gVar[contrast].Adresse = 0x100A;
+    gVar[3].Adresse = 0x1002;   // left behind by a predefined variable deleted earlier
+    gVar[3].Backup = "nvoOld";
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, Key("Contrast"));
+    EXPECT_FALSE(w.cmdDelete->isEnabled());
+    w.txtComment->setText("display contrast");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdUpdate->click();
+    EXPECT_EQ(gVar[contrast].Comment, "display contrast");
+    EXPECT_FALSE(w.cmdDelete->isEnabled());   // also after an Update
+
+    for (int i = 1; i < 3; ++i) gVar[i].Name = "x" + std::to_string(i);
+    win.Click(w.treeVars, "Float");
+    w.cmdAdd->click();
+    ASSERT_EQ(w.m_VarIndex, 3);
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdUpdate->click();
+    EXPECT_EQ(gVar[3].Adresse, 0);
+    EXPECT_EQ(gVar[3].Backup, "");
+    EXPECT_TRUE(w.cmdDelete->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// New records that were never stored
+
+TEST(DefinitionUpdate, ANewVariableLeftWithoutUpdateIsDropped) {
+    enum class Leave { Close, OtherNodeDeclined, PageSwitchDeclined, RefusedUpdate };
+    for (const Leave leave : {Leave::Close, Leave::OtherNodeDeclined, Leave::PageSwitchDeclined, Leave::RefusedUpdate}) {
+        Fresh();
+        NewVariable("Kept", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+        {
+            Window win;
+            frmVarDef& w = win.w;
+            win.Click(w.treeVars, "Float");
+            w.cmdAdd->click();
+            ASSERT_EQ(gVar[1].Name, "Variable1");
+            switch (leave) {
+                case Leave::Close: w.close(); break;
+                case Leave::OtherNodeDeclined:
+                    TestUi().answers = {MsgResult::No};
+                    win.Click(w.treeVars, Key("Kept"));
+                    EXPECT_EQ(w.txtName->text(), "Kept");
+                    break;
+                case Leave::PageSwitchDeclined:
+                    TestUi().answers = {MsgResult::No};
+                    win.Page(1);
+                    break;
+                case Leave::RefusedUpdate:
+                    w.txtElements->setText("abc");
+                    TestUi().answers = {MsgResult::Yes};
+                    win.Click(w.treeVars, Key("Kept"));
+                    EXPECT_EQ(TestUi().messages.back().title, "Input error");
+                    break;
+            }
+            EXPECT_EQ(gVar[1].Name, "") << static_cast<int>(leave);
+            EXPECT_EQ(w.treeVars->Find("#2"), nullptr);
+            EXPECT_FALSE(w.m_IsNew);
+            EXPECT_EQ(w.m_VarCounter, 1);   // the next New proposes the same name again
+        }
+        EXPECT_EQ(VariableNames(), std::vector<std::string>{"Kept"});
+    }
+}
+
+TEST(DefinitionUpdate, NewNetworkVariablesAndOperationsLeftUnstoredAreDropped) {
+    StartDefinitions();
+    SnvtTypes();
+    NewVariable("A", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    {
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(0);
+        win.Click(w.treeSNVT, "SNVT_count");
+        w.cmdSNVTNew->click();
+        ASSERT_EQ(gNV[0].Name, "nviSNVT1");
+        TestUi().answers = {MsgResult::No};
+        win.Page(4);
+        EXPECT_EQ(gNV[0].Name, "");
+
+        win.Click(w.treeLogic, "A");
+        w.cmdLogicNew->click();
+        ASSERT_EQ(gLogic[0].Name, "Logic/Compare1");
+        w.close();
+        EXPECT_EQ(gLogic[0].Name, "");
+    }
+    // Opened again, New proposes the same numbers.
+    Window again;
+    again.Page(0);
+    again.w.cmdSNVTNew->click();
+    EXPECT_EQ(again.w.txtSNVTName->text(), "nviSNVT1");
+}
+
+// ---------------------------------------------------------------------------
+// Network variables
+
+TEST(DefinitionUpdate, PollingCycleHoldsTheWholeCheckedRange) {
+    StartDefinitions();
+    SnvtTypes();
+    gNV[0].Name = "nviCount";
+    gNV[0].Type = "SNVT_count";
+    gNV[0].TypeID = 8;
+    gNV[0].IO = "input";
+    gNV[0].Array = 1;
+    gNV[0].Polling = 5;
+    gNVCount = 1;
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(0);
+    win.Click(w.treeSNVT, "#1");
+    w.txtSNVTPoll->setText("65000");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdSNVTupdate->click();
+    EXPECT_EQ(gNV[0].Polling, 65000);
+    EXPECT_EQ(TestUi().messages.size(), 1u);   // the question only
+
+    for (const char* bad : {"65001", "-1", "abc"}) {
+        TestUi().messages.clear();
+        w.txtSNVTPoll->setText(bad);
+        w.txtSNVTComment->setText("changed");
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdSNVTupdate->click();
+        ASSERT_EQ(TestUi().messages.size(), 1u) << bad;
+        EXPECT_EQ(TestUi().messages[0].title, "Input error") << bad;
+        EXPECT_EQ(w.focusWidget(), w.txtSNVTPoll) << bad;
+        EXPECT_EQ(gNV[0].Polling, 65000) << bad;
+        EXPECT_EQ(gNV[0].Cmt, "") << bad;
+    }
+}
+
+TEST(DefinitionUpdate, TypeNumberIsEmptyWithNothingSelectedAndEachTypeIsListedOnce) {
+    StartDefinitions();
+    SetSnvtRows(0, {{1, "SNVT_amp", "signed short"},
+                    {105, "SNVT_setpt.occupied_cool", "signed long"},
+                    {8, "SNVT_count", "unsigned long"},
+                    {105, "SNVT_setpt.standby_cool", "signed long"}});
+    gNV[0].Name = "nviCount";
+    gNV[0].Type = "SNVT_count";
+    gNV[0].IO = "input";
+    gNV[0].Array = 1;
+    Window win;
+    frmVarDef& w = win.w;
+    std::vector<std::string> types;
+    for (int i = 0; i < w.cboSNVTType->count(); ++i) types.push_back(w.cboSNVTType->itemText(i).toStdString());
+    EXPECT_EQ(types, (std::vector<std::string>{"SNVT_amp", "SNVT_setpt", "SNVT_count"}));
+    win.Page(0);
+    EXPECT_EQ(w.lblSNVTType->text(), "");
+    win.Click(w.treeSNVT, "#1");
+    EXPECT_EQ(w.lblSNVTType->text(), "8");
+    win.Click(w.treeSNVT, "SNVT_amp");
+    EXPECT_EQ(w.lblSNVTType->text(), "");
+    EXPECT_FALSE(w.m_Changed);
+}
+
+TEST(DefinitionUpdate, GeneratedMemberVariablesLeaveAHandMadeOneAlone) {
+    StartDefinitions();
+    SnvtTypes();
+    const int16_t own = NewVariable("iTemp", "Year", "", "LedRed", 1, 0, 0, 1.0f, "my own", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(0);
+    win.Click(w.treeSNVT, "SNVT_temp_p");
+    w.cmdSNVTNew->click();
+    w.txtSNVTName->setText("nviTemp");
+    TestUi().answers = {MsgResult::Yes, MsgResult::Yes};
+    w.cmdSNVTupdate->click();
+    EXPECT_EQ(gVar[own].Comment, "my own");
+    EXPECT_EQ(gVar[own].Typ, 10);
+    EXPECT_EQ(gVar[own].Backup, "LedRed");
+    EXPECT_EQ(gVar[own].SNVTVariable, "");
+    ASSERT_EQ(TestUi().messages.size(), 3u);
+    EXPECT_EQ(TestUi().messages[2].text, "These variables exist already and were left unchanged: iTemp");
+}
+
+// ---------------------------------------------------------------------------
+// Enumerations
+
+TEST(DefinitionUpdate, EnumerationNameAndLengthAreChecked) {
+    struct Case {
+        const char* name;
+        const char* maxLen;
+        const char* field;   // "" = stored
+    };
+    for (const Case& c : {Case{"Float", "5", "txtEnumName"}, Case{"float", "5", "txtEnumName"},
+                          Case{"", "5", "txtEnumName"}, Case{"Fan", "0", "txtEnumMaxLen"},
+                          Case{"Fan", "256", "txtEnumMaxLen"}, Case{"Fan", "", "txtEnumMaxLen"},
+                          Case{"Fan", "255", ""}}) {
+        Fresh();
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(1);
+        w.cmdAddEnum->click();
+        win.Click(w.treeEnum, "Enum1");
+        w.txtEnumName->setText(c.name);
+        w.txtEnumMaxLen->setText(c.maxLen);
+        w.txtEnumComment->setText("speeds");
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdUpdateEnum->click();
+        const std::string what = std::string(c.name) + "/" + c.maxLen;
+        if (*c.field) {
+            EXPECT_EQ(Titles(), std::vector<std::string>{"Input error"}) << what;
+            EXPECT_EQ(w.focusWidget(), win.Control(c.field)) << what;
+            EXPECT_EQ(gEnum[0].Name, "Enum1") << what;
+            EXPECT_EQ(gEnum[0].MaxLen, 5) << what;
+            EXPECT_EQ(gEnum[0].Cmt, "") << what;
+        } else {
+            EXPECT_EQ(gEnum[0].Name, "Fan");
+            EXPECT_EQ(gEnum[0].MaxLen, 255);
+            EXPECT_EQ(gEnum[0].Cmt, "speeds");
+        }
+    }
+}
+
+TEST(DefinitionUpdate, AnEnumerationInUseCannotBeDeleted) {
+    StartDefinitions();
+    const int16_t slot = NewEnum("Fan");
+    gEnum[slot].MaxEntries = 1;
+    gEnum[slot].Entry[0] = "off  ";
+    NewVariable("Speed", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("Speed2", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(1);
+    win.Click(w.treeEnum, "Fan");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdDelEnum->click();
+    EXPECT_EQ(TestUi().Texts(),
+              std::vector<std::string>{"The Enumeration Fan is used by 2 variables and cannot be deleted !"});
+    EXPECT_EQ(gEnum[slot].Name, "Fan");
+    EXPECT_NE(w.treeEnum->Find("Fan"), nullptr);
+
+    // Once no variable uses it, it goes.
+    gVar[FindVarIndex("Speed")].Name.clear();
+    gVar[FindVarIndex("Speed2")].Name.clear();
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdDelEnum->click();
+    EXPECT_EQ(gEnum[slot].Name, "");
+}
+
+// ---------------------------------------------------------------------------
+// Renaming in the pages
+
+TEST(DefinitionUpdate, RenamingInThePagesLeavesPageLinksAlone) {
+    StartDefinitions({"Level", "p2"});
+    NewVariable("Level", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    auto value = std::make_shared<cText>();
+    value->Tag(ObjectKind::Text);
+    value->Opt(1);
+    value->Variable("Level");
+    gPages->Item(2L)->Add(value);
+    auto link = std::make_shared<cText>();   // leads to the page "Level"
+    link->Tag(ObjectKind::Text);
+    link->Adresse("Level");
+    gPages->Item(2L)->Add(link);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, Key("Level"));
+    w.txtName->setText("Height");
+    TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::Yes};
+    w.cmdUpdate->click();
+    EXPECT_EQ(TestUi().Texts().back(), "1 assignments found and renamed");
+    EXPECT_EQ(value->Variable(), "Height");
+    EXPECT_EQ(link->Adresse(), "Level");
+}
+
+// ---------------------------------------------------------------------------
+// Calculations
+
+TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
+    StartDefinitions();
+    for (const char* name : {"A", "B", "R"}) NewVariable(name, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(4);
+    win.Click(w.treeLogic, "R");
+    w.cmdLogicNew->click();
+    // A calculation: its operator list starts with nothing chosen.
+    Enter(w.cboOperation, "Calc");
+    w.cboOperation_Click();
+    ASSERT_EQ(w.cboLogicOperation->currentIndex(), -1);
+    Enter(win.Control("cboLogicResult"), "R");
+    // A source that is no entry of the list (as a stored one that was since renamed).
+    w.cboSource[1]->setEditText("Gone");
+    Enter(win.Control("cboSource(3)"), "B");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdLogicUpdate->click();
+    EXPECT_EQ(TestUi().messages.back().text, "The Operation must be specified !");
+    EXPECT_EQ(TestUi().messages.back().title, "Input error");
+    EXPECT_EQ(gLogic[0].InVars[0], "");   // nothing stored
+    EXPECT_TRUE(w.m_IsNewLogic);
+
+    Enter(w.cboLogicOperation, "*");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdLogicUpdate->click();
+    const tLogic& op = gLogic[0];
+    EXPECT_TRUE(op.Logic);
+    EXPECT_EQ(op.CompareRelation, 8);
+    EXPECT_EQ(op.Result, "R");
+    EXPECT_EQ(op.InVars[0], "Gone");
+    EXPECT_EQ(op.InVars[1], "B");
+    EXPECT_EQ(op.InVars[2], "");
+    EXPECT_FALSE(w.m_IsNewLogic);
+}
+
+// ---------------------------------------------------------------------------
+// Schedulers
+
+TEST(DefinitionUpdate, AFreeSchedulerSlotOffersNothingToEdit) {
+    StartDefinitions({"p1"});
+    NewScheduler();
+    NewScheduler();
+    DeleteScheduler(0);
+    TestUi().messages.clear();
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(3);
+    // The page opens on the first slot, which is free now.
+    EXPECT_EQ(w.txtTimer->text(), "");
+    for (QComboBox* c : w.cboVariable) EXPECT_FALSE(c->isEnabled());
+    EXPECT_FALSE(w.cmdTimerDelete->isEnabled());
+    EXPECT_FALSE(w.cmdTimerUpdate->isEnabled());
+    EXPECT_TRUE(w.cmdTimerNew->isEnabled());
+    w.cmdTimerUpdate_Click();   // even called directly: no question, nothing stored
+    w.cmdTimerDelete_Click();
+    EXPECT_TRUE(TestUi().messages.empty());
+    EXPECT_EQ(gSchedulerCount, 1);
+
+    win.Click(w.treeTimer, "Scheduler2");
+    EXPECT_EQ(w.txtTimer->text(), "Scheduler2");
+    for (QComboBox* c : w.cboVariable) EXPECT_TRUE(c->isEnabled());
+    EXPECT_TRUE(w.cmdTimerDelete->isEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// Every field survives Update, saving and reading the list
+
+struct FieldCase {
+    int page;
+    std::string record;        // the node clicked before (variables: the name)
+    std::string control;
+    std::string value;
+    std::string expected;      // "" = value
+    std::string recordAfter;   // the node clicked after ("" = record)
+};
+
+FieldCase Field(int page, const std::string& record, const std::string& control, const std::string& value,
+                const std::string& expected = "", const std::string& recordAfter = "") {
+    return {page, record, control, value, expected, recordAfter};
+}
+
+// The records every case starts from.
+void DefinitionsOfAllPages() {
+    Fresh({"p1"});
+    SnvtTypes();
+    const int16_t mode = NewEnum("Mode");
+    gEnum[mode].MaxEntries = 2;
+    gEnum[mode].Entry[0] = "off  ";
+    gEnum[mode].Entry[1] = "on   ";
+    NewVariable("Arr", "unsigned short", "", "", 10, 0, 0, 1.0f, "", 0);
+    NewVariable("Sca", "Float", "", "", 1, 1, 0, 1.0f, "", 0);
+    NewVariable("Flag", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("Flag2", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("Res", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("F1", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("F2", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("F3", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+    for (int i = 0; i < 2; ++i) {
+        tNV& nv = gNV[i];
+        nv.Name = i == 0 ? "nviIn" : "nvoOut";
+        nv.Type = "SNVT_count";
+        nv.TypeID = 8;
+        nv.IO = i == 0 ? "input" : "output";
+        nv.Array = 1;
+        nv.Init = "0";
+    }
+    gNVCount = 2;
+    tLogic& logic = gLogic[0];
+    logic.Name = "Sum";
+    logic.Logic = true;
+    logic.CompareRelation = 6;   // +
+    logic.InVars[0] = "F1";
+    logic.InVars[1] = "F2";
+    logic.Result = "F3";
+    tLogic& compare = gLogic[1];
+    compare.Name = "Cmp";
+    compare.Logic = false;
+    compare.CompareRelation = 0;
+    compare.InVars[0] = "Flag";
+    compare.InVars[1] = "Flag2";
+    compare.Result = "Res";
+    gLogicCount = 2;
+    NewScheduler();
+    TestUi().messages.clear();
+}
+
+std::string NodeKey(int page, const std::string& record) {
+    if (page == 2) return Key(record);
+    if (page == 0)
+        for (int i = 0; i < MaxNVs; ++i)
+            if (gNV[i].Name == record) return "#" + std::to_string(i + 1);
+    if (page == 4) return "#" + record;
+    return record;
+}
+
+KeyedTree* TreeOf(frmVarDef& w, int page) {
+    KeyedTree* trees[] = {w.treeSNVT, w.treeEnum, w.treeVars, w.treeTimer, w.treeLogic};
+    return trees[page];
+}
+
+QPushButton* UpdateOf(frmVarDef& w, int page) {
+    QPushButton* buttons[] = {w.cmdSNVTupdate, w.cmdUpdateEnum, w.cmdUpdate, w.cmdTimerUpdate, w.cmdLogicUpdate};
+    return buttons[page];
+}
+
+TEST(DefinitionUpdate, EveryFieldSurvivesUpdateSaveAndReopen) {
+    const std::vector<FieldCase> cases = {
+        // Variables: an array, a scalar.
+        Field(2, "Arr", "txtName", "Renamed", "", "Renamed"),
+        Field(2, "Arr", "cboType", "signed short"),
+        Field(2, "Arr", "txtElements", "12"),
+        Field(2, "Arr", "txtInit", "7"),
+        Field(2, "Arr", "txtLen", "4"),
+        Field(2, "Arr", "txtDecimals", "2"),
+        Field(2, "Arr", "cboSNVT", "nviIn"),
+        Field(2, "Arr", "cboBackup", "nvoOut"),
+        Field(2, "Arr", "cboDiff", "yes"),
+        Field(2, "Arr", "txtBlock", "5"),
+        Field(2, "Arr", "cboSave", "1 hour"),
+        Field(2, "Arr", "cboMemory", "Data-Flash"),
+        Field(2, "Arr", "txtComment", "history"),
+        Field(2, "Sca", "txtScale", "0.5"),
+        Field(2, "Sca", "txtOffset", "-3"),
+        Field(2, "Sca", "cboPopup", "<"),
+        Field(2, "Sca", "txtPopup", "2.5"),
+        Field(2, "Sca", "chkUserEdit", "true"),
+        Field(2, "Sca", "chkNoPropagate", "true"),
+        // Network variables.
+        Field(0, "nviIn", "txtSNVTName", "nviCounter", "", "nviCounter"),
+        Field(0, "nviIn", "cboSNVTType", "SNVT_temp_p"),
+        Field(0, "nviIn", "txtSNVTPoll", "40000"),
+        Field(0, "nviIn", "txtSNVTInit", "5"),
+        Field(0, "nviIn", "txtSNVTArray", "3"),
+        Field(0, "nviIn", "txtSNVTInfo", "offline"),
+        Field(0, "nviIn", "cboSNVTModifier", "polled"),
+        Field(0, "nviIn", "txtSNVTClass", "const "),
+        Field(0, "nviIn", "txtSNVTSD", "@0|1"),
+        Field(0, "nvoOut", "txtSNVTComment", "to the plant"),
+        // Enumerations: the enumeration and one entry.
+        Field(1, "Mode", "txtEnumName", "Modes", "", "Modes"),
+        Field(1, "Mode", "txtEnumMaxLen", "7"),
+        Field(1, "Mode", "txtEnumComment", "fan modes"),
+        Field(1, "#43J002", "txtEnumEntry", "auto", "auto "),
+        // Schedulers.
+        Field(3, "Scheduler1", "cboVariable(1)", "Sca"),
+        Field(3, "Scheduler1", "cboVariable(3)", "Flag"),
+        // Operations.
+        Field(4, "Sum", "txtLogic", "Total", "", "Total"),
+        Field(4, "Sum", "cboLogicOperation", "*"),
+        Field(4, "Sum", "cboLogicResult", "F1"),
+        Field(4, "Sum", "cboSource(2)", "F3"),
+        Field(4, "Cmp", "cboCompareOperation", ">"),
+        Field(4, "Cmp", "cboCompareResult", "Flag2"),
+        Field(4, "Cmp", "cboCompareSource(1)", "Res"),
+    };
+    const std::string path = TempDir() + "/defs.lst";
+    for (const FieldCase& c : cases) {
+        const std::string what = c.control + "=" + c.value;
+        const std::string after = c.recordAfter.empty() ? c.record : c.recordAfter;
+        const std::string expected = c.expected.empty() ? c.value : c.expected;
+        DefinitionsOfAllPages();
+        {
+            Window win;
+            frmVarDef& w = win.w;
+            win.Page(c.page);
+            win.Click(TreeOf(w, c.page), NodeKey(c.page, c.record));
+            QWidget* control = win.Control(c.control);
+            ASSERT_NE(control, nullptr) << what;
+            ASSERT_NE(Shown(control), expected) << what << ": the case changes nothing";
+            Enter(control, c.value);
+            TestUi().answers = {MsgResult::Yes};
+            UpdateOf(w, c.page)->click();
+            for (const auto& m : TestUi().messages) ASSERT_NE(m.title, "Input error") << what << ": " << m.text;
+            w.close();
+        }
+        ASSERT_TRUE(WriteVarList(path)) << what;
+        for (tVariable& v : gVar) v = tVariable{};
+        for (tNV& n : gNV) n = tNV{};
+        for (tEnum& e : gEnum) e = tEnum{};
+        for (tLogic& l : gLogic) l = tLogic{};
+        for (tScheduler& s : gScheduler) s = tScheduler{};
+        gVarCount = gNVCount = gEnumCount = gLogicCount = gSchedulerCount = 0;
+        ReadVarList(path, false);
+        TestUi().messages.clear();
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(c.page);
+        win.Click(TreeOf(w, c.page), NodeKey(c.page, after));
+        EXPECT_EQ(Shown(win.Control(c.control)), expected) << what;
+        EXPECT_TRUE(TestUi().messages.empty()) << what << ": " << TestUi().messages[0].text;
+    }
+}
+
+}  // namespace

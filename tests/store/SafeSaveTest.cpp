@@ -1,0 +1,161 @@
+// A save that fails at any step leaves the project's three old files in place,
+// says which file failed and why, and leaves no scratch file behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "editor/EditorState.h"
+#include "model/cLines.h"
+#include "model/cPages.h"
+#include "platform/Platform.h"
+#include "store/Backup.h"
+#include "store/ProjectCommands.h"
+#include "store/ProjectState.h"
+#include "store/Lookups.h"
+#include "store/Tables.h"
+#include "support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder's files (name -> bytes), the backups left out: a failed save may have
+// refreshed them from the very files it kept.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const std::string& dir) {
+    Snapshot s;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".Bak") s[name] = ReadFileBytes(e.path().string());
+    }
+    return s;
+}
+
+// The names whose content differs, or that are only on one side.
+std::vector<std::string> Changed(const Snapshot& before, const Snapshot& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : before)
+        if (!after.count(name) || after.at(name) != bytes) changed.push_back(name);
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) changed.push_back(name);
+    return changed;
+}
+
+// A saved project "plant" in a folder of its own, saved twice (so the backups exist),
+// then changed in memory.
+std::string SavedProject() {
+    EXPECT_TRUE(ProjectNew());
+    const std::string dir = TempDir();
+    TestUi().files.push_back(dir + "/plant.mvl");
+    EXPECT_TRUE(ProjectSave());
+    gPage->Name("Changed once");
+    EXPECT_TRUE(ProjectSave());
+    gPage->Name("Changed twice");
+    gVar[300].Name = "Added";
+    gVar[300].Bytes = 1;
+    gVar[300].Array = 1;
+    gSaved = false;
+    return dir;
+}
+
+struct SaveFault {
+    const char* what;
+    SaveStep step;
+    const char* file;   // the file whose step fails
+    int error;
+    const char* cause;
+};
+
+TEST(SafeSave, AFailureAtAnyStepKeepsAllThreeOldFiles) {
+    const SaveFault faults[] = {
+        {"scratch of the project file", SaveStep::Write, "plant.mvl", ENOSPC, "No space left on device"},
+        {"scratch of the variable list", SaveStep::Write, "plant.lst", EACCES, "Permission denied"},
+        {"flush of the library", SaveStep::Flush, "plant.bib", EIO, "Input/output error"},
+        {"backup of the variable list", SaveStep::Backup, "plant.lst.Bak", EROFS, "Read-only file system"},
+        {"rename of the project file", SaveStep::Rename, "plant.mvl", EACCES, "Permission denied"},
+        {"rename of the library", SaveStep::Rename, "plant.bib", EROFS, "Read-only file system"},
+    };
+    for (const SaveFault& f : faults) {
+        SCOPED_TRACE(f.what);
+        const std::string dir = SavedProject();
+        const Snapshot before = Take(dir);
+        TestUi().messages.clear();
+        SetSaveFault([&](SaveStep step, const std::string& path) {
+            return step == f.step && fs::path(path).filename() == f.file ? f.error : 0;
+        });
+        EXPECT_FALSE(ProjectSave());
+        SetSaveFault(nullptr);
+        EXPECT_FALSE(gSaved);
+        EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});   // none changed, none left over
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        const std::string& text = TestUi().messages[0].text;
+        EXPECT_NE(text.find(dir + "/" + f.file), std::string::npos) << text;
+        EXPECT_NE(text.find(f.cause), std::string::npos) << text;
+
+        // The old project opens as it was saved.
+        ASSERT_TRUE(OpenProjectFile(dir + "/plant.mvl"));
+        EXPECT_EQ(gPage->Name(), "Changed once");
+        EXPECT_LT(FindVarIndex("Added"), 0);
+        // And the next save goes through.
+        gSaved = false;
+        EXPECT_TRUE(ProjectSave());
+    }
+}
+
+TEST(SafeSave, TheNameHoldsTheOldOrTheNewContentAtEveryStep) {
+    const std::string dir = SavedProject();
+    const std::string project = dir + "/plant.mvl";
+    const std::string old = ReadFileBytes(project);
+    int checks = 0;
+    SetSaveFault([&](SaveStep, const std::string&) {
+        // Whatever the step, the three names are there and whole.
+        for (const char* ext : {"mvl", "lst", "bib"}) EXPECT_TRUE(fs::exists(dir + "/plant." + ext)) << ext;
+        ++checks;
+        return 0;
+    });
+    EXPECT_TRUE(ProjectSave());
+    SetSaveFault(nullptr);
+    EXPECT_GE(checks, 12);
+    EXPECT_EQ(ReadFileBytes(project + ".Bak"), old);
+    EXPECT_NE(ReadFileBytes(project), old);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("tmp~"), std::string::npos) << e.path();
+}
+
+// A full disk, made by a file-size limit in a child process: the variable list does
+// not fit, the small project file would; nothing is replaced.
+TEST(SafeSave, AFullDiskKeepsAllThreeOldFiles) {
+    const std::string dir = SavedProject();
+    const Snapshot before = Take(dir);
+    const size_t projectSize = before.at("plant.mvl").size();
+    const size_t listSize = before.at("plant.lst").size();
+    ASSERT_LT(projectSize + 256, listSize);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = projectSize + 256;
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &r);
+        TestUi().messages.clear();
+        const bool saved = ProjectSave();
+        const bool told = TestUi().messages.size() == 1 &&
+                          TestUi().messages[0].text.find(dir + "/plant.lst: File too large") != std::string::npos;
+        _exit(saved ? 1 : told ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
+    ASSERT_TRUE(OpenProjectFile(dir + "/plant.mvl"));
+    EXPECT_EQ(gPage->Name(), "Changed once");
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""Checks that every #include "..." in src/ and app/ points into its own layer or
+one below it.
+
+Each file belongs to a layer by its path (the table LAYER_OF_PATH below; the
+longest matching prefix wins). An include of a header whose layer stands higher
+in LAYERS than the including file's layer is an upward include. Known upward
+includes are listed in the baseline file beside this script; any other one
+fails the check.
+
+Usage:
+  tools/check_layers.py                     check the source tree against the baseline
+  tools/check_layers.py --root DIR          check the tree under DIR (DIR/src, DIR/app)
+  tools/check_layers.py --baseline FILE     use FILE as the list of known upward includes
+  tools/check_layers.py --no-baseline       report every upward include
+  tools/check_layers.py --write-baseline    rewrite the baseline from the current tree
+  tools/check_layers.py --summary           also print the upward includes counted by layer pair
+  tools/check_layers.py --circles           also list the include circles (a header and its
+                                            .cpp count as one unit; report only)
+
+Exit status: 0 when no upward include is missing from the baseline, 1 when one
+is, 2 when a file has no layer or the arguments are wrong.
+"""
+import argparse
+import collections
+import os
+import re
+import sys
+
+# The layers, bottom to top. An include may point into its own layer or to one
+# listed before it.
+LAYERS = [
+    "platform",        # the seams, Picture, the pixel font, the legacy numbers
+    "data",            # definition tables, lookups, item files, error log, encoders, display settings
+    "model",           # page objects, pages, page list, bitmap library, document state
+    "store",           # project files and the definition file readers
+    "generator",       # exports
+    "device",          # link, download, bootloader
+    "definitions",     # the definition window's rules
+    "dialogs",         # object properties, axis ticks, bitmap editor
+    "editor",          # commands, canvas, selection, tools, undo; start-up and batch build
+    "platform-qt",     # the Qt implementations of the seams
+    "device-ui",       # the device windows
+    "definitions-ui",  # the definition window and its small dialogs
+    "dialogs-ui",      # the object, axis and bitmap windows
+    "editor-ui",       # the main window, which opens all the others
+    "app",             # start-up
+]
+
+# Path prefix (relative to the tree's root) -> layer. The longest matching prefix
+# wins, so a single file can be placed apart from its folder. Entries naming
+# single files mark files that sit in a folder other than their layer's; they go
+# once the file has moved to its layer's folder.
+LAYER_OF_PATH = {
+    "src/platform/": "platform",
+    "src/platform/qt/": "platform-qt",
+    "src/data/": "data",
+    "src/model/": "model",
+    "src/store/": "store",
+    "src/generator/": "generator",
+    "src/device/": "device",
+    "src/device/ui/": "device-ui",
+    "src/definitions/": "definitions",
+    "src/definitions/ui/": "definitions-ui",
+    "src/dialogs/": "dialogs",
+    "src/dialogs/ui/": "dialogs-ui",
+    "src/editor/": "editor",
+    "src/editor/ui/": "editor-ui",
+    "app/": "app",
+    # Definition data still in the store's and generator's folders.
+    "src/store/Tables.": "data",
+    "src/store/Lookups.": "data",
+    "src/store/ItemFile.": "data",
+    "src/store/ErrorLog.": "data",
+    "src/store/DateText.": "data",
+    "src/generator/DeviceAddress.": "data",
+    "src/generator/ValueEncoders.": "data",
+    "src/generator/DisplayCharset.": "data",
+}
+
+SCANNED_FOLDERS = ["src", "app"]
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+DEFAULT_BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers-baseline.txt")
+
+
+def layer_of(path):
+    best = None
+    for prefix in LAYER_OF_PATH:
+        if path.startswith(prefix) and (best is None or len(prefix) > len(best)):
+            best = prefix
+    return LAYER_OF_PATH[best] if best else None
+
+
+def source_files(root):
+    for folder in SCANNED_FOLDERS:
+        top = os.path.join(root, folder)
+        for dirpath, dirnames, filenames in os.walk(top):
+            dirnames.sort()
+            for name in sorted(filenames):
+                if name.endswith(SOURCE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
+
+
+def included_path(root, including, target):
+    """The tree path of an included header: beside the including file when it is
+    there, else under src/ (the include root of the build)."""
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), target)).replace(os.sep, "/")
+    if os.path.isfile(os.path.join(root, beside)):
+        return beside
+    return "src/" + os.path.normpath(target).replace(os.sep, "/")
+
+
+def scan(root):
+    """Returns (upward includes, files without a layer). An upward include is
+    (file, line, target, file's layer, target's layer)."""
+    rank = {name: i for i, name in enumerate(LAYERS)}
+    upward, unplaced = [], []
+    for path in source_files(root):
+        own = layer_of(path)
+        if own is None:
+            unplaced.append(path)
+            continue
+        with open(os.path.join(root, path), encoding="latin-1") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                theirs = layer_of(included_path(root, path, m.group(1)))
+                if theirs is not None and rank[theirs] > rank[own]:
+                    upward.append((path, number, m.group(1), own, theirs))
+    return upward, unplaced
+
+
+def include_circles(root):
+    """The include circles: strongly connected groups of two or more units, where
+    a unit is a file name without its extension (X.h and X.cpp are one unit)."""
+    unit = lambda path: os.path.splitext(path)[0]
+    edges = collections.defaultdict(set)
+    for path in source_files(root):
+        with open(os.path.join(root, path), encoding="latin-1") as f:
+            for line in f:
+                m = INCLUDE.match(line)
+                if m:
+                    target = unit(included_path(root, path, m.group(1)))
+                    if target != unit(path) and os.path.exists(os.path.join(root, target + ".h")):
+                        edges[unit(path)].add(target)
+    # Tarjan's algorithm, without recursion.
+    index, low, on_stack, stack, circles = {}, {}, set(), [], []
+    for start in sorted(edges):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges[start])))]
+        index[start] = low[start] = len(index)
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            child = next(children, None)
+            if child is not None:
+                if child not in index:
+                    index[child] = low[child] = len(index)
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges[child]))))
+                elif child in on_stack:
+                    low[node] = min(low[node], index[child])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                group = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    group.append(member)
+                    if member == node:
+                        break
+                if len(group) > 1:
+                    circles.append(sorted(group))
+    return sorted(circles), edges
+
+
+def baseline_key(path, target):
+    return f"{path} -> {target}"
+
+
+def read_baseline(path):
+    keys = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                keys.add(line)
+    return keys
+
+
+def write_baseline(path, upward):
+    by_pair = collections.defaultdict(list)
+    for file, _, target, own, theirs in upward:
+        by_pair[(own, theirs)].append(baseline_key(file, target))
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("# Upward includes that the layer check still accepts (tools/check_layers.py).\n")
+        f.write("# One \"file -> included header\" a line; the list only shrinks.\n")
+        for own, theirs in sorted(by_pair, key=lambda p: (LAYERS.index(p[0]), LAYERS.index(p[1]))):
+            f.write(f"\n# {own} -> {theirs}\n")
+            for key in sorted(set(by_pair[(own, theirs)])):
+                f.write(key + "\n")
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Checks that includes point only to the same or a lower layer.")
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser.add_argument("--baseline", default=DEFAULT_BASELINE)
+    parser.add_argument("--no-baseline", action="store_true")
+    parser.add_argument("--write-baseline", action="store_true")
+    parser.add_argument("--summary", action="store_true")
+    parser.add_argument("--circles", action="store_true")
+    args = parser.parse_args(argv)
+
+    unknown = set(LAYER_OF_PATH.values()) - set(LAYERS)
+    if unknown:
+        print(f"check_layers: the path table names unknown layers: {', '.join(sorted(unknown))}", file=sys.stderr)
+        return 2
+    if not os.path.isdir(os.path.join(args.root, "src")):
+        print(f"check_layers: no src folder under {args.root}", file=sys.stderr)
+        return 2
+
+    upward, unplaced = scan(args.root)
+    for path in unplaced:
+        print(f"{path}: no layer for this file; add its folder to LAYER_OF_PATH in {os.path.basename(__file__)}")
+    if unplaced:
+        return 2
+
+    if args.write_baseline:
+        write_baseline(args.baseline, upward)
+        print(f"check_layers: wrote {len(upward)} upward includes to {args.baseline}")
+        return 0
+
+    known = set()
+    if not args.no_baseline:
+        try:
+            known = read_baseline(args.baseline)
+        except OSError as e:
+            print(f"check_layers: cannot read the baseline {args.baseline}: {e.strerror}", file=sys.stderr)
+            return 2
+
+    if args.summary:
+        pairs = collections.Counter((own, theirs) for _, _, _, own, theirs in upward)
+        print(f"{len(upward)} upward includes:")
+        for (own, theirs), count in sorted(pairs.items(), key=lambda p: (LAYERS.index(p[0][0]), LAYERS.index(p[0][1]))):
+            print(f"  {count:4d}  {own} -> {theirs}")
+
+    if args.circles:
+        circles, edges = include_circles(args.root)
+        print(f"{len(circles)} include circles:")
+        for group in circles:
+            members = set(group)
+            print("  " + ", ".join(group))
+            for a in group:
+                for b in sorted(edges[a] & members):
+                    print(f"      {a} -> {b}")
+
+    new = [u for u in upward if baseline_key(u[0], u[2]) not in known]
+    for path, number, target, own, theirs in new:
+        print(f'{path}:{number}: includes "{target}": layer {own} must not include layer {theirs}, which is above it')
+
+    gone = known - {baseline_key(u[0], u[2]) for u in upward}
+    for key in sorted(gone):
+        print(f"note: no longer found, remove from the baseline: {key}")
+
+    if new:
+        print(f"check_layers: {len(new)} upward include(s) not in the baseline")
+        return 1
+    print(f"check_layers: no new upward include ({len(upward)} known, listed in the baseline)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
