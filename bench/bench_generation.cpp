@@ -311,6 +311,13 @@ void BuildPages(const Shape& shape) {
 
 fs::path gRoot;   // the benchmarks' folder: the program's folder and one per project
 
+// The program as it starts, with the SNVT rows the network variables use (the
+// start clears the SNVT table, and without those rows no binding is generated).
+void FreshProgramState() {
+    ResetProgramState();
+    FillSNVTRows();
+}
+
 void PrepareProgram() {
     if (!gRoot.empty()) return;
     gQuiet = std::make_shared<QuietUi>();
@@ -321,7 +328,7 @@ void PrepareProgram() {
     gRoot = keep && *keep ? fs::path(keep) : fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
     fs::create_directories(gRoot / "program");
     ThePlatform().info.folder = (gRoot / "program").string();
-    ResetProgramState();
+    FreshProgramState();
     WriteCharGenerator((gRoot / "program" / "char.cg").string());
     if (!keep || !*keep)
         std::atexit([] {
@@ -336,7 +343,7 @@ std::string SavedProject(const Shape& shape) {
     static std::map<std::string, std::string> saved;
     PrepareProgram();
     if (auto it = saved.find(shape.name); it != saved.end()) return it->second;
-    ResetProgramState();
+    FreshProgramState();
     const fs::path folder = gRoot / shape.name;
     fs::create_directories(folder);
     gFolder = folder.string() + "/";
@@ -366,7 +373,7 @@ bool Quiet(benchmark::State& state) {
 // Opens the saved project of that shape, as the editor's Open does.
 bool OpenShape(benchmark::State& state, const Shape& shape) {
     const std::string file = SavedProject(shape);
-    ResetProgramState();
+    FreshProgramState();
     gQuiet->messages = 0;
     gFolder = fs::path(file).parent_path().string() + "/";
     if (OpenProjectFile(file) && Quiet(state)) return true;
@@ -393,7 +400,7 @@ void BM_BatchGeneration(benchmark::State& state, const Shape& shape) {
 // variable list and project file read, then the generation above.
 void BM_BatchBuild(benchmark::State& state, const Shape& shape) {
     const std::string file = SavedProject(shape);
-    ResetProgramState();
+    FreshProgramState();
     gQuiet->messages = 0;
     for (auto _ : state) {
         const int status = BuildBatchProject(file);
@@ -435,7 +442,7 @@ void BM_ProjectWrite(benchmark::State& state, const Shape& shape) {
 // Open: the bitmap library, the variable list and the project file.
 void BM_ProjectRead(benchmark::State& state, const Shape& shape) {
     const std::string file = SavedProject(shape);
-    ResetProgramState();
+    FreshProgramState();
     gQuiet->messages = 0;
     for (auto _ : state) {
         if (!OpenProjectFile(file) || !Quiet(state)) {
