@@ -178,9 +178,12 @@ int32_t GetPageOffset(int16_t pageNum) {
 std::string ImageDumpText(const std::string& bytes) {
     std::string text;
     const size_t lines = bytes.size() / 16 + 1;
+    text.reserve(lines * (16 * 5 + 2));
     for (size_t line = 0; line < lines; ++line) {
-        for (size_t i = line * 16; i < line * 16 + 16; ++i)
-            text += ByteToHex(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0) + ",";
+        for (size_t i = line * 16; i < line * 16 + 16; ++i) {
+            text += ByteToHex(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0);
+            text += ',';
+        }
         text += "\r\n";
     }
     return text;
