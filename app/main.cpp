@@ -1,7 +1,7 @@
 // Start-up: a batch build without any window, or the splash window, which opens
 // the main window.
 #include <QApplication>
-#include <cstdlib>
+#include <memory>
 
 #include "editor/ProjectStartup.h"
 #include "editor/ui/EditorWindows.h"
@@ -17,9 +17,13 @@ int main(int argc, char** argv) {
     Platform& p = ThePlatform();
     p.info = ProgramInfoFromArgs(argc, argv);
     const bool batch = StartModeOf(p.info.commandLine) == StartMode::BatchBuild;
-    // The batch build runs on machines without a display.
-    if (batch && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The batch build runs on machines without a display and needs no part of
+    // Qt that draws: it starts the core application only.
+    std::unique_ptr<QCoreApplication> app;
+    if (batch)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
     p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
     p.serial = std::make_shared<QtSerialPort>();
     if (batch) {
@@ -35,5 +39,5 @@ int main(int argc, char** argv) {
     p.clipboard = std::make_shared<QtClipboard>();
     auto* splash = new frmSplash();
     splash->show();
-    return app.exec();
+    return app->exec();
 }

@@ -1,11 +1,15 @@
-// The generator and the project files on a large project: the batch build's
-// generation, the file-transfer export, and writing and reading the project's
-// three files.
+// The generator and the project files on the largest projects: Open, Save, the
+// batch build, the file-transfer export and the repaint of a full page, on a
+// project at every limit (and with a quarter and a half of its objects, to show
+// how the cost grows) and on the largest project that still fits the device.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include "editor/EditorState.h"
 #include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
+#include "editor/Repaint.h"
 #include "generator/BatchGeneration.h"
 #include "generator/CharGenerator.h"
 #include "generator/FileTransferExport.h"
@@ -41,9 +46,9 @@ namespace {
 class QuietUi : public Ui {
 public:
     int messages = 0;
-    std::string last;
+    std::string first, last;
     MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&) override {
-        ++messages;
+        if (messages++ == 0) first = text;
         last = text;
         return DefaultAnswer(buttons);
     }
@@ -58,7 +63,30 @@ public:
 std::shared_ptr<QuietUi> gQuiet;
 std::string gFolder;   // the project's folder, with a trailing "/"
 
-// The SNVT rows the network variables use: a scalar and a structure.
+// What a benchmark project holds. Every project has the full definition tables
+// of a project at the limits unless the shape says fewer.
+struct Shape {
+    const char* name;
+    int variables;        // in use, the internal and the schedulers' ones included
+    int operations;
+    int enumerations;
+    int libraryBitmaps;
+    int pages;
+    int objectsPerPage;
+};
+
+// The largest project a user can make: every table full, 201 pages of 100
+// objects, 200 library bitmaps.
+constexpr Shape kMaximal{"maximal", MaxVars, MaxLogics, MaxEnums, 200, 201, 100};
+// The same with a quarter and a half of the objects on every page.
+constexpr Shape kQuarter{"quarter", MaxVars, MaxLogics, MaxEnums, 200, 201, 25};
+constexpr Shape kHalf{"half", MaxVars, MaxLogics, MaxEnums, 200, 201, 50};
+// The largest project whose page and initial data still fit the device's 61439
+// bytes, so that the file-transfer export writes its join.
+constexpr Shape kFits64K{"fits64k", 1000, 250, 50, 80, 48, 50};
+
+// The SNVT rows the network variables use (a scalar and a structure), after
+// 796 other rows, so that the lookups search a table as full as a real list.
 void FillSNVTRows() {
     auto row = [](int slot, int16_t id, const std::string& name, int16_t idType, int16_t offs, int16_t len,
                   const std::string& type) {
@@ -72,10 +100,12 @@ void FillSNVTRows() {
         r.Array = 1;
         r.ScaleInc = 1;
     };
-    row(0, 105, "SNVT_temp_p", 5, 0, 2, "signed long");
-    row(1, 95, "SNVT_switch", 0, 0, 2, "");
-    row(2, 95, "SNVT_switch.value", 0, 0, 2, "unsigned short");
-    row(3, 95, "SNVT_switch.state", 4, 1, 2, "signed short");
+    for (int k = 0; k < MaxSNVTs - 4; ++k)
+        row(k, static_cast<int16_t>(200 + k), "SNVT_other" + std::to_string(k), 1, 0, 2, "unsigned long");
+    row(MaxSNVTs - 4, 105, "SNVT_temp_p", 5, 0, 2, "signed long");
+    row(MaxSNVTs - 3, 95, "SNVT_switch", 0, 0, 2, "");
+    row(MaxSNVTs - 2, 95, "SNVT_switch.value", 0, 0, 2, "unsigned short");
+    row(MaxSNVTs - 1, 95, "SNVT_switch.state", 4, 1, 2, "signed short");
 }
 
 std::string Numbered(const char* prefix, int k) {
@@ -85,12 +115,27 @@ std::string Numbered(const char* prefix, int k) {
 }
 std::string VarName(int k) { return Numbered("Var", k); }
 
-// 2000 variables (the 49 internal ones first), 62 network variables with a
-// variable bound to each, 500 operations, 10 schedulers.
-void BuildDefinitions() {
+// The user variables cycle through these types; every seventh is of an
+// enumeration's type instead.
+constexpr int16_t kTypes[] = {0, 1, 5, 8, 4, 16};
+int16_t TypeOfUserVariable(int k, const Shape& shape) {
+    if (k % 7 == 6 && shape.enumerations > 0) return static_cast<int16_t>(FirstEnumID + (k / 7) % shape.enumerations);
+    return kTypes[k % 6];
+}
+// A user variable of a numeric type from 0, 1, 5 or 8 (k % 6 < 4, k % 7 != 6).
+int ScalarVariable(int n) {
+    int k = n;
+    while (k % 6 >= 4 || k % 7 == 6) ++k;
+    return k;
+}
+
+// The variables (the internal ones first, then the schedulers' own, then user
+// variables of every kind, 40 of them history arrays), the enumerations, 62
+// network variables each bound to a numeric scalar variable, the operations on
+// numeric variables and the 10 schedulers.
+void BuildDefinitions(const Shape& shape) {
     FillSNVTRows();
     int slot = InitInternalVariables();
-    // The variables that every scheduler works with.
     auto add = [&](const std::string& name, int16_t typ) {
         tVariable& v = gVar[static_cast<size_t>(slot++)];
         v.Name = name;
@@ -109,25 +154,32 @@ void BuildDefinitions() {
         for (int k = 1; k <= 4; ++k) add("__VarScheduler" + n + "_" + std::to_string(k), 1);
         for (int k = 1; k <= 4; ++k) add("__Activate" + n + "_" + std::to_string(k), 0);
     }
-    const int first = slot;
-    const int16_t types[] = {0, 1, 5, 8, 4, 16};
-    for (int k = 0; slot < MaxVars; ++slot, ++k) {
+    for (int e = 0; e < shape.enumerations; ++e) {
+        tEnum& en = gEnum[static_cast<size_t>(e)];
+        en.Name = Numbered("Enum", e);
+        en.ID = static_cast<int16_t>(FirstEnumID + e);
+        en.MaxLen = 8;
+        en.MaxEntries = static_cast<int16_t>(4 + e % 5);
+        for (int j = 0; j < en.MaxEntries; ++j) en.Entry[static_cast<size_t>(j)] = "State" + std::to_string(j);
+    }
+    gEnumCount = static_cast<int16_t>(std::max(0, shape.enumerations - 1));
+    for (int k = 0; slot < shape.variables; ++slot, ++k) {
         tVariable& v = gVar[static_cast<size_t>(slot)];
         v.Name = VarName(k);
-        v.Typ = types[k % 6];
+        v.Typ = TypeOfUserVariable(k, shape);
         v.Laenge = v.Typ == 16 ? 8 : 5;
         v.Array = 1;
         v.Bytes = static_cast<int16_t>(GetTypeSize(v.Typ, v.Laenge));
         v.Faktor = int16_t{1};
         v.Offset = int16_t{0};
         v.MemoryLocation = k % 10 == 9 ? 1 : 0;
-        if (k % 50 == 0 && v.Typ != 16) {   // 40 history arrays
+        if (k % 50 == 0 && v.Typ != 16) {   // 40 history arrays at the most
             v.Array = 10;
             v.Bytes = static_cast<int16_t>(v.Bytes * 10);
             v.SavingCycle = 16;
         }
     }
-    gVarCount = MaxVars;
+    gVarCount = static_cast<int16_t>(shape.variables);
     for (int n = 0; n < MaxNVs; ++n) {
         tNV& nv = gNV[static_cast<size_t>(n)];
         const bool input = n % 2 == 0;
@@ -137,109 +189,112 @@ void BuildDefinitions() {
         nv.TypeID = sw ? 95 : 105;
         nv.Type = sw ? "SNVT_switch" : "SNVT_temp_p";
         nv.Array = 1;
-        tVariable& v = gVar[static_cast<size_t>(first + 1 + 2 * n)];   // scalar, not text
+        // Bound variables are plain scalars apart from the history arrays (k % 50).
+        int k = ScalarVariable(1 + 3 * n);
+        while (k % 50 == 0) k = ScalarVariable(k + 1);
+        tVariable& v = *std::find_if(gVar.begin(), gVar.end(), [&](const tVariable& x) { return x.Name == VarName(k); });
         if (input)
             v.SNVTVariable = nv.Name + (sw ? ".value" : "");
         else
             v.Backup = nv.Name + (sw ? ".state" : "");
     }
-    for (int k = 0; k < MaxLogics; ++k) {
+    const int numericSpan = (shape.variables - 200) / 2;
+    for (int k = 0; k < shape.operations; ++k) {
         tLogic& op = gLogic[static_cast<size_t>(k)];
         op.Name = Numbered("Op", k);
         op.Logic = k % 2 == 0;
         op.CompareRelation = static_cast<int16_t>(op.Logic ? k % 7 : k % 6);
-        const int base = 400 + (k % 200) * 6;   // numeric variables
-        op.InVars[0] = VarName(base + 1);
-        op.InVars[1] = VarName(base + 2);
-        op.Result = VarName(base + 3);
+        const int base = 200 + (k * 3) % numericSpan;
+        op.InVars[0] = VarName(ScalarVariable(base));
+        op.InVars[1] = VarName(ScalarVariable(base + 1));
+        op.Result = VarName(ScalarVariable(base + 2));
     }
     for (int s = 0; s < MaxSchedulers; ++s) {
         gScheduler[static_cast<size_t>(s)].Name = Numbered("Scheduler", s + 1);
-        for (int j = 0; j < 4; ++j) gScheduler[static_cast<size_t>(s)].Variable[static_cast<size_t>(j)] =
-            VarName(1700 + s * 4 + j);
+        for (int j = 0; j < 4; ++j)
+            gScheduler[static_cast<size_t>(s)].Variable[static_cast<size_t>(j)] = VarName(ScalarVariable(100 + s * 8 + j * 2));
     }
     gSchedulerCount = MaxSchedulers;
     PlaceVariables();
 }
 
-// 100 library bitmaps (a quarter of them 32 pixels) and 200 pages of 30 objects:
-// lines and boxes, texts (static, showing a variable, linking to the next page),
-// bargraphs, a diagram and bitmaps.
-void BuildPages() {
+// The library (one bitmap in twelve 32 pixels, the rest 16: as many tiles as
+// the device numbers) and the pages.
+// Every ten objects of a page are two lines, a box, five texts (static, showing
+// a variable; the first of a page links to the next page), a bargraph (the
+// first of a page a diagram) and a placed bitmap.
+void BuildPages(const Shape& shape) {
     gBitmaps = std::make_shared<cBitmaps>();
-    for (int b = 0; b < 100; ++b) {
+    for (int b = 0; b < shape.libraryBitmaps; ++b) {
         auto bitmap = std::make_shared<cBitmap>();
         bitmap->Name(Numbered("Bmp", b));
-        const int16_t size = b % 4 == 3 ? 32 : 16;
+        const int16_t size = b % 12 == 11 ? 32 : 16;
         bitmap->XDim(size);
         bitmap->YDim(size);
         bitmap->Initialize();
         for (int i = 0; i < size; ++i) bitmap->SetPixel(i, (i * 7 + b) % size, 1);
         gBitmaps->Add(bitmap);
     }
+    const int userVariables = shape.variables - 200;
     gPages = std::make_shared<cPages>();
-    for (int p = 0; p < 200; ++p) {
+    for (int p = 0; p < shape.pages; ++p) {
         PagePtr page = gPages->Add(static_cast<int16_t>(p + 1), Numbered("Page", p + 1), 0, 0, 239, 127, 5);
         if (p == 0) gPage = page;
-        for (int o = 0; o < 30; ++o) {
-            const int16_t x = static_cast<int16_t>((o % 6) * 40), y = static_cast<int16_t>((o / 6) * 24);
-            const std::string var = VarName(400 + (p * 30 + o) % 1200);
+        for (int o = 0; o < shape.objectsPerPage; ++o) {
+            const int16_t x = static_cast<int16_t>((o % 10) * 24), y = static_cast<int16_t>((o / 10) % 10 * 12);
+            const std::string var = VarName(ScalarVariable((p * shape.objectsPerPage + o) % userVariables));
             PageObjectPtr object;
-            if (o < 8) {
+            const int kind = o % 10;
+            if (kind < 3) {
                 auto line = std::make_shared<cLine>();
-                line->Tag(static_cast<int16_t>(o % 2 == 0 ? 3 : 4));
+                line->Tag(static_cast<int16_t>(kind == 2 ? 4 : 3));
                 line->X1(x);
                 line->Y1(y);
-                line->X2(static_cast<int16_t>(x + 30));
-                line->Y2(static_cast<int16_t>(y + 20));
+                line->X2(static_cast<int16_t>(x + 20));
+                line->Y2(static_cast<int16_t>(y + 10));
                 object = line;
-            } else if (o < 24) {
+            } else if (kind < 8) {
                 auto text = std::make_shared<cText>();
                 text->Tag(ObjectKind::Text);
                 text->X1(x);
                 text->Y1(y);
                 text->Text(Numbered("T", o));
-                if (o == 8) {
+                if (o == 3) {
                     text->Opt(192);   // a link to the next page
-                    text->Adresse(Numbered("Page", (p + 1) % 200 + 1));
+                    text->Adresse(Numbered("Page", (p + 1) % shape.pages + 1));
                 } else if (o % 2 == 0) {
                     text->Opt(1);
                     text->Variable(var);
                     text->VLen(5);
                 }
                 object = text;
-            } else if (o < 27) {
-                auto bar = std::make_shared<cGraph>();
-                bar->Tag(ObjectKind::Bargraph);
-                bar->Typ(3);
-                bar->X1(x);
-                bar->Y1(y);
-                bar->X2(static_cast<int16_t>(x + 10));
-                bar->Y2(static_cast<int16_t>(y + 20));
-                bar->Variable(var);
-                bar->Maximum("Constant");
-                bar->Minimum("Constant");
-                bar->Max(100);
-                object = bar;
-            } else if (o == 27) {
-                auto diagram = std::make_shared<cGraph>();
-                diagram->Tag(ObjectKind::Diagram);
-                diagram->X1(x);
-                diagram->Y1(y);
-                diagram->X2(static_cast<int16_t>(x + 60));
-                diagram->Y2(static_cast<int16_t>(y + 40));
-                diagram->Variable(var);
-                diagram->Maximum("Constant");
-                diagram->Minimum("Constant");
-                diagram->Max(1000);
-                diagram->Zeit("Constant");
-                diagram->iZeit(10);
-                diagram->Anzahl("Constant");
-                diagram->iAnzahl(50);
-                object = diagram;
+            } else if (kind == 8) {
+                auto graph = std::make_shared<cGraph>();
+                graph->X1(x);
+                graph->Y1(y);
+                graph->Variable(var);
+                graph->Maximum("Constant");
+                graph->Minimum("Constant");
+                if (o == 8) {
+                    graph->Tag(ObjectKind::Diagram);
+                    graph->X2(static_cast<int16_t>(x + 60));
+                    graph->Y2(static_cast<int16_t>(y + 40));
+                    graph->Max(1000);
+                    graph->Zeit("Constant");
+                    graph->iZeit(10);
+                    graph->Anzahl("Constant");
+                    graph->iAnzahl(50);
+                } else {
+                    graph->Tag(ObjectKind::Bargraph);
+                    graph->Typ(3);
+                    graph->X2(static_cast<int16_t>(x + 10));
+                    graph->Y2(static_cast<int16_t>(y + 10));
+                    graph->Max(100);
+                }
+                object = graph;
             } else {
                 auto bitmap = std::make_shared<cBitmap>();
-                bitmap->Name(Numbered("Bmp", (p + o) % 100));
+                bitmap->Name(Numbered("Bmp", (p + o) % std::max(1, shape.libraryBitmaps)));
                 bitmap->XDim(16);
                 bitmap->YDim(16);
                 bitmap->X1(x);
@@ -251,30 +306,53 @@ void BuildPages() {
             page->Add(object);
         }
     }
-    gPageCount = 200;
+    gPageCount = static_cast<int16_t>(shape.pages);
 }
 
-// The project in memory and saved in a folder of its own, once.
-void PrepareProject() {
-    if (!gFolder.empty()) return;
+fs::path gRoot;   // the benchmarks' folder: the program's folder and one per project
+
+// The program as it starts, with the SNVT rows the network variables use (the
+// start clears the SNVT table, and without those rows no binding is generated).
+void FreshProgramState() {
+    ResetProgramState();
+    FillSNVTRows();
+}
+
+void PrepareProgram() {
+    if (!gRoot.empty()) return;
     gQuiet = std::make_shared<QuietUi>();
     ThePlatform().ui = gQuiet;
-    const fs::path root = fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root / "program");
-    fs::create_directories(root / "project");
-    ThePlatform().info.folder = (root / "program").string();
-    ResetProgramState();
-    WriteCharGenerator((root / "program" / "char.cg").string());
-    gFolder = (root / "project").string() + "/";
-    BuildDefinitions();
-    BuildPages();
+    // MORVELAN_BENCH_FOLDER keeps the projects there (to time the batch build as
+    // a whole program on them); otherwise they go to a temporary folder.
+    const char* keep = std::getenv("MORVELAN_BENCH_FOLDER");
+    gRoot = keep && *keep ? fs::path(keep) : fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
+    fs::create_directories(gRoot / "program");
+    ThePlatform().info.folder = (gRoot / "program").string();
+    FreshProgramState();
+    WriteCharGenerator((gRoot / "program" / "char.cg").string());
+    if (!keep || !*keep)
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(gRoot, ec);
+        });
+}
+
+// The project of that shape built in memory and saved through the store's
+// writers in a folder of its own (once); returns its project file.
+std::string SavedProject(const Shape& shape) {
+    static std::map<std::string, std::string> saved;
+    PrepareProgram();
+    if (auto it = saved.find(shape.name); it != saved.end()) return it->second;
+    FreshProgramState();
+    const fs::path folder = gRoot / shape.name;
+    fs::create_directories(folder);
+    gFolder = folder.string() + "/";
+    BuildDefinitions(shape);
+    BuildPages(shape);
     gProjectFile = gFolder + "plant.mvl";
     gWorkDir = gFolder;
     if (!ProjectSave()) std::fprintf(stderr, "The project could not be saved: %s\n", gQuiet->last.c_str());
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(fs::path(gFolder).parent_path().parent_path(), ec);
-    });
+    return saved[shape.name] = gProjectFile;
 }
 
 // The first line of the error log ("" when nothing was logged).
@@ -292,12 +370,22 @@ bool Quiet(benchmark::State& state) {
     return false;
 }
 
-// The batch build's generation: the temporary save and reload, "iVars.h", the
-// initial data and both Neuron C files.
-void BM_BatchGeneration(benchmark::State& state) {
-    PrepareProject();
-    gCmdLine = gProjectFile;
+// Opens the saved project of that shape, as the editor's Open does.
+bool OpenShape(benchmark::State& state, const Shape& shape) {
+    const std::string file = SavedProject(shape);
+    FreshProgramState();
     gQuiet->messages = 0;
+    gFolder = fs::path(file).parent_path().string() + "/";
+    if (OpenProjectFile(file) && Quiet(state)) return true;
+    state.SkipWithError(("open: " + gQuiet->last).c_str());
+    return false;
+}
+
+// The batch build's generation on the project read: the temporary save and
+// reload, "iVars.h", the initial data and both Neuron C files.
+void BM_BatchGeneration(benchmark::State& state, const Shape& shape) {
+    if (!OpenShape(state, shape)) return;
+    gCmdLine = gProjectFile;
     for (auto _ : state) {
         const int status = GenerateBatchFiles(gProjectFile);
         if (status != 0 || !Quiet(state)) {
@@ -307,63 +395,90 @@ void BM_BatchGeneration(benchmark::State& state) {
     }
     gCmdLine.clear();
 }
-BENCHMARK(BM_BatchGeneration)->Unit(benchmark::kMillisecond);
 
 // The whole batch build after the program's load step: the project's library,
 // variable list and project file read, then the generation above.
-void BM_BatchBuild(benchmark::State& state) {
-    PrepareProject();
+void BM_BatchBuild(benchmark::State& state, const Shape& shape) {
+    const std::string file = SavedProject(shape);
+    FreshProgramState();
     gQuiet->messages = 0;
     for (auto _ : state) {
-        const int status = BuildBatchProject(gProjectFile);
+        const int status = BuildBatchProject(file);
         if (status != 0 || !Quiet(state)) {
-            state.SkipWithError(("status " + std::to_string(status) + ": " + gQuiet->last).c_str());
+            state.SkipWithError(("status " + std::to_string(status) + ": " + gQuiet->last + " " +
+                                 FirstLoggedError()).c_str());
             break;
         }
     }
     gCmdLine.clear();
 }
-BENCHMARK(BM_BatchBuild)->Unit(benchmark::kMillisecond);
 
 // The file-transfer export: the Neuron C files again, the page, initial-data and
-// bitmap images, the run-time tables and the 64 KB join. The large project's page
-// and initial data together are larger than the device's 61439 bytes, so every run
-// makes all parts and then refuses the join (one message), which is the whole work
-// of an export but the writing of the 64 KB.
-void BM_FileTransferExport(benchmark::State& state) {
-    PrepareProject();
+// bitmap images, the run-time tables and the 64 KB join. A project whose page and
+// initial data are larger than the device's 61439 bytes gets every part made and
+// then the join refused (one message): the whole work but the writing of the join.
+void BM_FileTransferExport(benchmark::State& state, const Shape& shape, bool joins) {
+    if (!OpenShape(state, shape)) return;
     for (auto _ : state) {
         gQuiet->messages = 0;
         const bool written = ExportFileTransfer(gFolder + "plant.bin");
         const bool refusedJoin = !written && gQuiet->messages == 1 &&
                                  gQuiet->last.find("need more than the 61439 bytes") != std::string::npos;
-        if (!written && !refusedJoin) {
-            state.SkipWithError(("stopped: " + gQuiet->last + " " + FirstLoggedError()).c_str());
+        if (written != joins || (!written && !refusedJoin) || (written && gQuiet->messages != 0)) {
+            state.SkipWithError(("unexpected: " + std::to_string(gQuiet->messages) + " " + gQuiet->first + " " + FirstLoggedError()).c_str());
             break;
         }
     }
 }
-BENCHMARK(BM_FileTransferExport)->Unit(benchmark::kMillisecond);
 
 // Save: the project file, the variable list and the bitmap library, with backups.
-void BM_ProjectWrite(benchmark::State& state) {
-    PrepareProject();
-    gQuiet->messages = 0;
+void BM_ProjectWrite(benchmark::State& state, const Shape& shape) {
+    if (!OpenShape(state, shape)) return;
     for (auto _ : state) {
         if (!ProjectSave() || !Quiet(state)) break;
     }
 }
-BENCHMARK(BM_ProjectWrite)->Unit(benchmark::kMillisecond);
 
 // Open: the bitmap library, the variable list and the project file.
-void BM_ProjectRead(benchmark::State& state) {
-    PrepareProject();
+void BM_ProjectRead(benchmark::State& state, const Shape& shape) {
+    const std::string file = SavedProject(shape);
+    FreshProgramState();
     gQuiet->messages = 0;
     for (auto _ : state) {
-        if (!OpenProjectFile(gProjectFile) || !Quiet(state)) break;
+        if (!OpenProjectFile(file) || !Quiet(state)) {
+            state.SkipWithError(("open: " + gQuiet->last).c_str());
+            break;
+        }
     }
 }
-BENCHMARK(BM_ProjectRead)->Unit(benchmark::kMillisecond);
+
+// The editor's repaint of a page: every object painted, the link tree rebuilt
+// and the picture copied enlarged to the canvas.
+void BM_Repaint(benchmark::State& state, const Shape& shape) {
+    if (!OpenShape(state, shape)) return;
+    gPage = gPages->Item(2L);
+    for (auto _ : state) {
+        Update_picTemp();
+        benchmark::DoNotOptimize(picEdit.Pixels().data());
+    }
+    state.SetItemsProcessed(state.iterations() * gPage->Count());
+}
+
+#define SHAPE_BENCHMARK(fn, shape, ...) \
+    BENCHMARK_CAPTURE(fn, shape, k##shape __VA_OPT__(,) __VA_ARGS__)->Unit(benchmark::kMillisecond)
+
+SHAPE_BENCHMARK(BM_ProjectRead, Maximal);
+SHAPE_BENCHMARK(BM_ProjectWrite, Maximal);
+SHAPE_BENCHMARK(BM_BatchBuild, Maximal);
+SHAPE_BENCHMARK(BM_BatchGeneration, Maximal);
+SHAPE_BENCHMARK(BM_FileTransferExport, Maximal, false);
+SHAPE_BENCHMARK(BM_Repaint, Maximal);
+SHAPE_BENCHMARK(BM_BatchBuild, Quarter);
+SHAPE_BENCHMARK(BM_BatchBuild, Half);
+SHAPE_BENCHMARK(BM_ProjectRead, Fits64K);
+SHAPE_BENCHMARK(BM_ProjectWrite, Fits64K);
+SHAPE_BENCHMARK(BM_BatchBuild, Fits64K);
+SHAPE_BENCHMARK(BM_FileTransferExport, Fits64K, true);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "data/ItemFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
@@ -21,18 +22,27 @@ void ItemFileWriter::Separate() {
 void ItemFileWriter::Write(const std::string& text) {
     Separate();
     buffer_ += '"';
-    for (char c : text) buffer_ += (c == '"') ? '\'' : c;
+    const size_t start = buffer_.size();
+    buffer_ += text;
+    for (size_t i = buffer_.find('"', start); i != std::string::npos; i = buffer_.find('"', i + 1)) buffer_[i] = '\'';
     buffer_ += '"';
+}
+
+// Whole numbers as decimal digits with a leading minus, as std::to_string writes them.
+static void AppendWhole(std::string& buffer, int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    buffer.append(digits, result.ptr);
 }
 
 void ItemFileWriter::Write(int16_t value) {
     Separate();
-    buffer_ += std::to_string(value);
+    AppendWhole(buffer_, value);
 }
 
 void ItemFileWriter::Write(int32_t value) {
     Separate();
-    buffer_ += std::to_string(value);
+    AppendWhole(buffer_, value);
 }
 
 void ItemFileWriter::Write(float value) {
@@ -156,7 +166,7 @@ ItemFileReader::RawItem ItemFileReader::NextRaw() {
             pos_ = data_.size();
             RaiseError(err::InputPastEndOfFile);
         }
-        item.text = data_.substr(pos_ + 1, close - pos_ - 1);
+        item.text = std::string_view(data_).substr(pos_ + 1, close - pos_ - 1);
         item.quoted = true;
         pos_ = close + 1;
         while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
@@ -165,10 +175,39 @@ ItemFileReader::RawItem ItemFileReader::NextRaw() {
         while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
         size_t end = pos_;
         while (end > start && IsSpace(data_[end - 1])) --end;
-        item.text = data_.substr(start, end - start);
+        item.text = std::string_view(data_).substr(start, end - start);
     }
     SkipSeparator();
     return item;
+}
+
+// The value of a number written plainly: an optional minus, digits and an
+// optional decimal point with digits, nothing else. Such a text is read by the
+// legacy rules to the value strtod gives, which from_chars gives as well,
+// without a copy. False for any other text, which takes the legacy road.
+static bool PlainNumber(std::string_view s, double& value) {
+    if (s.empty() || s.size() > 40) return false;
+    size_t i = s[0] == '-' ? 1 : 0;
+    const size_t first = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == first) return false;
+    const bool whole = i == s.size();
+    if (i < s.size() && s[i] == '.') {
+        const size_t point = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == point) return false;
+    }
+    if (i != s.size()) return false;
+    if (whole && i - first <= 15) {
+        // Whole numbers of up to 15 digits are exact in a double: no parse needed.
+        int64_t digits = 0;
+        for (size_t k = first; k < i; ++k) digits = digits * 10 + (s[k] - '0');
+        value = static_cast<double>(digits);
+        if (first == 1) value = -value;   // "-0" gives -0, as strtod does
+        return true;
+    }
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    return ec == std::errc() && end == s.data() + s.size();
 }
 
 double ItemFileReader::NumberOf(const RawItem& item) const {
@@ -176,11 +215,14 @@ double ItemFileReader::NumberOf(const RawItem& item) const {
         if (item.text == "#TRUE#") return -1.0;
         if (item.text == "#FALSE#") return 0.0;
     }
-    return IsNumberText(item.text) ? LeadingNumber(item.text) : 0.0;
+    double value = 0.0;
+    if (PlainNumber(item.text, value)) return value;
+    const std::string text(item.text);
+    return IsNumberText(text) ? LeadingNumber(text) : 0.0;
 }
 
 // Whole number text: optional sign and digits only.
-static bool IsWholeNumberText(const std::string& s) {
+static bool IsWholeNumberText(std::string_view s) {
     size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     if (i >= s.size() || s.size() - i > 18) return false;
     for (; i < s.size(); ++i)
@@ -190,28 +232,31 @@ static bool IsWholeNumberText(const std::string& s) {
 
 Variant ItemFileReader::ReadItem() {
     const RawItem item = NextRaw();
-    if (item.quoted) return item.text;
+    if (item.quoted) return std::string(item.text);
     if (item.text.empty() || item.text == "#NULL#") return std::monostate{};
     if (item.text == "#TRUE#") return true;
     if (item.text == "#FALSE#") return false;
     if (IsWholeNumberText(item.text)) {
-        const long long v = std::stoll(item.text);
+        long long v = 0;
+        const size_t sign = item.text[0] == '+' ? 1 : 0;
+        std::from_chars(item.text.data() + sign, item.text.data() + item.text.size(), v);
         if (v >= INT16_MIN && v <= INT16_MAX) return static_cast<int16_t>(v);
         if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
         return static_cast<double>(v);
     }
-    if (IsNumberText(item.text)) {
+    const std::string text(item.text);
+    if (IsNumberText(text)) {
         // A single as the writer gives it reads back as a single, so it is written
         // again the same way; anything more precise stays a double.
-        const double d = LeadingNumber(item.text);
-        if (std::fabs(d) <= 3.4028234e38 && NumberToText(static_cast<float>(d)) == item.text)
+        const double d = LeadingNumber(text);
+        if (std::fabs(d) <= 3.4028234e38 && NumberToText(static_cast<float>(d)) == text)
             return static_cast<float>(d);
         return d;
     }
-    return item.text;
+    return text;
 }
 
-std::string ItemFileReader::ReadText() { return NextRaw().text; }
+std::string ItemFileReader::ReadText() { return std::string(NextRaw().text); }
 
 int16_t ItemFileReader::ReadInt() { return ToInteger(NumberOf(NextRaw())); }
 
@@ -223,7 +268,7 @@ double ItemFileReader::ReadDouble() { return NumberOf(NextRaw()); }
 
 bool ItemFileReader::ReadBool() {
     const RawItem item = NextRaw();
-    const std::string upper = UpperText(item.text);
+    const std::string upper = UpperText(std::string(item.text));
     if (upper == "#TRUE#" || upper == "TRUE") return true;
     if (upper == "#FALSE#" || upper == "FALSE") return false;
     return NumberOf(item) != 0.0;

@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/Legacy.h"
 
@@ -103,8 +104,10 @@ public:
     int LastLine() const;
 
 private:
+    // An item as it stands in the data (a view into data_, valid while the
+    // reader lives).
     struct RawItem {
-        std::string text;
+        std::string_view text;
         bool quoted = false;
     };
     RawItem NextRaw();

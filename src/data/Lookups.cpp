@@ -4,7 +4,50 @@
 #include "platform/ProgramError.h"
 #include "data/Tables.h"
 
+namespace {
+const DefinitionIndex* gDefinitionIndex = nullptr;
+}  // namespace
+
+DefinitionIndex::DefinitionIndex() {
+    if (gDefinitionIndex) return;   // an outer one already answers
+    names.reserve(MaxVars);
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[static_cast<size_t>(i)];
+        names.emplace(v.Name, static_cast<int16_t>(i));
+        if (!v.SNVTVariable.empty()) bindings[v.SNVTVariable].push_back(static_cast<int16_t>(i));
+    }
+    for (int j = 0; j < MaxLogics; ++j) {
+        const tLogic& op = gLogic[static_cast<size_t>(j)];
+        auto add = [&](const std::string& name) {
+            if (name.empty()) return;
+            auto& slots = operands[name];
+            if (slots.empty() || slots.back() != j) slots.push_back(static_cast<int16_t>(j));
+        };
+        add(op.Result);
+        for (const auto& in : op.InVars) add(in);
+    }
+    gDefinitionIndex = this;
+    active_ = true;
+}
+
+DefinitionIndex::~DefinitionIndex() {
+    if (active_) gDefinitionIndex = nullptr;
+}
+
+const DefinitionIndex* TheDefinitionIndex() { return gDefinitionIndex; }
+
+const std::vector<int16_t>& IndexedSlots(const std::unordered_map<std::string, std::vector<int16_t>>& map,
+                                         const std::string& key) {
+    static const std::vector<int16_t> none;
+    const auto it = map.find(key);
+    return it == map.end() ? none : it->second;
+}
+
 int16_t FindVarIndex(const std::string& name) {
+    if (gDefinitionIndex) {
+        const auto it = gDefinitionIndex->names.find(name);
+        return it == gDefinitionIndex->names.end() ? int16_t{-1} : it->second;
+    }
     for (int i = 0; i < MaxVars; ++i)
         if (gVar[static_cast<size_t>(i)].Name == name) return static_cast<int16_t>(i);
     return -1;

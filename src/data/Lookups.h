@@ -2,8 +2,37 @@
 // The shared lookups over the definition tables. Names compare exactly.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when none
+
+// While one lives, FindVarIndex and the generator's searches by name answer
+// from an index of the definitions as they were when it was made, instead of
+// searching the tables: for runs that read the definitions without renaming a
+// variable, a binding or an operand (the generation after its temporary save
+// and reload). An inner one leaves the outer one in charge.
+class DefinitionIndex {
+public:
+    DefinitionIndex();
+    ~DefinitionIndex();
+    DefinitionIndex(const DefinitionIndex&) = delete;
+    DefinitionIndex& operator=(const DefinitionIndex&) = delete;
+
+    std::unordered_map<std::string, int16_t> names;                 // first slot of each name
+    std::unordered_map<std::string, std::vector<int16_t>> bindings;  // SNVTVariable -> slots, ascending
+    std::unordered_map<std::string, std::vector<int16_t>> operands;  // Result or InVars -> operations, ascending
+
+private:
+    bool active_ = false;
+};
+
+// The index in charge; nothing when none lives.
+const DefinitionIndex* TheDefinitionIndex();
+// The slots (ascending) that an index in charge lists for the key; an empty list
+// when it lists none.
+const std::vector<int16_t>& IndexedSlots(const std::unordered_map<std::string, std::vector<int16_t>>& map,
+                                         const std::string& key);
 int16_t GetTypeSize(int16_t typeCode, int16_t length);  // bytes of one element
 std::string FillString(const std::string& text, int length);
 int16_t FindSNVTByName(const std::string& name);        // 0..799, 800 when none

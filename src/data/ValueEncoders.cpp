@@ -239,7 +239,6 @@ std::string GetInitValueBytes(const Variant& value, int16_t typeCode, int32_t te
 
 std::string ByteToHex(int32_t value) {
     if (value < 0 || value > 255) return "0x00";
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "0x%02X", value);
-    return buf;
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {'0', 'x', kDigits[value >> 4], kDigits[value & 15]};
 }

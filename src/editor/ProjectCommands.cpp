@@ -122,7 +122,8 @@ bool OpenProjectFile(const std::string& path) {
     return Guarded([&] {
         // All of the project is checked before any of it is taken over: a project
         // that cannot be opened leaves the one open before as it was.
-        std::string problem = ProjectFileProblem(path, false);
+        ProjectFileReading reading(path, false);
+        std::string problem = reading.Problem();
         if (problem.empty()) problem = VarListProblem(ExistingCompanionName(path, "lst"));
         if (!problem.empty()) {
             MsgBox(problem);
@@ -136,7 +137,7 @@ bool OpenProjectFile(const std::string& path) {
         ClearAllBitmapBibliothek();
         bool ok = ReadBitmapBibliothek(gBiblioFile, false);
         ReadVarList(gVarListFile, false);
-        ok = ReadProjectFile(gProjectFile, false) && ok;
+        ok = reading.TakeIn() && ok;
         return ok;
     });
 }

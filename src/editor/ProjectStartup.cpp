@@ -195,7 +195,8 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     gVarListFile = p.varList;
     gBiblioFile = p.biblio;
     // Nothing is generated from a project that cannot be read.
-    std::string problem = ProjectFileProblem(gProjectFile, false);
+    ProjectFileReading reading(gProjectFile, false);
+    std::string problem = reading.Problem();
     if (problem.empty()) problem = VarListProblem(gVarListFile);
     if (!problem.empty()) {
         ShowHeldMessages();
@@ -208,7 +209,7 @@ int BuildBatchProject(const std::string& commandLine, int loadFailures) {
     }, failures);
     Step([] { ReadVarList(gVarListFile, false); }, failures);
     Step([&] {
-        if (!ReadProjectFile(gProjectFile, false)) ++failures;
+        if (!reading.TakeIn()) ++failures;
     }, failures);
     const int status = RunBatchBuild();
     ShowHeldMessages();

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
+#include "data/Lookups.h"
 #include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -42,6 +43,7 @@ bool GenerateParts() {
     // folder stands in for the Neuron C file.
     const std::string before = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
     if (!ExportNeuronC(before + "neuron.exp", false)) return false;
+    const DefinitionIndex index;   // no definition is renamed from here on
     const std::string wd = GetProjectPath();
 
     gPageExp = wd + "Page.exp";

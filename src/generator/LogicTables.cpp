@@ -2,6 +2,7 @@
 
 #include "generator/GenerationRun.h"
 #include "platform/Platform.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 int32_t GetOperandAddress(const std::string& name) {
@@ -205,8 +206,9 @@ void WriteCmpTab(std::string& bin, std::string& txt, int32_t& size) {
 
 int16_t TestLogCmpName(const std::string& name, bool testOnly) {
     if (name.empty()) return 0;
-    for (int j = 0; j < MaxLogics; ++j) {
-        if (!HasSlot(j)) continue;
+    // What operation j answers for the name; 0 when it does not answer.
+    const auto answer = [&](int j) -> int16_t {
+        if (!HasSlot(j)) return 0;
         const tLogic& op = gLogic[j];
         if (op.Result == name) {
             const int16_t* flag = ResultFlag(j);
@@ -218,7 +220,17 @@ int16_t TestLogCmpName(const std::string& name, bool testOnly) {
             const int16_t* flag = OperandFlag(j, k);
             if (testOnly || (flag && *flag == 0)) return op.Logic ? 1 : 2;
         }
+        return 0;
+    };
+    // Only the operations that name it can answer: with an index those alone are
+    // asked, in the same order.
+    if (const DefinitionIndex* index = TheDefinitionIndex()) {
+        for (const int j : IndexedSlots(index->operands, name))
+            if (const int16_t a = answer(j)) return a;
+        return 0;
     }
+    for (int j = 0; j < MaxLogics; ++j)
+        if (const int16_t a = answer(j)) return a;
     return 0;
 }
 
@@ -271,6 +283,10 @@ int ClaimFirstOperand(const std::string& name) {
 
 int16_t GetDestVarBySNVT(const std::string& name) {
     if (name.empty()) return -1;
+    if (const DefinitionIndex* index = TheDefinitionIndex()) {
+        const auto& slots = IndexedSlots(index->bindings, name);
+        return slots.empty() ? int16_t{-1} : slots.front();
+    }
     for (int i = 0; i < MaxVars; ++i)
         if (gVar[i].SNVTVariable == name) return static_cast<int16_t>(i);
     return -1;

@@ -105,6 +105,11 @@ int16_t GetDestVar(const std::string& name) {
 
 int16_t GetEventlogVariable(const std::string& name) {
     if (name.empty()) return -1;
+    if (const DefinitionIndex* index = TheDefinitionIndex()) {
+        for (const int i : IndexedSlots(index->bindings, name))
+            if (gVar[i].SavingCycle == 18) return static_cast<int16_t>(i);
+        return -1;
+    }
     for (int i = 0; i < MaxVars; ++i)
         if (gVar[i].SNVTVariable == name && gVar[i].SavingCycle == 18) return static_cast<int16_t>(i);
     return -1;

@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
+#include "data/Lookups.h"
 #include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -100,6 +101,7 @@ std::string NeuronCFileName(const std::string& projectFile) {
 bool ExportNeuronC(const std::string& file, bool announceErrors) {
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
+    const DefinitionIndex index;   // no definition is renamed from here on
     ClearErrorLog();
     try {
         // Without a work directory (a project never read) the files go beside the source.

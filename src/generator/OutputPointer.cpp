@@ -1,5 +1,7 @@
 #include "generator/OutputPointer.h"
 
+#include <vector>
+
 #include "generator/CopyWriters.h"
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
@@ -198,25 +200,27 @@ void WriteNVoutVarZeiger(std::string& out) {
         try {
             if (v.Name.empty() || std::string(LedNames).find(UpperText(v.Name)) != std::string::npos) continue;
             if (v.Array != 1) continue;
-            int first = -1;
-            for (int i = 0; i < MaxVars && first < 0; ++i)
-                if (gVar[static_cast<size_t>(i)].SNVTVariable == v.Name) first = i;
-            if (v.Backup.empty() && (first < 0 || (v.Typ >= 18 && v.Typ <= 37))) continue;
+            // The variables bound to this one, in slot order.
+            std::vector<int16_t> bound;
+            if (const DefinitionIndex* index = TheDefinitionIndex()) {
+                bound = IndexedSlots(index->bindings, v.Name);
+            } else {
+                for (int i = 0; i < MaxVars; ++i)
+                    if (gVar[static_cast<size_t>(i)].SNVTVariable == v.Name) bound.push_back(static_cast<int16_t>(i));
+            }
+            if (v.Backup.empty() && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;
 
             if (!v.Backup.empty()) {
                 block.Open();
                 Destination(out, v);
             }
-            if (first >= 0) {
-                for (int w = first; w < MaxVars; ++w) {
-                    const tVariable& x = gVar[static_cast<size_t>(w)];
-                    if (x.SNVTVariable != v.Name || x.Array != 1) continue;
-                    block.Open();
-                    try {
-                        BoundVariable(out, v, w, o);
-                    } catch (const std::exception& e) {
-                        ShowWriterFailure(e);
-                    }
+            for (const int w : bound) {
+                if (gVar[static_cast<size_t>(w)].Array != 1) continue;
+                block.Open();
+                try {
+                    BoundVariable(out, v, w, o);
+                } catch (const std::exception& e) {
+                    ShowWriterFailure(e);
                 }
             }
         } catch (const std::exception& e) {

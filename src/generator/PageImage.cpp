@@ -1,6 +1,8 @@
 #include "generator/PageImage.h"
 
 #include <exception>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/DisplaySettings.h"
@@ -9,6 +11,8 @@
 #include "generator/GeneratedFile.h"
 #include "data/ExportBuffer.h"
 #include "data/ValueEncoders.h"
+#include "model/cBitmap.h"
+#include "model/cBitmaps.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -67,6 +71,25 @@ void PutWord(std::string& image, size_t position, int32_t value) {
     image[position + 1] = static_cast<char>(value & 0xFF);
 }
 
+// The library bitmaps whose tiles lie beyond the last tile number a record can
+// hold (255): their placed copies cannot be exported. Reported once for the whole
+// image, naming them, instead of once for every placed copy.
+std::set<std::string> BitmapsBeyondTheTiles() {
+    std::set<std::string> beyond;
+    if (!gBitmaps) return beyond;
+    std::string names;
+    for (const tBitmapDirEntry& entry : gBitmapDir) {
+        if (entry.Name.empty()) continue;
+        const BitmapPtr bitmap = gBitmaps->FindByName(entry.Name);
+        if (!bitmap || entry.Slot + bitmap->TileCount() - 1 <= 255) continue;
+        if (beyond.insert(entry.Name).second) names += (names.empty() ? "" : ", ") + entry.Name;
+    }
+    if (!beyond.empty())
+        Report("The bitmap library needs more than 256 tiles; these bitmaps lie beyond them and are left out of "
+               "the pages: " + names);
+    return beyond;
+}
+
 void WriteOrReport(const std::string& path, const std::string& bytes) {
     Attempt([&] { WriteGeneratedFile(path, bytes); });
 }
@@ -85,6 +108,7 @@ PageImageFiles BuildPageImage() {
         Report("The project has more than " + std::to_string(MaxPageDir) +
                " pages; links to the pages after that cannot be resolved.");
 
+    const std::set<std::string> beyondTheTiles = BitmapsBeyondTheTiles();
     std::string image;
     std::vector<JumpPatch> patches;
     std::vector<bool> placed(MaxPageDir, false);
@@ -102,6 +126,9 @@ PageImageFiles BuildPageImage() {
         std::vector<JumpPatch> pagePatches;
         for (const PageObjectPtr& object : page) {
             if (object->Tag() == ObjectKind::Remark) continue;
+            if (!beyondTheTiles.empty())
+                if (const auto* bitmap = dynamic_cast<const cBitmap*>(object.get()); bitmap && beyondTheTiles.count(bitmap->Name()))
+                    continue;
             gExportBuffer.clear();
             if (!Attempt([&] { object->Export(); })) continue;
             const std::string& record = gExportBuffer;
@@ -178,9 +205,12 @@ int32_t GetPageOffset(int16_t pageNum) {
 std::string ImageDumpText(const std::string& bytes) {
     std::string text;
     const size_t lines = bytes.size() / 16 + 1;
+    text.reserve(lines * (16 * 5 + 2));
     for (size_t line = 0; line < lines; ++line) {
-        for (size_t i = line * 16; i < line * 16 + 16; ++i)
-            text += ByteToHex(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0) + ",";
+        for (size_t i = line * 16; i < line * 16 + 16; ++i) {
+            text += ByteToHex(i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0);
+            text += ',';
+        }
         text += "\r\n";
     }
     return text;

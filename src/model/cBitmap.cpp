@@ -234,6 +234,16 @@ void cBitmap::Read(ItemFileReader& file) {
         step([&] { value_ = file.ReadInt(); });
     }
     tag_ = ObjectKind::Bitmap;
+    TakeLibrarySize();
+}
+
+void cBitmap::TakeLibrarySize() {
+    auto step = [](auto&& fn) {
+        try {
+            fn();
+        } catch (const std::exception&) {
+        }
+    };
     step([&] {
         if (BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr) {
             xdim_ = entry->XDim();
@@ -243,6 +253,13 @@ void cBitmap::Read(ItemFileReader& file) {
     });
     step([&] { x2_ = ToInteger(static_cast<double>(x1_) + xdim_); });
     step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });
+}
+
+void cBitmap::FollowLibrary() {
+    xdim_ = ydim_ = 0;
+    index_.clear();
+    x2_ = y2_ = 0;
+    TakeLibrarySize();
 }
 
 void cBitmap::BibliothekSave(ItemFileWriter& file) {

@@ -37,6 +37,10 @@ public:
     void Paste(const std::string& record) override;
     void Save(ItemFileWriter& file) override;
     void Read(ItemFileReader& file) override;
+    // Read a second time against another library: the size and library key of
+    // the entry of its name (none: 0 and ""), and the page area from them, as if
+    // the object had been read with that library.
+    void FollowLibrary();
     void Export() override;
 
     std::string Name() const { return name_; }
@@ -99,6 +103,8 @@ private:
     bool SizeStore(bool showMessage);
     void DrawOutline();
     void PaintMissing();
+    // A read's last steps: the library entry's size and key, then the page area.
+    void TakeLibrarySize();
 
     std::string name_;
     int16_t xdim_ = 0, ydim_ = 0;

@@ -5,16 +5,10 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
-namespace {
-std::string EntryKey(const BitmapPtr& entry) { return entry->BiblioID(); }
-}  // namespace
-
 BitmapPtr cBitmaps::Add(const BitmapPtr& entry) {
     counter_ = ToInteger(counter_ + 1.0);
     entry->BiblioID(FiveDigits(counter_));
-    const std::string key = entry->BiblioID();
-    if (ItemByKey(key)) RaiseDuplicateKey();
-    entries_.push_back(entry);
+    entries_.Add(entry->BiblioID(), entry);
     reportedMissing_.clear();
     return entry;
 }
@@ -29,12 +23,12 @@ BitmapPtr cBitmaps::Item(const std::string& index) {
         MsgBox(e.Description());
         return nullptr;
     }
-    if (position >= 1 && position <= Count()) return entries_[static_cast<size_t>(position - 1)];
+    if (position >= 1 && position <= Count()) return entries_.At(position);
     MsgBox("Bitmap (Index=" + index + ") doesn't exist !", MsgButtons::OK, MsgIcon::None, "Bitmap Error");
     return entries_.empty() ? nullptr : entries_.front();
 }
 
-BitmapPtr cBitmaps::ItemByKey(const std::string& key) const { return FindKey(entries_, key, EntryKey); }
+BitmapPtr cBitmaps::ItemByKey(const std::string& key) const { return entries_.Find(key); }
 
 BitmapPtr cBitmaps::FindByName(const std::string& name) const {
     for (const auto& e : entries_)
@@ -43,18 +37,21 @@ BitmapPtr cBitmaps::FindByName(const std::string& name) const {
 }
 
 long cBitmaps::PositionOfName(const std::string& name) const {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i]->Name() == name) return static_cast<long>(i + 1);
+    long position = 0;
+    for (const auto& e : entries_) {
+        ++position;
+        if (e->Name() == name) return position;
+    }
     return 0;
 }
 
 void cBitmaps::Delete(const std::string& key) {
-    RemoveKey(entries_, key, EntryKey);
+    entries_.Remove(key);
     reportedMissing_.clear();
 }
 
 void cBitmaps::Delete(long position) {
-    RemovePosition(entries_, position);
+    entries_.Remove(position);
     reportedMissing_.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/KeyedList.h"
 #include "model/cBitmap.h"
 
 class cBitmaps {
@@ -27,7 +28,7 @@ public:
     // By key or by position; a missing one fails with error 5.
     void Delete(const std::string& key);
     void Delete(long position);
-    long Count() const { return static_cast<long>(entries_.size()); }
+    long Count() const { return entries_.Count(); }
 
     std::string Name() const { return name_; }
     void Name(const std::string& v) { name_ = v; }
@@ -40,7 +41,7 @@ public:
     bool FirstReportOfMissing(const std::string& name);
 
 private:
-    std::vector<BitmapPtr> entries_;
+    KeyedList<BitmapPtr> entries_;
     int16_t counter_ = 0;
     std::string name_;
     std::set<std::string> reportedMissing_;

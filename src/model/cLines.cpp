@@ -9,25 +9,19 @@
 #include "platform/Legacy.h"
 #include "data/ItemFile.h"
 
-namespace {
-std::string ObjectKey(const PageObjectPtr& object) { return object->ID(); }
-}  // namespace
-
 void cLines::ID(const std::string& v) { SetOnce(id_, v); }
 
 PageObjectPtr cLines::Add(const PageObjectPtr& object) {
     counter_ = ToInteger(counter_ + 1.0);
     object->ID(FiveDigits(counter_));
-    const std::string key = object->ID();
-    if (FindKey(objects_, key, ObjectKey)) RaiseDuplicateKey();
-    objects_.push_back(object);
+    objects_.Add(object->ID(), object);
     return object;
 }
 
-PageObjectPtr cLines::Item(const std::string& key) const { return ItemWithKey(objects_, key, ObjectKey); }
-PageObjectPtr cLines::Item(long position) const { return ItemAtPosition(objects_, position); }
-void cLines::Delete(const std::string& key) { RemoveKey(objects_, key, ObjectKey); }
-void cLines::Delete(long position) { RemovePosition(objects_, position); }
+PageObjectPtr cLines::Item(const std::string& key) const { return objects_.WithKey(key); }
+PageObjectPtr cLines::Item(long position) const { return objects_.At(position); }
+void cLines::Delete(const std::string& key) { objects_.Remove(key); }
+void cLines::Delete(long position) { objects_.Remove(position); }
 
 void cLines::Clear() {
     objects_.clear();

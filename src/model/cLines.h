@@ -2,8 +2,8 @@
 // One display page: its name, number, key, area, refresh time and its objects
 // in the order of adding, each under its ID as key.
 #include <string>
-#include <vector>
 
+#include "model/KeyedList.h"
 #include "model/cPageObject.h"
 
 class cLines {
@@ -27,7 +27,7 @@ public:
 
     // Gives the object the next ID ("00001", ...) and adds it at the end.
     PageObjectPtr Add(const PageObjectPtr& object);
-    long Count() const { return static_cast<long>(objects_.size()); }
+    long Count() const { return objects_.Count(); }
     // By key (an object ID) or by position from 1; a missing one fails (error 5).
     PageObjectPtr Item(const std::string& key) const;
     PageObjectPtr Item(long position) const;
@@ -51,7 +51,7 @@ private:
     int16_t pageNum_ = 0;
     std::string id_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, aktZeit_ = 0;
-    std::vector<PageObjectPtr> objects_;
+    KeyedList<PageObjectPtr> objects_;
     int16_t counter_ = 0;
 };
 

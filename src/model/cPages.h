@@ -2,8 +2,8 @@
 // The page list: the project's pages in the order of adding, each under its ID
 // ("Page00001", ...) as key.
 #include <string>
-#include <vector>
 
+#include "model/KeyedList.h"
 #include "model/cLines.h"
 
 class cPages {
@@ -13,7 +13,7 @@ public:
     // By key or by position from 1; a missing one fails (error 5).
     PagePtr Item(const std::string& key) const;
     PagePtr Item(long position) const;
-    long Count() const { return static_cast<long>(pages_.size()); }
+    long Count() const { return pages_.Count(); }
     void Remove(const std::string& key);
     void Remove(long position);
 
@@ -21,6 +21,6 @@ public:
     auto end() const { return pages_.end(); }
 
 private:
-    std::vector<PagePtr> pages_;
+    KeyedList<PagePtr> pages_;
     int16_t counter_ = 0;
 };

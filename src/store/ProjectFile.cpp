@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Document.h"
+#include "model/cBitmap.h"
 #include "model/cPages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
@@ -103,6 +104,11 @@ struct StagedSettings {
 
 bool SameNoCase(const std::string& a, const std::string& b) { return LowerText(a) == LowerText(b); }
 
+}  // namespace
+
+// Reads a project file once: the file is loaded and (in place of the project)
+// parsed by Check, silently; Run then takes in what Check staged, showing the
+// messages of the parse as the reading would have shown them.
 class ProjectReader {
 public:
     ProjectReader(std::string path, bool merge) : path_(std::move(path)), merge_(merge) {}
@@ -143,7 +149,12 @@ private:
 
     std::string path_;
     bool merge_;
-    bool dry_ = false;   // checking only: nothing is shown
+    bool dry_ = false;   // checking only: messages wait in pending_
+    bool checked_ = false;
+    bool loaded_ = false;
+    std::string data_, loadProblem_;
+    std::string parsedVersion_;            // the layout the file was parsed with
+    std::vector<std::string> pending_;     // the parse's messages, not yet shown
     bool failed_ = false;
     int shown_ = 0;
     int suppressed_ = 0;
@@ -160,7 +171,10 @@ private:
 
 void ProjectReader::Report(const std::string& text) {
     failed_ = true;
-    if (dry_) return;
+    if (dry_) {
+        pending_.push_back(text);
+        return;
+    }
     if (shown_ >= MaxShownMessages) {
         ++suppressed_;
         return;
@@ -169,6 +183,7 @@ void ProjectReader::Report(const std::string& text) {
     MsgBox(text);
 }
 
+namespace {
 // Whether the line from pos on holds an odd number of double quotes.
 bool UnclosedQuote(const std::string& data, size_t pos) {
     bool open = false;
@@ -187,6 +202,7 @@ void SkipRestOfLine(ItemFileReader& r, const std::string& data) {
     } catch (const std::exception&) {
     }
 }
+}  // namespace
 
 void ProjectReader::ReadPageLine(ItemFileReader& r) {
     StagedPage p;
@@ -415,27 +431,45 @@ void ProjectReader::Parse(const std::string& data) {
 }
 
 std::string ProjectReader::Check() {
-    dry_ = true;
-    std::string data, problem;
-    if (!Load(data, problem)) return problem;
+    checked_ = true;
+    loaded_ = Load(data_, loadProblem_);
+    if (!loaded_) return loadProblem_;
+    // A merge depends on the pages in memory when it is taken in: it is parsed then.
     if (merge_) return "";
+    dry_ = true;
     const std::string previousVersion = gFileVersion;
     Prepare();
-    Parse(data);
+    Parse(data_);
+    parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
+    dry_ = false;
     return pages_.empty() ? NoPageProblem() : LimitProblem();
 }
 
 bool ProjectReader::Run() {
     WaitCursor wait;
-    std::string data, problem;
-    if (!Load(data, problem)) {
-        MsgBox(problem);
+    const bool checkedBefore = checked_;
+    if (!checked_) Check();
+    if (!loaded_) {
+        MsgBox(loadProblem_);
         return false;
     }
     const std::string previousVersion = gFileVersion;
-    Prepare();
-    Parse(data);
+    if (merge_) {
+        Prepare();
+        Parse(data_);
+    } else {
+        gFileVersion = parsedVersion_;
+        // The library may have changed since an earlier check: placed bitmaps take
+        // their size from the one in memory now.
+        if (checkedBefore)
+            for (const auto& p : pages_)
+                for (const auto& o : p.objects)
+                    if (o->Tag() == ObjectKind::Bitmap)
+                        if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o)) bitmap->FollowLibrary();
+        const std::vector<std::string> messages = std::move(pending_);
+        for (const auto& text : messages) Report(text);
+    }
     auto reportSuppressed = [&] {
         if (suppressed_ > 0)
             MsgBox(std::to_string(suppressed_) + " further messages about " + path_ + " were not shown.");
@@ -457,8 +491,6 @@ bool ProjectReader::Run() {
     reportSuppressed();
     return !failed_;
 }
-
-}  // namespace
 
 std::string ProjectVersionItem() {
     const ProgramInfo& p = TheProgram();
@@ -511,3 +543,12 @@ bool ReadProjectFile(const std::string& fileName, bool merge) { return ProjectRe
 std::string ProjectFileProblem(const std::string& fileName, bool merge) {
     return ProjectReader(fileName, merge).Check();
 }
+
+ProjectFileReading::ProjectFileReading(const std::string& fileName, bool merge)
+    : reader_(std::make_unique<ProjectReader>(fileName, merge)) {
+    problem_ = reader_->Check();
+}
+
+ProjectFileReading::~ProjectFileReading() = default;
+
+bool ProjectFileReading::TakeIn() { return reader_->Run(); }

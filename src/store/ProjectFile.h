@@ -2,6 +2,7 @@
 // The project file (".mvl"): the version item, every page line followed by the
 // lines of its objects, and the "Project2" record of the project settings.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Writes the project file under that name (under gTempSave the "$" copy of
@@ -24,6 +25,26 @@ bool ReadProjectFile(const std::string& fileName, bool merge);
 // reading in place of the project, holds a page); else the message it would show.
 // Shows nothing itself.
 std::string ProjectFileProblem(const std::string& fileName, bool merge);
+
+// A project file read and, for a reading in place of the project, parsed once:
+// Problem() is what ProjectFileProblem gives, TakeIn() does what ReadProjectFile
+// does without reading or parsing the file again (the messages of the parse are
+// shown then, and placed bitmaps take their size from the library in memory at
+// that time). Take in once.
+class ProjectReader;
+class ProjectFileReading {
+public:
+    ProjectFileReading(const std::string& fileName, bool merge);
+    ~ProjectFileReading();
+    ProjectFileReading(const ProjectFileReading&) = delete;
+    ProjectFileReading& operator=(const ProjectFileReading&) = delete;
+    const std::string& Problem() const { return problem_; }
+    bool TakeIn();
+
+private:
+    std::unique_ptr<ProjectReader> reader_;
+    std::string problem_;
+};
 
 // The settings of gProject applied to the internal variables ("__DecChar",
 // "__J2P0", "__R0Inv", "__Turn", "__InitNV") and the status bar, the program

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Legacy.h"
 #include "platform/ProgramError.h"
 #include "data/ItemFile.h"
 #include "support/TestEnvironment.h"
@@ -167,3 +172,34 @@ TEST(ItemFile, FilesMissingOrInAnotherCase) {
 }
 
 }  // namespace
+
+// Number fields are converted straight from the file's bytes; every text reads
+// to the value the legacy rules give (sign of zero included), plain or not.
+TEST(ItemFile, NumberFieldsFollowTheLegacyRulesWhateverTheirShape) {
+    const std::vector<std::string> texts = {
+        "0", "-0", "007", "-12", "32767", "-32768", "123456789012345", "1.5", "-0.1", "2.5", "-3.5",
+        "0.30000000000000004", "0.1000000000000000055511151231257827", "1.", "-.5", ".25", "+7", "1e3",
+        "1E-05", "-1.5D2", "&H10", "&HFFFF", "12abc", "--1", "-", ".", "1.2.3", "1 000",
+        std::string(45, '9'), std::string(20, '1') + ".5",
+    };
+    for (const auto& t : texts)
+        for (const bool quoted : {false, true}) {
+            SCOPED_TRACE(t + (quoted ? " quoted" : ""));
+            const std::string item = quoted ? "\"" + t + "\"" : t;
+            const double legacy = IsNumberText(t) ? LeadingNumber(t) : 0.0;
+            ItemFileReader r(item + "," + item + "," + item + "\r\n");
+            const double d = r.ReadDouble();
+            EXPECT_EQ(d, legacy);
+            EXPECT_EQ(std::signbit(d), std::signbit(legacy));
+            int16_t expectedInt = 0;
+            const int intError = ErrorOf([&] { expectedInt = ToInteger(legacy); });
+            int16_t readInt = 0;
+            EXPECT_EQ(ErrorOf([&] { readInt = r.ReadInt(); }), intError);
+            EXPECT_EQ(readInt, expectedInt);
+            int32_t expectedLong = 0;
+            const int longError = ErrorOf([&] { expectedLong = ToLong(legacy); });
+            int32_t readLong = 0;
+            EXPECT_EQ(ErrorOf([&] { readLong = r.ReadLong(); }), longError);
+            EXPECT_EQ(readLong, expectedLong);
+        }
+}

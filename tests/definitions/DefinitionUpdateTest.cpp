@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionWindowDriver.h"
 #include "definitions/DefinitionsTestSupport.h"
 #include "definitions/SchedulerVariables.h"
 #include "definitions/VariableRecords.h"
@@ -23,17 +24,7 @@
 
 namespace {
 
-struct Window {
-    frmVarDef w;
-    Window() { w.Timer1_Timer(); }
-    void Click(KeyedTree* tree, const std::string& key) {
-        QTreeWidgetItem* node = tree->Find(key);
-        ASSERT_NE(node, nullptr) << key;
-        emit tree->NodeClick(node);
-    }
-    void Page(int index) { w.SSTab1->setCurrentIndex(index); }
-    QWidget* Control(const std::string& name) { return w.findChild<QWidget*>(QString::fromStdString(name)); }
-};
+using Window = DefinitionWindow;
 
 // A case of a table starts from the start-up state, as each test does.
 void Fresh(const std::vector<std::string>& pages = {"noname"}) {

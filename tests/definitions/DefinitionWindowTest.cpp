@@ -24,21 +24,12 @@
 #include "editor/ui/frmMorvelan.h"
 #include "data/Lookups.h"
 #include "store/ProjectState.h"
+#include "definitions/DefinitionWindowDriver.h"
 #include "definitions/DefinitionsTestSupport.h"
 
 namespace {
 
-// The window after its start-up tick.
-struct Window {
-    frmVarDef w;
-    Window() { w.Timer1_Timer(); }
-    void Click(KeyedTree* tree, const std::string& key) {
-        QTreeWidgetItem* node = tree->Find(key);
-        ASSERT_NE(node, nullptr) << key;
-        emit tree->NodeClick(node);
-    }
-    void Page(int index) { w.SSTab1->setCurrentIndex(index); }
-};
+using Window = DefinitionWindow;
 
 std::string Str(const QLineEdit* e) { return e->text().toStdString(); }
 

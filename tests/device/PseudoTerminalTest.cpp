@@ -137,6 +137,15 @@ std::string Log(const SimulatedDisplay& display) {
     return log;
 }
 
+// The program's own port on the line's other end, with the given clock.
+std::shared_ptr<PtyPort> UseLine(const PtyDisplay& line, std::shared_ptr<Clock> clock) {
+    auto port = std::make_shared<PtyPort>();
+    port->SetPortName(line.SlaveName());
+    ThePlatform().serial = port;
+    ThePlatform().clock = std::move(clock);
+    return port;
+}
+
 }  // namespace
 
 TEST(PseudoTerminal, CommandsAndDownloadOverTheRealPort) {
@@ -145,10 +154,7 @@ TEST(PseudoTerminal, CommandsAndDownloadOverTheRealPort) {
     display.restartTicks = 0;
     PtyDisplay line(display);
     ASSERT_TRUE(line.Ok());
-    auto port = std::make_shared<PtyPort>();
-    port->SetPortName(line.SlaveName());
-    ThePlatform().serial = port;
-    ThePlatform().clock = std::make_shared<QuickClock>();
+    auto port = UseLine(line, std::make_shared<QuickClock>());
 
     // The presence test finds the display at once; the write and the read come back.
     WriteVariable(0x12, 0x345, 4, "\x01\x02\x11\x15");
@@ -207,10 +213,7 @@ TEST(PseudoTerminal, DownloadFaultsOverTheRealPort) {
         c.fault(display);
         PtyDisplay line(display, c.hangUpAfterFrames);
         ASSERT_TRUE(line.Ok());
-        auto port = std::make_shared<PtyPort>();
-        port->SetPortName(line.SlaveName());
-        ThePlatform().serial = port;
-        ThePlatform().clock = std::make_shared<QuickClock>();
+        auto port = UseLine(line, std::make_shared<QuickClock>());
         RecordingView view;
         SetDeviceView(&view);
         TestUi().messages.clear();
@@ -251,10 +254,7 @@ TEST(PseudoTerminal, AModemThatDropsTheCarrierEndsTheDownload) {
     display.carrierLostAtFrame = 3;
     PtyDisplay line(display);
     ASSERT_TRUE(line.Ok());
-    auto port = std::make_shared<PtyPort>();
-    port->SetPortName(line.SlaveName());
-    ThePlatform().serial = port;
-    ThePlatform().clock = std::make_shared<QuickClock>();
+    auto port = UseLine(line, std::make_shared<QuickClock>());
     gVerbindung = 1;
     SmallProject project;
     SendProject(-1);
@@ -279,10 +279,7 @@ TEST(PseudoTerminal, ImagesAreByteExactAtTheRealTickLength) {
     display.Poke(0x80000, flash);
     PtyDisplay line(display);
     ASSERT_TRUE(line.Ok());
-    auto port = std::make_shared<PtyPort>();
-    port->SetPortName(line.SlaveName());
-    ThePlatform().serial = port;
-    ThePlatform().clock = std::make_shared<SteadyClock>();   // one tick a second
+    auto port = UseLine(line, std::make_shared<SteadyClock>());   // one tick a second
     gBaud = "57600";
     const std::string dir = TempDir();
     TestUi().files = {dir + "/logger.bin", dir + "/flash.bin"};

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "generator/LogicTables.h"
+#include "generator/NVLinkTable.h"
+#include "data/Lookups.h"
 #include "TableTestSupport.h"
 
 using namespace tabletest;
@@ -150,3 +152,47 @@ TEST(LogicTables, CandidatesHaveLinksOfTheirOwn) {
 }
 
 }  // namespace
+
+// The generation's index of the definitions answers every search as the search
+// over the tables does: first slots of repeated names, bindings with and without
+// an event log, and the uses of operations as they are claimed.
+TEST(LogicTables, TheDefinitionIndexAnswersAsTheSearch) {
+    Variables(8);
+    Var(9, "V1", 1, 0x3000);   // a repeated name: the first slot answers
+    gVar[3].SNVTVariable = "nviTemp";
+    gVar[5].SNVTVariable = "nviTemp";
+    gVar[5].SavingCycle = 18;
+    gVar[6].SNVTVariable = "nviSwitch.value";
+    Op(0, "L1", true, 0, "V2", {"V0", "V1"});
+    Op(1, "C1", false, 0, "V3", {"V0", "V1"});
+    Op(4, "C2", false, 0, "V7", {"V4", "V4"});
+    CreateCmpTab();
+    CreateLogTab();
+    const std::vector<std::string> names = {"V0", "V1", "V2", "V3", "V4", "V7", "V9", "", "nviTemp",
+                                            "nviSwitch.value", "nviSwitch", "Nope"};
+    auto answers = [&] {
+        std::vector<int> all;
+        for (const auto& n : names)
+            for (const bool testOnly : {false, true})
+                all.insert(all.end(), {FindVarIndex(n), GetDestVarBySNVT(n), GetEventlogVariable(n),
+                                       TestLogCmpName(n, testOnly)});
+        return all;
+    };
+    const auto searched = answers();
+    {
+        const DefinitionIndex index;
+        ASSERT_EQ(TheDefinitionIndex(), &index);
+        {
+            const DefinitionIndex inner;   // leaves the outer one in charge
+            EXPECT_EQ(TheDefinitionIndex(), &index);
+        }
+        EXPECT_EQ(TheDefinitionIndex(), &index);
+        EXPECT_EQ(answers(), searched);
+        EXPECT_EQ(GetLogTabIndex("V0"), 0);   // claims a use while the index lives
+    }
+    EXPECT_EQ(TheDefinitionIndex(), nullptr);
+    const auto afterClaim = answers();
+    EXPECT_NE(afterClaim, searched);
+    const DefinitionIndex index;
+    EXPECT_EQ(answers(), afterClaim);
+}

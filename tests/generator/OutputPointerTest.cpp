@@ -163,6 +163,11 @@ TEST(OutputPointer, BoundVariablesAndTheirPropagation) {
                                "      write_ext_mem( T2_pg, T2_adr, ptr, 10);\r\n"
                                "   }\r\n";
     EXPECT_EQ(Body(out), src + aBlock + bBlock + tBlock + Leds("  else") + "}\r\n");
+    // The generation's index of the definitions gives the same function.
+    const DefinitionIndex index;
+    std::string indexed;
+    WriteNVoutVarZeiger(indexed);
+    EXPECT_EQ(indexed, out);
 }
 
 TEST(OutputPointer, UnknownTypesAndFieldsStopAtTheTableEnd) {

@@ -321,6 +321,28 @@ TEST_F(PageImage, FilesThatCannotBeWrittenAreReported) {
     EXPECT_EQ(gPageImage.size(), 128u);
 }
 
+TEST_F(PageImage, BitmapsBeyondTheLastTileAreReportedOnceAndLeftOut) {
+    // 70 bitmaps of 32 x 32 take four tiles each: the 65th starts at tile 256.
+    for (int i = 0; i < 70; ++i) AddLibraryBitmap("B" + std::to_string(i), 32);
+    PagePtr main = gPages->Add(1, "Main", 0, 0, 239, 127, 0);
+    for (int copy = 0; copy < 3; ++copy) {
+        main->Add(Placed("B63", 32, 0, 32, "", 0));
+        main->Add(Placed("B64", 32, 40, 32, "", 0));
+        main->Add(Placed("B69", 32, 80, 32, "", 0));
+    }
+    const PageImageFiles files = BuildPageImage();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text,
+              "The bitmap library needs more than 256 tiles; these bitmaps lie beyond them and are left out of the "
+              "pages: B64, B65, B66, B67, B68, B69");
+    // The page holds just what it holds without the bitmaps beyond the tiles.
+    gPages = std::make_shared<cPages>();
+    PagePtr alone = gPages->Add(1, "Main", 0, 0, 239, 127, 0);
+    for (int copy = 0; copy < 3; ++copy) alone->Add(Placed("B63", 32, 0, 32, "", 0));
+    EXPECT_EQ(BuildPageImage().bin, files.bin);
+    EXPECT_EQ(TestUi().messages.size(), 2u);
+}
+
 TEST_F(PageImage, SetPageOffsetFindsTheFirstEntryOfTheName) {
     gPageDir[3] = tPageDirEntry{"Main", 4, 0};
     gPageDir[5] = tPageDirEntry{"Main", 6, 0};

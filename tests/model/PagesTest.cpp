@@ -3,6 +3,7 @@
 #include "editor/EditorState.h"
 #include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
+#include "model/KeyedList.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
@@ -162,4 +163,59 @@ TEST(cBitmaps, KeysPositionsAndMessages) {
     EXPECT_THROW(lib.Delete(3L), ProgramError);
     auto n = lib.Add(std::make_shared<cBitmap>());
     EXPECT_EQ(n->BiblioID(), "00004");
+}
+
+// Keys, positions and the order stay in step through adds and deletes of both
+// kinds on a full page.
+TEST(cLines, KeysAndPositionsAgreeOnAFullPage) {
+    cLines page;
+    std::vector<PageObjectPtr> kept;
+    for (int i = 0; i < 300; ++i) kept.push_back(page.Add(std::make_shared<cText>()));
+    page.Delete(1L);
+    page.Delete("00150");
+    page.Delete(page.Count());
+    kept.erase(kept.end() - 1);      // "00300"
+    kept.erase(kept.begin() + 149);  // "00150"
+    kept.erase(kept.begin());        // "00001"
+    kept.push_back(page.Add(std::make_shared<cLine>()));
+    EXPECT_EQ(kept.back()->ID(), "00301");
+    ASSERT_EQ(page.Count(), static_cast<long>(kept.size()));
+    long position = 0;
+    for (const auto& o : page) {
+        ++position;
+        EXPECT_EQ(o, kept[static_cast<size_t>(position - 1)]);
+        EXPECT_EQ(page.Item(position), o);
+        EXPECT_EQ(page.Item(o->ID()), o);
+    }
+    for (const std::string gone : {"00001", "00150", "00300"}) {
+        EXPECT_THROW(page.Item(gone), ProgramError);
+        EXPECT_THROW(page.Delete(gone), ProgramError);
+    }
+}
+
+// An emptied page forgets its keys with its objects: the IDs start again at
+// "00001" without a clash, and an old key finds nothing.
+TEST(cLines, ClearEmptiesTheKeysWithTheObjects) {
+    cLines page;
+    for (int i = 0; i < 3; ++i) page.Add(std::make_shared<cText>());
+    page.Clear();
+    EXPECT_EQ(page.Count(), 0);
+    EXPECT_THROW(page.Item("00002"), ProgramError);
+    auto a = page.Add(std::make_shared<cLine>());
+    auto b = page.Add(std::make_shared<cText>());
+    EXPECT_EQ(a->ID(), "00001");
+    EXPECT_EQ(page.Item("00001"), a);
+    EXPECT_EQ(page.Item("00002"), b);
+    EXPECT_EQ(page.Item(2L), b);
+    EXPECT_THROW(page.Item("00003"), ProgramError);
+    page.Delete("00001");
+    EXPECT_EQ(page.Item(1L), b);
+    EXPECT_TRUE(TestUi().messages.empty());
+}
+
+TEST(KeyedList, FiveDigitsAsTheCounterIsWritten) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00000"}, {7, "00007"}, {120, "00120"}, {32767, "32767"}, {99999, "99999"}, {100000, "100000"},
+        {-1, "-0001"}, {-32768, "-32768"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(FiveDigits(value), text) << value;
 }

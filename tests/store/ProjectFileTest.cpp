@@ -373,3 +373,57 @@ TEST(ProjectFile, BadRecordsAreReportedAndDroppedWhole) {
         EXPECT_EQ(static_cast<size_t>(gPage->Count()), c.mainObjects);
     }
 }
+
+// The check and the reading share one parse: what was checked is taken in even
+// when the file has gone since, the parse's messages come with the taking in,
+// and placed bitmaps take their size and key from the library in memory then.
+TEST(ProjectFile, CheckedReadingTakesInWhatWasParsedOnce) {
+    // "before" other entries, then "Pic" of that size (none when the size is 0).
+    auto library = [](int16_t size, int before) {
+        gBitmaps = std::make_shared<cBitmaps>();
+        for (int i = 0; i <= before; ++i) {
+            auto b = std::make_shared<cBitmap>();
+            b->Name(i < before || size == 0 ? "Other" + std::to_string(i) : "Pic");
+            b->XDim(i < before ? 16 : size);
+            b->YDim(i < before ? 16 : size);
+            gBitmaps->Add(b);
+        }
+    };
+    const std::string path = TempDir() + "/plant.mvl";
+    const std::string bytes = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n"
+                              "\"Bitmap\",\"Pic\",10,20,\"\",0\r\n\"Circle\",1\r\n";
+    struct Case {
+        int16_t sizeThen;    // 0: the library then has no entry of the name
+        int16_t xdim, x2;
+        std::string key;
+        std::vector<std::string> paintMessages;   // the first page's repaint
+    };
+    for (const Case& c : {Case{32, 32, 42, "00003", {}}, Case{0, 0, 10, "", {"Bitmap (Index=4) doesn't exist !"}}}) {
+        SCOPED_TRACE(c.sizeThen);
+        WriteFileBytes(path, bytes);
+        library(16, 0);
+        MakePages({"Mine"});
+        gFileVersion = "1.1";
+        TestUi().messages.clear();
+        ProjectFileReading reading(path, false);
+        EXPECT_EQ(reading.Problem(), "");
+        EXPECT_TRUE(TestUi().messages.empty());
+        EXPECT_EQ(PageNames(), std::vector<std::string>{"Mine"});
+        EXPECT_EQ(gFileVersion, "1.1");
+        fs::remove(path);
+        library(c.sizeThen, 2);
+        EXPECT_FALSE(reading.TakeIn());
+        std::vector<std::string> messages = {path + ", line 4: Error: Circle"};
+        messages.insert(messages.end(), c.paintMessages.begin(), c.paintMessages.end());
+        EXPECT_EQ(TestUi().Texts(), messages);
+        EXPECT_EQ(PageNames(), std::vector<std::string>{"Main"});
+        EXPECT_EQ(gFileVersion, "1.4");
+        ASSERT_EQ(gPage->Count(), 1);
+        auto bitmap = std::dynamic_pointer_cast<cBitmap>(gPage->Item(1L));
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->XDim(), c.xdim);
+        EXPECT_EQ(bitmap->YDim(), c.xdim);
+        EXPECT_EQ(bitmap->X2(), c.x2);
+        EXPECT_EQ(bitmap->Index(), c.key);
+    }
+}
