@@ -26,22 +26,6 @@ namespace {
 const char* const kProjectFilter = "Morvelan (*.mvl)|*.mvl|All Files (*.*)|*.*";
 const char* const kMorvelanFilter = "Morvelan (*.mvl)|*.mvl|All files (*.*)|*.*";
 
-std::string FailureText(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
-// Runs a command body; a failure is shown (description, no title) and ends it.
-template <class Fn>
-bool Guarded(Fn&& body) {
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        MsgBox(FailureText(e));
-        return false;
-    }
-}
-
 // A command's file dialog: the chosen path, or nothing when cancelled. The save
 // dialog asks before overwriting.
 std::optional<std::string> AskFile(bool save, const std::string& title, const std::string& filter,
@@ -95,7 +79,7 @@ bool AskSaveChanges(const std::string& title) {
 
 bool ProjectNew() {
     if (!AskSaveChanges("Project open")) return false;
-    return Guarded([] {
+    return RunShowingFailure([] {
         ProjectHooks& hooks = TheProjectHooks();
         CallHook(hooks.clearUndo);
         ClearDefinitions();
@@ -119,7 +103,7 @@ bool ProjectNew() {
 }
 
 bool OpenProjectFile(const std::string& path) {
-    return Guarded([&] {
+    return RunShowingFailure([&] {
         // All of the project is checked before any of it is taken over: a project
         // that cannot be opened leaves the one open before as it was.
         ProjectFileReading reading(path, false);
@@ -163,7 +147,7 @@ bool OpenRecentFile(int index) {
 
 bool ProjectSave() {
     if (gProjectFile == "noname" || gProjectFile.empty()) return ProjectSaveAs();
-    return Guarded([] {
+    return RunShowingFailure([] {
         gVarListFile = CompanionName(gProjectFile, "lst");
         gBiblioFile = CompanionName(gProjectFile, "bib");
         return SaveProjectFiles();
@@ -173,7 +157,7 @@ bool ProjectSave() {
 bool ProjectSaveAs() {
     const auto path = AskSave("Project save as", kProjectFilter, "mvl", gProjectFile);
     if (!path) return false;
-    return Guarded([&] {
+    return RunShowingFailure([&] {
         gProjectFile = *path;
         gProjectDir = FolderOf(*path);
         gVarListFile = CompanionName(*path, "lst");
@@ -189,7 +173,7 @@ bool ImportProject() {
     if (!AskSaveChanges("Project import")) return false;
     const auto path = AskOpen("Project import", kProjectFilter, "mvl", "");
     if (!path) return false;
-    return Guarded([&] {
+    return RunShowingFailure([&] {
         const std::string problem = ProjectFileProblem(*path, true);
         if (!problem.empty()) {
             MsgBox(problem);
@@ -207,7 +191,7 @@ bool ImportSNVTList() {
     const auto path = AskOpen("SNVT-List open", "SNVT-List (*.lst)|*.lst|All Files (*.*)|*.*", "", "");
     if (!path) return false;
     const std::string before = gSNVTFile;
-    const bool ok = Guarded([&] {
+    const bool ok = RunShowingFailure([&] {
         gSNVTFile = *path;
         try {
             ReadSNVTList();
@@ -226,7 +210,7 @@ bool ImportVarList() {
     const auto path = AskOpen("Variable-List open", "Variable-List (*.lst)|*.lst|All Files (*.*)|*.*", "", "");
     if (!path) return false;
     const std::string before = gVarListFile;
-    const bool ok = Guarded([&] {
+    const bool ok = RunShowingFailure([&] {
         ReadVarList(*path, false);
         return true;
     });
@@ -238,14 +222,14 @@ bool ImportBitmap() {
     const auto path = AskOpen("Bitmap-Library open", "Bitmap-Library (*.bib)|*.bib|All Files (*.*)|*.*", "", "");
     if (!path) return false;
     // The library is replaced only by a file that can be read.
-    return Guarded([&] { return ReadBitmapBibliothek(*path, false); });
+    return RunShowingFailure([&] { return ReadBitmapBibliothek(*path, false); });
 }
 
 bool ImportMorvelan() {
     if (!AskSaveChanges("Import Morvelan")) return false;
     const auto path = AskOpen("Import Morvelan", kMorvelanFilter, "mvl", gProjectFile);
     if (!path) return false;
-    return Guarded([&] {
+    return RunShowingFailure([&] {
         const std::string problem = ProjectFileProblem(*path, false);
         if (!problem.empty()) {
             MsgBox(problem);
@@ -262,19 +246,19 @@ bool ExportSNVTList() { return true; }
 bool ExportVarList() {
     const auto path = AskSave("Variable-List save as", "Variable-Definition (*.lst)|*.lst|All Files (*.*)|*.*", "lst", "");
     if (!path) return false;
-    return Guarded([&] { return WriteVarList(*path); });
+    return RunShowingFailure([&] { return WriteVarList(*path); });
 }
 
 bool ExportBitmap() {
     const auto path = AskSave("File save as", "Bitmap-Bibliothek (*.bib)|*.bib|All Files (*.*)|*.*", "bib", "");
     if (!path) return false;
-    return Guarded([&] { return SaveBitmapBibliothek(*path); });
+    return RunShowingFailure([&] { return SaveBitmapBibliothek(*path); });
 }
 
 bool ExportMorvelan() {
     const auto path = AskSave("Export Morvelan as", kMorvelanFilter, "mvl", gProjectFile);
     if (!path) return false;
-    return Guarded([&] { return SaveProjectFile(*path); });
+    return RunShowingFailure([&] { return SaveProjectFile(*path); });
 }
 
 std::string FileTransferName() {
@@ -293,7 +277,7 @@ bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTr
     };
     if (!SaveTempProject()) return stop("The project could not be saved to its temporary copy.");
     if (!ReloadTempProject()) return stop("The temporary copy of the project could not be read back.");
-    return Guarded([&] {
+    return RunShowingFailure([&] {
         if (exportFileTransfer) exportFileTransfer(*path);
         return true;
     });

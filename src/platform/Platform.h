@@ -1,10 +1,12 @@
 #pragma once
 // The seams in one place. The program installs the Qt implementations at start-up,
 // the batch build the quiet ones, tests their doubles; the defaults are quiet.
+#include <exception>
 #include <memory>
 
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SerialPort.h"
 #include "platform/SettingsStore.h"
@@ -33,3 +35,15 @@ MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, M
 // How many messages MsgBox has shown since the program started (the batch build
 // fails when any was shown during its run).
 int ShownMessageCount();
+
+// Runs a command's body; a failure is shown (its description, no title) and
+// ends the command with false.
+template <class Fn>
+bool RunShowingFailure(Fn&& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        MsgBox(FailureDescription(e));
+        return false;
+    }
+}

@@ -16,11 +16,6 @@
 
 namespace {
 
-std::string FailureText(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
 // Reads the entries of a library file into `into` (in file order). With a
 // `known` library, entries whose names it (or an entry read before) holds are
 // read over. Returns false after a failure, which has been reported; `opened`
@@ -36,7 +31,7 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
     try {
         reader = std::make_unique<ItemFileReader>(ItemFileReader::FromFile(file));
     } catch (const std::exception& e) {
-        ReaderMessage(FailureText(e) + " (" + path + ")");
+        ReaderMessage(FailureDescription(e) + " (" + path + ")");
         return false;
     }
     opened = true;
@@ -74,7 +69,7 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
             into.push_back(entry);
         }
     } catch (const std::exception& e) {
-        ReaderMessage(FailureText(e) + " (" + path + ")");
+        ReaderMessage(FailureDescription(e) + " (" + path + ")");
         return false;
     }
     if (tooMany) {
@@ -121,7 +116,7 @@ bool SaveBitmapBibliothek(const std::string& path) {
         WriteProjectFile(path, gBiblioFile, w.Buffer());
         return true;
     } catch (const std::exception& e) {
-        MsgBox(FailureText(e));
+        MsgBox(FailureDescription(e));
         return false;
     }
 }

@@ -30,11 +30,6 @@ namespace {
 constexpr int MaxShownMessages = 20;      // one reading shows at most this many
 constexpr int16_t MaxArrayBufferLimit = 50;
 
-std::string FailureText(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
 std::shared_ptr<cText> AsText(const PageObjectPtr& o) {
     if (!o || o->Tag() != ObjectKind::Text) return nullptr;
     return std::dynamic_pointer_cast<cText>(o);
@@ -279,7 +274,7 @@ void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
         try {
             word = r.ReadText();
         } catch (const std::exception& e) {
-            ReportRecord(r, start, FailureText(e));
+            ReportRecord(r, start, FailureDescription(e));
             break;
         }
         if (word.empty()) continue;
@@ -301,7 +296,7 @@ void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
             }
         } catch (const std::exception& e) {
             // The record is dropped whole; the next line starts the next one.
-            ReportRecord(r, start, FailureText(e));
+            ReportRecord(r, start, FailureDescription(e));
             SkipRestOfLine(r, data);
         }
     }
@@ -391,7 +386,7 @@ bool ProjectReader::Load(std::string& data, std::string& problem) {
         data = bytes.str();
         return true;
     } catch (const std::exception& e) {
-        problem = FailureText(e) + ": " + path_;
+        problem = FailureDescription(e) + ": " + path_;
         return false;
     }
 }
@@ -509,7 +504,7 @@ bool SaveProjectFile(const std::string& fileName) {
         WriteProjectRecord(w);
         WriteProjectFile(fileName, gProjectFile, w.Buffer());
     } catch (const std::exception& e) {
-        MsgBox(FailureText(e));
+        MsgBox(FailureDescription(e));
         return false;
     }
     if (!gTempSave) gSaved = true;

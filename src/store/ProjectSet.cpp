@@ -15,22 +15,6 @@
 
 namespace {
 
-std::string FailureText(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
-// Runs a body; a failure is shown (description, no title) and ends it.
-template <class Fn>
-bool Guarded(Fn&& body) {
-    try {
-        return body();
-    } catch (const std::exception& e) {
-        MsgBox(FailureText(e));
-        return false;
-    }
-}
-
 size_t TitleStart(const std::string& path) {
     const size_t sep = path.find_last_of("/\\");
     return sep == std::string::npos ? 0 : sep + 1;
@@ -86,7 +70,7 @@ bool SaveProjectFiles() {
             try {
                 scope.Commit();
             } catch (const std::exception& e) {
-                MsgBox(FailureText(e));
+                MsgBox(FailureDescription(e));
                 ok = false;
             }
         }
@@ -101,7 +85,7 @@ bool SaveTempProject() {
         const auto& saveAs = TheProjectHooks().saveAs;
         return saveAs ? saveAs() : false;
     }
-    return Guarded([] {
+    return RunShowingFailure([] {
         gVarListFile = CompanionName(gProjectFile, "lst");
         gBiblioFile = CompanionName(gProjectFile, "bib");
         return SaveProjectFiles();
@@ -113,7 +97,7 @@ bool ReloadTempProject() {
     bool ok = false;
     {
         FlagScope reloading(gReloading);
-        ok = Guarded([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
+        ok = RunShowingFailure([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
     }
     gSaved = saved;
     RebuildBitmapDirFromLibrary();

@@ -200,11 +200,6 @@ int ItemsForCommas(int commas) {
     return 9;
 }
 
-std::string FailureText(const std::exception& e) {
-    if (const auto* p = dynamic_cast<const ProgramError*>(&e)) return p->Description();
-    return e.what();
-}
-
 // The items of one line, split at the commas outside double-quoted texts, each
 // without the blanks around it.
 std::vector<std::string> SplitLine(const std::string& line) {
@@ -814,7 +809,7 @@ void ReadVarList(const std::string& path, bool merge) {
                           MsgIcon::Exclamation);
     } catch (const std::exception& e) {
         ReaderMessage("The variable list " + path + ", line " + std::to_string(r.LineAt(recordStart)) + ": " +
-                      FailureText(e));
+                      FailureDescription(e));
     }
     finish();
 }
