@@ -157,6 +157,13 @@ void ItemFileReader::SkipSeparator() {
 }
 
 ItemFileReader::RawItem ItemFileReader::NextRaw() {
+    const RawItem item = ScanRaw();
+    SkipSeparator();
+    return item;
+}
+
+// The item at the position, which then stands on the separator after it.
+ItemFileReader::RawItem ItemFileReader::ScanRaw() {
     while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
     if (pos_ >= data_.size()) RaiseError(err::InputPastEndOfFile);
     RawItem item;
@@ -177,7 +184,6 @@ ItemFileReader::RawItem ItemFileReader::NextRaw() {
         while (end > start && IsSpace(data_[end - 1])) --end;
         item.text = std::string_view(data_).substr(start, end - start);
     }
-    SkipSeparator();
     return item;
 }
 
@@ -296,6 +302,23 @@ std::string ItemFileReader::ReadLine() {
     std::string line = data_.substr(start, pos_ - start);
     SkipSeparator();
     return line;
+}
+
+ItemFileReader::Record ItemFileReader::ReadRecord() {
+    while (pos_ < data_.size() && (IsSpace(data_[pos_]) || IsLineEnd(data_[pos_]))) ++pos_;
+    Record record;
+    record.line = LineAt(pos_);
+    const size_t start = pos_;
+    for (;;) {
+        // An item after the last comma of the data is empty.
+        if (pos_ < data_.size()) ScanRaw();
+        ++record.items;
+        if (pos_ >= data_.size() || data_[pos_] != ',') break;
+        ++pos_;
+    }
+    record.text = data_.substr(start, pos_ - start);
+    SkipSeparator();
+    return record;
 }
 
 // ---------------------------------------------------------------- file names

@@ -97,6 +97,16 @@ public:
     // The rest of the current line without its line end.
     std::string ReadLine();
 
+    // The next record on its own: blank lines before it are passed over; its items
+    // run to the line end that follows one of them (a quoted item may hold line
+    // ends), which is consumed. A quoted item without its closing quote fails 62.
+    struct Record {
+        std::string text;   // the record without its line end
+        int items = 0;      // how many items it holds
+        int line = 0;       // the line (from 1) it starts on
+    };
+    Record ReadRecord();
+
     size_t Position() const { return pos_; }
     // The line (from 1) that holds the position; a CR LF counts as one line end.
     int LineAt(size_t pos) const;
@@ -111,6 +121,7 @@ private:
         bool quoted = false;
     };
     RawItem NextRaw();
+    RawItem ScanRaw();
     void SkipSeparator();
     double NumberOf(const RawItem& item) const;
 

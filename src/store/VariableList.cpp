@@ -295,6 +295,140 @@ void NoteNames(const Table& table, int slots, std::unordered_set<std::string>& n
         if (!table[static_cast<size_t>(i)].Name.empty()) names.insert(table[static_cast<size_t>(i)].Name);
 }
 
+bool IsTrailer(const std::string& recordText) {
+    ItemFileReader probe(recordText);
+    try {
+        return probe.ReadText() == EndOfBlock;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The records of a file one by one, each checked for the number of items its block
+// gives; a record of another number is passed over and noted for the one report.
+// A trailer may hold any number of items.
+class RecordSource {
+public:
+    explicit RecordSource(ItemFileReader& r) : r_(r) {}
+
+    // The next record of `items` items as a reader of its own; false at the end.
+    bool Next(int items, std::optional<ItemFileReader>& record) {
+        while (!r_.AtEnd()) {
+            line_ = r_.LineAt(r_.Position());
+            ItemFileReader::Record next = r_.ReadRecord();
+            line_ = next.line;
+            if (next.items != items && !IsTrailer(next.text)) {
+                refused_.push_back("line " + std::to_string(next.line) + " holds " + std::to_string(next.items) +
+                                   " items instead of " + std::to_string(items) + ".");
+                continue;
+            }
+            record.emplace(std::move(next.text));
+            return true;
+        }
+        return false;
+    }
+
+    // The line of the record read last.
+    int Line() const { return line_; }
+
+    // Runs the reading of the record's items; a failure (a number out of range) is
+    // noted with its line, and false tells the caller to go on with the next record.
+    template <typename Fn>
+    bool Parse(Fn&& read) {
+        try {
+            read();
+            return true;
+        } catch (const std::exception& e) {
+            refused_.push_back("line " + std::to_string(line_) + ": " + FailureDescription(e));
+            return false;
+        }
+    }
+
+    // The refused records, one line each; "" when there were none.
+    std::string Refused(const std::string& what, const std::string& path) const {
+        if (refused_.empty()) return "";
+        std::string text = "The " + what + " " + path + " holds records that could not be read; they were left out:";
+        for (const std::string& r : refused_) text += "\r\n" + r;
+        return text;
+    }
+
+private:
+    ItemFileReader& r_;
+    int line_ = 0;
+    std::vector<std::string> refused_;
+};
+
+// The number of items of the variable records: that of the variable block's
+// trailer when it has that of a known layout (17 to 22), else `fallback`.
+int VariableItems(const ItemFileReader& reader, int fallback) {
+    ItemFileReader r = reader;
+    try {
+        while (!r.AtEnd()) {
+            const ItemFileReader::Record record = r.ReadRecord();
+            if (!IsTrailer(record.text)) continue;
+            return record.items >= 17 && record.items <= 22 ? record.items : fallback;
+        }
+    } catch (const std::exception&) {
+        // A quote left open: the first line's layout stands.
+    }
+    return fallback;
+}
+
+// The predefined variables of one "Init.ini", read whole and checked: the records
+// up to and including the trailer's slot; a problem (naming the file and the line)
+// leaves `vars` empty.
+struct InitFile {
+    std::vector<tVariable> vars;
+    std::string problem;
+};
+
+InitFile ReadInitFile(const std::string& file) {
+    InitFile result;
+    const auto fail = [&](const std::string& text) {
+        result.vars.clear();
+        result.problem = "The predefined variables of " + file + " were not read: " + text;
+        return result;
+    };
+    int line = 0;
+    try {
+        ItemFileReader r = ItemFileReader::FromFile(file);
+        if (r.AtEnd()) return fail("the file ends early: it is empty.");
+        ItemFileReader probe = r;
+        const int items = VariableItems(r, ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine())));
+        if (items < 17) return fail("line 1 is no variable record.");
+        RecordSource records(r);
+        std::optional<ItemFileReader> record;
+        bool ended = false;
+        IgnoredRecords ignored;
+        while (records.Next(items, record)) {
+            line = records.Line();
+            tVariable v;
+            if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
+            if (v.Name == EndOfBlock) {
+                if (result.vars.size() < static_cast<size_t>(MaxVars)) result.vars.emplace_back();
+                ended = true;
+                break;
+            }
+            if (result.vars.size() >= static_cast<size_t>(MaxVars)) {
+                ignored.Add("Init.ini variable");
+                continue;
+            }
+            NormalizeRead(v);
+            result.vars.push_back(std::move(v));
+        }
+        if (std::string refused = records.Refused("Init.ini", file); !refused.empty()) {
+            result.vars.clear();
+            result.problem = refused + "\r\nThe predefined variables were not taken from it.";
+            return result;
+        }
+        if (!ended) return fail("the file ends early after line " + std::to_string(r.LastLine()) + ".");
+        ignored.Report();
+    } catch (const std::exception& e) {
+        return fail((line > 0 ? "line " + std::to_string(line) + ": " : std::string()) + FailureDescription(e));
+    }
+    return result;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- placement
@@ -466,37 +600,29 @@ int CountCommasOutsideQuotes(const std::string& line) {
 }
 
 int16_t InitVarList(const std::string& path) {
-    std::string file;
+    // The list's folder first, then the program's folder. A file that is damaged is
+    // reported and changes nothing: the next place is tried, and at last the
+    // built-in list is used.
+    std::vector<std::string> places;
     const size_t sep = path.find_last_of("/\\");
-    if (sep != std::string::npos) {
-        const std::string found = FindFileNoCase(path.substr(0, sep + 1) + "Init.ini");
+    if (sep != std::string::npos) places.push_back(path.substr(0, sep + 1) + "Init.ini");
+    if (!TheProgram().folder.empty()) places.push_back(TheProgram().folder + "/Init.ini");
+    std::string tried;
+    for (const std::string& place : places) {
+        const std::string file = FindFileNoCase(place);
         std::error_code ec;
-        if (!found.empty() && fs::is_regular_file(found, ec) && fs::file_size(found, ec) > 0) file = found;
-    }
-    if (file.empty() && !TheProgram().folder.empty()) file = FindFileNoCase(TheProgram().folder + "/Init.ini");
-    if (file.empty()) return InitInternalVariables();
-
-    int count = 0;
-    IgnoredRecords ignored;
-    try {
-        ItemFileReader r = ItemFileReader::FromFile(file);
-        while (!r.AtEnd()) {
-            tVariable v = ReadVariable(r, 22);
-            if (count >= MaxVars) {
-                if (v.Name == EndOfBlock) break;
-                ignored.Add("Init.ini variable");
-                continue;
-            }
-            ++count;
-            if (v.Name == EndOfBlock) break;
-            NormalizeRead(v);
-            gVar[static_cast<size_t>(count - 1)] = std::move(v);
+        if (file.empty() || fs::is_directory(file, ec)) continue;
+        if (!tried.empty() && fs::equivalent(tried, file, ec)) continue;   // the same file twice
+        tried = file;
+        InitFile init = ReadInitFile(file);
+        if (!init.problem.empty()) {
+            ReaderMessage(init.problem);
+            continue;
         }
-    } catch (const ProgramError& e) {
-        ReaderMessage(e.Description());
+        for (size_t i = 0; i < init.vars.size(); ++i) gVar[i] = std::move(init.vars[i]);
+        return static_cast<int16_t>(init.vars.size());
     }
-    ignored.Report();
-    return static_cast<int16_t>(count);
+    return InitInternalVariables();
 }
 
 void ReadVarListOld(const std::string& path) {
@@ -674,20 +800,33 @@ void ReadVarList(const std::string& path, bool merge) {
     }
 
     ItemFileReader& r = *reader;
-    int blocksEnded = 0;      // the five blocks each end with their trailer
-    size_t recordStart = 0;   // where the record being read begins
-    const auto next = [&] {
-        recordStart = r.Position();
-        return !r.AtEnd();
-    };
+    if (r.AtEnd()) {
+        ReaderMessage("The variable list " + path + " ends early: it is empty, so every definition is missing.",
+                      MsgIcon::Exclamation);
+        finish();
+        return;
+    }
+    items = VariableItems(r, items);
+    int blocksEnded = 0;   // the five blocks each end with their trailer
+    RecordSource records(r);
+    std::optional<ItemFileReader> record;
+    std::map<std::string, int> lineOfName;   // the list's own variables: name -> line
+    std::vector<std::string> repeats;
     try {
 
         // Block 1: variables.
         AddressPlacer placer;
-        while (next()) {
-            tVariable v = ReadVariable(r, items);
+        while (records.Next(items, record)) {
+            tVariable v;
+            if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
             if (v.Name == EndOfBlock && ++blocksEnded) break;
             NormalizeRead(v);
+            if (!v.Name.empty() && !StartsWithAt(v.Name)) {
+                const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());
+                if (!first)
+                    repeats.push_back("\"" + v.Name + "\" on line " + std::to_string(seen->second) + " and line " +
+                                      std::to_string(records.Line()));
+            }
             if (notedVars.count(v.Name)) {
                 if (!merge) {
                     // A predefined variable keeps size, count, address and factor of Init.ini.
@@ -719,8 +858,9 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 2: enumerations, one record per entry.
-        while (blocksEnded == 1 && next()) {
-            const EnumRecord e = ReadEnum(r);
+        while (blocksEnded == 1 && records.Next(7, record)) {
+            EnumRecord e;
+            if (!records.Parse([&] { e = ReadEnum(*record); })) continue;
             if (e.name == EndOfBlock && ++blocksEnded) break;
             if (e.name.empty() || StartsWithAt(e.name)) continue;
             if (notedEnums.count(e.name)) {
@@ -762,8 +902,9 @@ void ReadVarList(const std::string& path, bool merge) {
         gEnumCount = NamedCount(gEnum, MaxEnums);
 
         // Block 3: network variables.
-        while (blocksEnded == 2 && next()) {
-            tNV n = ReadNV(r);
+        while (blocksEnded == 2 && records.Next(13, record)) {
+            tNV n;
+            if (!records.Parse([&] { n = ReadNV(*record); })) continue;
             if (n.Name == EndOfBlock && ++blocksEnded) break;
             if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
             if (nextNV >= MaxNVSlots) {
@@ -774,10 +915,13 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 4: schedulers, by their number.
-        while (blocksEnded == 3 && next()) {
+        while (blocksEnded == 3 && records.Next(5, record)) {
             tScheduler s;
-            s.Name = r.ReadText();
-            for (size_t k = 0; k < 4; ++k) s.Variable[k] = r.ReadText();
+            if (!records.Parse([&] {
+                    s.Name = record->ReadText();
+                    for (size_t k = 0; k < 4; ++k) s.Variable[k] = record->ReadText();
+                }))
+                continue;
             if (s.Name == EndOfBlock && ++blocksEnded) break;
             const int number = SchedulerNumber(s.Name);
             if (number < 1) continue;
@@ -792,8 +936,9 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 5: logic, compare and calc operations.
-        while (blocksEnded == 4 && next()) {
-            tLogic l = ReadLogic(r);
+        while (blocksEnded == 4 && records.Next(14, record)) {
+            tLogic l;
+            if (!records.Parse([&] { l = ReadLogic(*record); })) continue;
             if (l.Name == EndOfBlock && ++blocksEnded) break;
             if (nextLogic >= MaxLogics) {
                 ignored.Add("logic");
@@ -808,8 +953,15 @@ void ReadVarList(const std::string& path, bool merge) {
                               ": what follows it is missing.",
                           MsgIcon::Exclamation);
     } catch (const std::exception& e) {
-        ReaderMessage("The variable list " + path + ", line " + std::to_string(r.LineAt(recordStart)) + ": " +
+        ReaderMessage("The variable list " + path + ", line " + std::to_string(records.Line()) + ": " +
                       FailureDescription(e));
+    }
+    if (const std::string refused = records.Refused("variable list", path); !refused.empty())
+        ReaderMessage(refused, MsgIcon::Exclamation);
+    if (!repeats.empty()) {
+        std::string text = "The variable list " + path + " names a variable twice:";
+        for (const std::string& repeat : repeats) text += "\r\n" + repeat;
+        ReaderMessage(text, MsgIcon::Exclamation);
     }
     finish();
 }

@@ -316,13 +316,15 @@ TEST(VariableList, InitIniFromTheListFolder) {
     EXPECT_EQ(InitVarList(TempDir() + "/q.lst"), 49);
 }
 
-TEST(VariableList, EmptyListKeepsThePredefinedVariables) {
+TEST(VariableList, EmptyListKeepsThePredefinedVariablesAndSaysItEndsEarly) {
     const std::string dir = UseEmptyProgramFolder();
     WriteFileBytes(dir + "/e.lst", "");
     ReadVarList(dir + "/e.lst", false);
     EXPECT_EQ(gVarCount, 49);
     EXPECT_EQ(gVar[0].Name, "Contrast");
-    EXPECT_TRUE(TestUi().messages.empty());
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text,
+              "The variable list " + dir + "/e.lst ends early: it is empty, so every definition is missing.");
 }
 
 TEST(VariableList, MissingFileIsReportedUnlessBatch) {
