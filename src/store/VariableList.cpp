@@ -344,10 +344,11 @@ public:
         }
     }
 
-    // The refused records, one line each; "" when there were none.
-    std::string Refused(const std::string& what, const std::string& path) const {
+    // The refused records, one line each, after the subject (the file named); ""
+    // when there were none.
+    std::string Refused(const std::string& subject) const {
         if (refused_.empty()) return "";
-        std::string text = "The " + what + " " + path + " holds records that could not be read; they were left out:";
+        std::string text = subject + ": records that could not be read were left out:";
         for (const std::string& r : refused_) text += "\r\n" + r;
         return text;
     }
@@ -416,7 +417,7 @@ InitFile ReadInitFile(const std::string& file) {
             NormalizeRead(v);
             result.vars.push_back(std::move(v));
         }
-        if (std::string refused = records.Refused("Init.ini", file); !refused.empty()) {
+        if (std::string refused = records.Refused("The predefined variables of " + file); !refused.empty()) {
             result.vars.clear();
             result.problem = refused + "\r\nThe predefined variables were not taken from it.";
             return result;
@@ -956,7 +957,7 @@ void ReadVarList(const std::string& path, bool merge) {
         ReaderMessage("The variable list " + path + ", line " + std::to_string(records.Line()) + ": " +
                       FailureDescription(e));
     }
-    if (const std::string refused = records.Refused("variable list", path); !refused.empty())
+    if (const std::string refused = records.Refused("The variable list " + path); !refused.empty())
         ReaderMessage(refused, MsgIcon::Exclamation);
     if (!repeats.empty()) {
         std::string text = "The variable list " + path + " names a variable twice:";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
 #include <filesystem>
 
 #include "editor/EditorState.h"
@@ -104,4 +107,115 @@ TEST(DamagedProject, AVariableListCutShortOpensWithWhatItHoldsAndSaysSo) {
     EXPECT_EQ(gVar[0].Name, "Contrast");
 }
 
+// The plant project of the generator's fixtures in a folder of its own.
+std::string CopyPlant() {
+    const std::string dir = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_FIXTURES) + "/generator/plant"))
+        fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    return dir;
+}
+
+// The text with the last `n` items of line `line` (from 1) removed.
+std::string DropItems(const std::string& text, int line, int n) {
+    size_t start = 0;
+    for (int i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+    size_t end = text.find('\r', start);
+    size_t cut = end;
+    for (int i = 0; i < n; ++i) cut = text.rfind(',', cut - 1);
+    return text.substr(0, cut) + text.substr(end);
+}
+
+// The text with line `line` (from 1) written once more after line `after`.
+std::string RepeatLine(const std::string& text, int line, int after) {
+    std::vector<std::string> lines;
+    for (size_t p = 0; p < text.size();) {
+        const size_t e = text.find('\n', p);
+        lines.push_back(text.substr(p, e - p + 1));
+        p = e + 1;
+    }
+    lines.insert(lines.begin() + after, lines[static_cast<size_t>(line - 1)]);
+    std::string out;
+    for (const auto& l : lines) out += l;
+    return out;
+}
+
+struct DamageCase {
+    const char* what;
+    const char* file;                                       // the damaged file in the project's folder
+    std::function<std::string(const std::string&)> damage;  // of the file's good content ("" for Init.ini)
+    std::string message;                                    // the one message, after the file's path
+    int16_t varCount;
+};
+
+std::vector<DamageCase> DamageCases() {
+    return {
+        {"empty list", "plant.lst", [](const std::string&) { return std::string(); },
+         " ends early: it is empty, so every definition is missing.", 49},
+        {"record two items short", "plant.lst", [](const std::string& t) { return DropItems(t, 2, 2); },
+         ": records that could not be read were left out:\r\nline 2 holds 20 items instead of 22.", 58},
+        {"record two items long", "plant.lst", 
+         [](const std::string& t) {
+             std::string d = t;
+             return d.insert(d.find("\r\n", d.find("\"Level\"")), ",1,2");
+         },
+         ": records that could not be read were left out:\r\nline 51 holds 24 items instead of 22.",
+         57},
+        {"a number out of range", "plant.lst",
+         [](const std::string& t) {
+             std::string d = t;
+             return d.replace(d.find("\"Level\",5"), 9, "\"Level\",99999");
+         },
+         ": records that could not be read were left out:\r\nline 51: Overflow", 57},
+        {"variable twice", "plant.lst", [](const std::string& t) { return RepeatLine(t, 51, 58); },
+         " names a variable twice:\r\n\"Level\" on line 51 and line 59", 59},
+        {"Init.ini of random bytes", "Init.ini",
+         [](const std::string&) { return std::string("\x93\x01,\"x\r\n\xff\xfe ,,\x80\r\n\"abc"); },
+         "", 58},
+        {"empty Init.ini", "Init.ini", [](const std::string&) { return std::string(); },
+         " were not read: the file ends early: it is empty.", 58},
+        {"Init.ini record short", "Init.ini", [](const std::string& t) { return DropItems(t, 3, 2); },
+         ": records that could not be read were left out:\r\nline 3 holds 20 items instead of 22.\r\n"
+         "The predefined variables were not taken from it.",
+         58},
+    };
+}
+
 }  // namespace
+
+TEST(DamagedProject, ADamagedDefinitionFileIsReportedWithFileAndLineAndOnlyGoodRecordsAreKept) {
+    for (const DamageCase& c : DamageCases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = CopyPlant();
+        ThePlatform().info.folder = TempDir();   // no Init.ini there
+        std::string good = ReadFileBytes(dir + "plant.lst");
+        if (std::string(c.file) == "Init.ini") {
+            // The predefined variables as the list holds them (its first 49 records),
+            // and the trailer.
+            size_t end = 0;
+            for (int i = 0; i < 49; ++i) end = good.find('\n', end) + 1;
+            const size_t trailer = good.find("\"@EndOfBlock\"");
+            good = good.substr(0, end) + good.substr(trailer, good.find('\n', trailer) + 1 - trailer);
+        }
+        WriteFileBytes(dir + c.file, c.damage(good));
+        TestUi().messages.clear();
+        OpenProjectFile(dir + "plant.mvl");
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        const std::string& text = TestUi().messages[0].text;
+        const std::string prefix = std::string(c.file) == "Init.ini" ? "The predefined variables of " : "The variable list ";
+        EXPECT_EQ(text.substr(0, prefix.size() + dir.size() + std::strlen(c.file)), prefix + dir + c.file);
+        if (!c.message.empty()) {
+            EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        }
+        EXPECT_EQ(gVarCount, c.varCount);
+        EXPECT_EQ(gProjectFile, dir + "plant.mvl");
+        // No variable is made of the items of another line, and the predefined ones
+        // are whole.
+        for (const char* bad : {"Bytes", "3", "out", "50", "@EndOfBlock"}) EXPECT_EQ(FindVarIndex(bad), -1) << bad;
+        EXPECT_EQ(gVar[1].Name, "InternalTime");
+        EXPECT_EQ(gVar[1].Adresse, 4097);
+        if (c.varCount > 49) {
+            EXPECT_GE(FindVarIndex("Temp"), 49);
+            EXPECT_GE(FindVarIndex("Alarm"), 49);
+        }
+    }
+}
