@@ -140,8 +140,12 @@ int LoadProgramState(const std::string& commandLine) {
     gSNVTStepFailed = !Step([&] {
         if (gSNVTFile.empty()) gSNVTFile = TheProgram().folder + "/SNVT.LST";
         // A batch build whose project brings its own list reads only that one.
-        if (StartModeOf(commandLine) == StartMode::BatchBuild && !ProjectSNVTList(commandLine).empty()) return;
-        ReadSNVTList();
+        std::vector<std::string> lookedAt;
+        if (StartModeOf(commandLine) == StartMode::BatchBuild) {
+            if (!ProjectSNVTList(commandLine).empty()) return;
+            lookedAt.push_back(BatchProjectOf(commandLine).dir + "SNVT.lst");
+        }
+        ReadSNVTList(lookedAt);
     }, failures);
     Step([] { FillTypeTables(!gEnglish); }, failures);
     if (StartModeOf(commandLine) != StartMode::NewProject) Step([] { InitBitmapBibliothek(); }, failures);

@@ -14,15 +14,19 @@
 
 namespace {
 
-// The lines of the list, read one after the other.
+// The lines of the list, read one after the other; reading past the end fails 62.
 class Lines {
 public:
-    explicit Lines(ItemFileReader& r) : r_(r) {}
-    bool AtEnd() const { return r_.AtEnd(); }
-    std::string Next() { return r_.ReadLine(); }
+    explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    bool AtEnd() const { return next_ >= lines_.size(); }
+    std::string Next() {
+        if (AtEnd()) RaiseError(err::InputPastEndOfFile);
+        return lines_[next_++];
+    }
 
 private:
-    ItemFileReader& r_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
 };
 
 bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
@@ -68,7 +72,7 @@ std::string ElementType(const std::string& text) {
 
 class Reader {
 public:
-    explicit Reader(ItemFileReader& r) : lines_(r) {}
+    explicit Reader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
     void Run() {
         while (!lines_.AtEnd()) HandleLine(lines_.Next());
@@ -252,6 +256,51 @@ private:
     tSNVT scratch_;
 };
 
+// The lines of a list, with a type that repeats an earlier one line for line left
+// out, so that it makes its rows once; `repeats` names the types whose number or
+// name another type has already (with both lines).
+std::vector<std::string> TypesOnce(ItemFileReader& r, std::vector<std::string>& repeats) {
+    std::vector<std::string> all;
+    while (!r.AtEnd()) all.push_back(r.ReadLine());
+    struct Type {
+        size_t first, end;   // its lines [first, end), trailing blank lines left out
+        int16_t id;
+        std::string name;
+    };
+    std::vector<Type> types;
+    std::vector<bool> dropped(all.size(), false);
+    const auto isBlank = [](const std::string& l) { return l.find_first_not_of(" \t\x1A") == std::string::npos; };
+    for (size_t i = 0; i < all.size(); ++i) {
+        std::string v;
+        if (!ValueOf(all[i], "Type ID:", v)) continue;
+        Type t{i, i + 1, NumberIn<int16_t>(v), ""};
+        while (t.end < all.size() && all[t.end].find("Type ID:") == std::string::npos) ++t.end;
+        while (t.end > t.first + 1 && isBlank(all[t.end - 1])) --t.end;
+        for (size_t k = t.first; k < t.end && t.name.empty(); ++k)
+            if (ValueOf(all[k], "Name:", v)) t.name = TrimText(v);
+        bool same = false;
+        for (const Type& before : types) {
+            same = before.end - before.first == t.end - t.first &&
+                   std::equal(all.begin() + static_cast<long>(before.first), all.begin() + static_cast<long>(before.end),
+                              all.begin() + static_cast<long>(t.first));
+            if (same) break;
+            const std::string lines =
+                " on line " + std::to_string(before.first + 1) + " and line " + std::to_string(t.first + 1);
+            if (before.id == t.id) repeats.push_back("the type number " + std::to_string(t.id) + lines);
+            else if (!t.name.empty() && before.name == t.name) repeats.push_back("the type name " + t.name + lines);
+        }
+        if (same) {
+            for (size_t k = t.first; k < t.end; ++k) dropped[k] = true;
+            continue;
+        }
+        types.push_back(t);
+    }
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!dropped[i]) kept.push_back(std::move(all[i]));
+    return kept;
+}
+
 bool IsOpenFailure(int32_t number) {
     return number == err::FileNotFound || number == err::PathFileAccess || number == err::PathNotFound;
 }
@@ -271,14 +320,20 @@ std::string DefaultSNVTFile() {
     return TheProgram().folder + "/SNVT.LST";
 }
 
-void ReadSNVTList() {
+void ReadSNVTList(const std::vector<std::string>& lookedAt) {
     gTextSNVTIDs.clear();
     std::optional<ItemFileReader> file;
     while (!file) {
         try {
             file.emplace(ItemFileReader::FromFile(gSNVTFile));
         } catch (const ProgramError& e) {
-            MsgBox(e.Description());
+            if (e.Number() == err::FileNotFound) {
+                std::string places;
+                for (const std::string& place : lookedAt) places += "\r\n" + place;
+                MsgBox("No SNVT list was found. It was looked for at:" + places + "\r\n" + gSNVTFile);
+            } else {
+                MsgBox("The SNVT list " + gSNVTFile + " cannot be read: " + e.Description());
+            }
             if (!IsOpenFailure(e.Number())) return;
             FileDialogSpec spec;
             spec.title = "SNVT-List open";
@@ -292,11 +347,17 @@ void ReadSNVTList() {
         }
     }
     for (auto& row : gSNVT) row = tSNVT{};
-    Reader reader(*file);
+    std::vector<std::string> repeats;
+    Reader reader(TypesOnce(*file, repeats));
     try {
         reader.Run();
     } catch (const ProgramError& e) {
-        MsgBox(e.Description());
+        MsgBox("The SNVT list " + gSNVTFile + " cannot be read: " + e.Description());
+    }
+    if (!repeats.empty()) {
+        std::string text = "The SNVT list " + gSNVTFile + " holds a type twice:";
+        for (const std::string& r : repeats) text += "\r\n" + r;
+        MsgBox(text, MsgButtons::OK, MsgIcon::Exclamation);
     }
     if (reader.Ignored() > 0)
         MsgBox(std::to_string(reader.Ignored()) + " SNVT records ignored", MsgButtons::OK, MsgIcon::Exclamation);

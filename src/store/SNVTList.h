@@ -5,6 +5,7 @@
 // plain type and one per member of a structured type ("SNVT_x.member").
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The cancel failure of the "SNVT-List open" dialog, passed on to the caller.
 constexpr int32_t SNVTOpenCancelled = 32755;
@@ -17,8 +18,11 @@ std::string DefaultSNVTFile();
 // be opened is reported and the "SNVT-List open" dialog asks for it; the chosen path
 // becomes gSNVTFile and the "SNVTPath" setting. Cancelling the dialog throws
 // ProgramError(SNVTOpenCancelled). Rows beyond the table's 800 are ignored and
-// reported; other failures are reported and end the reading.
-void ReadSNVTList();
+// reported; other failures are reported and end the reading. A missing list is
+// reported with every place looked at: `lookedAt` (places tried before) and
+// gSNVTFile. A type that repeats an earlier one line for line is read once; a
+// type number or name given twice otherwise is reported with both lines.
+void ReadSNVTList(const std::vector<std::string>& lookedAt = {});
 
 // The VarTypeCode of an SNVT element type ("unsigned long" 1, "signed short" 4,
 // "signed long" 5, any other 0).

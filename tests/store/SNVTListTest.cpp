@@ -122,9 +122,11 @@ TEST(SNVTList, MissingListAsksForItAndStoresTheChoice) {
     const std::string dir = TempDir();
     gSNVTFile = dir + "/SNVT.LST";
     TestUi().files.push_back(kFixtures + "snvt_rules.lst");
-    ReadSNVTList();
+    ReadSNVTList({dir + "/project/SNVT.lst"});
     ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_EQ(TestUi().messages[0].text, "File not found");
+    // Every place looked at is named.
+    EXPECT_EQ(TestUi().messages[0].text,
+              "No SNVT list was found. It was looked for at:\r\n" + dir + "/project/SNVT.lst\r\n" + dir + "/SNVT.LST");
     ASSERT_EQ(TestUi().fileDialogs.size(), 1u);
     EXPECT_EQ(TestUi().fileDialogs[0].title, "SNVT-List open");
     EXPECT_EQ(TestUi().fileDialogs[0].filter, "SNVT-List (*.lst)|*.lst|All Files (*.*)|*.*");
@@ -143,6 +145,46 @@ TEST(SNVTList, MissingListAsksForItAndStoresTheChoice) {
     EXPECT_EQ(gSNVT[0].Name, "SNVT_plain");
 }
 
+TEST(SNVTList, ATypeGivenTwiceIsReadOnceOrReportedWithBothLines) {
+    const auto type = [](int id, const std::string& name) {
+        return "Type ID: " + std::to_string(id) + "\r\nName: " + name +
+               "\r\nCmt: c\r\nFmt: %d\r\nLen: 2\r\nFlds: 1\r\nType: signed long\r\nRange: 8000,7FFF\r\n"
+               "Scale: 1,0,0\r\nOffset: 0\r\nSize: 2\r\nUnits: u\r\n\r\n";
+    };
+    // A structured type, so that a repeat would list its members twice.
+    const std::string structured =
+        "Type ID: 7\r\nName: SNVT_pair\r\nCmt: p\r\nFmt: %d\r\nLen: 2\r\nFlds: 2\r\nType: struct of 2 fields\r\n"
+        "  a is signed short\r\nRange: 80,7F\r\nScale: 1,0,0\r\nOffset: 0\r\nSize: 1\r\nUnits: u\r\n"
+        "  b is signed short\r\nRange: 80,7F\r\nScale: 1,0,0\r\nOffset: 1\r\nSize: 1\r\nUnits: u\r\n\r\n";
+    struct Case {
+        std::string list;
+        std::string message;   // after "The SNVT list <path> holds a type twice:\r\n"; "" for none
+        int rows;
+    };
+    const Case cases[] = {
+        {type(1, "SNVT_a") + structured + type(1, "SNVT_a") + structured, "", 3},
+        {type(1, "SNVT_a") + type(105, "SNVT_b") + type(105, "SNVT_c"), "the type number 105 on line 14 and line 27", 3},
+        {type(1, "SNVT_a") + type(2, "SNVT_a"), "the type name SNVT_a on line 1 and line 14", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TestUi().messages.clear();
+        gSNVTFile = TempDir() + "/SNVT.lst";
+        WriteFileBytes(gSNVTFile, c.list);
+        ReadSNVTList();
+        if (c.message.empty()) {
+            EXPECT_TRUE(TestUi().messages.empty());
+        } else {
+            ASSERT_EQ(TestUi().messages.size(), 1u);
+            EXPECT_EQ(TestUi().messages[0].text, "The SNVT list " + gSNVTFile + " holds a type twice:\r\n" + c.message);
+        }
+        int rows = 0;
+        while (rows < MaxSNVTs && !gSNVT[static_cast<size_t>(rows)].Name.empty()) ++rows;
+        EXPECT_EQ(rows, c.rows);
+    }
+    EXPECT_EQ(gSNVT[0].Name, "SNVT_a");
+}
+
 TEST(SNVTList, DefaultPath) {
     ThePlatform().info.folder = "/opt/m";
     EXPECT_EQ(DefaultSNVTFile(), "/opt/m/SNVT.LST");
@@ -159,7 +201,7 @@ TEST(SNVTList, BadInput) {
     gSNVTFile = dir + "/cut.lst";
     ReadSNVTList();
     ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_EQ(TestUi().messages[0].text, "Input past end of file");
+    EXPECT_EQ(TestUi().messages[0].text, "The SNVT list " + dir + "/cut.lst cannot be read: Input past end of file");
     EXPECT_EQ(gSNVT[6].Name, "SNVT_hvac_mode");
 
     // Random bytes without any type.
