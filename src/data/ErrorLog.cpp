@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 
 #include "platform/Platform.h"
@@ -38,26 +39,47 @@ void WriteErrorLog(const std::string& text) {
         return;
     }
     gLoggedErrors.push_back(text);
+    const std::string path = ErrorLogPath();
+    std::string failure;
     try {
         ItemFileWriter w;
         w.Write(text);
         w.EndRecord();
-        w.AppendTo(ErrorLogPath());
-    } catch (const ProgramError& e) {
-        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, "Error WriteErrorLog");
+        w.AppendTo(path);
     } catch (const std::exception& e) {
-        MsgBox(e.what(), MsgButtons::OK, MsgIcon::None, "Error WriteErrorLog");
+        failure = FailureDescription(e);
     }
     gErrorsLogged = true;
+    if (failure.empty()) return;
+    std::cerr << "Morvelan: " << text << std::endl;
+    if (gErrorLogUnwritable) return;
+    gErrorLogUnwritable = true;
+    MsgBox("The error log " + path + " cannot be written: " + failure, MsgButtons::OK, MsgIcon::None,
+           "Error WriteErrorLog");
+}
+
+std::string ErrorLogNotice(bool withLines) {
+    std::string notice;
+    if (gErrorLogUnwritable) {
+        notice = "Errors occured. The error log " + ErrorLogPath() + " could not be written; the errors were:";
+        withLines = true;
+    } else {
+        notice = "Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath();
+    }
+    if (withLines)
+        for (const std::string& line : gLoggedErrors) notice += "\n" + line;
+    return notice;
 }
 
 void ClearErrorLog() {
     std::error_code ec;
     const std::string path = ErrorLogPath();
     if (!fs::remove(path, ec) && ec && ec != std::errc::no_such_file_or_directory)
-        MsgBox(ErrorDescription(err::PathFileAccess), MsgButtons::OK, MsgIcon::None, "Error ClearErrorLog");
+        MsgBox("The error log " + path + " cannot be cleared: " + ec.message(), MsgButtons::OK, MsgIcon::None,
+               "Error ClearErrorLog");
     gErrorsLogged = false;
     gLoggedErrors.clear();
+    gErrorLogUnwritable = false;
 }
 
 std::string GetProjectPath() { return gWorkDir; }

@@ -5,6 +5,7 @@ std::string gWorkDir;
 std::string gFileVersion;
 bool gErrorsLogged = false;
 std::vector<std::string> gLoggedErrors;
+bool gErrorLogUnwritable = false;
 
 void ResetRunState() {
     gCmdLine.clear();
@@ -12,4 +13,5 @@ void ResetRunState() {
     gFileVersion.clear();
     gErrorsLogged = false;
     gLoggedErrors.clear();
+    gErrorLogUnwritable = false;
 }

@@ -10,5 +10,6 @@ extern std::string gWorkDir;       // folder of the project read last; generated
 extern std::string gFileVersion;   // layout of the project file read last ("ALT", "1.1" .. "1.4")
 extern bool gErrorsLogged;         // set by WriteErrorLog, cleared by ClearErrorLog
 extern std::vector<std::string> gLoggedErrors;   // lines logged since the log was last cleared
+extern bool gErrorLogUnwritable;   // a line could not be written to the log since it was last cleared
 
 void ResetRunState();

@@ -369,7 +369,7 @@ void SendProject(int16_t kind) {
         EnableMenus();
         normalPointer();
         if (!run.failure.empty()) MsgBox(run.failure);
-        if (gErrorsLogged) MsgBox("Errors occured. Please see File ERROR.TXT for details.");
+        if (gErrorsLogged) MsgBox(ErrorLogNotice());
     } catch (const ProgramEnd&) {
         throw;
     } catch (const std::exception& e) {

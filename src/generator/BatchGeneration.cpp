@@ -26,9 +26,7 @@ int GenerateBatchFiles(const std::string& projectFile) {
     for (const HeldMessage& m : held) MsgBox(m.text, MsgButtons::OK, MsgIcon::None, m.title);
     if (gErrorsLogged) {
         // The log's lines go with the notice, so standard error tells the whole story.
-        std::string notice = "Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath();
-        for (const std::string& line : gLoggedErrors) notice += "\n" + line;
-        MsgBox(notice);
+        MsgBox(ErrorLogNotice(true));
     }
     return ok && held.empty() && !gErrorsLogged ? 0 : 1;
 }

@@ -163,7 +163,7 @@ bool ExportNeuronC(const std::string& file, bool announceErrors) {
 }
 
 void ShowErrorLogNotice() {
-    if (gCmdLine.empty() && gErrorsLogged) MsgBox("Errors occured. Please see File ERROR.TXT for details.");
+    if (gCmdLine.empty() && gErrorsLogged) MsgBox(ErrorLogNotice());
 }
 
 void mnuExportNeuronC_Click() {

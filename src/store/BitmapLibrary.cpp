@@ -38,8 +38,10 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
     ItemFileReader& r = *reader;
     bool tooMany = false;
     bool refused = false;   // entries of other sizes, reported by the entry
+    int entryLine = 0;      // where the entry being read begins
     try {
         while (!r.AtEnd()) {
+            entryLine = r.LineAt(r.Position());
             const std::string name = r.ReadText();
             if (name.empty()) break;
             bool skip = false;
@@ -69,7 +71,8 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
             into.push_back(entry);
         }
     } catch (const std::exception& e) {
-        ReaderMessage(FailureDescription(e) + " (" + path + ")");
+        ReaderMessage(FailureDescription(e) + " (" + path + ", the bitmap from line " + std::to_string(entryLine) +
+                      " on)");
         return false;
     }
     if (tooMany) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "platform/Platform.h"
@@ -51,6 +52,43 @@ TEST(ErrorLog, ReadOnlyProgramFolderUsesTheStateFolder) {
     const std::string path = ErrorLogPath();
     EXPECT_NE(path.find("/.local/state/morvelan/error.txt"), std::string::npos);
     ::chmod(folder.c_str(), 0755);
+}
+
+TEST(ErrorLog, ALogThatCannotBeWrittenIsReportedWithItsPathAndNoNoticeNamesItAsWritten) {
+    // No program folder, and a home under which no folder can be made.
+    ThePlatform().info.folder = TempDir() + "/gone";
+    const std::string home = TempDir() + "/home";
+    WriteFileBytes(home, "a file, not a folder");
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", home.c_str(), 1);
+    const std::string log = home + "/.local/state/morvelan/error.txt";
+    EXPECT_EQ(ErrorLogPath(), log);
+
+    testing::internal::CaptureStderr();
+    WriteErrorLog("Variable not found: A");
+    WriteErrorLog("Variable not found: B");
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Reported once, with the path and the cause; the lines go to standard error.
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error WriteErrorLog");
+    EXPECT_EQ(TestUi().messages[0].text.rfind("The error log " + log + " cannot be written: ", 0), 0u)
+        << TestUi().messages[0].text;
+    EXPECT_EQ(err, "Morvelan: Variable not found: A\nMorvelan: Variable not found: B\n");
+    EXPECT_EQ(ErrorLogNotice(), "Errors occured. The error log " + log +
+                                    " could not be written; the errors were:\nVariable not found: A\nVariable not found: B");
+
+    TestUi().messages.clear();
+    ClearErrorLog();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Error ClearErrorLog");
+    EXPECT_EQ(TestUi().messages[0].text, "The error log " + log + " cannot be cleared: Not a directory");
+    ::setenv("HOME", oldHome.c_str(), 1);
+
+    // A log that was written is named with its full path.
+    ThePlatform().info.folder = TempDir();
+    WriteErrorLog("C");
+    EXPECT_EQ(ErrorLogNotice(), "Errors occured. Please see File ERROR.TXT for details.\n" + ThePlatform().info.folder +
+                                    "/error.txt");
 }
 
 TEST(ErrorLog, PathsOfTheWorkDirectory) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "data/ErrorLog.h"
 #include "platform/ProgramError.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
@@ -285,7 +286,8 @@ TEST_F(DownloadTest, PartsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
 TEST_F(DownloadTest, LoggedErrorsAreAnnouncedAtTheEnd) {
     gErrorsLogged = true;
     SendProject(-1);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Errors occured. Please see File ERROR.TXT for details."});
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>{"Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath()});
 }
 
 TEST_F(DownloadTest, OverAModemLineDialsAndHangsUp) {

@@ -82,7 +82,9 @@ TEST_F(FileTransferExport, LoggedErrorsAreAnnouncedOnce) {
     for (tVariable& v : gVar)
         if (v.Name == "Level") v = tVariable{};
     RunCommand(dir_ + "plant.bin");
-    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{kNotice});
+    // The notice gives the full path of the log.
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{kNotice + "\n" + ErrorLogPath()});
+    EXPECT_NE(ReadFileBytes(ErrorLogPath()), "");
     EXPECT_EQ(ReadFileBytes(dir_ + "plant.bin").size(), 65536u);
 }
 

@@ -187,7 +187,7 @@ TEST(NeuronCExport, ErrorNoticeOnceAndNotInBatchMode) {
     h.Array = 4;
     h.Bytes = 8;
     h.SavingCycle = 18;
-    const std::string notice = "Errors occured. Please see File ERROR.TXT for details.";
+    const std::string notice = "Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath();
 
     Export();
     ASSERT_TRUE(gErrorsLogged);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <random>
 
@@ -111,11 +113,16 @@ TEST(BitmapLibrary, DamagedFilesKeepTheWholeEntriesBeforeTheDamage) {
     struct Case {
         std::string name, bytes;
         std::vector<std::string> library;
+        std::string message;   // the end of the first message ("" not checked)
+    };
+    const auto lineOf = [&](const std::string& text) {
+        return std::to_string(std::count(good.begin(), good.begin() + static_cast<long>(good.find(text)), '\n') + 1);
     };
     const std::vector<Case> cases = {
-        {"truncated in B", good.substr(0, good.find("\"C\"") - 40), {"A"}},
-        {"unclosed quote", Entry("A", 16) + "\"B,16,16\r\n", {"A"}},
-        {"noise: no library, nothing changes", noise, {"A", "B", "C"}},
+        {"truncated in B", good.substr(0, good.find("\"C\"") - 40), {"A"},
+         " (" + dir + "/bad.bib, the bitmap from line " + lineOf("\"B\"") + " on)"},
+        {"unclosed quote", Entry("A", 16) + "\"B,16,16\r\n", {"A"}, ""},
+        {"noise: no library, nothing changes", noise, {"A", "B", "C"}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +130,11 @@ TEST(BitmapLibrary, DamagedFilesKeepTheWholeEntriesBeforeTheDamage) {
         TestUi().messages.clear();
         WriteFileBytes(dir + "/bad.bib", c.bytes);
         EXPECT_FALSE(ReadBitmapBibliothek(dir + "/bad.bib", false));
-        EXPECT_GE(TestUi().messages.size(), 1u);
+        ASSERT_GE(TestUi().messages.size(), 1u);
+        const std::string& text = TestUi().messages[0].text;
+        if (!c.message.empty()) {
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.message.size())), c.message) << text;
+        }
         EXPECT_EQ(LibraryNames(), c.library);
         EXPECT_EQ(gBitmapDir[c.library.size()].Name, "");
     }
