@@ -44,6 +44,29 @@ void RemoveQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
+// The file a save writes for `path`: the path itself, or where its symbolic links
+// lead, so that a link stays a link and its target takes the new content.
+std::string SaveTarget(const std::string& path) {
+    fs::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p.string();
+}
+
+// Gives the scratch file what the user set on the file it replaces: its owner and
+// group where the program may set them, and its permission bits.
+void KeepOwnerAndMode(int fd, const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) return;   // a new file: the default mode
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)!::fchmod(fd, old.st_mode & 07777);
+}
+
 // The scratch file of `path` with the bytes, on disk when this returns.
 void WriteScratch(const std::string& path, const std::string& scratch, const std::string& bytes) {
     int error = InjectedFault(SaveStep::Write, path);
@@ -51,6 +74,7 @@ void WriteScratch(const std::string& path, const std::string& scratch, const std
     if (error == 0) {
         fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) error = errno;
+        else KeepOwnerAndMode(fd, path);
     }
     if (fd < 0) {
         std::error_code ec;
@@ -142,7 +166,8 @@ void CreateBakFile(const std::string& path) {
     if (error != 0) RaiseSaveError(err::PathFileAccess, "Cannot make the backup", bak, error);
 }
 
-void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup) {
+void WriteFileReplacing(const std::string& name, const std::string& bytes, bool makeBackup) {
+    const std::string path = SaveTarget(name);
     const std::string scratch = path + ".tmp~";
     WriteScratch(path, scratch, bytes);
     if (gOpenScope) {

@@ -31,6 +31,9 @@ std::string WriteProjectFile(const std::string& path, const std::string& ownFile
 // While a ProjectSaveScope is open, the scratch file is written and flushed at once
 // but the backup and the rename wait for the scope's Commit. Failures are thrown as
 // a ProgramError whose description names the file and the cause.
+// The new file keeps the old one's permission bits (and owner and group where the
+// program may set them); a name that is a symbolic link stays one, and the file it
+// leads to is the one saved this way (scratch file and backup beside it).
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
 
 // The files of one project save, written together: each writer's scratch file is

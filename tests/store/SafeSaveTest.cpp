@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,3 +160,50 @@ TEST(SafeSave, AFullDiskKeepsAllThreeOldFiles) {
 }
 
 }  // namespace
+
+TEST(SafeSave, TheFilesKeepTheirModeAndSymbolicLinksStayLinks) {
+    // Permission bits.
+    const std::string dir = SavedProject();
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib"})
+        fs::permissions(dir + "/" + name, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dir + "/plant.lst", fs::perms::group_read, fs::perm_options::add);
+    // Owner and group, where this run may set them.
+    const bool mayChown = ::geteuid() == 0 && ::chown((dir + "/plant.bib").c_str(), 4321, 4322) == 0;
+    ASSERT_TRUE(ProjectSave());
+    if (mayChown) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir + "/plant.bib").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(fs::status(dir + "/plant.mvl").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(dir + "/plant.lst").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_NE(ReadFileBytes(dir + "/plant.mvl").find("Changed twice"), std::string::npos);
+
+    // A project whose three names are links into another folder (one of them a
+    // relative link, one a link to a link).
+    const std::string store = TempDir();
+    const std::string linked = TempDir();
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib"})
+        fs::copy_file(dir + "/" + name, store + "/" + name);
+    fs::create_symlink(store + "/plant.mvl", linked + "/plant.mvl");
+    fs::create_symlink(fs::relative(store + "/plant.lst", linked), linked + "/plant.lst");
+    fs::create_symlink(store + "/plant.bib", linked + "/hop.bib");
+    fs::create_symlink(linked + "/hop.bib", linked + "/plant.bib");
+    gProjectFile = linked + "/plant.mvl";
+    gPage->Name("Changed through the links");
+    gVar[301].Name = "AlsoAdded";
+    ASSERT_TRUE(ProjectSave());
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_symlink(linked + "/" + name));
+        EXPECT_EQ(ReadFileBytes(linked + "/" + name), ReadFileBytes(store + "/" + name));
+        EXPECT_TRUE(fs::exists(store + "/" + std::string(name) + ".Bak"));
+    }
+    EXPECT_NE(ReadFileBytes(store + "/plant.mvl").find("Changed through the links"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(store + "/plant.lst").find("AlsoAdded"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(store + "/plant.mvl.Bak").find("Changed twice"), std::string::npos);
+    // Nothing but the links (and the one they pass through) beside them.
+    EXPECT_EQ(Take(linked).size(), 4u);
+}
