@@ -5,6 +5,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
+#include "editor/UserSettings.h"
 #include "generator/FileTransferExport.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
@@ -299,6 +300,7 @@ void AddFileName(const std::string& path) {
     for (int j = found > 0 ? found : last; j >= 1; --j)
         gRecentFiles[static_cast<size_t>(j)] = gRecentFiles[static_cast<size_t>(j - 1)];
     gRecentFiles[1] = path;
+    StoreRecentFiles();   // kept at once: a program that is killed keeps the list
     CallHook(TheProjectHooks().recentFilesChanged);
 }
 

@@ -58,7 +58,8 @@ std::string FileTransferName();
 // Puts the path at the top of the recent-file list gRecentFiles (entry 1; entry 0
 // only ever holds a path stored by an older version): an entry of the same path
 // (letter case ignored) moves up, otherwise the entries move down one and the path
-// of entry 5 drops out. So the list holds at most five paths, each once.
+// of entry 5 drops out. So the list holds at most five paths, each once. The list
+// is stored in the settings at once.
 void AddFileName(const std::string& path);
 
 // Start-up values: no hooks (the editor's own are set by InstallEditorHooks).

@@ -48,7 +48,8 @@ void SetDeviceLanguage(bool english);
 // the variable does not exist or its value is a text that is no number.
 void SetLanguageBit(bool english);
 
-// Stores the shown recent-file entries (non-empty paths) under "FileList";
+// Stores the shown recent-file entries (non-empty paths) under "FileList" (at
+// every change of the list and when the program ends);
 // entries not shown are not written, so older values stay.
 void StoreRecentFiles();
 

@@ -80,11 +80,13 @@ bool SaveProjectFiles() {
 }
 
 bool SaveTempProject() {
-    FlagScope temp(gTempSave);
     if (gProjectFile == "noname" || gProjectFile.empty()) {
+        // The name the user gives is one the project is saved under for real, so
+        // that the caption and the recent files only ever name files that exist.
         const auto& saveAs = TheProjectHooks().saveAs;
-        return saveAs ? saveAs() : false;
+        if (!saveAs || !saveAs()) return false;
     }
+    FlagScope temp(gTempSave);
     return RunShowingFailure([] {
         gVarListFile = CompanionName(gProjectFile, "lst");
         gBiblioFile = CompanionName(gProjectFile, "bib");

@@ -26,8 +26,9 @@ std::string FolderOf(const std::string& path);
 // first failure nothing more is written and every old file stays in place.
 bool SaveProjectFiles();
 
-// The generation runs' preparation: Save (a project without a name asks through
-// the saveAs project hook) to the "$" copies (gTempSave), and the
+// The generation runs' preparation: Save to the "$" copies (gTempSave; a project
+// without a name is first saved for real under the name the saveAs project hook
+// asks for, its three files as Save as writes them), and the
 // project read back from the "$" copy of the project file (gReloading), keeping
 // the undo ring and the saved flag. False when the save was cancelled or failed,
 // or the copy could not be read: the caller then generates nothing.

@@ -167,6 +167,45 @@ TEST(ProjectWindow, SaveAsNewAndARecentEntryReachTheProjectFiles) {
     EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
 }
 
+TEST(ProjectWindow, TheAutosaveOfANewProjectSavesItUnderTheNameGiven) {
+    CommandLine("");
+    frmMorvelan w;
+    const std::string dir = TempDir() + "/proj1";
+    fs::create_directory(dir);
+    AddRectangle(10, 10, 50, 40);
+    gSaved = false;
+    gAutosave = true;
+
+    // Cancelled: the project stays unnamed and nothing is written.
+    gAutosaveCountdown = 1;
+    TestUi().files.push_back(std::nullopt);
+    w.TimerAutosave_Timer();
+    EXPECT_EQ(gProjectFile, "noname");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Morvelan - noname");
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    gAutosaveCountdown = 1;
+    TestUi().files.push_back(dir + "/plant.mvl");
+    w.TimerAutosave_Timer();
+    ASSERT_EQ(TestUi().fileDialogs.size(), 2u);
+    EXPECT_EQ(TestUi().fileDialogs[1].title, "Project save as");
+    // The three files exist under the name that the caption and the recent files show.
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib", "plant.mv$", "plant.ls$", "plant.bi$"})
+        EXPECT_TRUE(fs::exists(dir + "/" + name)) << name;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Morvelan - " + dir + "/plant.mvl");
+    EXPECT_EQ(gRecentFiles[1], dir + "/plant.mvl");
+    EXPECT_TRUE(gSaved);
+    // The recent-file list is stored at once, not only at the end of the program.
+    EXPECT_EQ(TheSettings().GetSetting("FileList", "File1", ""), dir + "/plant.mvl");
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+
+    // The project opens from its recent entry.
+    w.mnuProjectNew->trigger();
+    w.mnuFileList[1]->trigger();
+    EXPECT_EQ(gProjectFile, dir + "/plant.mvl");
+    ASSERT_EQ(gPage->Count(), 1);
+}
+
 TEST(ProjectWindow, UnsavedChangesAreAskedForBeforeNew) {
     CommandLine("");
     frmMorvelan w;
