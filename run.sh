@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the release program and starts it; arguments are passed on
-# (a project path runs the batch build).
+# Builds the release program and starts it; arguments are passed on as given
+# (a project path runs the batch build). The program runs in the folder run.sh
+# was started from, so a relative path means what the caller meant.
 set -euo pipefail
-cd "$(dirname "$0")"
-. .ci/packages.sh
-ensure_packages
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVELAN_TESTS=OFF -DMORVELAN_BENCH=OFF >/dev/null
-cmake --build build/release --target morvelan
-exec build/release/bin/morvelan "$@"
+root="$(cd "$(dirname "$0")" && pwd)"
+(
+  cd "$root"
+  . .ci/packages.sh
+  ensure_packages
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVELAN_TESTS=OFF -DMORVELAN_BENCH=OFF >/dev/null
+  cmake --build build/release --target morvelan
+)
+exec "$root/build/release/bin/morvelan" "$@"

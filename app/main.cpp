@@ -1,7 +1,10 @@
 // Start-up: a batch build without any window, or the splash window, which opens
 // the main window.
 #include <QApplication>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include "editor/ProjectStartup.h"
 #include "editor/ui/EditorWindows.h"
@@ -13,12 +16,39 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QtUi.h"
 
+namespace {
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Whether the editor's windows have a display to go to: a platform of Qt's that
+// needs none (offscreen, VNC, a frame buffer), or an X or Wayland display.
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string p = platform ? platform : "";
+    if (p.rfind("xcb", 0) == 0) return IsSet("DISPLAY");
+    if (p.rfind("wayland", 0) == 0) return IsSet("WAYLAND_DISPLAY");
+    if (!p.empty()) return true;
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     Platform& p = ThePlatform();
     p.info = ProgramInfoFromArgs(argc, argv);
     const bool batch = StartModeOf(p.info.commandLine) == StartMode::BatchBuild;
     // The batch build runs on machines without a display and needs no part of
     // Qt that draws: it starts the core application only.
+    if (!batch && !HasDisplay()) {
+        std::cerr << "Morvelan: the editor needs a graphical display, and none is available (DISPLAY and "
+                     "WAYLAND_DISPLAY are not set).\n"
+                     "To build a project without a display, give the project file with its folder, for example:\n"
+                     "    morvelan ./plant.mvl\n";
+        return 2;
+    }
     std::unique_ptr<QCoreApplication> app;
     if (batch)
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -1,9 +1,13 @@
 #include "store/ProjectSet.h"
 
 #include <exception>
+#include <optional>
 
 #include "data/ItemFile.h"
 #include "model/BitmapDirectory.h"
+#include "model/Document.h"
+#include "model/cLines.h"
+#include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
@@ -31,6 +35,23 @@ public:
 private:
     bool& flag_;
 };
+
+// After a reload the editor stays on the page it was on (the reader shows the
+// first one): the page of that number is shown again.
+void ReturnToPage(int16_t pageNum) {
+    if (!gPages || (gPage && gPage->PageNum() == pageNum)) return;
+    for (const auto& page : *gPages) {
+        if (page->PageNum() != pageNum) continue;
+        gPage = page;
+        gPageNr = page->PageNum();
+        ProjectHooks& hooks = TheProjectHooks();
+        CallHook(hooks.showStatus, 1, PageStatusText(gPageNr));
+        CallHook(hooks.showPageName, gPage->Name());
+        CallHook(hooks.showStatus, 4, "Refreshing time [sec]: " + std::to_string(gPage->AktZeit()));
+        CallHook(hooks.repaint);
+        return;
+    }
+}
 
 }  // namespace
 
@@ -96,11 +117,13 @@ bool SaveTempProject() {
 
 bool ReloadTempProject() {
     const bool saved = gSaved;
+    const std::optional<int16_t> pageNum = gPage ? std::optional<int16_t>(gPage->PageNum()) : std::nullopt;
     bool ok = false;
     {
         FlagScope reloading(gReloading);
         ok = RunShowingFailure([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
     }
+    if (ok && pageNum) ReturnToPage(*pageNum);
     gSaved = saved;
     RebuildBitmapDirFromLibrary();
     return ok;

@@ -108,6 +108,37 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
          true},
         {"init.bin cannot be written", [](const std::string& dir) { fs::create_directory(dir + "init.bin"); },
          {"Error in Export-Init", "{dir}init.bin"}, true},
+        {"empty variable list", [](const std::string& dir) { WriteFileBytes(dir + "plant.lst", ""); },
+         {"{dir}plant.lst ends early: it is empty"}, true},
+        {"variable record two items short",
+         [&](const std::string& dir) {
+             const size_t end = list.find("\r\n", list.find('\n') + 1);
+             const size_t cut = list.rfind(',', list.rfind(',', end - 1) - 1);
+             WriteFileBytes(dir + "plant.lst", list.substr(0, cut) + list.substr(end));
+         },
+         {"{dir}plant.lst: records that could not be read were left out:\r\nline 2 holds 20 items instead of 22."},
+         true},
+        {"a variable named twice",
+         [&](const std::string& dir) {
+             const size_t level = list.find("\"Level\"");
+             const size_t trailer = list.find("\"@EndOfBlock\"");
+             WriteFileBytes(dir + "plant.lst", list.substr(0, trailer) + list.substr(level, list.find('\n', level) + 1 - level) +
+                                                   list.substr(trailer));
+         },
+         {"{dir}plant.lst names a variable twice:\r\n\"Level\" on line 51 and line 59"}, true},
+        {"Init.ini of random bytes",
+         [](const std::string& dir) { WriteFileBytes(dir + "Init.ini", "\x93\x01,\"x\r\n\xff\xfe ,,\x80\r\n\"abc"); },
+         {"The predefined variables of {dir}Init.ini were not read: line 1"}, true},
+        {"empty Init.ini", [](const std::string& dir) { WriteFileBytes(dir + "Init.ini", ""); },
+         {"The predefined variables of {dir}Init.ini were not read: the file ends early: it is empty."}, true},
+        {"an SNVT type number given twice",
+         [](const std::string& dir) {
+             std::string snvt = ReadFileBytes(dir + "SNVT.lst");
+             const std::string other = snvt;
+             snvt += other.substr(0, other.find("Name: ")) + "Name: SNVT_other" + other.substr(other.find("\r\n", other.find("Name: ")));
+             WriteFileBytes(dir + "SNVT.lst", snvt);
+         },
+         {"{dir}SNVT.lst holds a type twice:\r\nthe type number 105 on line 1 and line 14"}, true},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
@@ -124,4 +155,61 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
         EXPECT_EQ(ReadFileBytes(dir + "plant.mvl"), ReadFileBytes(fixtures + "plant.mvl"));
         EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), listBefore);
     }
+}
+
+TEST(BatchGenerationProcess, AnSNVTTypeRepeatedLineForLineIsReadOnce) {
+    const std::string once = CopyPlant();
+    ASSERT_EQ(RunProgram(once + "plant.mvl").status, 0);
+    const std::string twice = CopyPlant();
+    const std::string snvt = ReadFileBytes(twice + "SNVT.lst");
+    WriteFileBytes(twice + "SNVT.lst", snvt + snvt);
+    const ProcessRun run = RunProgram(twice + "plant.mvl");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    // No element is listed twice: the Neuron C file is the one of the single list.
+    EXPECT_EQ(ReadFileBytes(twice + "plant.nc"), ReadFileBytes(once + "plant.nc"));
+}
+
+TEST(BatchGenerationProcess, TheEditorWithoutADisplaySaysSoAndHowToBuild) {
+    const std::string dir = CopyPlant();
+    const std::string home = TempDir();
+    // A file name without a folder starts the editor, which needs a display.
+    const std::string command = "cd '" + dir + "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home +
+                                "' XDG_CONFIG_HOME='" + home + "/config' '" + MORVELAN_BIN_DIR +
+                                "/morvelan' plant.mvl >'" + home + "/out.txt' 2>'" + home + "/err.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string errors = ReadFileBytes(home + "/err.txt");
+    EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+}
+
+TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
+    // run.sh beside a stand-in for the build: the package check and cmake do nothing,
+    // and the "program" tells its folder and arguments.
+    const std::string repo = TempDir() + "/";
+    fs::copy_file(std::string(MORVELAN_FIXTURES) + "/../../run.sh", repo + "run.sh");
+    fs::create_directories(repo + ".ci");
+    WriteFileBytes(repo + ".ci/packages.sh", "ensure_packages() { :; }\n");
+    fs::create_directories(repo + "tools");
+    WriteFileBytes(repo + "tools/cmake", "#!/bin/sh\nexit 0\n");
+    fs::create_directories(repo + "build/release/bin");
+    WriteFileBytes(repo + "build/release/bin/morvelan",
+                   "#!/bin/sh\necho \"folder=$(pwd)\"\nfor a in \"$@\"; do test -f \"$a\" && echo \"found=$a\"; done\n");
+    for (const char* exe : {"run.sh", "tools/cmake", "build/release/bin/morvelan"})
+        fs::permissions(repo + exe, fs::perms::owner_all, fs::perm_options::add);
+
+    const std::string caller = TempDir();
+    fs::create_directories(caller + "/projects");
+    WriteFileBytes(caller + "/projects/plant.mvl", "");
+    const std::string out = TempDir() + "/out.txt";
+    const std::string command = "cd '" + caller + "' && PATH='" + repo + "tools':\"$PATH\" '" + repo +
+                                "run.sh' projects/plant.mvl >'" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(out);
+    const std::string said = ReadFileBytes(out);
+    EXPECT_NE(said.find("folder=" + fs::canonical(caller).string() + "\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("found=projects/plant.mvl"), std::string::npos) << said;
 }

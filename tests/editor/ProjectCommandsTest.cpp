@@ -440,6 +440,21 @@ TEST(ProjectCommands, FileTransferExportWorksOnTheSavedCopy) {
     EXPECT_EQ(exported, std::vector<std::string>{dir + "/out.bin:Edited"});
     EXPECT_TRUE(fs::exists(dir + "/plant.mv$"));
 
+    // The editor stays on the page it was on, and shows it.
+    for (const auto& page : *gPages)
+        if (page->PageNum() == 7) gPage = page;
+    gPageNr = 7;
+    gPage->Name("Seventh");
+    std::vector<std::string> shownNames;
+    TheProjectHooks().showPageName = [&](const std::string& name) { shownNames.push_back(name); };
+    TestUi().files.push_back(dir + "/out.bin");
+    ASSERT_TRUE(ExportFileTrans([&](const std::string&) {}));
+    EXPECT_EQ(gPage->Name(), "Seventh");
+    EXPECT_EQ(gPageNr, 7);
+    ASSERT_FALSE(shownNames.empty());
+    EXPECT_EQ(shownNames.back(), "Seventh");
+    EXPECT_EQ(gPages->Count(), 3);
+
     // A project without a name whose Save as is cancelled generates nothing.
     ASSERT_TRUE(ProjectNew());
     exported.clear();
