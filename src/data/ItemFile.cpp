@@ -281,12 +281,18 @@ bool ItemFileReader::ReadBool() {
 }
 
 int ItemFileReader::LineAt(size_t pos) const {
-    int line = 1;
+    // Counted on from the position asked last, so that asking record by record
+    // costs one pass over the data.
     const size_t end = std::min(pos, data_.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++line;
+    if (end < countedTo_) {
+        countedTo_ = 0;
+        countedLine_ = 1;
     }
-    return line;
+    for (size_t i = countedTo_; i < end; ++i) {
+        if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++countedLine_;
+    }
+    countedTo_ = end;
+    return countedLine_;
 }
 
 int ItemFileReader::LastLine() const {

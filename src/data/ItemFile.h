@@ -127,6 +127,8 @@ private:
 
     std::string data_;
     size_t pos_ = 0;
+    mutable size_t countedTo_ = 0;   // LineAt's last position and its line
+    mutable int countedLine_ = 1;
 };
 
 // The existing file for a path: the path itself when it exists, else a file of the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Legacy.h"
@@ -262,38 +264,40 @@ private:
 std::vector<std::string> TypesOnce(ItemFileReader& r, std::vector<std::string>& repeats) {
     std::vector<std::string> all;
     while (!r.AtEnd()) all.push_back(r.ReadLine());
-    struct Type {
-        size_t first, end;   // its lines [first, end), trailing blank lines left out
-        int16_t id;
-        std::string name;
-    };
-    std::vector<Type> types;
     std::vector<bool> dropped(all.size(), false);
+    std::unordered_set<std::string> texts;                 // every type read, line for line
+    std::unordered_map<int16_t, size_t> lineOfNumber;      // the first type of each number
+    std::unordered_map<std::string, size_t> lineOfName;    // and of each name
     const auto isBlank = [](const std::string& l) { return l.find_first_not_of(" \t\x1A") == std::string::npos; };
-    for (size_t i = 0; i < all.size(); ++i) {
+    const auto lines = [](size_t a, size_t b) {
+        return " on line " + std::to_string(a + 1) + " and line " + std::to_string(b + 1);
+    };
+    for (size_t first = 0; first < all.size(); ++first) {
         std::string v;
-        if (!ValueOf(all[i], "Type ID:", v)) continue;
-        Type t{i, i + 1, NumberIn<int16_t>(v), ""};
-        while (t.end < all.size() && all[t.end].find("Type ID:") == std::string::npos) ++t.end;
-        while (t.end > t.first + 1 && isBlank(all[t.end - 1])) --t.end;
-        for (size_t k = t.first; k < t.end && t.name.empty(); ++k)
-            if (ValueOf(all[k], "Name:", v)) t.name = TrimText(v);
-        bool same = false;
-        for (const Type& before : types) {
-            same = before.end - before.first == t.end - t.first &&
-                   std::equal(all.begin() + static_cast<long>(before.first), all.begin() + static_cast<long>(before.end),
-                              all.begin() + static_cast<long>(t.first));
-            if (same) break;
-            const std::string lines =
-                " on line " + std::to_string(before.first + 1) + " and line " + std::to_string(t.first + 1);
-            if (before.id == t.id) repeats.push_back("the type number " + std::to_string(t.id) + lines);
-            else if (!t.name.empty() && before.name == t.name) repeats.push_back("the type name " + t.name + lines);
+        if (!ValueOf(all[first], "Type ID:", v)) continue;
+        const int16_t id = NumberIn<int16_t>(v);
+        // The type's lines run to the next type; blank lines at its end do not count.
+        size_t end = first + 1;
+        while (end < all.size() && all[end].find("Type ID:") == std::string::npos) ++end;
+        size_t last = end;
+        while (last > first + 1 && isBlank(all[last - 1])) --last;
+        std::string text, name;
+        for (size_t k = first; k < last; ++k) {
+            text += all[k];
+            text += '\n';
+            if (name.empty() && ValueOf(all[k], "Name:", v)) name = TrimText(v);
         }
-        if (same) {
-            for (size_t k = t.first; k < t.end; ++k) dropped[k] = true;
+        if (!texts.insert(text).second) {
+            for (size_t k = first; k < last; ++k) dropped[k] = true;
             continue;
         }
-        types.push_back(t);
+        const auto number = lineOfNumber.emplace(id, first);
+        const bool nameSeen = !name.empty() && !lineOfName.emplace(name, first).second;
+        if (!number.second)
+            repeats.push_back("the type number " + std::to_string(id) + lines(number.first->second, first));
+        else if (nameSeen)
+            repeats.push_back("the type name " + name + lines(lineOfName[name], first));
+        first = end - 1;
     }
     std::vector<std::string> kept;
     for (size_t i = 0; i < all.size(); ++i)

@@ -634,9 +634,11 @@ void ReadVarListOld(const std::string& path) {
     int vars = 0;
     IgnoredRecords ignored;
     AddressPlacer placer(true);
+    int line = 0;
     try {
         ItemFileReader r = ItemFileReader::FromFile(path);
         while (!r.AtEnd()) {
+            line = r.LineAt(r.Position());
             const std::string name = r.ReadText();
             const int16_t kind = r.ReadInt();
             const int16_t a3 = r.ReadInt(), a4 = r.ReadInt(), a5 = r.ReadInt(), a6 = r.ReadInt();
@@ -695,7 +697,7 @@ void ReadVarListOld(const std::string& path) {
             }
         }
     } catch (const ProgramError& e) {
-        ReaderMessage(e.Description());
+        ReaderMessage("The variable list " + path + ", line " + std::to_string(line) + ": " + e.Description());
     }
     gVarCount = static_cast<int16_t>(vars);
     gNVCount = static_cast<int16_t>(AfterHighestNamed(gNV, MaxNVSlots));

@@ -187,10 +187,10 @@ TEST(NeuronCExport, ErrorNoticeOnceAndNotInBatchMode) {
     h.Array = 4;
     h.Bytes = 8;
     h.SavingCycle = 18;
-    const std::string notice = "Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath();
-
     Export();
     ASSERT_TRUE(gErrorsLogged);
+    // The notice names the log by its full path.
+    const std::string notice = "Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath();
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{notice});
 
     TestUi().messages.clear();
