@@ -344,11 +344,11 @@ public:
         }
     }
 
-    // The refused records, one line each, after the subject (the file named); ""
-    // when there were none.
-    std::string Refused(const std::string& subject) const {
+    // The refused records, each on a line of its own after `heading`; "" when
+    // there were none.
+    std::string Refused(const std::string& heading) const {
         if (refused_.empty()) return "";
-        std::string text = subject + ": records that could not be read were left out:";
+        std::string text = heading;
         for (const std::string& r : refused_) text += "\r\n" + r;
         return text;
     }
@@ -417,9 +417,10 @@ InitFile ReadInitFile(const std::string& file) {
             NormalizeRead(v);
             result.vars.push_back(std::move(v));
         }
-        if (std::string refused = records.Refused("The predefined variables of " + file); !refused.empty()) {
+        if (std::string refused = records.Refused("The predefined variables of " + file + " were not read:");
+            !refused.empty()) {
             result.vars.clear();
-            result.problem = refused + "\r\nThe predefined variables were not taken from it.";
+            result.problem = refused;
             return result;
         }
         if (!ended) return fail("the file ends early after line " + std::to_string(r.LastLine()) + ".");
@@ -959,7 +960,7 @@ void ReadVarList(const std::string& path, bool merge) {
         ReaderMessage("The variable list " + path + ", line " + std::to_string(records.Line()) + ": " +
                       FailureDescription(e));
     }
-    if (const std::string refused = records.Refused("The variable list " + path); !refused.empty())
+    if (const std::string refused = records.Refused("The variable list " + path + ": records that could not be read were left out:"); !refused.empty())
         ReaderMessage(refused, MsgIcon::Exclamation);
     if (!repeats.empty()) {
         std::string text = "The variable list " + path + " names a variable twice:";

@@ -174,8 +174,7 @@ std::vector<DamageCase> DamageCases() {
         {"empty Init.ini", "Init.ini", [](const std::string&) { return std::string(); },
          " were not read: the file ends early: it is empty.", 58},
         {"Init.ini record short", "Init.ini", [](const std::string& t) { return DropItems(t, 3, 2); },
-         ": records that could not be read were left out:\r\nline 3 holds 20 items instead of 22.\r\n"
-         "The predefined variables were not taken from it.",
+         " were not read:\r\nline 3 holds 20 items instead of 22.",
          58},
     };
 }
