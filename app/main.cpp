@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     Platform& p = ThePlatform();
     p.info = ProgramInfoFromArgs(argc, argv);
     const bool batch = StartModeOf(p.info.commandLine) == StartMode::BatchBuild;
-    // The batch build runs on machines without a display and needs no part of
-    // Qt that draws: it starts the core application only.
+    // Without a display Qt would end the program with its own message: this one
+    // says what to do instead.
     if (!batch && !HasDisplay()) {
         std::cerr << "Morvelan: the editor needs a graphical display, and none is available (DISPLAY and "
                      "WAYLAND_DISPLAY are not set).\n"
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
                      "    morvelan ./plant.mvl\n";
         return 2;
     }
+    // The batch build runs on machines without a display and needs no part of
+    // Qt that draws: it starts the core application only.
     std::unique_ptr<QCoreApplication> app;
     if (batch)
         app = std::make_unique<QCoreApplication>(argc, argv);
