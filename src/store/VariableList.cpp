@@ -295,29 +295,37 @@ void NoteNames(const Table& table, int slots, std::unordered_set<std::string>& n
         if (!table[static_cast<size_t>(i)].Name.empty()) names.insert(table[static_cast<size_t>(i)].Name);
 }
 
-bool IsTrailer(const std::string& recordText) {
+// The first item of a record ("" when it cannot be read).
+std::string FirstItem(const std::string& recordText) {
     ItemFileReader probe(recordText);
     try {
-        return probe.ReadText() == EndOfBlock;
+        return probe.ReadText();
     } catch (const std::exception&) {
-        return false;
+        return "";
     }
 }
 
+bool IsTrailer(const std::string& recordText) { return FirstItem(recordText) == EndOfBlock; }
+
 // The records of a file one by one, each checked for the number of items its block
 // gives; a record of another number is passed over and noted for the one report.
-// A trailer may hold any number of items.
+// A block's trailer ends it whatever number of items it holds; other records whose
+// name begins with "@" are never taken and are passed over silently.
 class RecordSource {
 public:
     explicit RecordSource(ItemFileReader& r) : r_(r) {}
 
-    // The next record of `items` items as a reader of its own; false at the end.
+    // The next record of `items` items, or a trailer, as a reader of its own; false
+    // at the end.
     bool Next(int items, std::optional<ItemFileReader>& record) {
         while (!r_.AtEnd()) {
             line_ = r_.LineAt(r_.Position());
             ItemFileReader::Record next = r_.ReadRecord();
             line_ = next.line;
-            if (next.items != items && !IsTrailer(next.text)) {
+            const std::string first = FirstItem(next.text);
+            trailer_ = first == EndOfBlock;
+            if (next.items != items && !trailer_) {
+                if (StartsWithAt(first)) continue;
                 refused_.push_back("line " + std::to_string(next.line) + " holds " + std::to_string(next.items) +
                                    " items instead of " + std::to_string(items) + ".");
                 continue;
@@ -327,6 +335,9 @@ public:
         }
         return false;
     }
+
+    // Whether the record read last is a block's trailer.
+    bool AtTrailer() const { return trailer_; }
 
     // The line of the record read last.
     int Line() const { return line_; }
@@ -356,6 +367,7 @@ public:
 private:
     ItemFileReader& r_;
     int line_ = 0;
+    bool trailer_ = false;
     std::vector<std::string> refused_;
 };
 
@@ -403,13 +415,13 @@ InitFile ReadInitFile(const std::string& file) {
         IgnoredRecords ignored;
         while (records.Next(items, record)) {
             line = records.Line();
-            tVariable v;
-            if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
-            if (v.Name == EndOfBlock) {
+            if (records.AtTrailer()) {
                 if (result.vars.size() < static_cast<size_t>(MaxVars)) result.vars.emplace_back();
                 ended = true;
                 break;
             }
+            tVariable v;
+            if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
             if (result.vars.size() >= static_cast<size_t>(MaxVars)) {
                 ignored.Add("Init.ini variable");
                 continue;
@@ -821,9 +833,9 @@ void ReadVarList(const std::string& path, bool merge) {
         // Block 1: variables.
         AddressPlacer placer;
         while (records.Next(items, record)) {
+            if (records.AtTrailer() && ++blocksEnded) break;
             tVariable v;
             if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
-            if (v.Name == EndOfBlock && ++blocksEnded) break;
             NormalizeRead(v);
             if (!v.Name.empty() && !StartsWithAt(v.Name)) {
                 const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());
@@ -863,9 +875,9 @@ void ReadVarList(const std::string& path, bool merge) {
 
         // Block 2: enumerations, one record per entry.
         while (blocksEnded == 1 && records.Next(7, record)) {
+            if (records.AtTrailer() && ++blocksEnded) break;
             EnumRecord e;
             if (!records.Parse([&] { e = ReadEnum(*record); })) continue;
-            if (e.name == EndOfBlock && ++blocksEnded) break;
             if (e.name.empty() || StartsWithAt(e.name)) continue;
             if (notedEnums.count(e.name)) {
                 // Kept as it is; the list's variables of that type use the existing one.
@@ -907,9 +919,9 @@ void ReadVarList(const std::string& path, bool merge) {
 
         // Block 3: network variables.
         while (blocksEnded == 2 && records.Next(13, record)) {
+            if (records.AtTrailer() && ++blocksEnded) break;
             tNV n;
             if (!records.Parse([&] { n = ReadNV(*record); })) continue;
-            if (n.Name == EndOfBlock && ++blocksEnded) break;
             if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
             if (nextNV >= MaxNVSlots) {
                 ignored.Add("network variable");
@@ -920,13 +932,13 @@ void ReadVarList(const std::string& path, bool merge) {
 
         // Block 4: schedulers, by their number.
         while (blocksEnded == 3 && records.Next(5, record)) {
+            if (records.AtTrailer() && ++blocksEnded) break;
             tScheduler s;
             if (!records.Parse([&] {
                     s.Name = record->ReadText();
                     for (size_t k = 0; k < 4; ++k) s.Variable[k] = record->ReadText();
                 }))
                 continue;
-            if (s.Name == EndOfBlock && ++blocksEnded) break;
             const int number = SchedulerNumber(s.Name);
             if (number < 1) continue;
             if (number > MaxSchedulers) {
@@ -941,9 +953,9 @@ void ReadVarList(const std::string& path, bool merge) {
 
         // Block 5: logic, compare and calc operations.
         while (blocksEnded == 4 && records.Next(14, record)) {
+            if (records.AtTrailer() && ++blocksEnded) break;
             tLogic l;
             if (!records.Parse([&] { l = ReadLogic(*record); })) continue;
-            if (l.Name == EndOfBlock && ++blocksEnded) break;
             if (nextLogic >= MaxLogics) {
                 ignored.Add("logic");
                 continue;

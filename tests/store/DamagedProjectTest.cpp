@@ -145,6 +145,7 @@ struct DamageCase {
     std::function<std::string(const std::string&)> damage;  // of the file's good content ("" for Init.ini)
     std::string message;                                    // the one message, after the file's path
     int16_t varCount;
+    size_t messages = 1;
 };
 
 std::vector<DamageCase> DamageCases() {
@@ -168,6 +169,13 @@ std::vector<DamageCase> DamageCases() {
          ": records that could not be read were left out:\r\nline 51: Overflow", 57},
         {"variable twice", "plant.lst", [](const std::string& t) { return RepeatLine(t, 51, 58); },
          " names a variable twice:\r\n\"Level\" on line 51 and line 59", 59},
+        {"a trailer of another length still ends its block", "plant.lst",
+         [](const std::string& t) {
+             std::string d = t;
+             const size_t trailer = d.find("\"@EndOfBlock\",\".ID\"");
+             return d.replace(trailer, d.find("\r\n", trailer) - trailer, "\"@EndOfBlock\"");
+         },
+         "", 58, 0},
         {"Init.ini of random bytes", "Init.ini",
          [](const std::string&) { return std::string("\x93\x01,\"x\r\n\xff\xfe ,,\x80\r\n\"abc"); },
          "", 58},
@@ -198,7 +206,12 @@ TEST(DamagedProject, ADamagedDefinitionFileIsReportedWithFileAndLineAndOnlyGoodR
         WriteFileBytes(dir + c.file, c.damage(good));
         TestUi().messages.clear();
         OpenProjectFile(dir + "plant.mvl");
-        ASSERT_EQ(TestUi().messages.size(), 1u);
+        ASSERT_EQ(TestUi().messages.size(), c.messages);
+        if (c.messages == 0) {
+            EXPECT_EQ(gVarCount, c.varCount);
+            EXPECT_EQ(gNVCount, 1);
+            continue;
+        }
         const std::string& text = TestUi().messages[0].text;
         const std::string prefix = std::string(c.file) == "Init.ini" ? "The predefined variables of " : "The variable list ";
         EXPECT_EQ(text.substr(0, prefix.size() + dir.size() + std::strlen(c.file)), prefix + dir + c.file);
