@@ -314,15 +314,17 @@ ItemFileReader::Record ItemFileReader::ReadRecord() {
     while (pos_ < data_.size() && (IsSpace(data_[pos_]) || IsLineEnd(data_[pos_]))) ++pos_;
     Record record;
     record.line = LineAt(pos_);
-    const size_t start = pos_;
+    record.start = pos_;
     for (;;) {
         // An item after the last comma of the data is empty.
-        if (pos_ < data_.size()) ScanRaw();
+        if (pos_ < data_.size()) {
+            const RawItem item = ScanRaw();
+            if (record.items == 0) record.first = std::string(item.text);
+        }
         ++record.items;
         if (pos_ >= data_.size() || data_[pos_] != ',') break;
         ++pos_;
     }
-    record.text = data_.substr(start, pos_ - start);
     SkipSeparator();
     return record;
 }

@@ -97,17 +97,22 @@ public:
     // The rest of the current line without its line end.
     std::string ReadLine();
 
-    // The next record on its own: blank lines before it are passed over; its items
-    // run to the line end that follows one of them (a quoted item may hold line
-    // ends), which is consumed. A quoted item without its closing quote fails 62.
+    // Passes over the next record, telling what it holds: blank lines before it are
+    // passed over; its items run to the line end that follows one of them (a quoted
+    // item may hold line ends), which is consumed. A quoted item without its
+    // closing quote fails 62. Seek(start) then reads the record's items.
     struct Record {
-        std::string text;   // the record without its line end
-        int items = 0;      // how many items it holds
-        int line = 0;       // the line (from 1) it starts on
+        size_t start = 0;    // the position of its first item
+        std::string first;   // its first item's text
+        int items = 0;       // how many items it holds
+        int line = 0;        // the line (from 1) it starts on
     };
     Record ReadRecord();
+    // Goes to a position of the data (one that Position() gave).
+    void Seek(size_t pos) { pos_ = pos < data_.size() ? pos : data_.size(); }
 
     size_t Position() const { return pos_; }
+    std::string_view Data() const { return data_; }
     // The line (from 1) that holds the position; a CR LF counts as one line end.
     int LineAt(size_t pos) const;
     // The number of the last line that holds anything but blanks.

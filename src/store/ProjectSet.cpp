@@ -1,7 +1,6 @@
 #include "store/ProjectSet.h"
 
 #include <exception>
-#include <optional>
 
 #include "data/ItemFile.h"
 #include "model/BitmapDirectory.h"
@@ -117,13 +116,14 @@ bool SaveTempProject() {
 
 bool ReloadTempProject() {
     const bool saved = gSaved;
-    const std::optional<int16_t> pageNum = gPage ? std::optional<int16_t>(gPage->PageNum()) : std::nullopt;
+    const bool onPage = gPage != nullptr;
+    const int16_t pageNum = onPage ? gPage->PageNum() : int16_t{0};
     bool ok = false;
     {
         FlagScope reloading(gReloading);
         ok = RunShowingFailure([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });
     }
-    if (ok && pageNum) ReturnToPage(*pageNum);
+    if (ok && onPage) ReturnToPage(pageNum);
     gSaved = saved;
     RebuildBitmapDirFromLibrary();
     return ok;

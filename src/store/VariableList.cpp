@@ -295,17 +295,6 @@ void NoteNames(const Table& table, int slots, std::unordered_set<std::string>& n
         if (!table[static_cast<size_t>(i)].Name.empty()) names.insert(table[static_cast<size_t>(i)].Name);
 }
 
-// The first item of a record ("" when it cannot be read).
-std::string FirstItem(const std::string& recordText) {
-    ItemFileReader probe(recordText);
-    try {
-        return probe.ReadText();
-    } catch (const std::exception&) {
-        return "";
-    }
-}
-
-bool IsTrailer(const std::string& recordText) { return FirstItem(recordText) == EndOfBlock; }
 
 // The records of a file one by one, each checked for the number of items its block
 // gives; a record of another number is passed over and noted for the one report.
@@ -315,44 +304,48 @@ class RecordSource {
 public:
     explicit RecordSource(ItemFileReader& r) : r_(r) {}
 
-    // The next record of `items` items, or a trailer, as a reader of its own; false
-    // at the end.
-    bool Next(int items, std::optional<ItemFileReader>& record) {
+    // Goes to the next record of `items` items, or a trailer; false at the end.
+    bool Next(int items) {
+        r_.Seek(end_);
         while (!r_.AtEnd()) {
             line_ = r_.LineAt(r_.Position());
-            ItemFileReader::Record next = r_.ReadRecord();
+            const ItemFileReader::Record next = r_.ReadRecord();
             line_ = next.line;
-            const std::string first = FirstItem(next.text);
-            trailer_ = first == EndOfBlock;
+            start_ = next.start;
+            end_ = r_.Position();
+            trailer_ = next.first == EndOfBlock;
             if (next.items != items && !trailer_) {
-                if (StartsWithAt(first)) continue;
+                if (StartsWithAt(next.first)) continue;
                 refused_.push_back("line " + std::to_string(next.line) + " holds " + std::to_string(next.items) +
                                    " items instead of " + std::to_string(items) + ".");
                 continue;
             }
-            record.emplace(std::move(next.text));
             return true;
         }
         return false;
     }
 
-    // Whether the record read last is a block's trailer.
+    // Whether the record gone to last is a block's trailer.
     bool AtTrailer() const { return trailer_; }
 
-    // The line of the record read last.
+    // The line of the record gone to last.
     int Line() const { return line_; }
 
-    // Runs the reading of the record's items; a failure (a number out of range) is
-    // noted with its line, and false tells the caller to go on with the next record.
+    // Reads the record's items with `read`, given the reader at its first item; a
+    // failure (a number out of range) is noted with its line, and false tells the
+    // caller to go on with the next record.
     template <typename Fn>
     bool Parse(Fn&& read) {
+        r_.Seek(start_);
         try {
-            read();
-            return true;
+            read(r_);
         } catch (const std::exception& e) {
             refused_.push_back("line " + std::to_string(line_) + ": " + FailureDescription(e));
+            r_.Seek(end_);
             return false;
         }
+        r_.Seek(end_);
+        return true;
     }
 
     // The refused records, each on a line of its own after `heading`; "" when
@@ -366,25 +359,33 @@ public:
 
 private:
     ItemFileReader& r_;
+    size_t start_ = 0, end_ = 0;   // the record gone to last
     int line_ = 0;
     bool trailer_ = false;
     std::vector<std::string> refused_;
 };
 
 // The number of items of the variable records: that of the variable block's
-// trailer when it has that of a known layout (17 to 22), else `fallback`.
-int VariableItems(const ItemFileReader& reader, int fallback) {
-    ItemFileReader r = reader;
-    try {
-        while (!r.AtEnd()) {
-            const ItemFileReader::Record record = r.ReadRecord();
-            if (!IsTrailer(record.text)) continue;
-            return record.items >= 17 && record.items <= 22 ? record.items : fallback;
+// trailer (the first record that begins a line with "@EndOfBlock") when it has that
+// of a known layout (17 to 22), else `fallback`. The reader stays where it was.
+int VariableItems(ItemFileReader& r, int fallback) {
+    const size_t back = r.Position();
+    const std::string_view data = r.Data();
+    const std::string marker = std::string("\"") + EndOfBlock + "\"";
+    int items = fallback;
+    for (size_t at = data.find(marker, back); at != std::string_view::npos; at = data.find(marker, at + 1)) {
+        if (at > 0 && data[at - 1] != '\n' && data[at - 1] != '\r') continue;
+        r.Seek(at);
+        try {
+            const int n = r.ReadRecord().items;
+            if (n >= 17 && n <= 22) items = n;
+        } catch (const std::exception&) {
+            // A quote left open: the first line's layout stands.
         }
-    } catch (const std::exception&) {
-        // A quote left open: the first line's layout stands.
+        break;
     }
-    return fallback;
+    r.Seek(back);
+    return items;
 }
 
 // The predefined variables of one "Init.ini", read whole and checked: the records
@@ -410,10 +411,9 @@ InitFile ReadInitFile(const std::string& file) {
         const int items = VariableItems(r, ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine())));
         if (items < 17) return fail("line 1 is no variable record.");
         RecordSource records(r);
-        std::optional<ItemFileReader> record;
         bool ended = false;
         IgnoredRecords ignored;
-        while (records.Next(items, record)) {
+        while (records.Next(items)) {
             line = records.Line();
             if (records.AtTrailer()) {
                 if (result.vars.size() < static_cast<size_t>(MaxVars)) result.vars.emplace_back();
@@ -421,7 +421,7 @@ InitFile ReadInitFile(const std::string& file) {
                 break;
             }
             tVariable v;
-            if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { v = ReadVariable(rec, items); })) continue;
             if (result.vars.size() >= static_cast<size_t>(MaxVars)) {
                 ignored.Add("Init.ini variable");
                 continue;
@@ -825,17 +825,16 @@ void ReadVarList(const std::string& path, bool merge) {
     items = VariableItems(r, items);
     int blocksEnded = 0;   // the five blocks each end with their trailer
     RecordSource records(r);
-    std::optional<ItemFileReader> record;
     std::map<std::string, int> lineOfName;   // the list's own variables: name -> line
     std::vector<std::string> repeats;
     try {
 
         // Block 1: variables.
         AddressPlacer placer;
-        while (records.Next(items, record)) {
+        while (records.Next(items)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             tVariable v;
-            if (!records.Parse([&] { v = ReadVariable(*record, items); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { v = ReadVariable(rec, items); })) continue;
             NormalizeRead(v);
             if (!v.Name.empty() && !StartsWithAt(v.Name)) {
                 const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());
@@ -874,10 +873,10 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 2: enumerations, one record per entry.
-        while (blocksEnded == 1 && records.Next(7, record)) {
+        while (blocksEnded == 1 && records.Next(7)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             EnumRecord e;
-            if (!records.Parse([&] { e = ReadEnum(*record); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { e = ReadEnum(rec); })) continue;
             if (e.name.empty() || StartsWithAt(e.name)) continue;
             if (notedEnums.count(e.name)) {
                 // Kept as it is; the list's variables of that type use the existing one.
@@ -918,10 +917,10 @@ void ReadVarList(const std::string& path, bool merge) {
         gEnumCount = NamedCount(gEnum, MaxEnums);
 
         // Block 3: network variables.
-        while (blocksEnded == 2 && records.Next(13, record)) {
+        while (blocksEnded == 2 && records.Next(13)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             tNV n;
-            if (!records.Parse([&] { n = ReadNV(*record); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { n = ReadNV(rec); })) continue;
             if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
             if (nextNV >= MaxNVSlots) {
                 ignored.Add("network variable");
@@ -931,12 +930,12 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 4: schedulers, by their number.
-        while (blocksEnded == 3 && records.Next(5, record)) {
+        while (blocksEnded == 3 && records.Next(5)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             tScheduler s;
-            if (!records.Parse([&] {
-                    s.Name = record->ReadText();
-                    for (size_t k = 0; k < 4; ++k) s.Variable[k] = record->ReadText();
+            if (!records.Parse([&](ItemFileReader& rec) {
+                    s.Name = rec.ReadText();
+                    for (size_t k = 0; k < 4; ++k) s.Variable[k] = rec.ReadText();
                 }))
                 continue;
             const int number = SchedulerNumber(s.Name);
@@ -952,10 +951,10 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 5: logic, compare and calc operations.
-        while (blocksEnded == 4 && records.Next(14, record)) {
+        while (blocksEnded == 4 && records.Next(14)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             tLogic l;
-            if (!records.Parse([&] { l = ReadLogic(*record); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { l = ReadLogic(rec); })) continue;
             if (nextLogic >= MaxLogics) {
                 ignored.Add("logic");
                 continue;
