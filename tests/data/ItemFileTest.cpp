@@ -155,6 +155,33 @@ TEST(ItemFile, LineReading) {
     EXPECT_TRUE(r.AtEnd());
 }
 
+TEST(ItemFile, RecordsAreToldApartByTheLineEndsOutsideQuotes) {
+    // A quoted text may hold commas and line ends; blank lines are no records; an
+    // item after a last comma is empty; a quote left open fails.
+    ItemFileReader r("\"a, b\",1,\"two\r\nlines\",x\r\n\r\n  \r\n\"@End\"\n5,\r6,7,");
+    struct Expected {
+        std::string first;
+        int items, line;
+    };
+    for (const Expected& e : {Expected{"a, b", 4, 1}, Expected{"@End", 1, 5}, Expected{"5", 2, 6},
+                              Expected{"6", 3, 7}}) {
+        SCOPED_TRACE(e.first);
+        ASSERT_FALSE(r.AtEnd());
+        const ItemFileReader::Record record = r.ReadRecord();
+        EXPECT_EQ(record.first, e.first);
+        EXPECT_EQ(record.items, e.items);
+        EXPECT_EQ(record.line, e.line);
+        // Going back to its start reads its items.
+        const size_t after = r.Position();
+        r.Seek(record.start);
+        EXPECT_EQ(r.ReadText(), e.first);
+        r.Seek(after);
+    }
+    EXPECT_TRUE(r.AtEnd());
+    ItemFileReader open("1,\"never closed\r\n2,3\r\n");
+    EXPECT_EQ(ErrorOf([&] { open.ReadRecord(); }), err::InputPastEndOfFile);
+}
+
 TEST(ItemFile, FilesMissingOrInAnotherCase) {
     const std::string dir = TempDir();
     EXPECT_EQ(ErrorOf([&] { ItemFileReader::FromFile(dir + "/none.txt"); }), err::FileNotFound);
