@@ -23,9 +23,14 @@ struct ProcessRun {
     std::string output;   // standard output
 };
 
-// Runs the program without a display and with a home of its own.
-ProcessRun RunProgram(const std::string& project) {
+// Runs the program without a display and with a home of its own (whose per-user
+// settings file holds `settings`).
+ProcessRun RunProgram(const std::string& project, const std::string& settings = "") {
     const std::string home = TempDir();
+    if (!settings.empty()) {
+        fs::create_directories(home + "/config/morvelan");
+        WriteFileBytes(home + "/config/morvelan/morvelan.ini", settings);
+    }
     fs::create_directory(home + "/run");
     fs::permissions(home + "/run", fs::perms::owner_all);
     const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home +
@@ -212,4 +217,15 @@ TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
     const std::string said = ReadFileBytes(out);
     EXPECT_NE(said.find("folder=" + fs::canonical(caller).string() + "\n"), std::string::npos) << said;
     EXPECT_NE(said.find("found=projects/plant.mvl"), std::string::npos) << said;
+}
+
+TEST(BatchGenerationProcess, NoSNVTListAnywhereNamesEveryPlaceLookedAt) {
+    const std::string dir = CopyPlant();
+    fs::remove(dir + "SNVT.lst");
+    const std::string missing = TempDir() + "/gone/SNVT.LST";
+    const ProcessRun run = RunProgram(dir + "plant.mvl", "[Variablen]\nSNVTPath=" + missing + "\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("No SNVT list was found. It was looked for at:\r\n" + dir + "SNVT.lst\r\n" + missing),
+              std::string::npos)
+        << run.errors;
 }
