@@ -1,6 +1,8 @@
 // Start-up: a batch build without any window, or the splash window, which opens
 // the main window.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "editor/ProjectStartup.h"
@@ -30,7 +32,16 @@ int main(int argc, char** argv) {
         // Messages go to standard error, dialogs are cancelled; no window opens.
         p.ui = std::make_shared<BatchUi>();
         p.clock = std::make_shared<QtClock>();
-        return RunBatch(p.info.commandLine);
+        const int status = RunBatch(p.info.commandLine);
+        // Every file of the run is written and closed. The settings and the
+        // application close in order; then the process ends without taking the
+        // project's pages and tables apart piece by piece (the system takes the
+        // memory back at once).
+        p.settings.reset();
+        p.serial.reset();
+        app.reset();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     auto ui = std::make_shared<QtUi>();
     RegisterEditorWindows(*ui);

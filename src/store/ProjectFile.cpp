@@ -379,11 +379,26 @@ bool ProjectReader::Load(std::string& data, std::string& problem) {
         std::error_code ec;
         if (file.empty()) RaiseError(err::FileNotFound);
         if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
         if (!in) RaiseError(err::PathFileAccess);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        data = bytes.str();
+        // One buffer of the file's size: the file is about as large as the project.
+        const std::streamoff size = in.tellg();
+        if (size > 0 && in.seekg(0)) {
+            data.resize(static_cast<size_t>(size));
+            in.read(data.data(), size);
+            data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
+            in.clear();
+        } else {
+            data.clear();
+            in.clear();
+            in.seekg(0);
+        }
+        // Whatever follows (a file that grew meanwhile, or one whose size is unknown).
+        std::ostringstream rest;
+        if (in.peek() != std::ifstream::traits_type::eof()) {
+            rest << in.rdbuf();
+            data += rest.str();
+        }
         return true;
     } catch (const std::exception& e) {
         problem = FailureDescription(e) + ": " + path_;
@@ -435,6 +450,8 @@ std::string ProjectReader::Check() {
     const std::string previousVersion = gFileVersion;
     Prepare();
     Parse(data_);
+    // Only a merge parses again: the bytes are not kept while the project lives on.
+    std::string().swap(data_);
     parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
     dry_ = false;
@@ -483,6 +500,10 @@ bool ProjectReader::Run() {
         return false;
     }
     Commit();
+    // The pages belong to the project now: the reader holds none of them (nor
+    // their memory) for as long as it lives.
+    std::vector<StagedPage>().swap(pages_);
+    std::vector<PageObjectPtr>().swap(loose_);
     reportSuppressed();
     return !failed_;
 }

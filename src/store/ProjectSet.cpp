@@ -4,6 +4,7 @@
 
 #include "data/ItemFile.h"
 #include "model/BitmapDirectory.h"
+#include "model/Document.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
@@ -11,6 +12,7 @@
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
 #include "store/VariableList.h"
 
 namespace {
@@ -92,9 +94,24 @@ bool SaveTempProject() {
     });
 }
 
+namespace {
+// No pages and no current page or object (the reading that follows makes them anew).
+void DropPages() {
+    CallHook(TheProjectHooks().dropSelection);
+    gAktObj.reset();
+    gPage.reset();
+    gPages.reset();
+}
+}  // namespace
+
 bool ReloadTempProject() {
     const bool saved = gSaved;
     bool ok = false;
+    // The batch build ends when the copy cannot be read back, so the pages in
+    // memory, just saved, need not stay beside the ones being read: the pages are
+    // in memory once instead of twice. The editor keeps its pages until the copy
+    // has been read.
+    if (IsBatchBuild()) DropPages();
     {
         FlagScope reloading(gReloading);
         ok = RunShowingFailure([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });

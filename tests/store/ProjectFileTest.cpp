@@ -427,3 +427,23 @@ TEST(ProjectFile, CheckedReadingTakesInWhatWasParsedOnce) {
         EXPECT_EQ(bitmap->Index(), c.key);
     }
 }
+
+// Once taken in, the pages belong to the project alone: a reading that lives on
+// (the batch build keeps its own to the end) holds none of them.
+TEST(ProjectFile, ReadingTakenInHoldsNoPage) {
+    const std::string path = TempDir() + "/plant.mvl";
+    WriteFileBytes(path, "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n"
+                         "\"Text\",40,24,56,32,\"Go\",\"\",2,#FALSE#,0,0,0,\"\",\"\",0\r\n");
+    ProjectFileReading reading(path, false);
+    ASSERT_EQ(reading.Problem(), "");
+    ASSERT_TRUE(reading.TakeIn());
+    ASSERT_TRUE(gPage);
+    std::weak_ptr<cLines> page = gPage;
+    ASSERT_EQ(gPage->Count(), 1);
+    std::weak_ptr<cPageObject> object = gPage->Item(1L);
+    gAktObj.reset();
+    gPage.reset();
+    gPages.reset();
+    EXPECT_TRUE(page.expired());
+    EXPECT_TRUE(object.expired());
+}
