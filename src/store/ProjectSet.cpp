@@ -83,6 +83,15 @@ bool SaveProjectFiles() {
 
 bool SaveTempProject() {
     FlagScope temp(gTempSave);
+    // The batch build reads its temporary copy back at once and makes it anew on
+    // every run: it does not wait for the disk to take the copy (nor does it for
+    // the files it generates). The editor's copy is flushed as every save is.
+    const bool flush = FlushesToDisk();
+    if (IsBatchBuild()) SetFlushToDisk(false);
+    struct RestoreFlush {
+        bool flush;
+        ~RestoreFlush() { SetFlushToDisk(flush); }
+    } restore{flush};
     if (gProjectFile == "noname" || gProjectFile.empty()) {
         const auto& saveAs = TheProjectHooks().saveAs;
         return saveAs ? saveAs() : false;
