@@ -518,6 +518,10 @@ bool SaveProjectFile(const std::string& fileName) {
     WaitCursor wait;
     try {
         ItemFileWriter w;
+        // The file on disk tells how large the new one will be, give or take.
+        std::error_code ec;
+        if (const auto size = fs::file_size(gProjectFile, ec); !ec)
+            w.Reserve(static_cast<size_t>(std::min<std::uintmax_t>(size + size / 8, 64u << 20)));
         w.Write(ProjectVersionItem());
         w.EndRecord();
         if (gPages)
