@@ -379,23 +379,21 @@ bool ProjectReader::Load(std::string& data, std::string& problem) {
         std::error_code ec;
         if (file.empty()) RaiseError(err::FileNotFound);
         if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
-        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        std::ifstream in(file, std::ios::binary);
         if (!in) RaiseError(err::PathFileAccess);
         // One buffer of the file's size: the file is about as large as the project.
-        const std::streamoff size = in.tellg();
-        if (size > 0 && in.seekg(0)) {
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(file, sizeError);
+        data.clear();
+        if (!sizeError && size > 0) {
             data.resize(static_cast<size_t>(size));
-            in.read(data.data(), size);
+            in.read(data.data(), static_cast<std::streamsize>(size));
             data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
             in.clear();
-        } else {
-            data.clear();
-            in.clear();
-            in.seekg(0);
         }
-        // Whatever follows (a file that grew meanwhile, or one whose size is unknown).
-        std::ostringstream rest;
+        // Whatever follows (a file that grew meanwhile, or one whose size is not known).
         if (in.peek() != std::ifstream::traits_type::eof()) {
+            std::ostringstream rest;
             rest << in.rdbuf();
             data += rest.str();
         }
