@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "editor/ProjectStartup.h"
 #include "editor/ui/EditorWindows.h"
@@ -29,6 +32,13 @@ int main(int argc, char** argv) {
     p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
     p.serial = std::make_shared<QtSerialPort>();
     if (batch) {
+#ifdef __GLIBC__
+        // One short run: what a step frees (the old pages, a file's bytes) stays
+        // in the heap for the next step instead of going back to the system and
+        // being faulted in afresh.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
         // Messages go to standard error, dialogs are cancelled; no window opens.
         p.ui = std::make_shared<BatchUi>();
         p.clock = std::make_shared<QtClock>();
