@@ -1,10 +1,14 @@
 // Start-up: a batch build without any window, or the splash window, which opens
 // the main window.
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "editor/ProjectStartup.h"
 #include "editor/ui/EditorWindows.h"
@@ -59,10 +63,26 @@ int main(int argc, char** argv) {
     p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
     p.serial = std::make_shared<QtSerialPort>();
     if (batch) {
+#ifdef __GLIBC__
+        // One short run: what a step frees (the old pages, a file's bytes) stays
+        // in the heap for the next step instead of going back to the system and
+        // being faulted in afresh.
+        mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
         // Messages go to standard error, dialogs are cancelled; no window opens.
         p.ui = std::make_shared<BatchUi>();
         p.clock = std::make_shared<QtClock>();
-        return RunBatch(p.info.commandLine);
+        const int status = RunBatch(p.info.commandLine);
+        // Every file of the run is written and closed. The settings and the
+        // application close in order; then the process ends without taking the
+        // project's pages and tables apart piece by piece (the system takes the
+        // memory back at once).
+        p.settings.reset();
+        p.serial.reset();
+        app.reset();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     auto ui = std::make_shared<QtUi>();
     RegisterEditorWindows(*ui);

@@ -309,7 +309,8 @@ void BuildPages(const Shape& shape) {
     gPageCount = static_cast<int16_t>(shape.pages);
 }
 
-fs::path gRoot;   // the benchmarks' folder: the program's folder and one per project
+fs::path gRoot;         // the benchmarks' folder: the program's folder and one per project
+std::string gKeepFolder;   // where the projects stay after the run ("" = a temporary folder)
 
 // The program as it starts, with the SNVT rows the network variables use (the
 // start clears the SNVT table, and without those rows no binding is generated).
@@ -322,15 +323,17 @@ void PrepareProgram() {
     if (!gRoot.empty()) return;
     gQuiet = std::make_shared<QuietUi>();
     ThePlatform().ui = gQuiet;
-    // MORVELAN_BENCH_FOLDER keeps the projects there (to time the batch build as
-    // a whole program on them); otherwise they go to a temporary folder.
-    const char* keep = std::getenv("MORVELAN_BENCH_FOLDER");
-    gRoot = keep && *keep ? fs::path(keep) : fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
+    // MORVELAN_BENCH_FOLDER or --save-projects keeps the projects there (to time
+    // the batch build as a whole program on them); otherwise they go to a
+    // temporary folder.
+    if (const char* keep = std::getenv("MORVELAN_BENCH_FOLDER"); gKeepFolder.empty() && keep) gKeepFolder = keep;
+    gRoot = !gKeepFolder.empty() ? fs::path(gKeepFolder)
+                                 : fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
     fs::create_directories(gRoot / "program");
     ThePlatform().info.folder = (gRoot / "program").string();
     FreshProgramState();
     WriteCharGenerator((gRoot / "program" / "char.cg").string());
-    if (!keep || !*keep)
+    if (gKeepFolder.empty())
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(gRoot, ec);
@@ -480,6 +483,32 @@ SHAPE_BENCHMARK(BM_ProjectWrite, Fits64K);
 SHAPE_BENCHMARK(BM_BatchBuild, Fits64K);
 SHAPE_BENCHMARK(BM_FileTransferExport, Fits64K, true);
 
+// Saves every benchmark project in the folder and ends: what the batch build is
+// timed on as a whole program (bench/process_figures.py).
+int SaveProjects(const std::string& folder) {
+    gKeepFolder = folder;
+    PrepareProgram();
+    for (const Shape* shape : {&kMaximal, &kQuarter, &kHalf, &kFits64K}) {
+        gQuiet->messages = 0;
+        const std::string file = SavedProject(*shape);
+        if (gQuiet->messages != 0 || !fs::exists(file)) {
+            std::fprintf(stderr, "%s: not saved: %s\n", shape->name, gQuiet->last.c_str());
+            return 1;
+        }
+        std::printf("%s\n", file.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string save = "--save-projects=";
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).starts_with(save)) return SaveProjects(std::string(argv[i]).substr(save.size()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -61,6 +61,8 @@ public:
 
     const std::string& Buffer() const { return buffer_; }
     void Clear();
+    // Room for that many bytes in one piece (a file about as large as one before).
+    void Reserve(size_t bytes) { buffer_.reserve(bytes); }
 
     // Writes the buffer as the whole file (replaced when it exists). Fails with
     // error 76 (path not found) or 75 (access) when the file cannot be written.

@@ -1,17 +1,15 @@
 #include "data/Tables.h"
 
-#include <memory>
-
 #include "platform/Platform.h"
 
-std::array<tVariable, 2001> gVar;
-std::array<tNV, 63> gNV;
-std::array<tEnum, 101> gEnum;
-std::array<tLogic, 501> gLogic;
-std::array<tScheduler, 11> gScheduler;
-std::array<tSNVT, 801> gSNVT;
-std::array<tPageDirEntry, 201> gPageDir;
-std::array<tBitmapDirEntry, 201> gBitmapDir;
+SlotTable<tVariable, 2001> gVar;
+SlotTable<tNV, 63> gNV;
+SlotTable<tEnum, 101> gEnum;
+SlotTable<tLogic, 501> gLogic;
+SlotTable<tScheduler, 11> gScheduler;
+SlotTable<tSNVT, 801> gSNVT;
+SlotTable<tPageDirEntry, 201> gPageDir;
+SlotTable<tBitmapDirEntry, 201> gBitmapDir;
 std::array<std::string, 21> gTypeName;
 std::array<int16_t, 21> gTypeCode{};
 std::array<int16_t, 21> gTypeLen{};
@@ -25,37 +23,19 @@ int16_t gEnumCount = 0;
 int16_t gSchedulerCount = 0;
 int16_t gLogicCount = 0;
 
-namespace {
-// Every slot back to its first value, made anew in its place: far cheaper than
-// copying (or moving) a default value into each of thousands of slots. An
-// enumeration's 257 entry texts are emptied in place.
-template <class T, size_t N>
-void ClearEach(std::array<T, N>& table) {
-    for (T& slot : table) {
-        std::destroy_at(&slot);
-        std::construct_at(&slot);
-    }
-}
-}  // namespace
-
 void ClearDefinitionTables() {
-    ClearEach(gVar);
-    ClearEach(gNV);
-    for (tEnum& e : gEnum) {
-        e.Name.clear();
-        e.ID = e.MaxLen = e.MaxEntries = e.TextOffset = 0;
-        for (std::string& entry : e.Entry) entry.clear();
-        e.Cmt.clear();
-    }
-    ClearEach(gScheduler);
-    ClearEach(gLogic);
+    gVar.Clear();
+    gNV.Clear();
+    gEnum.Clear();
+    gScheduler.Clear();
+    gLogic.Clear();
 }
 
 void ResetTables() {
     ClearDefinitionTables();
-    gSNVT.fill(tSNVT{});
-    gPageDir.fill(tPageDirEntry{});
-    gBitmapDir.fill(tBitmapDirEntry{});
+    gSNVT.Clear();
+    gPageDir.Clear();
+    gBitmapDir.Clear();
     gTypeName.fill("");
     gTypeCode.fill(0);
     gTypeLen.fill(0);

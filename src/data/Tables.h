@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "data/SlotTable.h"
 #include "platform/Legacy.h"
 
 struct tVariable {
@@ -60,14 +61,12 @@ struct tNV {
     int16_t DeclIndex = 0;
 };
 
-// ClearDefinitionTables empties an enumeration field by field: a field added here
-// is to be cleared there as well.
 struct tEnum {
     std::string Name;
     int16_t ID = 0;
     int16_t MaxLen = 0;
     int16_t MaxEntries = 0;
-    std::array<std::string, 257> Entry;
+    TextSlots<257> Entry;   // entries 0 .. MaxEntries - 1 in use
     std::string Cmt;
     int16_t TextOffset = 0;
 };
@@ -159,14 +158,14 @@ constexpr int MaxPageDir = 201;
 constexpr int MaxBitmapDir = 201;
 constexpr int FirstEnumID = 42;
 
-extern std::array<tVariable, 2001> gVar;
-extern std::array<tNV, 63> gNV;
-extern std::array<tEnum, 101> gEnum;
-extern std::array<tLogic, 501> gLogic;
-extern std::array<tScheduler, 11> gScheduler;
-extern std::array<tSNVT, 801> gSNVT;
-extern std::array<tPageDirEntry, 201> gPageDir;
-extern std::array<tBitmapDirEntry, 201> gBitmapDir;
+extern SlotTable<tVariable, 2001> gVar;
+extern SlotTable<tNV, 63> gNV;
+extern SlotTable<tEnum, 101> gEnum;
+extern SlotTable<tLogic, 501> gLogic;
+extern SlotTable<tScheduler, 11> gScheduler;
+extern SlotTable<tSNVT, 801> gSNVT;
+extern SlotTable<tPageDirEntry, 201> gPageDir;
+extern SlotTable<tBitmapDirEntry, 201> gBitmapDir;
 extern std::array<std::string, 21> gTypeName;
 extern std::array<int16_t, 21> gTypeCode;
 extern std::array<int16_t, 21> gTypeLen;

@@ -7,6 +7,7 @@
 #include "editor/ClipboardCommands.h"
 #include "editor/DisplayVersion.h"
 #include "editor/EditorState.h"
+#include "editor/ProjectStartup.h"
 #include "editor/Repaint.h"
 #include "editor/Selection.h"
 #include "editor/UndoRing.h"
@@ -17,6 +18,7 @@
 #include "model/cLines.h"
 #include "model/cText.h"
 #include "platform/Legacy.h"
+#include "platform/Platform.h"
 #include "store/ProjectState.h"
 
 int16_t gButtonDown = 0;
@@ -295,6 +297,8 @@ void picEdit_MouseUp(int16_t Button, int16_t Shift, float X, float Y) {
 }
 
 void picEdit_DblClick() { mnuEditProperties_Click(); }
+
+bool CanvasShown() { return StartModeOf(TheProgram().commandLine) != StartMode::BatchBuild; }
 
 void CanvasRepainted() {
     gTextCursorOn = false;

@@ -85,5 +85,8 @@ void ShowTextCursor(int16_t& X, int16_t& Y);
 // gone with the old canvas, and a selection whose current object left the page
 // is dropped.
 void CanvasRepainted();
+// Whether the run shows a canvas (not in a batch build, which opens no window):
+// only then is the zoomed canvas picture made and kept up to date.
+bool CanvasShown();
 
 void ResetCanvasState();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/Repaint.h"
 
@@ -22,7 +23,7 @@ void SetDisplayVersion() {
         gEditH = 256;
     }
     picTemp = Picture(gMaxX + 1, gMaxY + 1, static_cast<uint32_t>(gPageColor));
-    picEdit = Picture(gEditW, gEditH, static_cast<uint32_t>(gPageColor));
+    picEdit = CanvasShown() ? Picture(gEditW, gEditH, static_cast<uint32_t>(gPageColor)) : Picture();
     if (EditorView* view = TheEditorView()) view->DisplayVersionChanged();
     Update_picTemp();
 }

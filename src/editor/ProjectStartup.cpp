@@ -77,10 +77,10 @@ std::string ProjectSNVTList(const std::string& commandLine) {
 }
 
 void ClearDefinitions() {
-    for (auto& r : gEnum) r = {};
-    for (auto& r : gNV) r = {};
-    for (auto& r : gVar) r = {};
-    for (auto& r : gScheduler) r = {};
+    gEnum.Clear();
+    gNV.Clear();
+    gVar.Clear();
+    gScheduler.Clear();
 }
 
 // The generation runs save and reload the project through the project commands.

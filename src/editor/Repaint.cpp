@@ -25,7 +25,7 @@ void Update_picTemp() {
         }
     }
     TheUi().DoEvents();
-    picTemp.CopyScaledTo(picEdit, gZoom);
+    if (CanvasShown()) picTemp.CopyScaledTo(picEdit, gZoom);
     CanvasRepainted();
     if (EditorView* view = TheEditorView()) view->PageRepainted();
 }

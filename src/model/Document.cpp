@@ -13,8 +13,9 @@ bool gPageCopy = false;
 int32_t gPageColor = 0xFFFFFF;
 int16_t gZoom = 2, gEditW = 480, gEditH = 256;
 
-Picture picTemp(240, 128);
-Picture picEdit(480, 256);
+// Made at the start of the run (SetDisplayVersion) in the display's size.
+Picture picTemp;
+Picture picEdit;
 Picture picBitmap(32, 32);
 
 std::shared_ptr<cBitmaps> gBitmaps;

@@ -91,7 +91,7 @@ void WriteScratch(const std::string& path, const std::string& scratch, const std
             done += static_cast<size_t>(n);
         }
     }
-    if (error == 0) error = InjectedFault(SaveStep::Flush, path);
+    if (error == 0 && gFlushToDisk) error = InjectedFault(SaveStep::Flush, path);
     if (error == 0 && gFlushToDisk && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
@@ -233,3 +233,4 @@ void ProjectSaveScope::Commit() {
 void SetSaveFault(std::function<int(SaveStep, const std::string&)> fault) { gSaveFault = std::move(fault); }
 
 void SetFlushToDisk(bool flush) { gFlushToDisk = flush; }
+bool FlushesToDisk() { return gFlushToDisk; }

@@ -69,3 +69,4 @@ void SetSaveFault(std::function<int(SaveStep, const std::string&)> fault);
 // Whether saves wait for the disk (fsync); on by default. Runs that write thousands
 // of throw-away files (fuzzing) turn it off.
 void SetFlushToDisk(bool flush);
+bool FlushesToDisk();

@@ -381,9 +381,22 @@ bool ProjectReader::Load(std::string& data, std::string& problem) {
         if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
         std::ifstream in(file, std::ios::binary);
         if (!in) RaiseError(err::PathFileAccess);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        data = bytes.str();
+        // One buffer of the file's size: the file is about as large as the project.
+        std::error_code sizeError;
+        const std::uintmax_t size = fs::file_size(file, sizeError);
+        data.clear();
+        if (!sizeError && size > 0) {
+            data.resize(static_cast<size_t>(size));
+            in.read(data.data(), static_cast<std::streamsize>(size));
+            data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
+            in.clear();
+        }
+        // Whatever follows (a file that grew meanwhile, or one whose size is not known).
+        if (in.peek() != std::ifstream::traits_type::eof()) {
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            data += rest.str();
+        }
         return true;
     } catch (const std::exception& e) {
         problem = FailureDescription(e) + ": " + path_;
@@ -435,6 +448,8 @@ std::string ProjectReader::Check() {
     const std::string previousVersion = gFileVersion;
     Prepare();
     Parse(data_);
+    // Only a merge parses again: the bytes are not kept while the project lives on.
+    std::string().swap(data_);
     parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
     dry_ = false;
@@ -483,6 +498,10 @@ bool ProjectReader::Run() {
         return false;
     }
     Commit();
+    // The pages belong to the project now: the reader holds none of them (nor
+    // their memory) for as long as it lives.
+    std::vector<StagedPage>().swap(pages_);
+    std::vector<PageObjectPtr>().swap(loose_);
     reportSuppressed();
     return !failed_;
 }
@@ -497,6 +516,10 @@ bool SaveProjectFile(const std::string& fileName) {
     WaitCursor wait;
     try {
         ItemFileWriter w;
+        // The file on disk tells how large the new one will be, give or take.
+        std::error_code ec;
+        if (const auto size = fs::file_size(gProjectFile, ec); !ec)
+            w.Reserve(static_cast<size_t>(std::min<std::uintmax_t>(size + size / 8, 64u << 20)));
         w.Write(ProjectVersionItem());
         w.EndRecord();
         if (gPages)

@@ -14,6 +14,7 @@
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
 #include "store/VariableList.h"
 
 namespace {
@@ -107,6 +108,15 @@ bool SaveTempProject() {
         if (!saveAs || !saveAs()) return false;
     }
     FlagScope temp(gTempSave);
+    // The batch build reads its temporary copy back at once and makes it anew on
+    // every run: it does not wait for the disk to take the copy (nor does it for
+    // the files it generates). The editor's copy is flushed as every save is.
+    const bool flush = FlushesToDisk();
+    if (IsBatchBuild()) SetFlushToDisk(false);
+    struct RestoreFlush {
+        bool flush;
+        ~RestoreFlush() { SetFlushToDisk(flush); }
+    } restore{flush};
     return RunShowingFailure([] {
         gVarListFile = CompanionName(gProjectFile, "lst");
         gBiblioFile = CompanionName(gProjectFile, "bib");
@@ -114,11 +124,26 @@ bool SaveTempProject() {
     });
 }
 
+namespace {
+// No pages and no current page or object (the reading that follows makes them anew).
+void DropPages() {
+    CallHook(TheProjectHooks().dropSelection);
+    gAktObj.reset();
+    gPage.reset();
+    gPages.reset();
+}
+}  // namespace
+
 bool ReloadTempProject() {
     const bool saved = gSaved;
     const bool onPage = gPage != nullptr;
     const int16_t pageNum = onPage ? gPage->PageNum() : int16_t{0};
     bool ok = false;
+    // The batch build ends when the copy cannot be read back, so the pages in
+    // memory, just saved, need not stay beside the ones being read: the pages are
+    // in memory once instead of twice. The editor keeps its pages until the copy
+    // has been read.
+    if (IsBatchBuild()) DropPages();
     {
         FlagScope reloading(gReloading);
         ok = RunShowingFailure([] { return ReadProjectFile(TemporaryName(gProjectFile), false); });

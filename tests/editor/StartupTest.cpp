@@ -14,7 +14,9 @@
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectBusy.h"
+#include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
+#include "editor/Repaint.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmMorvelan.h"
 #include "editor/ui/frmSplash.h"
@@ -22,6 +24,7 @@
 #include "model/cLine.h"
 #include "model/cLines.h"
 #include "model/cPages.h"
+#include "model/Document.h"
 #include "platform/Platform.h"
 #include "data/Lookups.h"
 #include "store/ProjectState.h"
@@ -295,4 +298,35 @@ TEST(LongOperations, ClosingDuringAWaitEndsTheWaitThenTheProgram) {
     EXPECT_EQ(TestUi().messages.size(), 1u);   // the closing question, after the operation
     EXPECT_FALSE(gWaitsEnded);
     TestClock().onTick.clear();
+}
+
+// The page picture is made and painted in every run; the zoomed canvas picture
+// only where a canvas is shown, not in a batch build.
+TEST(Startup, OnlyARunWithWindowsMakesTheCanvasPicture) {
+    struct Case {
+        std::string commandLine;
+        int editWidth, editHeight;
+    };
+    for (const Case& c : {Case{"", 480, 256}, Case{"plant.mvl", 480, 256}, Case{TempDir() + "/plant.mvl", 0, 0}}) {
+        SCOPED_TRACE(c.commandLine);
+        ResetProgramState();
+        CommandLine(c.commandLine);
+        LoadProgramState(c.commandLine);
+        EXPECT_EQ(picTemp.Width(), 240);
+        EXPECT_EQ(picTemp.Height(), 128);
+        EXPECT_EQ(picEdit.Width(), c.editWidth);
+        EXPECT_EQ(picEdit.Height(), c.editHeight);
+        auto line = std::make_shared<cLine>();
+        line->Tag(3);
+        line->X1(5);
+        line->Y1(5);
+        line->X2(20);
+        line->Y2(5);
+        gPage->Add(line);
+        Update_picTemp();
+        EXPECT_NE(picTemp.GetPixel(10, 5), 0xFFFFFF);   // painted
+        EXPECT_EQ(picTemp.GetPixel(10, 6), 0xFFFFFF);
+        EXPECT_EQ(picEdit.Width(), c.editWidth);
+        CommandLine("");
+    }
 }

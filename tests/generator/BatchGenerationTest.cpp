@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "generator/BatchGeneration.h"
+#include "generator/NeuronCExport.h"
+#include "model/Document.h"
+#include "model/cLines.h"
 #include "store/ReaderMessages.h"
 #include "data/Tables.h"
 #include "store/VariableList.h"
@@ -108,6 +111,55 @@ TEST(BatchGeneration, AFailedTemporarySaveGeneratesNothing) {
     EXPECT_FALSE(fs::exists(dir + "plant.nc"));
     EXPECT_FALSE(fs::exists(dir + "plant.nc.old"));
     EXPECT_FALSE(fs::exists(dir + "init.bin"));
+}
+
+// The temporary copy saved, then spoilt before it is read back: nothing is
+// generated and the build fails with the message. The batch build lets go of its
+// pages before reading the copy (they would otherwise be in memory twice); the
+// editor keeps them until the copy has been read, so a failure leaves them as
+// they were.
+TEST(BatchGeneration, ACopyThatCannotBeReadBackGeneratesNothing) {
+    struct Case {
+        std::string what;
+        std::function<void(const std::string& copy)> spoil;
+    };
+    const Case cases[] = {
+        {"copy gone", [](const std::string& copy) { fs::remove(copy); }},
+        {"copy emptied", [](const std::string& copy) { WriteFileBytes(copy, ""); }},
+        {"copy without pages", [](const std::string& copy) { WriteFileBytes(copy, "\"Version 1.9.135 1.4\"\r\n"); }},
+        {"copy in place of a folder", [](const std::string& copy) {
+             fs::remove(copy);
+             fs::create_directory(copy);
+         }},
+    };
+    for (const Case& c : cases)
+        for (const bool batch : {true, false}) {
+            SCOPED_TRACE(c.what + (batch ? ", batch build" : ", editor"));
+            const std::string dir = BatchProject();
+            if (!batch) gCmdLine.clear();
+            const std::weak_ptr<cLines> page = gPage;
+            ASSERT_FALSE(page.expired());
+            gGenerationHooks.SaveTempProject = [&] {
+                const bool saved = ProjectGenerationHooks().SaveTempProject();
+                c.spoil(dir + "plant.mv$");
+                return saved;
+            };
+            TestUi().messages.clear();
+            if (batch)
+                EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
+            else
+                EXPECT_FALSE(ExportNeuronC(dir + "plant.nc", true));
+            ResetGenerationHooks();
+            bool found = false;
+            for (const RecordedMessage& m : TestUi().messages)
+                found = found || m.text.find("could not be read back. Nothing was generated.") != std::string::npos;
+            EXPECT_TRUE(found) << (TestUi().messages.empty() ? "no message" : TestUi().messages[0].text);
+            EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+            EXPECT_FALSE(fs::exists(dir + "init.bin"));
+            EXPECT_EQ(page.expired(), batch);
+            if (!batch) EXPECT_EQ(gPage, page.lock());
+            TakeHeldBatchMessages();
+        }
 }
 
 }  // namespace

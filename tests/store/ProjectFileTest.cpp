@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <thread>
 
 #include "editor/EditorState.h"
 #include "model/cBitmap.h"
@@ -426,4 +431,44 @@ TEST(ProjectFile, CheckedReadingTakesInWhatWasParsedOnce) {
         EXPECT_EQ(bitmap->X2(), c.x2);
         EXPECT_EQ(bitmap->Index(), c.key);
     }
+}
+
+// Once taken in, the pages belong to the project alone: a reading that lives on
+// (the batch build keeps its own to the end) holds none of them.
+TEST(ProjectFile, ReadingTakenInHoldsNoPage) {
+    const std::string path = TempDir() + "/plant.mvl";
+    WriteFileBytes(path, "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n"
+                         "\"Text\",40,24,56,32,\"Go\",\"\",2,#FALSE#,0,0,0,\"\",\"\",0\r\n");
+    ProjectFileReading reading(path, false);
+    ASSERT_EQ(reading.Problem(), "");
+    ASSERT_TRUE(reading.TakeIn());
+    ASSERT_TRUE(gPage);
+    std::weak_ptr<cLines> page = gPage;
+    ASSERT_EQ(gPage->Count(), 1);
+    std::weak_ptr<cPageObject> object = gPage->Item(1L);
+    gAktObj.reset();
+    gPage.reset();
+    gPages.reset();
+    EXPECT_TRUE(page.expired());
+    EXPECT_TRUE(object.expired());
+}
+
+// A file whose size is not known before it has been read (a pipe) is read whole.
+TEST(ProjectFile, FileOfUnknownSizeIsReadWhole) {
+    const std::string path = TempDir() + "/piped.mvl";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string bytes = "\"Version 1.9.135 1.4\"\r\n";
+    for (int p = 1; p <= 300; ++p)
+        bytes += "\"#Page\"," + std::to_string(p) + ",\"Page" + std::to_string(p) + "\",0,0,239,127,5\r\n";
+    std::thread writer([&] {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    });
+    const bool read = ReadProjectFile(path, false);
+    if (!read) ::close(::open(path.c_str(), O_RDONLY | O_NONBLOCK));   // the writer is not left waiting
+    writer.join();
+    EXPECT_TRUE(read);
+    const std::vector<std::string> names = PageNames();
+    ASSERT_EQ(names.size(), 300u);
+    EXPECT_EQ(names.back(), "Page300");
 }

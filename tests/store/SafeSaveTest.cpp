@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "store/Backup.h"
 #include "editor/ProjectCommands.h"
+#include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
@@ -157,6 +158,31 @@ TEST(SafeSave, AFullDiskKeepsAllThreeOldFiles) {
     EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
     ASSERT_TRUE(OpenProjectFile(dir + "/plant.mvl"));
     EXPECT_EQ(gPage->Name(), "Changed once");
+}
+
+// The temporary copy: the editor waits for the disk to take each of its three
+// files, as for every save; the batch build, which reads the copy back at once
+// and makes it anew on every run, does not. Both copies are complete.
+TEST(SafeSave, OnlyTheEditorsTemporaryCopyIsFlushed) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch build" : "editor");
+        const std::string dir = SavedProject();
+        gCmdLine = batch ? dir + "/plant.mvl" : "";
+        std::vector<std::string> flushed;
+        SetSaveFault([&](SaveStep step, const std::string& path) {
+            if (step == SaveStep::Flush) flushed.push_back(fs::path(path).filename().string());
+            return 0;
+        });
+        EXPECT_TRUE(SaveTempProject());
+        SetSaveFault(nullptr);
+        gCmdLine.clear();
+        const std::vector<std::string> expected =
+            batch ? std::vector<std::string>{} : std::vector<std::string>{"plant.mv$", "plant.ls$", "plant.bi$"};
+        EXPECT_EQ(flushed, expected);
+        EXPECT_TRUE(FlushesToDisk());   // the next save flushes again
+        for (const char* name : {"plant.mv$", "plant.ls$", "plant.bi$"})
+            EXPECT_GT(fs::file_size(dir + "/" + name), 0u) << name;
+    }
 }
 
 }  // namespace
