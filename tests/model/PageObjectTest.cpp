@@ -11,6 +11,7 @@
 #include "model/cREM.h"
 #include "model/cText.h"
 #include "support/TestEnvironment.h"
+#include "model/PageObjectFactory.h"
 
 namespace {
 // One object of every kind with its corners at (20, 16) - (60, 40) where the
@@ -181,20 +182,20 @@ TEST(PageObject, MarkingTwiceRestoresThePicture) {
     for (const auto& o : OneOfEach()) {
         SCOPED_TRACE(o->Tag());
         picTemp.Clear(0xFFFFFF);
-        o->Paint();
+        PaintOnPage(*o);
         const Picture painted = picTemp;
-        EXPECT_TRUE(o->Mark(true));
+        EXPECT_TRUE(o->Mark(true, picTemp));
         EXPECT_FALSE(picTemp == painted);
-        EXPECT_TRUE(o->Mark(true));   // already marked: nothing drawn
+        EXPECT_TRUE(o->Mark(true, picTemp));   // already marked: nothing drawn
         const Picture marked = picTemp;
-        EXPECT_FALSE(o->Mark(false));
+        EXPECT_FALSE(o->Mark(false, picTemp));
         EXPECT_TRUE(picTemp == painted);
-        EXPECT_FALSE(o->Mark(false));
+        EXPECT_FALSE(o->Mark(false, picTemp));
         EXPECT_TRUE(picTemp == painted);
         // Painting a marked object shows its handles once and keeps it marked.
-        o->Mark(true);
+        o->Mark(true, picTemp);
         picTemp.Clear(0xFFFFFF);
-        o->Paint();
+        PaintOnPage(*o);
         EXPECT_TRUE(o->IsMarked());
         if (o->Tag() != ObjectKind::Remark && o->Tag() != ObjectKind::Diagram) {
             EXPECT_TRUE(picTemp == marked);
@@ -215,7 +216,7 @@ TEST(PageObject, RemarkPaintsNothingEvenWhenMarked) {
     cREM r;
     r.Text("Note");
     r.IsMarked(true);
-    r.Paint();
+    PaintOnPage(r);
     EXPECT_EQ(BlackCount(picTemp), 0);
     EXPECT_TRUE(r.IsMarked());
 }
@@ -225,9 +226,9 @@ TEST(PageObject, DragMovesOutlineAndDropDividesByZoom) {
         SCOPED_TRACE(o->Tag());
         picEdit.Clear(0xFFFFFF);
         const int x1 = o->X1(), y1 = o->Y1(), x2 = o->X2(), y2 = o->Y2();
-        o->Drag(6, 4);
+        o->Drag(6, 4, picEdit);
         EXPECT_GT(BlackCount(picEdit), 0);
-        o->Drag(11, 17);
+        o->Drag(11, 17, picEdit);
         o->Drop();
         if (o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark) {
             // Snapped to the character grid: 17 canvas pixels right is 8 display
@@ -250,18 +251,18 @@ TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {
         SCOPED_TRACE(o->Tag());
         picEdit.Clear(0xFFFFFF);
         const int x1 = o->X1(), y1 = o->Y1();
-        o->Drag(-100, 0);   // the very first step is refused
+        o->Drag(-100, 0, picEdit);   // the very first step is refused
         const Picture atHome = picEdit;
         EXPECT_GT(BlackCount(picEdit), 0);
-        o->Drag(-100, 0);   // still refused: the outline stays
+        o->Drag(-100, 0, picEdit);   // still refused: the outline stays
         EXPECT_TRUE(picEdit == atHome);
         o->Drop();
         EXPECT_EQ(o->X1(), x1);
         EXPECT_EQ(o->Y1(), y1);
         // Moving on, then trying to leave at the bottom, keeps the last position.
-        o->Drag(4, 0);
+        o->Drag(4, 0, picEdit);
         const Picture moved = picEdit;
-        o->Drag(0, 1000);
+        o->Drag(0, 1000, picEdit);
         EXPECT_TRUE(picEdit == moved);
         o->Drop();
         const bool grid = o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark;
@@ -289,7 +290,7 @@ TEST(PageObject, DragLimitsFollowTheDisplayVersion) {
         cLine r;
         r.Tag(4);
         r.SetLine(100, 10, 120, 20);
-        r.Drag(c.dx, 0);
+        r.Drag(c.dx, 0, picEdit);
         r.Drop();
         EXPECT_EQ(r.X2(), c.accepted ? (240 + c.dx) / 2 : 120) << c.maxX << " " << c.dx;
     }

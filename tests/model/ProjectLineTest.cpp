@@ -11,6 +11,8 @@
 #include "data/ItemFile.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
+#include "model/BitmapLookup.h"
+#include "model/PageObjectFactory.h"
 
 namespace {
 std::string SavedLine(cPageObject& o) {
@@ -20,7 +22,8 @@ std::string SavedLine(cPageObject& o) {
 }
 
 // Reads a project-file line the way the project reader does: the type word
-// first, then the object's own items.
+// first, then the object's own items; a bitmap then takes its size from the
+// library's entry of its name.
 PageObjectPtr ReadLine(const std::string& line, const std::string& version) {
     gFileVersion = version;
     ItemFileReader r(line);
@@ -28,6 +31,7 @@ PageObjectPtr ReadLine(const std::string& line, const std::string& version) {
     PageObjectPtr o = NewPageObject(kind);
     if (!o) return nullptr;
     o->Read(r);
+    if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o)) bitmap->FollowLibrary(LibraryEntryNamed(bitmap->Name()).get());
     EXPECT_TRUE(r.AtEnd()) << line;
     return o;
 }
