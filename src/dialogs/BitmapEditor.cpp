@@ -15,6 +15,7 @@
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/BitmapLibrary.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 
@@ -119,7 +120,7 @@ void BitmapEditor::Form_Load() {
         m_Bitmap->YDim(gBitmapForm.YDim);
         m_Bitmap->X1(0);
         m_Bitmap->Y1(0);
-        m_Bitmap->Initialize();
+        InitializeOrShowSize(*m_Bitmap);
         m_Bitmap->Name(gBitmapForm.NewName);
         txtName = gBitmapForm.NewName.substr(0, NameLimit);
         // An import opening is a new bitmap whose picture comes from the import.
@@ -353,7 +354,7 @@ void BitmapEditor::StoreNewBitmap() {
     m_Bitmap->X1(static_cast<int16_t>(LeadingNumber(txtXY[0])));
     m_Bitmap->Y1(static_cast<int16_t>(LeadingNumber(txtXY[1])));
     // The store always matches the size written, whatever an import left.
-    m_Bitmap->Initialize();
+    InitializeOrShowSize(*m_Bitmap);
     m_Bitmap->EditSave(true, picBitmap);
     m_Bitmap->Name(txtName);
     Library().Add(m_Bitmap);
@@ -558,7 +559,7 @@ bool BitmapEditor::ImportBitmap() {
     m_Bitmap->YDim(size);
     m_Bitmap->X1(0);
     m_Bitmap->Y1(0);
-    m_Bitmap->Initialize();
+    InitializeOrShowSize(*m_Bitmap);
     if (NewBitmapMode()) {
         // A new bitmap takes the imported size.
         gBitmapForm.XDim = size;

@@ -128,7 +128,7 @@ bool IsSimuHighlighted(const cPageObject* object) {
 void PaintPageObject(const PageObjectPtr& object) {
     auto paint = [&] {
         const std::string message = PaintObject(*object, picTemp);
-        if (!message.empty()) MsgBox(message, MsgButtons::OK, MsgIcon::None, MissingBitmapTitle);
+        if (!message.empty()) MsgBox(message, MsgButtons::OK, MsgIcon::None, BitmapErrorTitle);
     };
     if (gSimuActive && gPage && object->Tag() == ObjectKind::Text && gHighlightPage.lock() == gPage) {
         if (auto field = std::dynamic_pointer_cast<cText>(object)) {

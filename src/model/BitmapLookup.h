@@ -14,7 +14,7 @@ BitmapPtr LibraryEntryNamed(const std::string& name);
 // The project's library gBitmaps for painting. A placed bitmap whose name the
 // library lacks is reported once until the library changes; the report is kept
 // as the message for the caller to show: "Bitmap (Index=N) doesn't exist !",
-// N being one more than the library's count.
+// N being one more than the library's count, titled BitmapErrorTitle.
 class LibraryEntries : public BitmapEntries {
 public:
     const cBitmap* EntryNamed(const std::string& name) const override;
@@ -27,6 +27,3 @@ public:
 private:
     std::string message_;
 };
-
-// The title of that message.
-inline constexpr const char* MissingBitmapTitle = "Bitmap Error";

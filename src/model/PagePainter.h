@@ -11,6 +11,6 @@ class Picture;
 
 // Paints the object into pic; an analog clock sets gClockCount to 1. Returns the
 // message of a placed bitmap whose name the library lacks, the first time since
-// the library last changed ("" otherwise); its title is MissingBitmapTitle
-// (BitmapLookup.h).
+// the library last changed ("" otherwise); its title is BitmapErrorTitle
+// (cBitmap.h).
 std::string PaintObject(const cPageObject& object, Picture& pic);

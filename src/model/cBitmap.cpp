@@ -14,7 +14,6 @@
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
-#include "platform/Platform.h"
 
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 
@@ -45,18 +44,17 @@ void cBitmap::Y1(int16_t value) { SetNearCorner(value, ydim_, y1_, y2_); }
 void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written_); }
 void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
-bool cBitmap::Initialize() { return SizeStore(true); }
+bool cBitmap::Initialize() { return SizeStore(); }
 
-bool cBitmap::SizeStore(bool showMessage) {
+std::string cBitmap::SizeMessage() const {
+    return "Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
+           ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.";
+}
+
+bool cBitmap::SizeStore() {
     pixels_.clear();
     storeW_ = storeH_ = 0;
-    if (!IsSupportedSize(xdim_, ydim_)) {
-        if (showMessage)
-            MsgBox("Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
-                   ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.",
-                   MsgButtons::OK, MsgIcon::Exclamation, "Bitmap Error");
-        return false;
-    }
+    if (!IsSupportedSize(xdim_, ydim_)) return false;
     storeW_ = xdim_;
     storeH_ = ydim_;
     pixels_.assign(static_cast<size_t>(storeW_) * storeH_, 0);
@@ -259,7 +257,7 @@ void cBitmap::BibliothekSave(ItemFileWriter& file) const {
 bool cBitmap::BibliothekRead(ItemFileReader& file) {
     xdim_ = file.ReadInt();
     ydim_ = file.ReadInt();
-    const bool sized = SizeStore(true);
+    const bool sized = SizeStore();
     for (int row = 0; row < ydim_; ++row)
         for (int col = 0; col < xdim_; ++col) {
             const double v = std::floor(file.ReadDouble());

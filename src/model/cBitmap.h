@@ -66,9 +66,12 @@ public:
     int32_t ClassDebugID() const { return debugId_; }
 
     // Library entry: sizes the pixel store for XDim x YDim, all white. Only
-    // 16 x 16 and 32 x 32 are accepted; any other size shows a message, leaves
-    // the store empty and returns false.
+    // 16 x 16 and 32 x 32 are accepted; any other size leaves the store empty
+    // and returns false, and the caller shows SizeMessage.
     bool Initialize();
+    // What the user is told of a size that is refused (title BitmapErrorTitle,
+    // exclamation icon).
+    std::string SizeMessage() const;
     // The number of 16 x 16 device tiles of the entry: 4 for 32 x 32, else 1.
     int TileCount() const { return xdim_ == 32 ? 4 : 1; }
     // A pixel of the store (1 black, 0 white); outside the store 0 / ignored.
@@ -90,8 +93,8 @@ public:
 
     // The entry's part of the library file: a line with Name, XDim and YDim
     // (written here, the name read by the library reader), then YDim lines of
-    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32 with
-    // a message, passes over their pixel lines and returns false.
+    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32 (the
+    // caller shows SizeMessage), passes over their pixel lines and returns false.
     void BibliothekSave(ItemFileWriter& file) const;
     bool BibliothekRead(ItemFileReader& file);
     // Appends the entry's device tiles to `tiles` and their text lines to the
@@ -106,7 +109,7 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override;
-    bool SizeStore(bool showMessage);
+    bool SizeStore();
     void DrawOutline(Picture& canvas) const;
     void PaintMissing(Picture& pic) const;
 
@@ -125,3 +128,6 @@ private:
 };
 
 using BitmapPtr = std::shared_ptr<cBitmap>;
+
+// The title of the messages about bitmaps that cannot be shown or used.
+inline constexpr const char* BitmapErrorTitle = "Bitmap Error";

@@ -88,9 +88,10 @@ TEST(cBitmap, OnlySixteenAndThirtyTwoSquareEntriesAreAccepted) {
         EXPECT_EQ(b.StoreWidth(), 0);
         b.SetPixel(0, 0, 1);   // ignored: nothing to write into
         EXPECT_EQ(b.Pixel(0, 0), 0);
+        EXPECT_EQ(b.SizeMessage(), "Bitmap \"Odd\" has the size " + std::to_string(w) + " x " + std::to_string(h) +
+                                       ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.");
     }
-    EXPECT_EQ(TestUi().messages.size(), 4u);
-    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller shows it
     auto e = Entry("Ok", 32);
     e->SetPixel(31, 31, 1);
     EXPECT_EQ(e->Pixel(31, 31), 1);
@@ -131,7 +132,7 @@ TEST(cBitmap, MissingNameIsReportedOnceToThePainterAndDrawnAsADottedFrame) {
     EXPECT_EQ(PaintObject(*b, picTemp), "Bitmap (Index=2) doesn't exist !");
     EXPECT_EQ(PaintObject(*b, picTemp), "");
     EXPECT_EQ(PaintObject(*Placed("Gone", 40, 10, 16), picTemp), "");
-    EXPECT_STREQ(MissingBitmapTitle, "Bitmap Error");
+    EXPECT_STREQ(BitmapErrorTitle, "Bitmap Error");
     EXPECT_TRUE(TestUi().messages.empty());   // the caller shows it
     // A dotted frame 16 x 16, not the library's first entry.
     picTemp.Clear(0xFFFFFF);

@@ -126,9 +126,8 @@ TEST(cPages, AddKeysAndLookups) {
 
 TEST(cBitmaps, KeysPositionsAndMessages) {
     cBitmaps lib;
-    EXPECT_EQ(lib.Item("1"), nullptr);   // an empty library gives nothing
-    EXPECT_EQ(TestUi().messages.size(), 1u);
-    TestUi().messages.clear();
+    EXPECT_EQ(lib.Item("1").entry, nullptr);   // an empty library gives nothing
+    EXPECT_EQ(lib.Item("1").message, "Bitmap (Index=1) doesn't exist !");
     std::vector<BitmapPtr> e;
     for (int i = 0; i < 3; ++i) {
         auto b = std::make_shared<cBitmap>();
@@ -137,20 +136,29 @@ TEST(cBitmaps, KeysPositionsAndMessages) {
     }
     EXPECT_EQ(e[0]->BiblioID(), "00001");
     EXPECT_EQ(e[2]->BiblioID(), "00003");
-    EXPECT_EQ(lib.Item("00002"), e[1]);
-    EXPECT_EQ(lib.Item(4L), e[0]);
-    EXPECT_EQ(lib.Item(0L), e[0]);
-    EXPECT_EQ(lib.Item(""), nullptr);
-    ASSERT_EQ(TestUi().messages.size(), 2u);
-    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=4) doesn't exist !");
-    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
-    EXPECT_EQ(TestUi().messages[1].text, "Bitmap (Index=0) doesn't exist !");
-    EXPECT_EQ(lib.Item("abc"), nullptr);
-    EXPECT_EQ(TestUi().messages.back().text, "Type mismatch");
-    EXPECT_EQ(TestUi().messages.back().title, "");
+    struct Case {
+        std::string index;
+        BitmapPtr entry;
+        std::string message, title;
+    };
+    const Case cases[] = {
+        {"00002", e[1], "", ""},
+        {"4", e[0], "Bitmap (Index=4) doesn't exist !", "Bitmap Error"},
+        {"0", e[0], "Bitmap (Index=0) doesn't exist !", "Bitmap Error"},
+        {"", nullptr, "", ""},
+        {"abc", nullptr, "Type mismatch", ""},
+    };
+    for (const Case& c : cases) {
+        const cBitmaps::ItemLookup found = lib.Item(c.index);
+        EXPECT_EQ(found.entry, c.entry) << c.index;
+        EXPECT_EQ(found.message, c.message) << c.index;
+        EXPECT_EQ(found.title, c.title) << c.index;
+    }
+    EXPECT_EQ(lib.Item(4L).message, "Bitmap (Index=4) doesn't exist !");
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller shows them
     // After deleting the first entry positions shift, keys do not.
     lib.Delete("00001");
-    EXPECT_EQ(lib.Item(2L), e[2]);
+    EXPECT_EQ(lib.Item(2L).entry, e[2]);
     EXPECT_EQ(lib.ItemByKey("00002"), e[1]);
     EXPECT_EQ(lib.ItemByKey("00001"), nullptr);
     EXPECT_EQ(lib.FindByName("B3"), e[2]);

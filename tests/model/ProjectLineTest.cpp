@@ -262,7 +262,7 @@ TEST(LibraryFile, EntryRoundTripAndRefusedSizes) {
     refused.Name(r2.ReadText());
     EXPECT_FALSE(refused.BibliothekRead(r2));
     EXPECT_EQ(refused.StoreWidth(), 0);
-    EXPECT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_TRUE(TestUi().messages.empty());   // the library reader shows SizeMessage
     cBitmap next;
     next.Name(r2.ReadText());
     EXPECT_EQ(next.Name(), "Dot");
