@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "editor/EditorState.h"
 #include "model/ModelTestSupport.h"
+#include "data/ItemFile.h"
 #include "model/ObjectSupport.h"
+#include "model/cBitmaps.h"
+#include "model/cLines.h"
 #include "model/cBitmap.h"
 #include "model/cGraph.h"
 #include "model/cLine.h"
@@ -201,6 +205,87 @@ TEST(PageObject, MarkingTwiceRestoresThePicture) {
             EXPECT_TRUE(picTemp == marked);
         }
     }
+}
+
+TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
+    SetPreviewRandom([] { return 0.5; });
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto entry = std::make_shared<cBitmap>();
+    entry->Name("Bell");
+    entry->XDim(16);
+    entry->YDim(16);
+    ASSERT_TRUE(entry->Initialize());
+    entry->SetPixel(3, 3, 1);
+    gBitmaps->Add(entry);
+    for (const auto& o : OneOfEach()) {
+        SCOPED_TRACE(o->Tag());
+        if (auto bar = std::dynamic_pointer_cast<cGraph>(o); bar && o->Tag() == ObjectKind::Bargraph) bar->Typ(3);
+        picTemp.Clear(0xFFFFFF);
+        picEdit.Clear(0xFFFFFF);
+        const Picture page = picTemp, canvas = picEdit;
+        Picture own(240, 128), ownCanvas(480, 256);
+        LibraryEntries library;
+        o->Paint(own, library);
+        const Picture painted = own;
+        o->Mark(true, own);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == painted);
+        o->Drag(4, 4, ownCanvas);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(ownCanvas == canvas);
+        o->Mark(false, own);
+        EXPECT_TRUE(picTemp == page);
+        EXPECT_TRUE(picEdit == canvas);
+        EXPECT_EQ(library.TakeMessage(), "");
+        // The same pixels as on the page picture.
+        PaintOnPage(*o);
+        EXPECT_TRUE(own == picTemp);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == page);
+    }
+}
+
+TEST(PageObject, ExportLeavesTheObjectAsItWas) {
+    auto saved = [](const cPageObject& o) {
+        ItemFileWriter w;
+        o.Save(w);
+        return w.Buffer() + o.Copy();
+    };
+    std::vector<PageObjectPtr> objects = OneOfEach();
+    // Those whose record is built from ordered or clamped values.
+    for (auto [x1, y1, x2, y2] : std::vector<std::array<int16_t, 4>>{{60, 40, 20, 40}, {30, 90, 30, 10}}) {
+        auto l = std::make_shared<cLine>();
+        l->Tag(ObjectKind::Line);
+        l->SetLine(x1, y1, x2, y2);
+        objects.push_back(l);
+    }
+    auto field = std::make_shared<cText>();
+    field->Tag(ObjectKind::Text);
+    field->Text("##.##");
+    field->Opt(1);
+    field->VLen(20);
+    field->Dez(5);
+    objects.push_back(field);
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o->Tag());
+        const std::string before = saved(*o);
+        std::string record;
+        try {
+            record = o->Export();
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(saved(*o), before);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(record.empty());
+    }
+    cLines page;
+    page.X1(200);
+    page.Y1(140);
+    page.X2(-3);
+    page.Y2(10);
+    page.AktZeit(300);
+    ItemFileWriter w;
+    page.Save(w);
+    EXPECT_EQ(page.Export(), Bytes({'S', 0, 10, 200, 117, 255, 0, 0}));
+    ItemFileWriter again;
+    page.Save(again);
+    EXPECT_EQ(again.Buffer(), w.Buffer());
 }
 
 TEST(PageObject, IsMarkedWriteDrawsNothing) {
