@@ -254,10 +254,11 @@ void cBitmap::BibliothekSave(ItemFileWriter& file) const {
     }
 }
 
-bool cBitmap::BibliothekRead(ItemFileReader& file) {
+bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused) {
     xdim_ = file.ReadInt();
     ydim_ = file.ReadInt();
     const bool sized = SizeStore();
+    if (!sized && refused) refused(*this);
     for (int row = 0; row < ydim_; ++row)
         for (int col = 0; col < xdim_; ++col) {
             const double v = std::floor(file.ReadDouble());

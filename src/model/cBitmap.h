@@ -3,6 +3,7 @@
 // pixels, in gBitmaps) and a placed bitmap on a page (Tag 6), which shows the
 // library entry of the same Name. The class never looks into the library: the
 // caller hands it the entry it needs (BitmapLookup.h finds it).
+#include <functional>
 #include <vector>
 
 #include "model/DragOutline.h"
@@ -93,10 +94,11 @@ public:
 
     // The entry's part of the library file: a line with Name, XDim and YDim
     // (written here, the name read by the library reader), then YDim lines of
-    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32 (the
-    // caller shows SizeMessage), passes over their pixel lines and returns false.
+    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32: it
+    // tells `refused` (where the caller shows SizeMessage) as soon as the size is
+    // read, passes over the pixel lines and returns false.
     void BibliothekSave(ItemFileWriter& file) const;
-    bool BibliothekRead(ItemFileReader& file);
+    bool BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused);
     // Appends the entry's device tiles to `tiles` and their text lines to the
     // companion file.
     void BibliothekExport(std::string& tiles, ItemFileWriter& companion) const;

@@ -53,9 +53,9 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
             }
             auto entry = std::make_shared<cBitmap>();
             entry->Name(name);
-            const bool sized = entry->BibliothekRead(r);   // reads the pixels over when refused
+            // Reads the pixels over when refused.
+            const bool sized = entry->BibliothekRead(r, ShowSizeRefused);
             if (!sized) {
-                ShowSizeRefused(*entry);
                 refused = true;
                 if (entry->XDim() <= 0 || entry->YDim() <= 0) {
                     // No size at all: this is no library file.

@@ -86,6 +86,16 @@ TEST(BitmapLibrary, EmptyNameEndsTheFileAndOddSizesAreLeftOut) {
     EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Exclamation);
 }
 
+TEST(BitmapLibrary, RefusedSizeIsShownBeforeItsPixelLinesFail) {
+    const std::string path = TempDir() + "/cut.bib";
+    WriteFileBytes(path, Entry("A", 16) + "\"Odd\",8,8\r\n1,1\r\n");   // cut short in its pixels
+    EXPECT_FALSE(ReadBitmapBibliothek(path, false));
+    EXPECT_EQ(LibraryNames(), std::vector<std::string>{"A"});
+    ASSERT_GE(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[0].text,
+              "Bitmap \"Odd\" has the size 8 x 8. Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.");
+}
+
 TEST(BitmapLibrary, UnreadableFileLeavesTheLibraryAndIsSilentOnlyInABatchBuild) {
     ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
     const auto library = gBitmaps;
