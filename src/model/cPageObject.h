@@ -34,8 +34,8 @@ constexpr int16_t Remark = 20;
 
 // The bitmap library as painting sees it: a placed bitmap asks for the entry of
 // its name and reports a name the library lacks. The caller answers from the
-// library and decides what to show (PagePainter.h); the object classes never
-// reach the library themselves.
+// library and decides what to show (LibraryEntries in BitmapLookup.h, used by
+// PagePainter.h); the object classes never reach the library themselves.
 class BitmapEntries {
 public:
     virtual ~BitmapEntries() = default;

@@ -290,8 +290,11 @@ void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
             } else if (const int16_t kind = KindOfTypeWord(word)) {
                 PageObjectPtr o = NewPageObject(kind);
                 o->Read(r);
-                if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o))
-                    bitmap->FollowLibrary(LibraryEntryNamed(bitmap->Name()).get());
+                if (kind == ObjectKind::Bitmap) {
+                    // A placed bitmap takes its size from the library's entry of its name.
+                    auto& bitmap = static_cast<cBitmap&>(*o);
+                    bitmap.FollowLibrary(LibraryEntryNamed(bitmap.Name()).get());
+                }
                 AddObject(word, o);
             } else {
                 // A record of no known kind is dropped whole, its items unread.
