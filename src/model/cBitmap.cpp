@@ -44,14 +44,12 @@ void cBitmap::Y1(int16_t value) { SetNearCorner(value, ydim_, y1_, y2_); }
 void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written_); }
 void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
-bool cBitmap::Initialize() { return SizeStore(); }
-
 std::string cBitmap::SizeMessage() const {
     return "Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
            ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.";
 }
 
-bool cBitmap::SizeStore() {
+bool cBitmap::Initialize() {
     pixels_.clear();
     storeW_ = storeH_ = 0;
     if (!IsSupportedSize(xdim_, ydim_)) return false;
@@ -257,7 +255,7 @@ void cBitmap::BibliothekSave(ItemFileWriter& file) const {
 bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused) {
     xdim_ = file.ReadInt();
     ydim_ = file.ReadInt();
-    const bool sized = SizeStore();
+    const bool sized = Initialize();
     if (!sized && refused) refused(*this);
     for (int row = 0; row < ydim_; ++row)
         for (int col = 0; col < xdim_; ++col) {

@@ -111,7 +111,6 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override;
-    bool SizeStore();
     void DrawOutline(Picture& canvas) const;
     void PaintMissing(Picture& pic) const;
 
