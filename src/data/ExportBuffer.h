@@ -1,8 +1,8 @@
 #pragma once
-// The buffers the page objects write their device records into during an export.
+// The buffer the bitmap image collects the library bitmaps' device tiles in
+// during an export (the page objects hand their records back to the caller).
 #include <string>
 
-extern std::string gExportBuffer;   // device records of the object being exported
 extern std::string gBitmapBuffer;   // tiles of the library bitmaps being exported
 
 void ResetExportBuffers();

@@ -8,6 +8,7 @@
 #include "generator/GeneratedFile.h"
 #include "model/Document.h"
 #include "model/ObjectSupport.h"
+#include "model/PageObjectFactory.h"
 #include "model/cPages.h"
 #include "platform/ProgramError.h"
 
@@ -31,7 +32,7 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
     if (!gPages) gPages = std::make_shared<cPages>();
     gPageCount = static_cast<int16_t>(gPageCount + 1);
     gPageNr = gPageCount;
-    if (gAktObj) GuardedStep(errorTitle, [] { gAktObj->Mark(false); });
+    if (gAktObj) GuardedStep(errorTitle, [] { gAktObj->Mark(false, picTemp); });
     DocumentView& view = TheDocumentView();
     gPage = gPages->Add(gPageNr, pageName, 0, 0, gMaxX, gMaxY, 0);
     view.PageAdded(pageName, 0, 0, gMaxX, gMaxY, 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/BitmapLookup.h"
 #include "model/Document.h"
 #include "generator/BitmapImage.h"
 #include "model/cBitmap.h"
@@ -14,6 +15,7 @@
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/BitmapLibrary.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 
@@ -30,6 +32,12 @@ const char* const HiddenPrefix = "#Deleted#";
 cBitmaps& Library() {
     if (!gBitmaps) gBitmaps = std::make_shared<cBitmaps>();
     return *gBitmaps;
+}
+
+// Shows a bitmap on the work picture: the library entry of its name, or its own
+// pixels while a new or imported bitmap is edited.
+void ShowOnWorkPicture(const cBitmap& bitmap) {
+    bitmap.EditPaint(gBitmapMode, LibraryEntryNamed(bitmap.Name()).get(), picBitmap);
 }
 
 // A text as a whole number the way the boxes take it: blanks around it allowed,
@@ -112,7 +120,7 @@ void BitmapEditor::Form_Load() {
         m_Bitmap->YDim(gBitmapForm.YDim);
         m_Bitmap->X1(0);
         m_Bitmap->Y1(0);
-        m_Bitmap->Initialize();
+        InitializeOrShowSize(*m_Bitmap);
         m_Bitmap->Name(gBitmapForm.NewName);
         txtName = gBitmapForm.NewName.substr(0, NameLimit);
         // An import opening is a new bitmap whose picture comes from the import.
@@ -179,7 +187,7 @@ void BitmapEditor::Form_Load() {
 
     m_Zoom = 8;
     SizeWorkPicture();
-    m_Bitmap->EditPaint();
+    ShowOnWorkPicture(*m_Bitmap);
     ResizeEdit();
     lblColorSelection = BitmapBlack;
     m_Color = BitmapBlack;
@@ -284,7 +292,7 @@ void BitmapEditor::cboName_Click() {
 
     m_Zoom = 8;
     SizeWorkPicture();
-    m_Bitmap->EditPaint();
+    ShowOnWorkPicture(*m_Bitmap);
     cmdPlusEnabled = true;
     cmdMinusEnabled = true;
     ShowFrameCaption();
@@ -346,8 +354,8 @@ void BitmapEditor::StoreNewBitmap() {
     m_Bitmap->X1(static_cast<int16_t>(LeadingNumber(txtXY[0])));
     m_Bitmap->Y1(static_cast<int16_t>(LeadingNumber(txtXY[1])));
     // The store always matches the size written, whatever an import left.
-    m_Bitmap->Initialize();
-    m_Bitmap->EditSave(true);
+    InitializeOrShowSize(*m_Bitmap);
+    m_Bitmap->EditSave(true, picBitmap);
     m_Bitmap->Name(txtName);
     Library().Add(m_Bitmap);
     LibraryChanged();
@@ -358,7 +366,7 @@ void BitmapEditor::cmdUpdate_Click() {
         // The library bitmap shown takes the picture (only its own size of it).
         BitmapPtr entry = ShownEntry();
         if (entry) {
-            entry->EditSave(true);
+            entry->EditSave(true, picBitmap);
             LibraryChanged();
         }
         SetChanged(false);
@@ -367,7 +375,7 @@ void BitmapEditor::cmdUpdate_Click() {
             m_Bitmap->XDim(entry->XDim());
             m_Bitmap->YDim(entry->YDim());
             SizeWorkPicture();
-            m_Bitmap->EditPaint();
+            ShowOnWorkPicture(*m_Bitmap);
             ShowFrameCaption();
             ResizeEdit();
         }
@@ -410,7 +418,7 @@ void BitmapEditor::cmdDelete_Click() {
             m_Bitmap->YDim(entry->YDim());
             SizeWorkPicture();
         }
-        m_Bitmap->EditPaint();
+        ShowOnWorkPicture(*m_Bitmap);
         ResizeEdit();
         SetChanged(false);
         return;
@@ -551,7 +559,7 @@ bool BitmapEditor::ImportBitmap() {
     m_Bitmap->YDim(size);
     m_Bitmap->X1(0);
     m_Bitmap->Y1(0);
-    m_Bitmap->Initialize();
+    InitializeOrShowSize(*m_Bitmap);
     if (NewBitmapMode()) {
         // A new bitmap takes the imported size.
         gBitmapForm.XDim = size;

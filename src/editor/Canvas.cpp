@@ -185,8 +185,10 @@ void CreateNewObject(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
 }
 
 void PlaceBitmap() {
-    // An empty library has reported its missing first entry; nothing is placed.
-    BitmapPtr entry = gBitmaps ? gBitmaps->Item(1) : nullptr;
+    // An empty library reports its missing first entry; nothing is placed.
+    const cBitmaps::ItemLookup first = gBitmaps ? gBitmaps->Item(1) : cBitmaps::ItemLookup{};
+    if (!first.message.empty()) MsgBox(first.message, MsgButtons::OK, MsgIcon::None, first.title);
+    BitmapPtr entry = first.entry;
     if (!entry || !gPage) return;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     ScaleCoordinates(true, x1, y1, x2, y2, false);

@@ -8,6 +8,7 @@
 #include "editor/Selection.h"
 #include "editor/UndoRing.h"
 #include "model/ObjectSupport.h"
+#include "model/PageObjectFactory.h"
 #include "model/cLines.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

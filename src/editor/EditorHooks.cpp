@@ -24,7 +24,7 @@ public:
         gNewAktZeit = refreshTime;
     }
     void DropSelection() override {
-        if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+        if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
     }
     void ShowPageStatus() override { ::ShowPageStatus(gPageNr, gPage); }
     void Repaint() override { Update_picTemp(); }

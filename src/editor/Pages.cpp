@@ -27,7 +27,7 @@ void NotifyPageStatus() {
 
 // The current object loses its selection when another page is shown.
 void UnmarkCurrentObject() {
-    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
 }
 
 void Snapshot(int16_t flag) { SaveUndo(flag); }
@@ -78,7 +78,7 @@ void InsertPage(std::string& name, int16_t& pageNum) {
         if (p->PageNum() > pageNum) p->PageNum(static_cast<int16_t>(p->PageNum() + 1));
     gPageCount = static_cast<int16_t>(gPageCount + 1);
     pageNum = static_cast<int16_t>(pageNum + 1);
-    if (gAktObj) gAktObj->Mark(false);
+    if (gAktObj) gAktObj->Mark(false, picTemp);
     gPage = gPages->Add(pageNum, name, gNewX1, gNewY1, gNewX2, gNewY2, gNewAktZeit);
     UnmarkCurrentObject();
 }
@@ -139,7 +139,7 @@ void PageCopyCommand() {
     try {
         if (gMarked && gPage)
             for (const PageObjectPtr& o : *gPage)
-                if (o->IsMarked()) o->Mark(false);
+                if (o->IsMarked()) o->Mark(false, picTemp);
         TheClipboard().Clear();
         gPageCopy = true;
         std::string text;

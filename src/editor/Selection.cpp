@@ -42,14 +42,14 @@ void SelectAtPoint(float X, float Y, int16_t& Shift) {
     gMarked = false;
     if (!gPage) return;
     if (Shift != ShiftKey::Ctrl) {
-        for (const PageObjectPtr& object : *gPage) object->Mark(false);
+        for (const PageObjectPtr& object : *gPage) object->Mark(false, picTemp);
         gMarkCount = 0;
     }
     for (const PageObjectPtr& object : *gPage) {
         if (!object->IsInline(x, y)) continue;
         gAktObj = gPage->Item(object->ID());
         gMarkCount = static_cast<int16_t>(gMarkCount + 1);
-        gMarked = gAktObj->Mark(true);
+        gMarked = gAktObj->Mark(true, picTemp);
         break;
     }
 }
@@ -65,7 +65,7 @@ void SelectInArea(float x1, float y1, float x2, float y2) {
     for (const PageObjectPtr& object : *gPage) {
         if (!object->IsInArea(bx1, by1, bx2, by2)) continue;
         gAktObj = object;
-        gMarked = object->Mark(true);
+        gMarked = object->Mark(true, picTemp);
         RefreshCanvas();
         gMarkCount = static_cast<int16_t>(gMarkCount + 1);
     }
@@ -96,7 +96,7 @@ void SelectToolMove(int16_t Shift, float X, float Y) {
         const int dx = ToInteger(static_cast<double>(X) - gDragX);
         const int dy = ToInteger(static_cast<double>(Y) - gDragY);
         if (dx == 0 && dy == 0) return;
-        for (const PageObjectPtr& object : MarkedObjects()) object->Drag(dx, dy);
+        for (const PageObjectPtr& object : MarkedObjects()) object->Drag(dx, dy, picEdit);
         gDragX = X;
         gDragY = Y;
         gDragMoved = true;

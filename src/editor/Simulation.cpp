@@ -9,9 +9,11 @@
 #include "editor/Pages.h"
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
+#include "model/PagePainter.h"
 #include "model/cLines.h"
 #include "model/cPages.h"
 #include "model/cText.h"
+#include "platform/Platform.h"
 
 bool gSimuActive = false;
 int16_t SimuIndex = 0;
@@ -110,7 +112,7 @@ void SimuOkClick() {
     }
     if (PagePtr target = FindPageByName(gSimuLink)) {
         gPage = target;
-        if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+        if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
     }
     if (gPage) ShowPageStatus(gPage->PageNum(), gPage);
     Update_picTemp();
@@ -124,14 +126,18 @@ bool IsSimuHighlighted(const cPageObject* object) {
 }
 
 void PaintPageObject(const PageObjectPtr& object) {
+    auto paint = [&] {
+        const std::string message = PaintObject(*object, picTemp);
+        if (!message.empty()) MsgBox(message, MsgButtons::OK, MsgIcon::None, BitmapErrorTitle);
+    };
     if (gSimuActive && gPage && object->Tag() == ObjectKind::Text && gHighlightPage.lock() == gPage) {
         if (auto field = std::dynamic_pointer_cast<cText>(object)) {
             InverseOverride shown(*field, IsSimuHighlighted(object.get()));
-            object->Paint();
+            paint();
             return;
         }
     }
-    object->Paint();
+    paint();
 }
 
 void ResetSimulationState() {

@@ -77,7 +77,7 @@ std::vector<PageObjectPtr> Objects(const UndoEntry& e) {
 
 // Makes the page current; the current object loses its selection.
 void ShowPage(const PagePtr& page) {
-    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
     gMarked = false;
     gPage = page;
     gPageNr = page->PageNum();
@@ -107,7 +107,7 @@ void ReinsertPage(const UndoEntry& e) {
     if (e.pageNum < 1 || e.pageNum > gPageCount + 1 || !gPages)
         throw Refusal{"page " + Quoted(e.name) + " cannot take its number " + std::to_string(e.pageNum) + " again"};
     std::vector<PageObjectPtr> objects = Objects(e);
-    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
     gMarked = false;
     std::string name = e.name;
     int16_t after = static_cast<int16_t>(e.pageNum - 1);

@@ -66,7 +66,7 @@ BitmapImageFiles BuildBitmapImage() {
         // the bitmaps after it stay in their slots.
         const size_t before = gBitmapBuffer.size();
         ItemFileWriter text;
-        if (Attempt([&] { entry->BibliothekExport(text); })) {
+        if (Attempt([&] { entry->BibliothekExport(gBitmapBuffer, text); })) {
             files.exp += text.Buffer();
         } else {
             gBitmapBuffer.resize(before);

@@ -9,7 +9,6 @@
 #include "model/Document.h"
 #include "generator/BitmapImage.h"
 #include "generator/GeneratedFile.h"
-#include "data/ExportBuffer.h"
 #include "data/ValueEncoders.h"
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
@@ -114,9 +113,8 @@ PageImageFiles BuildPageImage() {
     std::vector<bool> placed(MaxPageDir, false);
     for (size_t k = 0; k < pages.size(); ++k) {
         cLines& page = *pages[k];
-        gExportBuffer.clear();
-        if (!Attempt([&] { page.Export(); })) continue;   // no header, no page
-        std::string block = gExportBuffer;
+        std::string block;
+        if (!Attempt([&] { block = page.Export(); })) continue;   // no header, no page
         if (block.size() != kHeaderLength) {
             Report("Invalid page header: " + page.Name());
             continue;
@@ -129,9 +127,8 @@ PageImageFiles BuildPageImage() {
             if (!beyondTheTiles.empty())
                 if (const auto* bitmap = dynamic_cast<const cBitmap*>(object.get()); bitmap && beyondTheTiles.count(bitmap->Name()))
                     continue;
-            gExportBuffer.clear();
-            if (!Attempt([&] { object->Export(); })) continue;
-            const std::string& record = gExportBuffer;
+            std::string record;
+            if (!Attempt([&] { record = object->Export(); })) continue;
             if (const size_t field = LinkFieldOf(record)) {
                 const int32_t target =
                     static_cast<unsigned char>(record[field]) * 256 + static_cast<unsigned char>(record[field + 1]);
@@ -173,7 +170,6 @@ PageImageFiles BuildPageImage() {
 
     PageImageFiles files;
     files.exp = ImageDumpText(image);
-    gExportBuffer.clear();
     AppendBlockPadding(image);
     gPageImage = image;
     files.bin = std::move(image);

@@ -20,8 +20,8 @@ struct PageImageFiles {
 
 // Builds the image of gPages: rebuilds gPageDir (and gBitmapDir from the
 // library), exports every page and every object except remarks, patches the
-// links and pads. Leaves gPageDir with every page's offset, gPageImage filled
-// and gExportBuffer empty. A page or object whose record cannot be built is
+// links and pads. Leaves gPageDir with every page's offset and gPageImage
+// filled. A page or object whose record cannot be built is
 // reported ("Error in Export-File") and left out whole; a link to a page that
 // is not in the image is written to the error log and carries offset 0.
 PageImageFiles BuildPageImage();

@@ -9,9 +9,7 @@ int16_t gPageNr = 1;
 int16_t gPageCount = 0;
 std::shared_ptr<cPageObject> gAktObj;
 int16_t gClockCount = 0;
-bool gPageCopy = false;
 int32_t gPageColor = 0xFFFFFF;
-int16_t gZoom = 2, gEditW = 480, gEditH = 256;
 
 // Made at the start of the run (SetDisplayVersion) in the display's size.
 Picture picTemp;
@@ -28,9 +26,8 @@ void ResetDocument() {
     gPageCount = 0;
     gAktObj.reset();
     gClockCount = 0;
-    gPageCopy = false;
     gPageColor = 0xFFFFFF;
-    gZoom = 2; gEditW = 480; gEditH = 256;
+    ResetObjectContext();
     picTemp = Picture(240, 128);
     picEdit = Picture(480, 256);
     picBitmap = Picture(32, 32);

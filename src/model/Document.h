@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DisplaySettings.h"
+#include "model/ObjectContext.h"
 #include "platform/Picture.h"
 
 class cPages;
@@ -19,11 +20,8 @@ extern int16_t gPageNr;                     // number of the current page
 extern int16_t gPageCount;
 extern std::shared_ptr<cPageObject> gAktObj;  // the current object (the page shares it)
 extern int16_t gClockCount;                 // analog clocks painted on the current page
-extern bool gPageCopy;                      // the clipboard records come from a page copy
 extern int32_t gPageColor;                  // page background, red in the low byte
-
-// The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
-extern int16_t gZoom, gEditW, gEditH;
+// The canvas zoom and size and the page-copy flag: ObjectContext.h.
 
 // The page picture (display pixels) and the zoomed canvas picture.
 extern Picture picTemp;

@@ -1,11 +1,13 @@
 #include "model/DragOutline.h"
 
-#include "model/Document.h"
+#include "data/DisplaySettings.h"
+#include "model/ObjectContext.h"
 #include "platform/Legacy.h"
+#include "platform/Picture.h"
 
-void DragOutline::Drag(int dx, int dy, int x1, int y1, int x2, int y2,
+void DragOutline::Drag(Picture& canvas, int dx, int dy, int x1, int y1, int x2, int y2,
                        const std::function<bool(int, int, int, int)>& fits, const std::function<void()>& draw) {
-    picEdit.SetInvert(true);
+    canvas.SetInvert(true);
     if (dragging) {
         draw();
     } else {
@@ -23,7 +25,7 @@ void DragOutline::Drag(int dx, int dy, int x1, int y1, int x2, int y2,
     }
     dragging = true;
     draw();
-    picEdit.SetInvert(false);
+    canvas.SetInvert(false);
 }
 
 void DragOutline::Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const std::function<int(int)>& normX,

@@ -1,19 +1,21 @@
 #pragma once
-// The rubber outline that page objects draw on picEdit while they are dragged,
-// in canvas pixels.
+// The rubber outline that page objects draw on the canvas picture while they
+// are dragged, in canvas pixels (the display's pixels times gZoom).
 #include <cstdint>
 #include <functional>
+
+class Picture;
 
 struct DragOutline {
     int left = 0, right = 0, top = 0, bottom = 0;
     bool dragging = false;
 
-    // One step of a drag, drawn inverted on picEdit: erases the outline with
+    // One step of a drag, drawn inverted on `canvas`: erases the outline with
     // `draw` (on the first step it starts from the corners times gZoom instead),
     // moves it by (dx, dy) when fits(left, right, top, bottom) holds for the
     // moved outline, and draws it again.
-    void Drag(int dx, int dy, int x1, int y1, int x2, int y2, const std::function<bool(int, int, int, int)>& fits,
-              const std::function<void()>& draw);
+    void Drag(Picture& canvas, int dx, int dy, int x1, int y1, int x2, int y2,
+              const std::function<bool(int, int, int, int)>& fits, const std::function<void()>& draw);
     // Ends the drag: each corner becomes its edge, put through the norm of its
     // axis when one is given, divided by gZoom.
     void Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const std::function<int(int)>& normX = nullptr,

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <random>
 
-#include "data/DisplaySettings.h"
-#include "model/Document.h"
 #include "data/DeviceAddress.h"
-#include "model/cPageObject.h"
-#include "platform/Legacy.h"
-#include "platform/Platform.h"
+#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "model/ObjectContext.h"
+#include "model/cPageObject.h"
+#include "platform/Legacy.h"
+#include "platform/Picture.h"
+#include "platform/Platform.h"
 
 std::string GetErrorText(int32_t) { return "Unknown Error !"; }
 
@@ -134,14 +135,14 @@ bool CornerInBand(int ox1, int oy1, int ox2, int oy2, int bx1, int by1, int bx2,
     return in(ox1, oy1) || in(ox2, oy1) || in(ox1, oy2) || in(ox2, oy2);
 }
 
-void DrawCornerHandles(int x1, int y1, int x2, int y2, int gap) {
+void DrawCornerHandles(Picture& pic, int x1, int y1, int x2, int y2, int gap) {
     const int g = gap, f = gap + 2;
-    picTemp.SetInvert(true);
-    picTemp.Box(x1 - g, y1 - g, x1 - f, y1 - f, 0, true);
-    picTemp.Box(x1 - g, y2 + g, x1 - f, y2 + f, 0, true);
-    picTemp.Box(x2 + g, y1 - g, x2 + f, y1 - f, 0, true);
-    picTemp.Box(x2 + g, y2 + g, x2 + f, y2 + f, 0, true);
-    picTemp.SetInvert(false);
+    pic.SetInvert(true);
+    pic.Box(x1 - g, y1 - g, x1 - f, y1 - f, 0, true);
+    pic.Box(x1 - g, y2 + g, x1 - f, y2 + f, 0, true);
+    pic.Box(x2 + g, y1 - g, x2 + f, y1 - f, 0, true);
+    pic.Box(x2 + g, y2 + g, x2 + f, y2 + f, 0, true);
+    pic.SetInvert(false);
 }
 
 std::string VarReference(int32_t address) {

@@ -8,6 +8,8 @@
 
 #include "platform/ProgramError.h"
 
+class Picture;
+
 // The description of an object error number; the program carries no texts for
 // them, so it is always "Unknown Error !".
 std::string GetErrorText(int32_t number);
@@ -109,9 +111,10 @@ void ResetModelState();
 // The common area test: a corner of (x1,y1)-(x2,y2) lies in the band, bounds
 // included; the band is used as given.
 bool CornerInBand(int ox1, int oy1, int ox2, int oy2, int bx1, int by1, int bx2, int by2);
-// Four filled 3 x 3 handles drawn inverted on picTemp, `gap` to gap + 2 pixels
-// beyond each corner, in the order top left, bottom left, top right, bottom right.
-void DrawCornerHandles(int x1, int y1, int x2, int y2, int gap);
+// Four filled 3 x 3 handles drawn inverted on the page picture, `gap` to gap + 2
+// pixels beyond each corner, in the order top left, bottom left, top right,
+// bottom right.
+void DrawCornerHandles(Picture& pic, int x1, int y1, int x2, int y2, int gap);
 
 // A variable reference of the device records: the three address bytes (page,
 // offset high, offset low) for device generation 2 or more, else the address

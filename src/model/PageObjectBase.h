@@ -5,22 +5,22 @@
 
 class PageObjectBase : public cPageObject {
 public:
-    int16_t Tag() override { return tag_; }
+    int16_t Tag() const override { return tag_; }
     void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() override { return id_; }
+    std::string ID() const override { return id_; }
     void ID(const std::string& value) override { id_ = value; }
 
-    bool IsMarked() override { return marked_; }
+    bool IsMarked() const override { return marked_; }
     void IsMarked(bool value) override { marked_ = value; }
 
     // A change of state draws the handles, which erases them when they are shown.
-    bool Mark(bool bOn) override;
+    bool Mark(bool bOn, Picture& pic) override;
 
 protected:
-    // Draws the object's handles inverted on picTemp.
-    virtual void DrawHandles() = 0;
+    // Draws the object's handles inverted on the page picture.
+    virtual void DrawHandles(Picture& pic) const = 0;
     // After a repaint: shows the handles again when the object is marked.
-    void RestoreMark();
+    void RestoreMark(Picture& pic) const;
 
     int16_t tag_ = 0;
     std::string id_;

@@ -1,8 +1,10 @@
 #include "model/TextBox.h"
 
-#include "model/Document.h"
+#include "data/DisplaySettings.h"
+#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
+#include "platform/Picture.h"
 
 void TextBox::SetX1(int16_t x) { x1 = ToInteger(x - IntMod(x, gCharW)); }
 
@@ -18,20 +20,22 @@ void TextBox::FollowText(size_t length) {
 int16_t TextBox::NormX(int v) { return ToInteger(v - IntMod(v, gZoom * gCharW)); }
 int16_t TextBox::NormY(int v) { return ToInteger(v - IntMod(v, gZoom * 8)); }
 
-void TextBox::DrawHandles() const { DrawCornerHandles(x1, y1, x2, y2, 1); }
+void TextBox::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1, y1, x2, y2, 1); }
 
-void TextBox::MakeInverse(bool b) const {
+void TextBox::MakeInverse(bool b, Picture& pic) const {
     if (!b) return;
-    picTemp.SetInvert(true);
-    picTemp.Box(x1, y1, x2, y2, 0, true);
-    picTemp.SetInvert(false);
+    pic.SetInvert(true);
+    pic.Box(x1, y1, x2, y2, 0, true);
+    pic.SetInvert(false);
 }
 
-void TextBox::DrawOutline() const {
-    picEdit.Box(NormX(outline.left), NormY(outline.top), NormX(outline.right), NormY(outline.bottom), 0);
+void TextBox::DrawOutline(Picture& canvas) const {
+    canvas.Box(NormX(outline.left), NormY(outline.top), NormX(outline.right), NormY(outline.bottom), 0);
 }
 
-void TextBox::Drag(int dx, int dy) { outline.Drag(dx, dy, x1, y1, x2, y2, WithinCanvas(2), [this] { DrawOutline(); }); }
+void TextBox::Drag(int dx, int dy, Picture& canvas) {
+    outline.Drag(canvas, dx, dy, x1, y1, x2, y2, WithinCanvas(2), [this, &canvas] { DrawOutline(canvas); });
+}
 
 void TextBox::Drop() {
     outline.Drop(

@@ -6,6 +6,8 @@
 
 #include "model/DragOutline.h"
 
+class Picture;
+
 struct TextBox {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     DragOutline outline;
@@ -21,13 +23,14 @@ struct TextBox {
     static int16_t NormX(int v);
     static int16_t NormY(int v);
 
-    void DrawHandles() const;
-    void MakeInverse(bool b) const;
-    void Drag(int dx, int dy);
+    void DrawHandles(Picture& pic) const;
+    // Inverts the box on the page picture when b is set.
+    void MakeInverse(bool b, Picture& pic) const;
+    void Drag(int dx, int dy, Picture& canvas);
     void Drop();
     bool IsInline(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
     bool IsInArea(int bx1, int by1, int bx2, int by2) const;
 
 private:
-    void DrawOutline() const;
+    void DrawOutline(Picture& canvas) const;
 };

@@ -2,27 +2,20 @@
 
 #include <cmath>
 
-#include "data/DisplaySettings.h"
-#include "model/Document.h"
 #include "data/DeviceAddress.h"
-#include "data/ExportBuffer.h"
-#include "data/ValueEncoders.h"
-#include "model/ObjectSupport.h"
-#include "model/cBitmaps.h"
-#include "platform/Legacy.h"
-#include "platform/Platform.h"
+#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
 #include "data/RunState.h"
 #include "data/Tables.h"
+#include "data/ValueEncoders.h"
+#include "model/ObjectContext.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "platform/Picture.h"
 
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
-
-int16_t cBitmap::Tag() {
-    tag_ = ObjectKind::Bitmap;
-    return tag_;
-}
 
 void cBitmap::ID(const std::string& value) { SetOnce(id_, value); }
 
@@ -51,18 +44,15 @@ void cBitmap::Y1(int16_t value) { SetNearCorner(value, ydim_, y1_, y2_); }
 void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written_); }
 void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
-bool cBitmap::Initialize() { return SizeStore(true); }
+std::string cBitmap::SizeMessage() const {
+    return "Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
+           ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.";
+}
 
-bool cBitmap::SizeStore(bool showMessage) {
+bool cBitmap::Initialize() {
     pixels_.clear();
     storeW_ = storeH_ = 0;
-    if (!IsSupportedSize(xdim_, ydim_)) {
-        if (showMessage)
-            MsgBox("Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
-                   ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.",
-                   MsgButtons::OK, MsgIcon::Exclamation, "Bitmap Error");
-        return false;
-    }
+    if (!IsSupportedSize(xdim_, ydim_)) return false;
     storeW_ = xdim_;
     storeH_ = ydim_;
     pixels_.assign(static_cast<size_t>(storeW_) * storeH_, 0);
@@ -79,62 +69,57 @@ void cBitmap::SetPixel(int column, int row, int16_t value) {
     pixels_[static_cast<size_t>(row) * storeW_ + column] = value != 0 ? 1 : 0;
 }
 
-void cBitmap::DrawHandles() { DrawCornerHandles(x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2); }
+void cBitmap::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2); }
 
-void cBitmap::BiblioPaint(int x, int y, bool toEditor) {
-    Picture& pic = toEditor ? picBitmap : picTemp;
+void cBitmap::BiblioPaint(int x, int y, Picture& pic) const {
     for (int row = 0; row < storeH_; ++row)
         for (int col = 0; col < storeW_; ++col)
             if (Pixel(col, row) == 1) pic.SetPixel(x + col, y + row, 0);
 }
 
-void cBitmap::PaintMissing() {
+void cBitmap::PaintMissing(Picture& pic) const {
     // A dotted frame of the bitmap's size marks a name the library lacks.
     const int w = xdim_ > 0 ? xdim_ : 16, h = ydim_ > 0 ? ydim_ : 16;
     const int right = x1_ + w - 1, bottom = y1_ + h - 1;
     for (int x = x1_; x <= right; ++x) {
-        if ((x - x1_) % 2 == 0) picTemp.SetPixel(x, y1_, 0);
-        if ((x - x1_ + h - 1) % 2 == 0) picTemp.SetPixel(x, bottom, 0);
+        if ((x - x1_) % 2 == 0) pic.SetPixel(x, y1_, 0);
+        if ((x - x1_ + h - 1) % 2 == 0) pic.SetPixel(x, bottom, 0);
     }
     for (int y = y1_; y <= bottom; ++y) {
-        if ((y - y1_) % 2 == 0) picTemp.SetPixel(x1_, y, 0);
-        if ((y - y1_ + w - 1) % 2 == 0) picTemp.SetPixel(right, y, 0);
+        if ((y - y1_) % 2 == 0) pic.SetPixel(x1_, y, 0);
+        if ((y - y1_ + w - 1) % 2 == 0) pic.SetPixel(right, y, 0);
     }
 }
 
-void cBitmap::Paint() {
+void cBitmap::Paint(Picture& pic, BitmapEntries& library) const {
     try {
-        BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr;
-        if (entry) {
-            entry->BiblioPaint(x1_, y1_, false);
+        if (const cBitmap* entry = library.EntryNamed(name_)) {
+            entry->BiblioPaint(x1_, y1_, pic);
         } else {
-            if (gBitmaps && gBitmaps->FirstReportOfMissing(name_)) {
-                MsgBox("Bitmap (Index=" + std::to_string(gBitmaps->Count() + 1) + ") doesn't exist !", MsgButtons::OK,
-                       MsgIcon::None, "Bitmap Error");
-            }
-            PaintMissing();
+            library.ReportMissing(name_);
+            PaintMissing(pic);
         }
     } catch (const std::exception&) {
         // A failing step is passed over.
     }
     try {
-        RestoreMark();
+        RestoreMark(pic);
     } catch (const std::exception&) {
     }
 }
 
-void cBitmap::EditPaint() {
-    if (gBitmapMode == 1 || gBitmapMode == 4 || gBitmapMode == 5) {
-        BiblioPaint(0, 0, true);
+void cBitmap::EditPaint(int16_t mode, const cBitmap* entry, Picture& pic) const {
+    if (mode == 1 || mode == 4 || mode == 5) {
+        BiblioPaint(0, 0, pic);
         return;
     }
-    picBitmap.Clear(0xFFFFFF);
-    if (BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr) entry->BiblioPaint(0, 0, true);
+    pic.Clear(0xFFFFFF);
+    if (entry) entry->BiblioPaint(0, 0, pic);
 }
 
-void cBitmap::EditSave(bool) {
+void cBitmap::EditSave(bool, const Picture& pic) {
     for (int row = 0; row < ydim_; ++row)
-        for (int col = 0; col < xdim_; ++col) SetPixel(col, row, picBitmap.GetPixel(col, row) == 0 ? 1 : 0);
+        for (int col = 0; col < xdim_; ++col) SetPixel(col, row, pic.GetPixel(col, row) == 0 ? 1 : 0);
 }
 
 std::string cBitmap::TileBytes(int tile) const {
@@ -157,24 +142,24 @@ std::string cBitmap::TileBytes(int tile) const {
     return bytes;
 }
 
-void cBitmap::DrawOutline() {
-    picEdit.Box(outline_.left, outline_.top, outline_.left + xdim_ * gZoom, outline_.top + ydim_ * gZoom, 0);
+void cBitmap::DrawOutline(Picture& canvas) const {
+    canvas.Box(outline_.left, outline_.top, outline_.left + xdim_ * gZoom, outline_.top + ydim_ * gZoom, 0);
 }
 
-void cBitmap::Drag(int dx, int dy) {
-    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2), [this] { DrawOutline(); });
+void cBitmap::Drag(int dx, int dy, Picture& canvas) {
+    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2), [this, &canvas] { DrawOutline(canvas); });
 }
 
 void cBitmap::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
 
-bool cBitmap::IsInline(int x, int y) { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
+bool cBitmap::IsInline(int x, int y) const { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
 
-bool cBitmap::IsInArea(int x1, int y1, int x2, int y2) {
+bool cBitmap::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cBitmap:IsInArea Method",
                        [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
 }
 
-std::string cBitmap::Copy() {
+std::string cBitmap::Copy() const {
     const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
     return RecordWriter()
         .Field(Tag())
@@ -206,7 +191,7 @@ void cBitmap::Paste(const std::string& record) {
     Value(r.Integer());
 }
 
-void cBitmap::Save(ItemFileWriter& file) {
+void cBitmap::Save(ItemFileWriter& file) const {
     file.Write(std::string("Bitmap"));
     file.Write(name_);
     file.Write(x1_);
@@ -234,35 +219,29 @@ void cBitmap::Read(ItemFileReader& file) {
         step([&] { value_ = file.ReadInt(); });
     }
     tag_ = ObjectKind::Bitmap;
-    TakeLibrarySize();
 }
 
-void cBitmap::TakeLibrarySize() {
+void cBitmap::FollowLibrary(const cBitmap* entry) {
+    // A failing step is passed over, as in Read.
     auto step = [](auto&& fn) {
         try {
             fn();
         } catch (const std::exception&) {
         }
     };
-    step([&] {
-        if (BitmapPtr entry = gBitmaps ? gBitmaps->FindByName(name_) : nullptr) {
-            xdim_ = entry->XDim();
-            ydim_ = entry->YDim();
-            index_ = entry->BiblioID();
-        }
-    });
+    xdim_ = ydim_ = 0;
+    index_.clear();
+    x2_ = y2_ = 0;
+    if (entry) {
+        xdim_ = entry->XDim();
+        ydim_ = entry->YDim();
+        index_ = entry->BiblioID();
+    }
     step([&] { x2_ = ToInteger(static_cast<double>(x1_) + xdim_); });
     step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });
 }
 
-void cBitmap::FollowLibrary() {
-    xdim_ = ydim_ = 0;
-    index_.clear();
-    x2_ = y2_ = 0;
-    TakeLibrarySize();
-}
-
-void cBitmap::BibliothekSave(ItemFileWriter& file) {
+void cBitmap::BibliothekSave(ItemFileWriter& file) const {
     file.Write(name_);
     file.Write(xdim_);
     file.Write(ydim_);
@@ -273,10 +252,11 @@ void cBitmap::BibliothekSave(ItemFileWriter& file) {
     }
 }
 
-bool cBitmap::BibliothekRead(ItemFileReader& file) {
+bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused) {
     xdim_ = file.ReadInt();
     ydim_ = file.ReadInt();
-    const bool sized = SizeStore(true);
+    const bool sized = Initialize();
+    if (!sized && refused) refused(*this);
     for (int row = 0; row < ydim_; ++row)
         for (int col = 0; col < xdim_; ++col) {
             const double v = std::floor(file.ReadDouble());
@@ -285,10 +265,10 @@ bool cBitmap::BibliothekRead(ItemFileReader& file) {
     return sized;
 }
 
-void cBitmap::BibliothekExport(ItemFileWriter& companion) {
+void cBitmap::BibliothekExport(std::string& tiles, ItemFileWriter& companion) const {
     for (int tile = 0; tile < TileCount(); ++tile) {
         const std::string bytes = TileBytes(tile);
-        gBitmapBuffer += bytes;
+        tiles += bytes;
         for (size_t i = 0; i < bytes.size(); i += 2)
             companion.WriteLine(ByteToHex(static_cast<unsigned char>(bytes[i])) + "," +
                                 ByteToHex(static_cast<unsigned char>(bytes[i + 1])) + ",");
@@ -296,7 +276,7 @@ void cBitmap::BibliothekExport(ItemFileWriter& companion) {
     }
 }
 
-void cBitmap::Export() {
+std::string cBitmap::Export() const {
     // A bitmap bound to no variable is no error: its reference is 00 00 00, never the
     // data of whatever free slot the empty name would find (a deleted variable keeps its
     // old address there).
@@ -335,5 +315,5 @@ void cBitmap::Export() {
         record(x1_, top + 16, s + 2);
         record(x1_ + 16, top + 16, s + 3);
     }
-    gExportBuffer = rec;
+    return rec;
 }

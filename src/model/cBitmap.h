@@ -1,7 +1,9 @@
 #pragma once
 // A black-and-white bitmap in two roles: a library entry (16 x 16 or 32 x 32
 // pixels, in gBitmaps) and a placed bitmap on a page (Tag 6), which shows the
-// library entry of the same Name.
+// library entry of the same Name. The class never looks into the library: the
+// caller hands it the entry it needs (BitmapLookup.h finds it).
+#include <functional>
 #include <vector>
 
 #include "model/DragOutline.h"
@@ -13,35 +15,38 @@ public:
 
     using PageObjectBase::ID;
     using PageObjectBase::Tag;
-    // Always 6: reading Tag sets it to 6.
-    int16_t Tag() override;
+    // Always 6, whatever was written.
+    int16_t Tag() const override { return ObjectKind::Bitmap; }
     void ID(const std::string& value) override;   // accepted once
 
     // X1 / Y1 also set X2 = X1 + XDim / Y2 = Y1 + YDim. The first write of X2
     // (Y2) sets XDim = X2 - X1 (YDim = Y2 - Y1); later writes are ignored.
-    int16_t X1() override { return x1_; }
+    int16_t X1() const override { return x1_; }
     void X1(int16_t value) override;
-    int16_t Y1() override { return y1_; }
+    int16_t Y1() const override { return y1_; }
     void Y1(int16_t value) override;
-    int16_t X2() override { return x2_; }
+    int16_t X2() const override { return x2_; }
     void X2(int16_t value) override;
-    int16_t Y2() override { return y2_; }
+    int16_t Y2() const override { return y2_; }
     void Y2(int16_t value) override;
 
-    void Paint() override;
-    void Drag(int dx, int dy) override;
+    // Draws the library entry of Name at (X1, Y1); a name the library lacks is
+    // reported to `library` and marked by a dotted frame of the bitmap's size.
+    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Drag(int dx, int dy, Picture& canvas) override;
     void Drop() override;
-    bool IsInline(int x, int y) override;
-    bool IsInArea(int x1, int y1, int x2, int y2) override;
-    std::string Copy() override;
+    bool IsInline(int x, int y) const override;
+    bool IsInArea(int x1, int y1, int x2, int y2) const override;
+    std::string Copy() const override;
     void Paste(const std::string& record) override;
-    void Save(ItemFileWriter& file) override;
+    void Save(ItemFileWriter& file) const override;
+    // The items of the project file's line; the reader then calls FollowLibrary
+    // with the library's entry of the name read.
     void Read(ItemFileReader& file) override;
-    // Read a second time against another library: the size and library key of
-    // the entry of its name (none: 0 and ""), and the page area from them, as if
-    // the object had been read with that library.
-    void FollowLibrary();
-    void Export() override;
+    // The size and library key of `entry`, the library's entry of the object's
+    // name (none: 0 and ""), and the page area from them, as a read takes them.
+    void FollowLibrary(const cBitmap* entry);
+    std::string Export() const override;
 
     std::string Name() const { return name_; }
     void Name(const std::string& v);   // TAB, CR and LF become blanks
@@ -62,9 +67,12 @@ public:
     int32_t ClassDebugID() const { return debugId_; }
 
     // Library entry: sizes the pixel store for XDim x YDim, all white. Only
-    // 16 x 16 and 32 x 32 are accepted; any other size shows a message, leaves
-    // the store empty and returns false.
+    // 16 x 16 and 32 x 32 are accepted; any other size leaves the store empty
+    // and returns false, and the caller shows SizeMessage.
     bool Initialize();
+    // What the user is told of a size that is refused (title BitmapErrorTitle,
+    // exclamation icon).
+    std::string SizeMessage() const;
     // The number of 16 x 16 device tiles of the entry: 4 for 32 x 32, else 1.
     int TileCount() const { return xdim_ == 32 ? 4 : 1; }
     // A pixel of the store (1 black, 0 white); outside the store 0 / ignored.
@@ -73,24 +81,27 @@ public:
     int StoreWidth() const { return storeW_; }
     int StoreHeight() const { return storeH_; }
 
-    // Draws the entry's black pixels at (x + column, y + row): on the bitmap
-    // editor's picture when toEditor is set, else on the page picture.
-    void BiblioPaint(int x, int y, bool toEditor);
-    // Shows the entry (or, while a new or imported bitmap is edited, the
-    // object's own pixels) on the bitmap editor's picture.
-    void EditPaint();
+    // Draws the entry's black pixels at (x + column, y + row) on pic (the bitmap
+    // editor's picture or the page picture).
+    void BiblioPaint(int x, int y, Picture& pic) const;
+    // Shows the bitmap on the bitmap editor's picture pic: in the editor's modes
+    // 1, 4 and 5 (a new or imported bitmap) the object's own pixels over the
+    // picture as it is; in the others the picture cleared and `entry`'s pixels
+    // (the library's entry of the object's name; none: nothing drawn).
+    void EditPaint(int16_t mode, const cBitmap* entry, Picture& pic) const;
     // Takes the pixels back from the bitmap editor's picture (colour 0 = black).
-    void EditSave(bool save);
+    void EditSave(bool save, const Picture& pic);
 
     // The entry's part of the library file: a line with Name, XDim and YDim
     // (written here, the name read by the library reader), then YDim lines of
-    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32 with
-    // a message, passes over their pixel lines and returns false.
-    void BibliothekSave(ItemFileWriter& file);
-    bool BibliothekRead(ItemFileReader& file);
-    // Appends the entry's device tiles to gBitmapBuffer and their text lines to
-    // the companion file.
-    void BibliothekExport(ItemFileWriter& companion);
+    // XDim pixel values. Read refuses sizes other than 16 x 16 and 32 x 32: it
+    // tells `refused` (where the caller shows SizeMessage) as soon as the size is
+    // read, passes over the pixel lines and returns false.
+    void BibliothekSave(ItemFileWriter& file) const;
+    bool BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused);
+    // Appends the entry's device tiles to `tiles` and their text lines to the
+    // companion file.
+    void BibliothekExport(std::string& tiles, ItemFileWriter& companion) const;
 
     // The 32 bytes of one 16 x 16 device tile (0 top left, 1 top right,
     // 2 bottom left, 3 bottom right) in the layout of the display version.
@@ -99,12 +110,9 @@ public:
     static bool IsSupportedSize(int w, int h) { return (w == 16 && h == 16) || (w == 32 && h == 32); }
 
 private:
-    void DrawHandles() override;
-    bool SizeStore(bool showMessage);
-    void DrawOutline();
-    void PaintMissing();
-    // A read's last steps: the library entry's size and key, then the page area.
-    void TakeLibrarySize();
+    void DrawHandles(Picture& pic) const override;
+    void DrawOutline(Picture& canvas) const;
+    void PaintMissing(Picture& pic) const;
 
     std::string name_;
     int16_t xdim_ = 0, ydim_ = 0;
@@ -121,3 +129,6 @@ private:
 };
 
 using BitmapPtr = std::shared_ptr<cBitmap>;
+
+// The title of the messages about bitmaps that cannot be shown or used.
+inline constexpr const char* BitmapErrorTitle = "Bitmap Error";

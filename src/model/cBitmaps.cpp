@@ -2,7 +2,6 @@
 
 #include "model/KeyedList.h"
 #include "platform/Legacy.h"
-#include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
 BitmapPtr cBitmaps::Add(const BitmapPtr& entry) {
@@ -13,19 +12,18 @@ BitmapPtr cBitmaps::Add(const BitmapPtr& entry) {
     return entry;
 }
 
-BitmapPtr cBitmaps::Item(const std::string& index) {
-    if (index.empty()) return nullptr;
+cBitmaps::ItemLookup cBitmaps::Item(const std::string& index) const {
+    if (index.empty()) return {};
     long position = 0;
     try {
         if (!IsNumberText(index)) RaiseError(err::TypeMismatch);
         position = ToLong(LeadingNumber(TrimText(index)));
     } catch (const ProgramError& e) {
-        MsgBox(e.Description());
-        return nullptr;
+        return {nullptr, e.Description(), ""};
     }
-    if (position >= 1 && position <= Count()) return entries_.At(position);
-    MsgBox("Bitmap (Index=" + index + ") doesn't exist !", MsgButtons::OK, MsgIcon::None, "Bitmap Error");
-    return entries_.empty() ? nullptr : entries_.front();
+    if (position >= 1 && position <= Count()) return {entries_.At(position), "", ""};
+    return {entries_.empty() ? nullptr : entries_.front(), "Bitmap (Index=" + index + ") doesn't exist !",
+            BitmapErrorTitle};
 }
 
 BitmapPtr cBitmaps::ItemByKey(const std::string& key) const { return entries_.Find(key); }

@@ -11,14 +11,22 @@
 
 class cBitmaps {
 public:
+    // An entry looked up by position, and what the caller is to tell the user
+    // about the lookup (message "" when nothing).
+    struct ItemLookup {
+        BitmapPtr entry;
+        std::string message;
+        std::string title;
+    };
+
     // Gives the entry the next key ("00001", ...) and adds it at the end.
     BitmapPtr Add(const BitmapPtr& entry);
     // By position, counted from 1. "" gives nothing; a position that does not
-    // exist shows "Bitmap (Index=...) doesn't exist !" and gives the first entry
-    // (nothing when the library is empty); a text that is no number shows the
-    // conversion's message and gives nothing.
-    BitmapPtr Item(const std::string& index);
-    BitmapPtr Item(long position) { return Item(std::to_string(position)); }
+    // exist gives the first entry (nothing when the library is empty) and the
+    // message "Bitmap (Index=...) doesn't exist !" titled BitmapErrorTitle; a
+    // text that is no number gives nothing and the conversion's message.
+    ItemLookup Item(const std::string& index) const;
+    ItemLookup Item(long position) const { return Item(std::to_string(position)); }
     // By key (BiblioID); nothing when absent. No message.
     BitmapPtr ItemByKey(const std::string& key) const;
     // The first entry with this name; nothing when none.

@@ -3,105 +3,104 @@
 #include <cmath>
 
 #include "data/DisplaySettings.h"
-#include "model/Document.h"
-#include "data/ExportBuffer.h"
-#include "model/ObjectSupport.h"
-#include "platform/Legacy.h"
 #include "data/ItemFile.h"
 #include "data/RunState.h"
 #include "data/Tables.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "platform/Picture.h"
 
 namespace {
 int Middle(int a, int b) { return static_cast<int>(RoundHalfEven((a + b) / 2.0)); }
 }  // namespace
 
-int16_t cGraph::X1() { return GuardedGet("cGraph:X1 Property Get", x1_); }
+int16_t cGraph::X1() const { return GuardedGet("cGraph:X1 Property Get", x1_); }
 void cGraph::X1(int16_t v) { GuardedLet("cGraph:X1 Property Let", x1_, v); }
 
-int16_t cGraph::Y1() { return GuardedGet("cGraph:Y1 Property Get", y1_); }
+int16_t cGraph::Y1() const { return GuardedGet("cGraph:Y1 Property Get", y1_); }
 void cGraph::Y1(int16_t v) { GuardedLet("cGraph:Y1 Property Let", y1_, v); }
 
-int16_t cGraph::X2() { return GuardedGet("cGraph:X2 Property Get", x2_); }
+int16_t cGraph::X2() const { return GuardedGet("cGraph:X2 Property Get", x2_); }
 void cGraph::X2(int16_t v) { GuardedLet("cGraph:X2 Property Let", x2_, v); }
 
-int16_t cGraph::Y2() { return GuardedGet("cGraph:Y2 Property Get", y2_); }
+int16_t cGraph::Y2() const { return GuardedGet("cGraph:Y2 Property Get", y2_); }
 void cGraph::Y2(int16_t v) { GuardedLet("cGraph:Y2 Property Let", y2_, v); }
 
-std::string cGraph::AchsenName() { return GuardedGet("cGraph:Achsenname Property Get", achsenName_); }
+std::string cGraph::AchsenName() const { return GuardedGet("cGraph:Achsenname Property Get", achsenName_); }
 void cGraph::AchsenName(const std::string& v) { GuardedLet("cGraph:AchsenName Property Let", achsenName_, v); }
 
-std::string cGraph::Skalierung() { return GuardedGet("cGraph:Skalierung Property Get", skalierung_); }
+std::string cGraph::Skalierung() const { return GuardedGet("cGraph:Skalierung Property Get", skalierung_); }
 void cGraph::Skalierung(const std::string& v) { GuardedLet("cGraph:Skalierung Property Let", skalierung_, v); }
 
-std::string cGraph::Variable() { return GuardedGet("cGraph:Variable Property Get", variable_); }
+std::string cGraph::Variable() const { return GuardedGet("cGraph:Variable Property Get", variable_); }
 void cGraph::Variable(const std::string& v) { GuardedLet("cGraph:Variable Property Let", variable_, v); }
 
-std::string cGraph::Variable2() { return GuardedGet("cGraph:Variable2 Property Get", variable2_); }
+std::string cGraph::Variable2() const { return GuardedGet("cGraph:Variable2 Property Get", variable2_); }
 void cGraph::Variable2(const std::string& v) { GuardedLet("cGraph:Variable2 Property Let", variable2_, v); }
 
-std::string cGraph::Variable3() { return GuardedGet("cGraph:Variable3 Property Get", variable3_); }
+std::string cGraph::Variable3() const { return GuardedGet("cGraph:Variable3 Property Get", variable3_); }
 void cGraph::Variable3(const std::string& v) { GuardedLet("cGraph:Variable3 Property Let", variable3_, v); }
 
-std::string cGraph::Maximum() { return GuardedGet("cGraph:Maximum Property Get", maximum_); }
+std::string cGraph::Maximum() const { return GuardedGet("cGraph:Maximum Property Get", maximum_); }
 void cGraph::Maximum(const std::string& v) { GuardedLet("cGraph:Maximum Property Let", maximum_, v); }
 
-std::string cGraph::Minimum() { return GuardedGet("cGraph:Minimum Property Get", minimum_); }
+std::string cGraph::Minimum() const { return GuardedGet("cGraph:Minimum Property Get", minimum_); }
 void cGraph::Minimum(const std::string& v) { GuardedLet("cGraph:Minimum Property Let", minimum_, v); }
 
-std::string cGraph::Zeit() { return GuardedGet("cGraph:Zeit Property Get", zeit_); }
+std::string cGraph::Zeit() const { return GuardedGet("cGraph:Zeit Property Get", zeit_); }
 void cGraph::Zeit(const std::string& v) { GuardedLet("cGraph:Zeit Property Let", zeit_, v); }
 
-std::string cGraph::Anzahl() { return GuardedGet("cGraph:Anzahl Property Get", anzahl_); }
+std::string cGraph::Anzahl() const { return GuardedGet("cGraph:Anzahl Property Get", anzahl_); }
 void cGraph::Anzahl(const std::string& v) { GuardedLet("cGraph:Anzahl Property Let", anzahl_, v); }
 
-int16_t cGraph::iZeit() { return GuardedGet("cGraph:iZeit Property Get", iZeit_); }
+int16_t cGraph::iZeit() const { return GuardedGet("cGraph:iZeit Property Get", iZeit_); }
 void cGraph::iZeit(int16_t v) { GuardedLet("cGraph:iZeit Property Let", iZeit_, v); }
 
-int16_t cGraph::iAnzahl() { return GuardedGet("cGraph:iAnzahl Property Get", iAnzahl_); }
+int16_t cGraph::iAnzahl() const { return GuardedGet("cGraph:iAnzahl Property Get", iAnzahl_); }
 void cGraph::iAnzahl(int16_t v) { GuardedLet("cGraph:iAnzahl Property Let", iAnzahl_, v); }
 
-void cGraph::DrawHandles() { DrawCornerHandles(x1_, y1_, x2_, y2_, 1); }
+void cGraph::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1_, y1_, x2_, y2_, 1); }
 
-void cGraph::Paint() {
+void cGraph::Paint(Picture& pic, BitmapEntries&) const {
     if (tag_ == ObjectKind::Diagram)
-        PaintDiagram();
+        PaintDiagram(pic);
     else
-        PaintBargraph();
-    RestoreMark();
+        PaintBargraph(pic);
+    RestoreMark(pic);
 }
 
-void cGraph::PaintBargraph() {
+void cGraph::PaintBargraph(Picture& pic) const {
     switch (typ_) {
     case 3: {
         const int m = Middle(y1_, y2_);
-        picTemp.Box(x1_, m, x2_, y2_, 0, true);
-        if (rahmen_ == 1) picTemp.Box(x1_, y1_, x2_, m, 0);
+        pic.Box(x1_, m, x2_, y2_, 0, true);
+        if (rahmen_ == 1) pic.Box(x1_, y1_, x2_, m, 0);
         break;
     }
     case 4: {
         const int m = Middle(x1_, x2_);
-        picTemp.Box(x1_, y1_, m, y2_, 0, true);
-        if (rahmen_ == 1) picTemp.Box(m, y1_, x2_, y2_, 0);
+        pic.Box(x1_, y1_, m, y2_, 0, true);
+        if (rahmen_ == 1) pic.Box(m, y1_, x2_, y2_, 0);
         break;
     }
     case 5: {
         const double h = y2_ - y1_;
-        picTemp.Box(x1_, static_cast<int>(RoundHalfEven(y1_ + 0.2 * h)), x2_,
+        pic.Box(x1_, static_cast<int>(RoundHalfEven(y1_ + 0.2 * h)), x2_,
                     static_cast<int>(RoundHalfEven(y1_ + 0.8 * h)), 0, true);
-        if (rahmen_ == 1) picTemp.Box(x1_, y1_, x2_, y2_, 0);
+        if (rahmen_ == 1) pic.Box(x1_, y1_, x2_, y2_, 0);
         const int m = Middle(y1_, y2_);
-        picTemp.Line(x1_, m, x1_ - 3, m, 0);
-        picTemp.Line(x2_, m, x2_ + 3, m, 0);
+        pic.Line(x1_, m, x1_ - 3, m, 0);
+        pic.Line(x2_, m, x2_ + 3, m, 0);
         break;
     }
     case 6: {
         const double w = x2_ - x1_;
-        picTemp.Box(static_cast<int>(RoundHalfEven(x1_ + 0.2 * w)), y1_,
+        pic.Box(static_cast<int>(RoundHalfEven(x1_ + 0.2 * w)), y1_,
                     static_cast<int>(RoundHalfEven(x1_ + 0.8 * w)), y2_, 0, true);
-        if (rahmen_ == 1) picTemp.Box(x1_, y1_, x2_, y2_, 0);
+        if (rahmen_ == 1) pic.Box(x1_, y1_, x2_, y2_, 0);
         const int m = Middle(x1_, x2_);
-        picTemp.Line(m, y1_, m, y1_ - 3, 0);
-        picTemp.Line(m, y2_, m, y2_ + 3, 0);
+        pic.Line(m, y1_, m, y1_ - 3, 0);
+        pic.Line(m, y2_, m, y2_ + 3, 0);
         break;
     }
     default:
@@ -109,23 +108,23 @@ void cGraph::PaintBargraph() {
     }
 }
 
-void cGraph::PaintDiagram() {
+void cGraph::PaintDiagram(Picture& pic) const {
     if (typ_ == 0 || typ_ == 1) {
-        picTemp.Line(x1_, y2_, x2_, y2_, 0);
-        picTemp.Line(x2_, y2_, x2_ - 3, y2_ - 3, 0);
-        picTemp.Line(x2_, y2_, x2_ - 3, y2_ + 3, 0);
+        pic.Line(x1_, y2_, x2_, y2_, 0);
+        pic.Line(x2_, y2_, x2_ - 3, y2_ - 3, 0);
+        pic.Line(x2_, y2_, x2_ - 3, y2_ + 3, 0);
         // A spacing of 0 or less draws no ticks.
         if (tickX_ > 0)
-            for (int x = x1_ + tickX_; x < x2_ - 2; x += tickX_) picTemp.SetPixel(x, y2_ + 1, 0);
-        if (ursprung_ == 1 || ursprung_ == 3) picTemp.SetPixel(x1_, y2_ + 1, 0);
+            for (int x = x1_ + tickX_; x < x2_ - 2; x += tickX_) pic.SetPixel(x, y2_ + 1, 0);
+        if (ursprung_ == 1 || ursprung_ == 3) pic.SetPixel(x1_, y2_ + 1, 0);
     }
     if (typ_ == 0 || typ_ == 2) {
-        picTemp.Line(x1_, y1_, x1_, y2_ + 1, 0);
-        picTemp.Line(x1_, y1_, x1_ - 3, y1_ + 3, 0);
-        picTemp.Line(x1_, y1_, x1_ + 3, y1_ + 3, 0);
+        pic.Line(x1_, y1_, x1_, y2_ + 1, 0);
+        pic.Line(x1_, y1_, x1_ - 3, y1_ + 3, 0);
+        pic.Line(x1_, y1_, x1_ + 3, y1_ + 3, 0);
         if (tickY_ > 0)
-            for (int y = y2_ - tickY_; y > y1_ + 2; y -= tickY_) picTemp.SetPixel(x1_ - 1, y, 0);
-        if (ursprung_ == 2 || ursprung_ == 3) picTemp.SetPixel(x1_ - 1, y2_, 0);
+            for (int y = y2_ - tickY_; y > y1_ + 2; y -= tickY_) pic.SetPixel(x1_ - 1, y, 0);
+        if (ursprung_ == 2 || ursprung_ == 3) pic.SetPixel(x1_ - 1, y2_, 0);
     }
     // The preview curve: 16 random values between 20 and 60 per cent of the height.
     const int step = static_cast<int>(std::floor((x2_ - x1_) / 16.0));
@@ -138,16 +137,18 @@ void cGraph::PaintDiagram() {
     }
     for (int k = 0; k < 15; ++k) {
         if (lineTyp_)
-            picTemp.Box(px[k] + 2, y2_, px[k + 1], py[k + 1], 0, true);
+            pic.Box(px[k] + 2, y2_, px[k + 1], py[k + 1], 0, true);
         else
-            picTemp.Line(px[k], py[k], px[k + 1], py[k + 1], 0);
+            pic.Line(px[k], py[k], px[k + 1], py[k + 1], 0);
     }
 }
 
-void cGraph::DrawOutline() { picEdit.Box(outline_.left, outline_.top, outline_.right, outline_.bottom, 0); }
+void cGraph::DrawOutline(Picture& canvas) const {
+    canvas.Box(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
+}
 
-void cGraph::Drag(int dx, int dy) {
-    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0), [this] { DrawOutline(); });
+void cGraph::Drag(int dx, int dy, Picture& canvas) {
+    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0), [this, &canvas] { DrawOutline(canvas); });
 }
 
 void cGraph::Drop() {
@@ -155,17 +156,17 @@ void cGraph::Drop() {
     outline_.Drop(x1_, x2_, y1_, y2_, norm, norm);
 }
 
-bool cGraph::IsInline(int x, int y) {
+bool cGraph::IsInline(int x, int y) const {
     return GuardMember("cGraph:IsInline Method",
                        [&] { return x1_ <= x && x < x2_ && y1_ <= y && y <= y2_; });
 }
 
-bool cGraph::IsInArea(int x1, int y1, int x2, int y2) {
+bool cGraph::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cGraph:IsInArea Method",
                        [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
 }
 
-std::string cGraph::Copy() {
+std::string cGraph::Copy() const {
     RecordWriter w = PlacedRecord(tag_, x1_, x2_, y1_, y2_);
     const bool bar = tag_ == ObjectKind::Bargraph;
     w.Field(typ_).Field(variable_);
@@ -246,7 +247,7 @@ std::string CountReference(const std::string& name, int16_t value, const std::st
 }
 }  // namespace
 
-void cGraph::Export() {
+std::string cGraph::Export() const {
     const bool bar = tag_ == ObjectKind::Bargraph;
     int32_t varTyp = 0;
     std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
@@ -291,10 +292,10 @@ void cGraph::Export() {
         AppendByte(rec, varTyp);
         rec += varRef + minRef + maxRef;
     }
-    gExportBuffer = rec;
+    return rec;
 }
 
-void cGraph::Save(ItemFileWriter& file) {
+void cGraph::Save(ItemFileWriter& file) const {
     const bool bar = tag_ == ObjectKind::Bargraph;
     file.Write(std::string(bar ? "Bargraph" : "Diagram"));
     file.Write(x1_);

@@ -5,25 +5,25 @@
 
 class cGraph : public PageObjectBase {
 public:
-    int16_t X1() override;
+    int16_t X1() const override;
     void X1(int16_t value) override;
-    int16_t Y1() override;
+    int16_t Y1() const override;
     void Y1(int16_t value) override;
-    int16_t X2() override;
+    int16_t X2() const override;
     void X2(int16_t value) override;
-    int16_t Y2() override;
+    int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint() override;
-    void Drag(int dx, int dy) override;
+    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Drag(int dx, int dy, Picture& canvas) override;
     void Drop() override;
-    bool IsInline(int x, int y) override;
-    bool IsInArea(int x1, int y1, int x2, int y2) override;
-    std::string Copy() override;
+    bool IsInline(int x, int y) const override;
+    bool IsInArea(int x1, int y1, int x2, int y2) const override;
+    std::string Copy() const override;
     void Paste(const std::string& record) override;
-    void Save(ItemFileWriter& file) override;
+    void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file) override;
-    void Export() override;
+    std::string Export() const override;
 
     // The class's grid hook: it has no grid.
     int16_t NormXY(int16_t v) const { return v; }
@@ -46,37 +46,37 @@ public:
     void LineTyp(bool v) { lineTyp_ = v; }
 
     // Guarded accessors.
-    std::string AchsenName();
+    std::string AchsenName() const;
     void AchsenName(const std::string& v);
-    std::string Skalierung();
+    std::string Skalierung() const;
     void Skalierung(const std::string& v);
-    std::string Variable();
+    std::string Variable() const;
     void Variable(const std::string& v);
-    std::string Variable2();
+    std::string Variable2() const;
     void Variable2(const std::string& v);
-    std::string Variable3();
+    std::string Variable3() const;
     void Variable3(const std::string& v);
-    std::string Maximum();
+    std::string Maximum() const;
     void Maximum(const std::string& v);
-    std::string Minimum();
+    std::string Minimum() const;
     void Minimum(const std::string& v);
-    std::string Zeit();
+    std::string Zeit() const;
     void Zeit(const std::string& v);
-    std::string Anzahl();
+    std::string Anzahl() const;
     void Anzahl(const std::string& v);
-    int16_t iZeit();
+    int16_t iZeit() const;
     void iZeit(int16_t v);
-    int16_t iAnzahl();
+    int16_t iAnzahl() const;
     void iAnzahl(int16_t v);
 
     // The project-file type word of Typ for this kind ("" outside its set).
     std::string TypWord() const;
 
 private:
-    void DrawHandles() override;
-    void PaintBargraph();
-    void PaintDiagram();
-    void DrawOutline();
+    void DrawHandles(Picture& pic) const override;
+    void PaintBargraph(Picture& pic) const;
+    void PaintDiagram(Picture& pic) const;
+    void DrawOutline(Picture& canvas) const;
 
     int16_t x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
     DragOutline outline_;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/Document.h"
-#include "data/ExportBuffer.h"
+#include "data/DisplaySettings.h"
+#include "data/ItemFile.h"
+#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "data/ItemFile.h"
+#include "platform/Picture.h"
 
 namespace {
 int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::max<int16_t>(max, 0)); }
@@ -36,55 +37,54 @@ void cLine::GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const {
     y2 = y2_;
 }
 
-void cLine::DrawHandles() {
+void cLine::DrawHandles(Picture& pic) const {
     if (tag_ == ObjectKind::Line) {
-        picTemp.SetInvert(true);
-        picTemp.Circle(x1_, y1_, 3, 0);
-        picTemp.Circle(x2_, y2_, 3, 0);
-        picTemp.SetInvert(false);
+        pic.SetInvert(true);
+        pic.Circle(x1_, y1_, 3, 0);
+        pic.Circle(x2_, y2_, 3, 0);
+        pic.SetInvert(false);
     } else {
-        DrawCornerHandles(x1_, y1_, x2_, y2_, 2);
+        DrawCornerHandles(pic, x1_, y1_, x2_, y2_, 2);
     }
 }
 
-void cLine::Paint() {
+void cLine::Paint(Picture& pic, BitmapEntries&) const {
     switch (tag_) {
     case ObjectKind::Line:
-        picTemp.Line(x1_, y1_, x2_, y2_, 0);
-        picTemp.SetPixel(x2_, y2_, 0);
+        pic.Line(x1_, y1_, x2_, y2_, 0);
+        pic.SetPixel(x2_, y2_, 0);
         break;
     case ObjectKind::Rectangle:
-        picTemp.Box(x1_, y1_, x2_, y2_, 0);
+        pic.Box(x1_, y1_, x2_, y2_, 0);
         break;
     case ObjectKind::Clock: {
         const int cx = x1_ + 35, cy = y1_ + 35;
-        picTemp.Line(x1_ + 35, y1_, x1_ + 35, y1_ + 3, 0);
-        picTemp.Line(x1_ + 35, y2_ - 3, x1_ + 35, y2_, 0);
-        picTemp.Line(x1_, y1_ + 35, x1_ + 3, y1_ + 35, 0);
-        picTemp.Line(x2_ - 3, y1_ + 35, x2_, y1_ + 35, 0);
-        picTemp.Line(x1_ + 20, y1_ + 20, cx, cy, 0);
-        picTemp.Line(x2_ - 15, y1_ + 15, cx, cy, 0);
-        picTemp.SetPixel(cx, cy, 0);
-        picTemp.Circle(cx, cy, 35, 0);
-        gClockCount = 1;
+        pic.Line(x1_ + 35, y1_, x1_ + 35, y1_ + 3, 0);
+        pic.Line(x1_ + 35, y2_ - 3, x1_ + 35, y2_, 0);
+        pic.Line(x1_, y1_ + 35, x1_ + 3, y1_ + 35, 0);
+        pic.Line(x2_ - 3, y1_ + 35, x2_, y1_ + 35, 0);
+        pic.Line(x1_ + 20, y1_ + 20, cx, cy, 0);
+        pic.Line(x2_ - 15, y1_ + 15, cx, cy, 0);
+        pic.SetPixel(cx, cy, 0);
+        pic.Circle(cx, cy, 35, 0);
         break;
     }
     default:
         break;
     }
-    RestoreMark();
+    RestoreMark(pic);
 }
 
-void cLine::DrawOutline() {
+void cLine::DrawOutline(Picture& canvas) const {
     if (tag_ == ObjectKind::Line) {
-        picEdit.Line(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
-        picEdit.SetPixel(outline_.right, outline_.bottom, 0);
+        canvas.Line(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
+        canvas.SetPixel(outline_.right, outline_.bottom, 0);
     } else {
-        picEdit.Box(outline_.left, outline_.top, outline_.right + 1, outline_.bottom + 1, 0);
+        canvas.Box(outline_.left, outline_.top, outline_.right + 1, outline_.bottom + 1, 0);
     }
 }
 
-void cLine::Drag(int dx, int dy) {
+void cLine::Drag(int dx, int dy, Picture& canvas) {
     // Every edge of a line stays on the display: its ends may lie either way round.
     auto fits = [](int l, int r, int t, int b) {
         const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
@@ -92,12 +92,12 @@ void cLine::Drag(int dx, int dy) {
         auto inY = [&](int v) { return 0 <= v && v <= maxY; };
         return inX(l) && inX(r) && inY(t) && inY(b);
     };
-    outline_.Drag(dx, dy, x1_, y1_, x2_, y2_, fits, [this] { DrawOutline(); });
+    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, fits, [this, &canvas] { DrawOutline(canvas); });
 }
 
 void cLine::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
 
-bool cLine::IsInline(int x, int y) {
+bool cLine::IsInline(int x, int y) const {
     switch (tag_) {
     case ObjectKind::Line: {
         if (x < std::min(x1_, x2_) || x > std::max(x1_, x2_)) return false;
@@ -115,12 +115,12 @@ bool cLine::IsInline(int x, int y) {
     }
 }
 
-bool cLine::IsInArea(int x1, int y1, int x2, int y2) {
+bool cLine::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cLine:IsInArea Method",
                        [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
 }
 
-std::string cLine::Copy() {
+std::string cLine::Copy() const {
     return PlacedRecord(tag_, x1_, x2_, y1_, y2_).End();
 }
 
@@ -129,22 +129,24 @@ void cLine::Paste(const std::string& record) {
     PastePlaced(*this, r);
 }
 
-void cLine::Export() {
+std::string cLine::Export() const {
     std::string rec;
     switch (tag_) {
     case ObjectKind::Line:
+        // A level or upright line goes from its left or upper end; the object
+        // keeps its ends as they are.
         if (y1_ == y2_ && x1_ != x2_) {
-            if (x1_ > x2_) std::swap(x1_, x2_);
+            const int left = std::min(x1_, x2_), right = std::max(x1_, x2_);
             rec = "Cw";
-            AppendByte(rec, x2_ - x1_);
-            AppendByte(rec, x1_);
+            AppendByte(rec, right - left);
+            AppendByte(rec, left);
             AppendByte(rec, y2_);
         } else if (x1_ == x2_) {
-            if (y1_ > y2_) std::swap(y1_, y2_);
+            const int top = std::min(y1_, y2_), bottom = std::max(y1_, y2_);
             rec = "Cs";
-            AppendByte(rec, y2_ - y1_);
+            AppendByte(rec, bottom - top);
             AppendByte(rec, x1_);
-            AppendByte(rec, y2_);
+            AppendByte(rec, bottom);
         } else {
             rec = "C";
             AppendByte(rec, y1_ + 128);
@@ -168,10 +170,10 @@ void cLine::Export() {
     default:
         break;
     }
-    gExportBuffer = rec;
+    return rec;
 }
 
-void cLine::Save(ItemFileWriter& file) {
+void cLine::Save(ItemFileWriter& file) const {
     file.Write(TypeWordOf(tag_));
     file.Write(x1_);
     file.Write(y1_);

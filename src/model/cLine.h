@@ -11,25 +11,25 @@ public:
     void ID(const std::string& value) override;   // accepted once
 
     // Writes clamp to the display (0..gMaxX, 0..gMaxY).
-    int16_t X1() override { return x1_; }
+    int16_t X1() const override { return x1_; }
     void X1(int16_t value) override;
-    int16_t Y1() override { return y1_; }
+    int16_t Y1() const override { return y1_; }
     void Y1(int16_t value) override;
-    int16_t X2() override { return x2_; }
+    int16_t X2() const override { return x2_; }
     void X2(int16_t value) override;
-    int16_t Y2() override { return y2_; }
+    int16_t Y2() const override { return y2_; }
     void Y2(int16_t value) override;
 
-    void Paint() override;
-    void Drag(int dx, int dy) override;
+    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Drag(int dx, int dy, Picture& canvas) override;
     void Drop() override;
-    bool IsInline(int x, int y) override;
-    bool IsInArea(int x1, int y1, int x2, int y2) override;
-    std::string Copy() override;
+    bool IsInline(int x, int y) const override;
+    bool IsInArea(int x1, int y1, int x2, int y2) const override;
+    std::string Copy() const override;
     void Paste(const std::string& record) override;
-    void Save(ItemFileWriter& file) override;
+    void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file) override;
-    void Export() override;
+    std::string Export() const override;
 
     // Stored only; a rectangle is always a frame.
     bool IsSquare() const { return isSquare_; }
@@ -43,8 +43,8 @@ public:
     int32_t ClassDebugID() const { return debugId_; }
 
 private:
-    void DrawHandles() override;
-    void DrawOutline();
+    void DrawHandles(Picture& pic) const override;
+    void DrawOutline(Picture& canvas) const;
 
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     bool isSquare_ = false, isFilled_ = false;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "model/Document.h"
-#include "data/ExportBuffer.h"
+#include "data/DisplaySettings.h"
+#include "data/ItemFile.h"
 #include "model/KeyedList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
-#include "data/ItemFile.h"
 
 void cLines::ID(const std::string& v) { SetOnce(id_, v); }
 
@@ -28,26 +27,28 @@ void cLines::Clear() {
     counter_ = 0;
 }
 
-void cLines::Export() {
-    if (aktZeit_ > 255) aktZeit_ = 255;
-    x1_ = std::clamp<int16_t>(x1_, 0, gMaxX);
-    x2_ = std::clamp<int16_t>(x2_, 0, gMaxX);
-    y1_ = std::clamp<int16_t>(y1_, 0, gMaxY);
-    y2_ = std::clamp<int16_t>(y2_, 0, gMaxY);
-    if (y1_ > y2_) std::swap(y1_, y2_);
-    if (x1_ > x2_) std::swap(x1_, x2_);
+std::string cLines::Export() const {
+    // The record holds the area on the display, ordered, and the refresh time
+    // up to 255; the page keeps its own values.
+    const int16_t aktZeit = std::min<int16_t>(aktZeit_, 255);
+    int16_t x1 = std::clamp<int16_t>(x1_, 0, gMaxX);
+    int16_t x2 = std::clamp<int16_t>(x2_, 0, gMaxX);
+    int16_t y1 = std::clamp<int16_t>(y1_, 0, gMaxY);
+    int16_t y2 = std::clamp<int16_t>(y2_, 0, gMaxY);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 > x2) std::swap(x1, x2);
     std::string rec = "S";
-    AppendByte(rec, x1_);
-    AppendByte(rec, y1_);
-    AppendByte(rec, x2_ - x1_);
-    AppendByte(rec, y2_ - y1_);
-    AppendByte(rec, aktZeit_);
+    AppendByte(rec, x1);
+    AppendByte(rec, y1);
+    AppendByte(rec, x2 - x1);
+    AppendByte(rec, y2 - y1);
+    AppendByte(rec, aktZeit);
     AppendByte(rec, pageNum_);
     AppendByte(rec, pageNum_);
-    gExportBuffer = rec;
+    return rec;
 }
 
-void cLines::Save(ItemFileWriter& file) {
+void cLines::Save(ItemFileWriter& file) const {
     file.Write(std::string("#Page"));
     file.Write(pageNum_);
     file.Write(name_);

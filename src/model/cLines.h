@@ -41,10 +41,10 @@ public:
 
     // The page's line of the project file: "#Page", PageNum, Name, X1, Y1, X2,
     // Y2, AktZeit (the objects' lines follow from the project writer).
-    void Save(ItemFileWriter& file);
-    // Clamps and orders the page area (in the page itself) and leaves the
-    // 8-byte header record "S" in gExportBuffer.
-    void Export();
+    void Save(ItemFileWriter& file) const;
+    // The page's 8-byte header record "S": the page area clamped to the display
+    // and ordered, the refresh time up to 255. The page stays as it was.
+    std::string Export() const;
 
 private:
     std::string name_;

@@ -4,6 +4,12 @@
 // treat objects alike through it and reach the class-specific members after
 // checking Tag.
 //
+// Page objects are document data: they draw into the picture they are given,
+// hand their device record back to the caller and never change themselves
+// while they do, and show no message. What they need of the bitmap library
+// comes from the caller (BitmapEntries); the factory that makes an object of a
+// kind is in PageObjectFactory.h.
+//
 // Properties are overloaded pairs: X1() reads, X1(v) writes.
 #include <cstdint>
 #include <memory>
@@ -11,6 +17,8 @@
 
 class ItemFileWriter;
 class ItemFileReader;
+class Picture;
+class cBitmap;
 
 // The values of Tag (also the first field of a clipboard record).
 namespace ObjectKind {
@@ -24,50 +32,65 @@ constexpr int16_t Text = 10;
 constexpr int16_t Remark = 20;
 }  // namespace ObjectKind
 
+// The bitmap library as painting sees it: a placed bitmap asks for the entry of
+// its name and reports a name the library lacks. The caller answers from the
+// library and decides what to show (LibraryEntries in BitmapLookup.h, used by
+// PagePainter.h); the object classes never reach the library themselves.
+class BitmapEntries {
+public:
+    virtual ~BitmapEntries() = default;
+    // The library's entry of this name; nullptr when it has none.
+    virtual const cBitmap* EntryNamed(const std::string& name) const = 0;
+    // A placed bitmap of this name found no entry.
+    virtual void ReportMissing(const std::string& name) = 0;
+};
+
 class cPageObject {
 public:
     virtual ~cPageObject() = default;
 
-    virtual int16_t Tag() = 0;
+    virtual int16_t Tag() const = 0;
     virtual void Tag(int16_t value) = 0;
-    virtual std::string ID() = 0;
+    virtual std::string ID() const = 0;
     virtual void ID(const std::string& value) = 0;
 
-    virtual int16_t X1() = 0;
+    virtual int16_t X1() const = 0;
     virtual void X1(int16_t value) = 0;
-    virtual int16_t Y1() = 0;
+    virtual int16_t Y1() const = 0;
     virtual void Y1(int16_t value) = 0;
-    virtual int16_t X2() = 0;
+    virtual int16_t X2() const = 0;
     virtual void X2(int16_t value) = 0;
-    virtual int16_t Y2() = 0;
+    virtual int16_t Y2() const = 0;
     virtual void Y2(int16_t value) = 0;
 
-    virtual bool IsMarked() = 0;
+    virtual bool IsMarked() const = 0;
     virtual void IsMarked(bool value) = 0;
 
-    // Selects or deselects, drawing or erasing the handles on picTemp.
-    virtual bool Mark(bool bOn) = 0;
-    // Draws the object on picTemp (and its handles when marked).
-    virtual void Paint() = 0;
-    // Moves the rubber outline on picEdit by (dx, dy) canvas pixels.
-    virtual void Drag(int dx, int dy) = 0;
+    // Selects or deselects, drawing or erasing the handles on the page picture pic.
+    virtual bool Mark(bool bOn, Picture& pic) = 0;
+    // Draws the object on the page picture pic (and its handles when marked); a
+    // placed bitmap takes its pixels from `library`.
+    virtual void Paint(Picture& pic, BitmapEntries& library) const = 0;
+    // Moves the rubber outline on the canvas picture by (dx, dy) canvas pixels.
+    virtual void Drag(int dx, int dy, Picture& canvas) = 0;
     // Makes the outline the object's position.
     virtual void Drop() = 0;
-    virtual bool IsInline(int x, int y) = 0;
-    virtual bool IsInArea(int x1, int y1, int x2, int y2) = 0;
+    virtual bool IsInline(int x, int y) const = 0;
+    virtual bool IsInArea(int x1, int y1, int x2, int y2) const = 0;
 
     // The clipboard record (TAB after every field, TAB CR LF at the end).
-    virtual std::string Copy() = 0;
+    virtual std::string Copy() const = 0;
     virtual void Paste(const std::string& record) = 0;
 
     // The object's line of the project file, type word first; Read takes the
     // items after the type word (the project reader has read it and set Tag),
     // in the layout named by gFileVersion.
-    virtual void Save(ItemFileWriter& file) = 0;
+    virtual void Save(ItemFileWriter& file) const = 0;
     virtual void Read(ItemFileReader& file) = 0;
 
-    // Leaves the object's device record in gExportBuffer.
-    virtual void Export() = 0;
+    // The object's device record; the object stays as it was. A record that
+    // cannot be built fails, and nothing is returned.
+    virtual std::string Export() const = 0;
 };
 
 using PageObjectPtr = std::shared_ptr<cPageObject>;
@@ -76,6 +99,3 @@ using PageObjectPtr = std::shared_ptr<cPageObject>;
 std::string TypeWordOf(int16_t tag);
 // The kind of a project-file type word, older words included; 0 when unknown.
 int16_t KindOfTypeWord(const std::string& word);
-// A new, empty object of the class that serves the kind (nullptr when none),
-// with Tag set.
-PageObjectPtr NewPageObject(int16_t tag);

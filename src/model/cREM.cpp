@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "model/Document.h"
-#include "model/ObjectSupport.h"
+#include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
+#include "model/ObjectSupport.h"
 
-int16_t cREM::X1() { return GuardedGet("cREM:X1 Property Get", box_.x1); }
+int16_t cREM::X1() const { return GuardedGet("cREM:X1 Property Get", box_.x1); }
 void cREM::X1(int16_t v) { GuardMember("cREM:X1 Property Let", [&] { box_.SetX1(v); }); }
 
-int16_t cREM::Y1() { return GuardedGet("cREM:Y1 Property Get", box_.y1); }
+int16_t cREM::Y1() const { return GuardedGet("cREM:Y1 Property Get", box_.y1); }
 void cREM::Y1(int16_t v) { GuardMember("cREM:Y1 Property Let", [&] { box_.SetY1(v); }); }
 
-int16_t cREM::X2() { return GuardedGet("cREM:X2 Property Get", box_.x2); }
+int16_t cREM::X2() const { return GuardedGet("cREM:X2 Property Get", box_.x2); }
 void cREM::X2(int16_t v) { GuardMember("cREM:X2 Property Let", [&] { (void)v; }); }
 
-int16_t cREM::Y2() { return GuardedGet("cREM:Y2 Property Get", box_.y2); }
+int16_t cREM::Y2() const { return GuardedGet("cREM:Y2 Property Get", box_.y2); }
 void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; }); }
 
-std::string cREM::Text() { return GuardedGet("cREM:Text Property Get", text_); }
+std::string cREM::Text() const { return GuardedGet("cREM:Text Property Get", text_); }
 void cREM::Text(const std::string& v) {
     GuardMember("cREM:Text Property Let", [&] {
         text_ = BlankControlChars(v);
@@ -32,21 +32,21 @@ void cREM::Text(const std::string& v) {
     });
 }
 
-std::string cREM::Adresse() { return GuardedGet("cREM:Adresse Property Get", adresse_); }
+std::string cREM::Adresse() const { return GuardedGet("cREM:Adresse Property Get", adresse_); }
 void cREM::Adresse(const std::string& v) { GuardedLet("cREM:Adresse Property Let", adresse_, v); }
 
-int16_t cREM::Index() { return GuardedGet("cREM:Index Property Get", index_); }
+int16_t cREM::Index() const { return GuardedGet("cREM:Index Property Get", index_); }
 void cREM::Index(int16_t v) { GuardedLet("cREM:Index Property Let", index_, v); }
 
-bool cREM::IsInline(int x, int y) {
+bool cREM::IsInline(int x, int y) const {
     return GuardMember("cREM:IsInline Method", [&] { return box_.IsInline(x, y); });
 }
 
-bool cREM::IsInArea(int x1, int y1, int x2, int y2) {
+bool cREM::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cREM:IsInArea Method", [&] { return box_.IsInArea(x1, y1, x2, y2); });
 }
 
-std::string cREM::Copy() { return RecordWriter().Field(tag_).Field(text_).End(); }
+std::string cREM::Copy() const { return RecordWriter().Field(tag_).Field(text_).End(); }
 
 void cREM::Paste(const std::string& record) {
     RecordReader r(record);
@@ -54,7 +54,7 @@ void cREM::Paste(const std::string& record) {
     Text(r.Text());
 }
 
-void cREM::Save(ItemFileWriter& file) {
+void cREM::Save(ItemFileWriter& file) const {
     file.Write(std::string("REM"));
     file.Write(text_);
     file.EndRecord();

@@ -6,41 +6,42 @@
 
 class cREM : public PageObjectBase {
 public:
-    int16_t X1() override;
+    int16_t X1() const override;
     void X1(int16_t value) override;
-    int16_t Y1() override;
+    int16_t Y1() const override;
     void Y1(int16_t value) override;
-    int16_t X2() override;
+    int16_t X2() const override;
     void X2(int16_t value) override;
-    int16_t Y2() override;
+    int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint() override {}
-    void Drag(int dx, int dy) override { box_.Drag(dx, dy); }
+    void Paint(Picture&, BitmapEntries&) const override {}
+    void Drag(int dx, int dy, Picture& canvas) override { box_.Drag(dx, dy, canvas); }
     void Drop() override { box_.Drop(); }
-    bool IsInline(int x, int y) override;
-    bool IsInArea(int x1, int y1, int x2, int y2) override;
-    std::string Copy() override;
+    bool IsInline(int x, int y) const override;
+    bool IsInArea(int x1, int y1, int x2, int y2) const override;
+    std::string Copy() const override;
     void Paste(const std::string& record) override;
-    void Save(ItemFileWriter& file) override;
+    void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file) override;
-    void Export() override {}
+    // A remark has no device record.
+    std::string Export() const override { return ""; }
 
-    void MakeInverse(bool b) { box_.MakeInverse(b); }
+    void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v) { return TextBox::NormX(v); }
     static int16_t NormY(int v) { return TextBox::NormY(v); }
     bool IsInverse() const { return inverse_; }
     void IsInverse(bool v) { inverse_ = v; }
 
-    std::string Text();
+    std::string Text() const;
     void Text(const std::string& v);
-    std::string Adresse();
+    std::string Adresse() const;
     void Adresse(const std::string& v);
-    int16_t Index();
+    int16_t Index() const;
     void Index(int16_t v);
 
 private:
-    void DrawHandles() override { box_.DrawHandles(); }
+    void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
 
     TextBox box_;
     int16_t index_ = 0;

@@ -2,84 +2,83 @@
 
 #include <algorithm>
 
-#include "data/DisplaySettings.h"
-#include "model/Document.h"
 #include "data/DisplayCharset.h"
-#include "data/ExportBuffer.h"
-#include "model/ObjectSupport.h"
-#include "platform/Legacy.h"
+#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
 #include "data/RunState.h"
 #include "data/Tables.h"
+#include "model/ObjectSupport.h"
+#include "platform/Legacy.h"
+#include "platform/Picture.h"
 
-int16_t cText::X1() { return GuardedGet("cText:X1 Property Get", box_.x1); }
+int16_t cText::X1() const { return GuardedGet("cText:X1 Property Get", box_.x1); }
 void cText::X1(int16_t v) { GuardMember("cText:X1 Property Let", [&] { box_.SetX1(v); }); }
 
-int16_t cText::Y1() { return GuardedGet("cText:Y1 Property Get", box_.y1); }
+int16_t cText::Y1() const { return GuardedGet("cText:Y1 Property Get", box_.y1); }
 void cText::Y1(int16_t v) { GuardMember("cText:Y1 Property Let", [&] { box_.SetY1(v); }); }
 
-int16_t cText::X2() { return GuardedGet("cText:X2 Property Get", box_.x2); }
+int16_t cText::X2() const { return GuardedGet("cText:X2 Property Get", box_.x2); }
 void cText::X2(int16_t v) { GuardMember("cText:X2 Property Let", [&] { (void)v; }); }
 
-int16_t cText::Y2() { return GuardedGet("cText:Y2 Property Get", box_.y2); }
+int16_t cText::Y2() const { return GuardedGet("cText:Y2 Property Get", box_.y2); }
 void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; }); }
 
-std::string cText::Text() { return GuardedGet("cText:Text Property Get", text_); }
+std::string cText::Text() const { return GuardedGet("cText:Text Property Get", text_); }
 void cText::Text(const std::string& v) {
     GuardMember("cText:Text Property Let", [&] { text_ = BlankControlChars(v); box_.FollowText(text_.size()); });
 }
 
-std::string cText::Variable() { return GuardedGet("cText:Variable Property Get", variable_); }
+std::string cText::Variable() const { return GuardedGet("cText:Variable Property Get", variable_); }
 void cText::Variable(const std::string& v) { GuardedLet("cText:Variable Property Let", variable_, v); }
 
-std::string cText::Zeitber() { return GuardedGet("cText:Zeitber Property Get", zeitber_); }
+std::string cText::Zeitber() const { return GuardedGet("cText:Zeitber Property Get", zeitber_); }
 void cText::Zeitber(const std::string& v) { GuardedLet("cText:Zeitber Property Let", zeitber_, v); }
 
-std::string cText::Adresse() { return GuardedGet("cText:Adresse Property Get", adresse_); }
+std::string cText::Adresse() const { return GuardedGet("cText:Adresse Property Get", adresse_); }
 void cText::Adresse(const std::string& v) { GuardedLet("cText:Adresse Property Let", adresse_, v); }
 
-bool cText::Saved() { return GuardedGet("cText:Saved Property Get", saved_); }
+bool cText::Saved() const { return GuardedGet("cText:Saved Property Get", saved_); }
 void cText::Saved(bool v) { GuardedLet("cText:Saved Property Let", saved_, v); }
 
-int16_t cText::iZeit() { return GuardedGet("cText:iZeit Property Get", iZeit_); }
+int16_t cText::iZeit() const { return GuardedGet("cText:iZeit Property Get", iZeit_); }
 void cText::iZeit(int16_t v) { GuardedLet("cText:iZeit Property Let", iZeit_, v); }
 
-int16_t cText::VLen() { return GuardedGet("cText:VLen Property Get", vlen_); }
+int16_t cText::VLen() const { return GuardedGet("cText:VLen Property Get", vlen_); }
 void cText::VLen(int16_t v) { GuardedLet("cText:VLen Property Let", vlen_, v); }
 
-int16_t cText::Dez() { return GuardedGet("cText:Dez Property Get", dez_); }
+int16_t cText::Dez() const { return GuardedGet("cText:Dez Property Get", dez_); }
 void cText::Dez(int16_t v) { GuardedLet("cText:Dez Property Let", dez_, v); }
 
-int16_t cText::Index() { return GuardedGet("cText:Index Property Get", index_); }
+int16_t cText::Index() const { return GuardedGet("cText:Index Property Get", index_); }
 void cText::Index(int16_t v) { GuardedLet("cText:Index Property Let", index_, v); }
 
-int16_t cText::Opt() { return GuardedGet("cText:Opt Property Get", opt_); }
+int16_t cText::Opt() const { return GuardedGet("cText:Opt Property Get", opt_); }
 void cText::Opt(int16_t v) { GuardedLet("cText:Opt Property Let", opt_, v); }
 
-void cText::Paint() {
+void cText::Paint(Picture& pic, BitmapEntries&) const {
     // The pen starts one pixel right of the box and two above it; every glyph
     // takes one cell of gCharW pixels.
     const std::string shown = !text_.empty() && text_[0] == '@' ? std::string("@") : text_;
-    picTemp.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
-    RestoreMark();
-    if (box_.y1 == 0 && gRow0Invers) MakeInverse(true);
-    if (inverse_) MakeInverse(true);
+    pic.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
+    RestoreMark(pic);
+    if (box_.y1 == 0 && gRow0Invers) MakeInverse(true, pic);
+    if (inverse_) MakeInverse(true, pic);
 }
 
-void cText::Drag(int dx, int dy) { box_.Drag(dx, dy); }
+void cText::Drag(int dx, int dy, Picture& canvas) { box_.Drag(dx, dy, canvas); }
 void cText::Drop() { box_.Drop(); }
 
-bool cText::IsInline(int x, int y) {
+bool cText::IsInline(int x, int y) const {
     return GuardMember("cText:IsInline Method", [&] { return box_.IsInline(x, y); });
 }
 
-bool cText::IsInArea(int x1, int y1, int x2, int y2) {
+bool cText::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cText:IsInArea Method", [&] { return box_.IsInArea(x1, y1, x2, y2); });
 }
 
-std::string cText::Copy() {
+std::string cText::Copy() const {
     return PlacedRecord(tag_, box_.x1, box_.x2, box_.y1, box_.y2)
         .Field(text_)
         .Field(index_)
@@ -109,7 +108,7 @@ void cText::Paste(const std::string& record) {
     iZeit(r.Integer());
 }
 
-void cText::Export() {
+std::string cText::Export() const {
     const bool three = gSerial >= 2;
     int kind = 0x00;
     if (opt_ == 0)
@@ -118,9 +117,11 @@ void cText::Export() {
         kind = adresse_.empty() ? 0x40 : 0xC0;
     else if (opt_ == 2)
         kind = 0x80;
-    dez_ = std::clamp<int16_t>(dez_, 0, 3);
-    vlen_ = std::clamp<int16_t>(vlen_, 0, 15);
-    const int mode = kind + dez_ * 16 + vlen_;
+    // The record carries the decimals and the length within their fields; the
+    // field keeps its own values.
+    const int dez = std::clamp<int16_t>(dez_, 0, 3);
+    const int vlen = std::clamp<int16_t>(vlen_, 0, 15);
+    const int mode = kind + dez * 16 + vlen;
 
     int32_t typ = 0, refreshTyp = 0;
     std::string address(three ? 3 : 2, '\0');
@@ -178,10 +179,10 @@ void cText::Export() {
     } else {
         AppendByte(rec, 0);
     }
-    gExportBuffer = rec;
+    return rec;
 }
 
-void cText::Save(ItemFileWriter& file) {
+void cText::Save(ItemFileWriter& file) const {
     file.Write(std::string("Text"));
     file.Write(box_.x1);
     file.Write(box_.y1);

@@ -8,27 +8,27 @@
 class cText : public PageObjectBase {
 public:
     // X1 snaps to gCharW, Y1 to 8; X2 and Y2 ignore writes (they follow Text).
-    int16_t X1() override;
+    int16_t X1() const override;
     void X1(int16_t value) override;
-    int16_t Y1() override;
+    int16_t Y1() const override;
     void Y1(int16_t value) override;
-    int16_t X2() override;
+    int16_t X2() const override;
     void X2(int16_t value) override;
-    int16_t Y2() override;
+    int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint() override;
-    void Drag(int dx, int dy) override;
+    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Drag(int dx, int dy, Picture& canvas) override;
     void Drop() override;
-    bool IsInline(int x, int y) override;
-    bool IsInArea(int x1, int y1, int x2, int y2) override;
-    std::string Copy() override;
+    bool IsInline(int x, int y) const override;
+    bool IsInArea(int x1, int y1, int x2, int y2) const override;
+    std::string Copy() const override;
     void Paste(const std::string& record) override;
-    void Save(ItemFileWriter& file) override;
+    void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file) override;
-    void Export() override;
+    std::string Export() const override;
 
-    void MakeInverse(bool b) { box_.MakeInverse(b); }
+    void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v) { return TextBox::NormX(v); }
     static int16_t NormY(int v) { return TextBox::NormY(v); }
 
@@ -36,30 +36,30 @@ public:
     void IsInverse(bool v) { inverse_ = v; }
 
     // Guarded accessors.
-    std::string Text();
+    std::string Text() const;
     void Text(const std::string& v);   // also sets X2 and Y2
-    std::string Variable();
+    std::string Variable() const;
     void Variable(const std::string& v);
     // Refresh-time source: "Constant" (use iZeit), "" (none) or a variable name.
-    std::string Zeitber();
+    std::string Zeitber() const;
     void Zeitber(const std::string& v);
-    std::string Adresse();
+    std::string Adresse() const;
     void Adresse(const std::string& v);
-    bool Saved();
+    bool Saved() const;
     void Saved(bool v);
-    int16_t iZeit();
+    int16_t iZeit() const;
     void iZeit(int16_t v);
-    int16_t VLen();
+    int16_t VLen() const;
     void VLen(int16_t v);
-    int16_t Dez();
+    int16_t Dez() const;
     void Dez(int16_t v);
-    int16_t Index();
+    int16_t Index() const;
     void Index(int16_t v);
-    int16_t Opt();
+    int16_t Opt() const;
     void Opt(int16_t v);
 
 private:
-    void DrawHandles() override { box_.DrawHandles(); }
+    void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
 
     TextBox box_;
     int16_t index_ = 0, opt_ = 0, vlen_ = 0, dez_ = 0, iZeit_ = 0;

@@ -16,6 +16,10 @@
 
 namespace {
 
+void ShowSizeRefused(const cBitmap& entry) {
+    MsgBox(entry.SizeMessage(), MsgButtons::OK, MsgIcon::Exclamation, BitmapErrorTitle);
+}
+
 // Reads the entries of a library file into `into` (in file order). With a
 // `known` library, entries whose names it (or an entry read before) holds are
 // read over. Returns false after a failure, which has been reported; `opened`
@@ -51,7 +55,8 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
             }
             auto entry = std::make_shared<cBitmap>();
             entry->Name(name);
-            const bool sized = entry->BibliothekRead(r);   // reads the pixels over when refused
+            // Reads the pixels over when refused.
+            const bool sized = entry->BibliothekRead(r, ShowSizeRefused);
             if (!sized) {
                 refused = true;
                 if (entry->XDim() <= 0 || entry->YDim() <= 0) {
@@ -122,4 +127,10 @@ bool SaveBitmapBibliothek(const std::string& path) {
         MsgBox(FailureDescription(e));
         return false;
     }
+}
+
+bool InitializeOrShowSize(cBitmap& entry) {
+    const bool sized = entry.Initialize();
+    if (!sized) ShowSizeRefused(entry);
+    return sized;
 }

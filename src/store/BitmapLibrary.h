@@ -32,3 +32,9 @@ void ClearAllBitmapBibliothek();
 
 // The path of the default library: "Init.bib" in the program's folder.
 std::string DefaultBibliothekPath();
+
+class cBitmap;
+// Sizes a library entry's pixel store (cBitmap::Initialize); a size the library
+// cannot use is shown to the user (cBitmap::SizeMessage). Returns Initialize's
+// result.
+bool InitializeOrShowSize(cBitmap& entry);

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/BitmapLookup.h"
 #include "model/Document.h"
+#include "model/PageObjectFactory.h"
 #include "model/cBitmap.h"
 #include "model/cPages.h"
 #include "model/cText.h"
@@ -288,6 +290,11 @@ void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
             } else if (const int16_t kind = KindOfTypeWord(word)) {
                 PageObjectPtr o = NewPageObject(kind);
                 o->Read(r);
+                if (kind == ObjectKind::Bitmap) {
+                    // A placed bitmap takes its size from the library's entry of its name.
+                    auto& bitmap = static_cast<cBitmap&>(*o);
+                    bitmap.FollowLibrary(LibraryEntryNamed(bitmap.Name()).get());
+                }
                 AddObject(word, o);
             } else {
                 // A record of no known kind is dropped whole, its items unread.
@@ -476,7 +483,7 @@ bool ProjectReader::Run() {
             for (const auto& p : pages_)
                 for (const auto& o : p.objects)
                     if (o->Tag() == ObjectKind::Bitmap)
-                        if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o)) bitmap->FollowLibrary();
+                        if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o)) bitmap->FollowLibrary(LibraryEntryNamed(bitmap->Name()).get());
         const std::vector<std::string> messages = std::move(pending_);
         for (const auto& text : messages) Report(text);
     }

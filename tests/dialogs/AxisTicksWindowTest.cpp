@@ -53,7 +53,7 @@ WindowUi& InstallWindowUi() {
 
 void SelectObject(const PageObjectPtr& o) {
     gAktObj = o;
-    gMarked = o->Mark(true);
+    gMarked = o->Mark(true, picTemp);
     gMarkCount = 1;
 }
 
@@ -204,7 +204,7 @@ TEST(PropertiesCommand, EditPropertiesRunsTheRegisteredDialogsAndRepaints) {
 
     // The axis dialog opens by name from the properties of a diagram.
     auto diagram = AddGraph(8, 0, 10, 30, 100, 90);
-    rect->Mark(false);
+    rect->Mark(false, picTemp);
     SelectObject(diagram);
     WhenModal<frmPaintObject>([](frmPaintObject& d) {
         WhenModal<frmSkalAchsen>([](frmSkalAchsen& t) {

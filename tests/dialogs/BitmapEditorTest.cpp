@@ -66,7 +66,7 @@ TEST_F(BitmapEditorTest, NewBitmapTakesTheSizeOfTheDialogAndJoinsTheLibraryOnUpd
         e.cmdUpdate_Click();
 
         ASSERT_EQ(gBitmaps->Count(), 2);
-        BitmapPtr added = gBitmaps->Item(2L);
+        BitmapPtr added = gBitmaps->Item(2L).entry;
         EXPECT_EQ(added->Name(), "Arrow");
         EXPECT_EQ(added->BiblioID(), "00002");
         EXPECT_EQ(added->XDim(), size);
@@ -265,7 +265,7 @@ TEST_F(BitmapEditorTest, DeleteRemovesTheShownEntryByItsKey) {
     Draw(e, 4, 4);
     e.cmdUpdate_Click();
     EXPECT_EQ(BlackPixels(*c), (std::vector<std::string>{"4,4"}));
-    EXPECT_TRUE(BlackPixels(*gBitmaps->Item(1L)).empty());
+    EXPECT_TRUE(BlackPixels(*gBitmaps->Item(1L).entry).empty());
 
     e.cmdDelete_Click();
     EXPECT_EQ(ListTexts(e), (std::vector<std::string>{"B"}));
@@ -446,7 +446,7 @@ TEST_F(BitmapEditorTest, ClipboardImportRoundsToASquareBitmapSize) {
         EXPECT_EQ(picBitmap.GetPixel(2, 0), 0x0000FF);
         e.cmdUpdate_Click();
         ASSERT_EQ(gBitmaps->Count(), 1);
-        BitmapPtr entry = gBitmaps->Item(1L);
+        BitmapPtr entry = gBitmaps->Item(1L).entry;
         EXPECT_EQ(entry->Name(), "Clip");
         EXPECT_EQ(entry->XDim(), c.size);
         EXPECT_EQ(entry->YDim(), c.size);

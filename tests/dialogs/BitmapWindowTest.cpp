@@ -100,7 +100,7 @@ TEST_F(BitmapWindowTest, NewLibraryBitmapDrawnInTheWindowAndStoredByUpdate) {
         ClickPixel(w, 2, 3);
         w.cmdUpdate->click();
         ASSERT_EQ(gBitmaps->Count(), 1);
-        BitmapPtr entry = gBitmaps->Item(1L);
+        BitmapPtr entry = gBitmaps->Item(1L).entry;
         EXPECT_EQ(entry->Name(), "Star");
         EXPECT_EQ(entry->XDim(), size);
         EXPECT_EQ(BlackPixels(*entry), (std::vector<std::string>{"2,3"}));
@@ -215,8 +215,8 @@ TEST_F(BitmapWindowTest, FileImportOpeningMakesANewBitmap) {
     EXPECT_TRUE(w.cmdUpdate->isEnabled());
     w.cmdUpdate->click();
     ASSERT_EQ(gBitmaps->Count(), 1);
-    EXPECT_EQ(gBitmaps->Item(1L)->XDim(), 16);
-    EXPECT_EQ(BlackPixels(*gBitmaps->Item(1L)), (std::vector<std::string>{"7,8"}));
+    EXPECT_EQ(gBitmaps->Item(1L).entry->XDim(), 16);
+    EXPECT_EQ(BlackPixels(*gBitmaps->Item(1L).entry), (std::vector<std::string>{"7,8"}));
 }
 
 TEST_F(BitmapWindowTest, LargePictureWindowWritesBildBib) {

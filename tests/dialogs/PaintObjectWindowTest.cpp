@@ -17,6 +17,7 @@
 #include "model/cPages.h"
 #include "platform/qt/Win1252.h"
 #include "support/TestEnvironment.h"
+#include "model/PageObjectFactory.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ struct ClipboardPage : ::testing::Test {
         gMarkCount = 0;
         for (const PageObjectPtr& o : objects) {
             gAktObj = o;
-            gMarked = o->Mark(true);
+            gMarked = o->Mark(true, picTemp);
             ++gMarkCount;
         }
     }
@@ -206,7 +206,7 @@ TEST(ClipboardCommands, CopyImageGivesThePagePictureOfTheDisplaysSize) {
         StartEditor(version);
         auto line = AddLine(4, 5, 5, 20, 20);
         gAktObj = line;
-        gMarked = line->Mark(true);
+        gMarked = line->Mark(true, picTemp);
         Update_picTemp();
         mnuEditCopyBM_Click();
         const auto picture = TheClipboard().GetPicture();

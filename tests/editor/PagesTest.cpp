@@ -71,7 +71,7 @@ TEST(PageNumbering, DeletingRenumbersAndShowsTheNeighbour) {
         gPage = FindPageByNumber(c.current);
         const std::string deleted = gPage->Name();
         gAktObj = AddLine(gPage, ObjectKind::Line, 0, 0, 9, 9);
-        gMarked = gAktObj->Mark(true);
+        gMarked = gAktObj->Mark(true, picTemp);
         PageDeleteCommand();
         EXPECT_FALSE(gMarked);
         SCOPED_TRACE(deleted);
@@ -117,7 +117,7 @@ TEST(PageCopy, CopiesObjectsAndLinksWithNewIdsBehindTheCurrentPage) {
     auto line = AddLine(gPage, ObjectKind::Line, 230, 120, 235, 125);
     auto field = AddField(gPage, 16, 8, "Menu", 3, "B");
     field->IsInverse(true);
-    field->Mark(true);
+    field->Mark(true, picTemp);
     gMarked = true;
     gAktObj = field;
     gPage->Add(std::make_shared<cLine>())->Tag(ObjectKind::Rectangle);
@@ -254,7 +254,7 @@ TEST(PageDialog, NameOfAnotherPageIsRefused) {
 TEST(PageNavigation, BackAndForwardStepThroughTheNumbers) {
     DialogUi& ui = InstallDialogUi();
     StartWithPages({"A", "B", "C"});
-    AddLine(gPage, ObjectKind::Line, 0, 0, 10, 10)->Mark(true);
+    AddLine(gPage, ObjectKind::Line, 0, 0, 10, 10)->Mark(true, picTemp);
     gAktObj = gPage->Item(1L);
     gMarked = true;
     PageForwardCommand();

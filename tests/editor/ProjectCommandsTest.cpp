@@ -119,7 +119,7 @@ TEST(ProjectCommands, NewKeepsTheSettingsAndStartsFromTheDefaults) {
     EXPECT_EQ(gNVCount, 0);
     EXPECT_GE(FindVarIndex("__DecChar"), 0);
     EXPECT_GT(gBitmaps->Count(), 0);
-    EXPECT_EQ(gBitmapDir[0].Name, gBitmaps->Item(1L)->Name());
+    EXPECT_EQ(gBitmapDir[0].Name, gBitmaps->Item(1L).entry->Name());
     EXPECT_EQ(UndoPos, 1);
     EXPECT_EQ(UndoRing[1], "0#noname,1,0,0,239,127,0#");
     EXPECT_TRUE(TestUi().messages.empty());

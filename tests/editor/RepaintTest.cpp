@@ -10,6 +10,7 @@
 #include "editor/ui/CanvasWidget.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/qt/QtClipboard.h"
+#include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
 #include "model/cText.h"
@@ -128,6 +129,27 @@ TEST(Repaint, CountsTheClockAndTheNextIndexOfAFieldWithIndexZero) {
     gPage->Delete(clock->ID());
     Update_picTemp();
     EXPECT_EQ(gClockCount, 0);
+}
+
+TEST(Repaint, ShowsABitmapTheLibraryLacksOnceUntilTheLibraryChanges) {
+    NewPage("Main");
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto placed = std::make_shared<cBitmap>();
+    placed->Paste("6\tGone\t10\t10\t26\t26\t16\t16\t\t\t0\t\r\n");
+    gPage->Add(placed);
+    Update_picTemp();
+    Update_picTemp();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=1) doesn't exist !");
+    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::None);
+    EXPECT_EQ(picTemp.GetPixel(10, 10), 0);   // the dotted frame
+    auto other = std::make_shared<cBitmap>();
+    other->Name("Other");
+    gBitmaps->Add(other);
+    Update_picTemp();
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[1].text, "Bitmap (Index=2) doesn't exist !");
 }
 
 TEST(Repaint, RepaintedTreeReachesTheWindow) {

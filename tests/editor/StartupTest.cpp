@@ -245,7 +245,7 @@ TEST(LongOperations, DisableTheCommandsAndRestoreThem) {
     rect->Y2(20);
     gPage->Add(rect);
     gAktObj = rect;
-    gMarked = rect->Mark(true);
+    gMarked = rect->Mark(true, picTemp);
     w.Toolbar1->setEnabled(false);   // off for another reason: stays off
     {
         LongOperation op;

@@ -212,7 +212,7 @@ TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
     AddLine(gPage, ObjectKind::Rectangle, 60, 60, 90, 90);
     Record(0);
     states.push_back(ObjectRecords(gPage));
-    AddField(gPage, 0, 0, "Go", 1, "B")->Mark(true);
+    AddField(gPage, 0, 0, "Go", 1, "B")->Mark(true, picTemp);
     Record(0);
     states.push_back(ObjectRecords(gPage));
     // Show another page: the undo finds the snapshot's page by its name.

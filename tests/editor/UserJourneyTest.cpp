@@ -476,7 +476,7 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
     };
     w.mnuBitmapNeu->trigger();
     ASSERT_EQ(gBitmaps->Count(), libraryCount + 1);
-    BitmapPtr star = gBitmaps->Item(static_cast<long>(gBitmaps->Count()));
+    BitmapPtr star = gBitmaps->Item(static_cast<long>(gBitmaps->Count())).entry;
     ASSERT_EQ(star->Name(), "Star");
 
     // The bitmap tool places the library's first bitmap; its properties choose Star.
@@ -500,7 +500,7 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
     ASSERT_EQ(placed->Name(), "Star");
 
     // Edit > Bitmaps: the library's first bitmap goes.
-    const BitmapPtr gone = gBitmaps->Item(1L);
+    const BitmapPtr gone = gBitmaps->Item(1L).entry;
     ui->windows["frmBitmap"] = [&gone] {
         frmBitmap d;
         const int first = d.cboName->findText(QString::fromStdString(gone->Name()));

@@ -180,7 +180,6 @@ TEST_P(PageImageGenerations, GoldenFilesOfAProjectWithEveryObjectKind) {
     EXPECT_EQ(HexDump(ReadFileBytes(dir_ + "/Page.bin")), HexDump(ReadFileBytes(kFixtures + c.folder + "/Page.bin")));
     EXPECT_EQ(ReadFileBytes(dir_ + "/Page.exp"), ReadFileBytes(kFixtures + c.folder + "/Page.exp"));
     EXPECT_EQ(gPageImage, ReadFileBytes(kFixtures + c.folder + "/Page.bin"));
-    EXPECT_EQ(gExportBuffer, "");
 
     EXPECT_EQ(gPageDir[0].Name, "Main");
     EXPECT_EQ(gPageDir[0].Offset, 0);
@@ -265,7 +264,6 @@ TEST_F(PageImage, FailingObjectLeavesNoPartialRecord) {
     EXPECT_EQ(files.bin.substr(13, 15), Bytes({'T', 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0, 28, 2, 'T', 'o'}));
     EXPECT_EQ(files.bin.substr(28, 8), Bytes({'S', 0, 0, 239, 127, 0, 0, 0}));
     EXPECT_EQ(gPageDir[1].Offset, 28);
-    EXPECT_EQ(gExportBuffer, "");
 }
 
 // A page whose header cannot be built (a page number beyond one byte) is

@@ -2,6 +2,7 @@
 
 #include "editor/EditorState.h"
 #include "model/ModelTestSupport.h"
+#include "model/PagePainter.h"
 #include "model/cBitmaps.h"
 #include "support/TestEnvironment.h"
 
@@ -14,6 +15,9 @@ BitmapPtr Entry(const std::string& name, int size) {
     EXPECT_TRUE(b->Initialize());
     return b;
 }
+
+// Shows a bitmap on the bitmap editor's picture as the editor does.
+void ShowInEditor(const cBitmap& b) { b.EditPaint(gBitmapMode, LibraryEntryNamed(b.Name()).get(), picBitmap); }
 
 BitmapPtr Placed(const std::string& name, int x1, int y1, int size) {
     auto b = std::make_shared<cBitmap>();
@@ -84,9 +88,10 @@ TEST(cBitmap, OnlySixteenAndThirtyTwoSquareEntriesAreAccepted) {
         EXPECT_EQ(b.StoreWidth(), 0);
         b.SetPixel(0, 0, 1);   // ignored: nothing to write into
         EXPECT_EQ(b.Pixel(0, 0), 0);
+        EXPECT_EQ(b.SizeMessage(), "Bitmap \"Odd\" has the size " + std::to_string(w) + " x " + std::to_string(h) +
+                                       ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.");
     }
-    EXPECT_EQ(TestUi().messages.size(), 4u);
-    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller shows it
     auto e = Entry("Ok", 32);
     e->SetPixel(31, 31, 1);
     EXPECT_EQ(e->Pixel(31, 31), 1);
@@ -99,12 +104,12 @@ TEST(cBitmap, PaintsLibraryPixelsAndHandles) {
     for (int i = 0; i < 16; ++i) e->SetPixel(i, i, 1);   // a diagonal
     e->SetPixel(15, 0, 1);
     auto b = Placed("Arrow", 100, 50, 16);
-    b->Paint();
+    PaintOnPage(*b);
     EXPECT_EQ(BlackCount(picTemp), 17);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(picTemp.GetPixel(100 + i, 50 + i), 0);
     EXPECT_EQ(picTemp.GetPixel(115, 50), 0);
     const Picture painted = picTemp;
-    b->Mark(true);
+    b->Mark(true, picTemp);
     EXPECT_EQ(Region(picTemp, 95, 45, 5, 5), (std::vector<std::string>{
                                                  ".....",
                                                  ".###.",
@@ -114,25 +119,24 @@ TEST(cBitmap, PaintsLibraryPixelsAndHandles) {
                                              }));
     EXPECT_EQ(picTemp.GetPixel(118, 68), 0);   // X1 + 16 + 2, Y1 + 16 + 2
     EXPECT_EQ(picTemp.GetPixel(120, 70), 0);
-    b->Mark(false);
+    b->Mark(false, picTemp);
     EXPECT_TRUE(picTemp == painted);
     EXPECT_TRUE(TestUi().messages.empty());
 }
 
-TEST(cBitmap, MissingNameShowsItsMessageOnceAndADottedFrame) {
+TEST(cBitmap, MissingNameIsReportedOnceToThePainterAndDrawnAsADottedFrame) {
     gBitmaps = std::make_shared<cBitmaps>();
     auto first = gBitmaps->Add(Entry("First", 16));
     first->SetPixel(0, 0, 1);
     auto b = Placed("Gone", 10, 10, 16);
-    b->Paint();
-    b->Paint();
-    Placed("Gone", 40, 10, 16)->Paint();
-    ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=2) doesn't exist !");
-    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    EXPECT_EQ(PaintObject(*b, picTemp), "Bitmap (Index=2) doesn't exist !");
+    EXPECT_EQ(PaintObject(*b, picTemp), "");
+    EXPECT_EQ(PaintObject(*Placed("Gone", 40, 10, 16), picTemp), "");
+    EXPECT_STREQ(BitmapErrorTitle, "Bitmap Error");
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller shows it
     // A dotted frame 16 x 16, not the library's first entry.
     picTemp.Clear(0xFFFFFF);
-    b->Paint();
+    PaintOnPage(*b);
     EXPECT_EQ(picTemp.GetPixel(10, 10), 0);
     EXPECT_NE(picTemp.GetPixel(11, 10), 0);
     EXPECT_EQ(picTemp.GetPixel(12, 10), 0);
@@ -142,19 +146,19 @@ TEST(cBitmap, MissingNameShowsItsMessageOnceAndADottedFrame) {
     EXPECT_EQ(BlackCount(picTemp), 30);
     // Once the library changes the message comes again.
     gBitmaps->Add(Entry("Other", 16));
-    b->Paint();
-    EXPECT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(PaintObject(*b, picTemp), "Bitmap (Index=3) doesn't exist !");
+    EXPECT_TRUE(TestUi().messages.empty());
 }
 
 TEST(cBitmap, DragAllowsOneDisplayPixelMore) {
     auto b = Placed("Bell", 224, 100, 16);   // X2 240: canvas right 480 <= 478 + 2
-    b->Drag(0, 0);
+    b->Drag(0, 0, picEdit);
     EXPECT_EQ(picEdit.GetPixel(448, 200), 0);
-    b->Drag(1, 0);   // refused
+    b->Drag(1, 0, picEdit);   // refused
     b->Drop();
     EXPECT_EQ(b->X1(), 224);
     EXPECT_EQ(b->X2(), 240);
-    b->Drag(-3, 5);
+    b->Drag(-3, 5, picEdit);
     b->Drop();
     EXPECT_EQ(b->X1(), 222);   // 445 / 2
     EXPECT_EQ(b->Y1(), 102);   // 205 / 2
@@ -186,12 +190,12 @@ TEST(cBitmap, EditorPictureRoundTrip) {
     picBitmap.SetPixel(20, 20, 0);
     auto obj = Placed("Pic", 0, 0, 16);
     gBitmapMode = 0;
-    obj->EditPaint();   // clears the editor's picture and shows the library entry
+    ShowInEditor(*obj);   // clears the editor's picture and shows the library entry
     EXPECT_EQ(BlackCount(picBitmap), 1);
     EXPECT_EQ(picBitmap.GetPixel(3, 4), 0);
     picBitmap.SetPixel(5, 5, 0);
     picBitmap.SetPixel(6, 6, 0x000001);   // not exactly black
-    e->EditSave(true);
+    e->EditSave(true, picBitmap);
     EXPECT_EQ(e->Pixel(5, 5), 1);
     EXPECT_EQ(e->Pixel(6, 6), 0);
     EXPECT_EQ(e->Pixel(3, 4), 1);
@@ -199,7 +203,7 @@ TEST(cBitmap, EditorPictureRoundTrip) {
     gBitmapMode = 1;
     auto fresh = Entry("New", 16);
     fresh->SetPixel(0, 0, 1);
-    fresh->EditPaint();
+    ShowInEditor(*fresh);
     EXPECT_EQ(picBitmap.GetPixel(0, 0), 0);
     EXPECT_EQ(picBitmap.GetPixel(5, 5), 0);
 }

@@ -2,7 +2,6 @@
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
-#include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
 #include "data/Lookups.h"
@@ -58,9 +57,7 @@ std::shared_ptr<cText> Field(int16_t opt, const std::string& text) {
 }
 
 std::string Export(cPageObject& o) {
-    gExportBuffer = "";
-    o.Export();
-    return gExportBuffer;
+    return o.Export();
 }
 }  // namespace
 
@@ -151,19 +148,15 @@ TEST_F(DeviceRecord, FailedExportLeavesNoRecord) {
     b->Maximum("Constant");
     b->Minimum("Constant");
     b->X2(5);   // right of its left edge
-    gExportBuffer = "";
     EXPECT_THROW(b->Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
     auto g = Graph(8, 0);
     g->Maximum("Constant");
     g->Max(70000);
     EXPECT_THROW(g->Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
     gSerial = 1;
     auto far = Graph(9, 3);
     far->Variable("Card");   // a generation-1 address beyond 16 bits
     EXPECT_THROW(far->Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
 }
 
 TEST_F(DeviceRecord, FixedTextAndLink) {
@@ -201,8 +194,8 @@ TEST_F(DeviceRecord, ValueFieldClampsAndCarriesRefresh) {
     t->Zeitber("Constant");
     t->iZeit(300);
     EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x40 + 3 * 16 + 15, 1, 2, 0, 3, 5, 0, 1, 44, 0}));
-    EXPECT_EQ(t->VLen(), 15);
-    EXPECT_EQ(t->Dez(), 3);
+    EXPECT_EQ(t->VLen(), 20);   // the field keeps its own values
+    EXPECT_EQ(t->Dez(), 5);
     t->Zeitber("Rate");
     EXPECT_EQ(Export(*t).substr(8, 4), Bytes({9, 0, 3, 0}));
     t->Zeitber("");
@@ -228,8 +221,7 @@ TEST_F(DeviceRecord, MissingTextVariablesAreLoggedWithoutChangingTheField) {
     EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x40, 5, 1, 0x02, 0x34, 5, 0, 0, 0, 0}));
     EXPECT_EQ(t->Zeitber(), "Gone");
     auto e = Field(2, "#");   // an empty variable name counts as missing
-    Export(*e);
-    EXPECT_EQ(gExportBuffer.substr(4, 4), Bytes({5, 1, 0x02, 0x34}));
+    EXPECT_EQ(Export(*e).substr(4, 4), Bytes({5, 1, 0x02, 0x34}));
     EXPECT_EQ(Log(),
               "\"Variable not found for Text: Nope\"\r\n"
               "\"Variable not found for Text-Refresh: Gone\"\r\n"
@@ -238,9 +230,7 @@ TEST_F(DeviceRecord, MissingTextVariablesAreLoggedWithoutChangingTheField) {
 
 TEST_F(DeviceRecord, TextTooLongFailsWithoutRecord) {
     auto t = Field(0, std::string(256, 'a'));
-    gExportBuffer = "";
     EXPECT_THROW(t->Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
     gCharW = 6;   // the small display's column
     auto s = Field(0, "a");
     s->X1(30);
@@ -271,9 +261,7 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     small->Variable("");
     small->Value(256);
     gSerial = 2;
-    gExportBuffer = "";
     EXPECT_THROW(small->Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
     EXPECT_EQ(Log(), "");   // no variable is no missing variable
     // Unbound: 00 00 00, even when the first free slot still holds a deleted variable's address.
     small->Value(7);
@@ -295,9 +283,9 @@ TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {
     e->Initialize();
     for (int c = 0; c < 8; ++c) e->SetPixel(c, 0, 1);
     ItemFileWriter companion;
-    gBitmapBuffer = "x";
-    e->BibliothekExport(companion);
-    EXPECT_EQ(gBitmapBuffer, "x" + Bytes({0xFF, 0}) + std::string(30, '\0'));
+    std::string tiles = "x";
+    e->BibliothekExport(tiles, companion);
+    EXPECT_EQ(tiles, "x" + Bytes({0xFF, 0}) + std::string(30, '\0'));
     std::string text = "0xFF,0x00,\r\n";
     for (int i = 0; i < 15; ++i) text += "0x00,0x00,\r\n";
     EXPECT_EQ(companion.Buffer(), text + "\r\n");
@@ -305,7 +293,7 @@ TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {
     big->XDim(32);
     big->YDim(32);
     big->Initialize();
-    gBitmapBuffer = "";
-    big->BibliothekExport(companion);
-    EXPECT_EQ(gBitmapBuffer.size(), 128u);
+    tiles.clear();
+    big->BibliothekExport(tiles, companion);
+    EXPECT_EQ(tiles.size(), 128u);
 }

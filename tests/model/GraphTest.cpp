@@ -99,11 +99,11 @@ TEST(cGraph, HitTestIncludesBottomExcludesRight) {
 }
 
 TEST(cGraph, HorizontalBargraphPaintsLeftHalfAndFrame) {
-    MakeGraph(9, 4, 2, 1, 8, 4)->Paint();   // middle 5
+    PaintOnPage(*MakeGraph(9, 4, 2, 1, 8, 4));   // middle 5
     auto b = MakeGraph(9, 4, 2, 1, 8, 4);
     b->Rahmen(1);
     picTemp.Clear(0xFFFFFF);
-    b->Paint();
+    PaintOnPage(*b);
     EXPECT_EQ(Region(picTemp, 0, 0, 10, 6), (std::vector<std::string>{
                                                 "..........",
                                                 "..#######.",
@@ -116,19 +116,19 @@ TEST(cGraph, HorizontalBargraphPaintsLeftHalfAndFrame) {
 
 TEST(cGraph, VerticalBargraphMiddleRoundsHalfToEven) {
     auto a = MakeGraph(9, 3, 1, 10, 3, 15);   // middle 12.5 -> 12
-    a->Paint();
+    PaintOnPage(*a);
     EXPECT_EQ(picTemp.GetPixel(2, 12), 0);
     EXPECT_NE(picTemp.GetPixel(2, 11), 0);
     picTemp.Clear(0xFFFFFF);
     auto b = MakeGraph(9, 3, 1, 11, 3, 16);   // middle 13.5 -> 14
-    b->Paint();
+    PaintOnPage(*b);
     EXPECT_EQ(picTemp.GetPixel(2, 14), 0);
     EXPECT_NE(picTemp.GetPixel(2, 13), 0);
 }
 
 TEST(cGraph, DoubleBargraphsPaintMiddleAndMarks) {
     auto v = MakeGraph(9, 5, 10, 10, 20, 30);   // h 20: box rows 14..26, middle 20
-    v->Paint();
+    PaintOnPage(*v);
     EXPECT_EQ(picTemp.GetPixel(15, 14), 0);
     EXPECT_EQ(picTemp.GetPixel(15, 26), 0);
     EXPECT_NE(picTemp.GetPixel(15, 13), 0);
@@ -139,7 +139,7 @@ TEST(cGraph, DoubleBargraphsPaintMiddleAndMarks) {
     EXPECT_NE(picTemp.GetPixel(23, 20), 0);
     picTemp.Clear(0xFFFFFF);
     auto h = MakeGraph(9, 6, 10, 10, 30, 20);
-    h->Paint();
+    PaintOnPage(*h);
     EXPECT_EQ(picTemp.GetPixel(14, 15), 0);
     EXPECT_EQ(picTemp.GetPixel(26, 15), 0);
     EXPECT_NE(picTemp.GetPixel(13, 15), 0);
@@ -147,7 +147,7 @@ TEST(cGraph, DoubleBargraphsPaintMiddleAndMarks) {
     EXPECT_NE(picTemp.GetPixel(20, 7), 0);
     EXPECT_EQ(picTemp.GetPixel(20, 22), 0);
     picTemp.Clear(0xFFFFFF);
-    MakeGraph(9, 0, 10, 10, 30, 20)->Paint();
+    PaintOnPage(*MakeGraph(9, 0, 10, 10, 30, 20));
     EXPECT_EQ(BlackCount(picTemp), 0);
 }
 
@@ -159,7 +159,7 @@ TEST(cGraph, DiagramAxesTicksAndCurve) {
     g->TickX(12);
     g->TickY(20);
     g->Ursprung(3);
-    g->Paint();
+    PaintOnPage(*g);
     EXPECT_EQ(n, 16u);
     for (int x : {22, 34, 46}) EXPECT_EQ(picTemp.GetPixel(x, 71), 0) << x;
     EXPECT_NE(picTemp.GetPixel(58, 71), 0);
@@ -179,7 +179,7 @@ TEST(cGraph, DiagramBarViewStandsOnTheBottom) {
     SetPreviewRandom([] { return 0.0; });   // every value 20 per cent
     auto g = MakeGraph(8, 3, 0, 0, 160, 100);   // no axes; step 10
     g->LineTyp(true);
-    g->Paint();
+    PaintOnPage(*g);
     // Bar k: columns x(k) + 2 .. x(k + 1), rows 80 .. 100.
     EXPECT_EQ(picTemp.GetPixel(2, 80), 0);
     EXPECT_EQ(picTemp.GetPixel(10, 100), 0);
@@ -196,7 +196,7 @@ TEST(cGraph, NonPositiveTickSpacingDrawsNoTicks) {
         auto g = MakeGraph(8, 0, 10, 20, 60, 70);
         g->TickX(tick);
         g->TickY(tick);
-        g->Paint();
+        PaintOnPage(*g);
         EXPECT_NE(picTemp.GetPixel(22, 71), 0);
         EXPECT_NE(picTemp.GetPixel(9, 50), 0);
     }
@@ -204,12 +204,12 @@ TEST(cGraph, NonPositiveTickSpacingDrawsNoTicks) {
 
 TEST(cGraph, DragOutlineHasNoExtraPixel) {
     auto g = MakeGraph(8, 0, 10, 20, 50, 40);
-    g->Drag(0, 0);
+    g->Drag(0, 0, picEdit);
     EXPECT_EQ(picEdit.GetPixel(100, 80), 0);
     EXPECT_NE(picEdit.GetPixel(101, 81), 0);
-    g->Drag(379, 0);   // right edge 100 + 379 = 479 > 478: refused
+    g->Drag(379, 0, picEdit);   // right edge 100 + 379 = 479 > 478: refused
     EXPECT_EQ(picEdit.GetPixel(100, 80), 0);
-    g->Drag(378, 0);
+    g->Drag(378, 0, picEdit);
     g->Drop();
     EXPECT_EQ(g->X1(), 199);   // 398 / 2
     EXPECT_EQ(g->X2(), 239);

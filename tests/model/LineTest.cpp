@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorState.h"
-#include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
+#include "model/PagePainter.h"
 #include "model/cLine.h"
 #include "support/TestEnvironment.h"
 
@@ -34,7 +34,7 @@ TEST(cLine, PropertyWritesClampToTheDisplay) {
 }
 
 TEST(cLine, PaintsLineWithItsEndPixel) {
-    MakeLine(3, 1, 1, 5, 3)->Paint();
+    PaintOnPage(*MakeLine(3, 1, 1, 5, 3));
     EXPECT_EQ(Region(picTemp, 0, 0, 7, 5), (std::vector<std::string>{
                                                ".......",
                                                ".#.....",
@@ -45,7 +45,7 @@ TEST(cLine, PaintsLineWithItsEndPixel) {
 }
 
 TEST(cLine, PaintsRectangleAsFrameOnly) {
-    MakeLine(4, 1, 1, 5, 4)->Paint();
+    PaintOnPage(*MakeLine(4, 1, 1, 5, 4));
     EXPECT_EQ(Region(picTemp, 0, 0, 7, 6), (std::vector<std::string>{
                                                ".......",
                                                ".#####.",
@@ -59,7 +59,7 @@ TEST(cLine, PaintsRectangleAsFrameOnly) {
 TEST(cLine, PaintsClockFaceTicksHandsAndCentre) {
     auto c = MakeLine(5, 10, 20, 80, 90);
     gClockCount = 0;
-    c->Paint();
+    EXPECT_EQ(PaintObject(*c, picTemp), "");
     EXPECT_EQ(gClockCount, 1);
     const int cx = 45, cy = 55;
     // The face: a circle of radius 35 around the centre.
@@ -154,45 +154,41 @@ TEST(cLine, CopyPasteRoundTrip) {
     EXPECT_EQ(b.Y2(), 98);
 }
 
-TEST(cLine, DeviceRecords) {
+TEST(cLine, DeviceRecordsLeaveTheEndsAsTheyWere) {
     struct Case {
         int16_t tag;
         int x1, y1, x2, y2;
         std::string record;
-        int ax1, ay1, ax2, ay2;   // the corners afterwards
     };
     const Case cases[] = {
-        {3, 100, 50, 20, 50, Rec("Cw", {80, 20, 50}), 20, 50, 100, 50},
-        {3, 30, 90, 30, 10, Rec("Cs", {80, 30, 90}), 30, 10, 30, 90},
-        {3, 30, 40, 30, 40, Rec("Cs", {0, 30, 40}), 30, 40, 30, 40},
-        {3, 10, 5, 20, 15, Bytes({'C', 133, 10, 20, 15}), 10, 5, 20, 15},
-        {3, 20, 15, 10, 5, Bytes({'C', 143, 20, 10, 5}), 20, 15, 10, 5},
-        {4, 10, 20, 50, 60, Bytes({'R', 40, 40, 10, 60}), 10, 20, 50, 60},
-        {5, 10, 20, 80, 90, Bytes({'U', 45, 55}), 10, 20, 80, 90},
-        {5, 10, 20, 81, 91, Bytes({'U', 46, 56}), 10, 20, 81, 91},   // 45.5 and 55.5 to even
+        {3, 100, 50, 20, 50, Rec("Cw", {80, 20, 50})},   // level, drawn right to left
+        {3, 30, 90, 30, 10, Rec("Cs", {80, 30, 90})},    // upright, drawn upwards
+        {3, 30, 40, 30, 40, Rec("Cs", {0, 30, 40})},
+        {3, 10, 5, 20, 15, Bytes({'C', 133, 10, 20, 15})},
+        {3, 20, 15, 10, 5, Bytes({'C', 143, 20, 10, 5})},
+        {4, 10, 20, 50, 60, Bytes({'R', 40, 40, 10, 60})},
+        {5, 10, 20, 80, 90, Bytes({'U', 45, 55})},
+        {5, 10, 20, 81, 91, Bytes({'U', 46, 56})},   // 45.5 and 55.5 to even
     };
     for (const auto& c : cases) {
         auto l = MakeLine(c.tag, c.x1, c.y1, c.x2, c.y2);
-        gExportBuffer = "old";
-        l->Export();
-        EXPECT_EQ(gExportBuffer, c.record) << c.tag << " " << c.x1;
-        EXPECT_EQ(l->X1(), c.ax1);
-        EXPECT_EQ(l->Y1(), c.ay1);
-        EXPECT_EQ(l->X2(), c.ax2);
-        EXPECT_EQ(l->Y2(), c.ay2);
+        EXPECT_EQ(l->Export(), c.record) << c.tag << " " << c.x1;
+        EXPECT_EQ(l->Export(), c.record) << "a second export gives the same record";
+        EXPECT_EQ(l->X1(), c.x1);
+        EXPECT_EQ(l->Y1(), c.y1);
+        EXPECT_EQ(l->X2(), c.x2);
+        EXPECT_EQ(l->Y2(), c.y2);
     }
 }
 
-TEST(cLine, UnorderedRectangleFailsWithoutRecord) {
+TEST(cLine, UnorderedRectangleFails) {
     auto r = MakeLine(4, 50, 20, 10, 60);
-    gExportBuffer = "";
     EXPECT_THROW(r->Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
 }
 
 TEST(cLine, LineHandlesAreCirclesAroundTheEnds) {
     auto l = MakeLine(3, 20, 20, 40, 20);
-    l->Mark(true);
+    l->Mark(true, picTemp);
     EXPECT_EQ(picTemp.GetPixel(23, 20), 0);
     EXPECT_EQ(picTemp.GetPixel(20, 17), 0);
     EXPECT_EQ(picTemp.GetPixel(43, 20), 0);
@@ -201,7 +197,7 @@ TEST(cLine, LineHandlesAreCirclesAroundTheEnds) {
 
 TEST(cLine, RectangleHandlesLieTwoToFourPixelsOut) {
     auto r = MakeLine(4, 10, 10, 20, 20);
-    r->Mark(true);
+    r->Mark(true, picTemp);
     EXPECT_EQ(Region(picTemp, 5, 5, 5, 5), (std::vector<std::string>{
                                                ".....",
                                                ".###.",

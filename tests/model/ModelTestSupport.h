@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/BitmapLookup.h"
+#include "model/Document.h"
 #include "platform/Picture.h"
 #include "platform/ProgramError.h"
 
@@ -34,3 +36,10 @@ inline std::string Bytes(std::initializer_list<int> values) {
 
 // Characters and numbers mixed: "C" then bytes.
 inline std::string Rec(const std::string& head, std::initializer_list<int> values) { return head + Bytes(values); }
+
+// Paints an object on the page picture with the project's bitmap library, as
+// the page's repaint does.
+inline void PaintOnPage(const cPageObject& object) {
+    LibraryEntries library;
+    object.Paint(picTemp, library);
+}

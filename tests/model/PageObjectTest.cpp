@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "editor/EditorState.h"
 #include "model/ModelTestSupport.h"
+#include "data/ItemFile.h"
 #include "model/ObjectSupport.h"
+#include "model/cBitmaps.h"
+#include "model/cLines.h"
 #include "model/cBitmap.h"
 #include "model/cGraph.h"
 #include "model/cLine.h"
 #include "model/cREM.h"
 #include "model/cText.h"
 #include "support/TestEnvironment.h"
+#include "model/PageObjectFactory.h"
 
 namespace {
 // One object of every kind with its corners at (20, 16) - (60, 40) where the
@@ -181,25 +186,106 @@ TEST(PageObject, MarkingTwiceRestoresThePicture) {
     for (const auto& o : OneOfEach()) {
         SCOPED_TRACE(o->Tag());
         picTemp.Clear(0xFFFFFF);
-        o->Paint();
+        PaintOnPage(*o);
         const Picture painted = picTemp;
-        EXPECT_TRUE(o->Mark(true));
+        EXPECT_TRUE(o->Mark(true, picTemp));
         EXPECT_FALSE(picTemp == painted);
-        EXPECT_TRUE(o->Mark(true));   // already marked: nothing drawn
+        EXPECT_TRUE(o->Mark(true, picTemp));   // already marked: nothing drawn
         const Picture marked = picTemp;
-        EXPECT_FALSE(o->Mark(false));
+        EXPECT_FALSE(o->Mark(false, picTemp));
         EXPECT_TRUE(picTemp == painted);
-        EXPECT_FALSE(o->Mark(false));
+        EXPECT_FALSE(o->Mark(false, picTemp));
         EXPECT_TRUE(picTemp == painted);
         // Painting a marked object shows its handles once and keeps it marked.
-        o->Mark(true);
+        o->Mark(true, picTemp);
         picTemp.Clear(0xFFFFFF);
-        o->Paint();
+        PaintOnPage(*o);
         EXPECT_TRUE(o->IsMarked());
         if (o->Tag() != ObjectKind::Remark && o->Tag() != ObjectKind::Diagram) {
             EXPECT_TRUE(picTemp == marked);
         }
     }
+}
+
+TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
+    SetPreviewRandom([] { return 0.5; });
+    gBitmaps = std::make_shared<cBitmaps>();
+    auto entry = std::make_shared<cBitmap>();
+    entry->Name("Bell");
+    entry->XDim(16);
+    entry->YDim(16);
+    ASSERT_TRUE(entry->Initialize());
+    entry->SetPixel(3, 3, 1);
+    gBitmaps->Add(entry);
+    for (const auto& o : OneOfEach()) {
+        SCOPED_TRACE(o->Tag());
+        if (auto bar = std::dynamic_pointer_cast<cGraph>(o); bar && o->Tag() == ObjectKind::Bargraph) bar->Typ(3);
+        picTemp.Clear(0xFFFFFF);
+        picEdit.Clear(0xFFFFFF);
+        const Picture page = picTemp, canvas = picEdit;
+        Picture own(240, 128), ownCanvas(480, 256);
+        LibraryEntries library;
+        o->Paint(own, library);
+        const Picture painted = own;
+        o->Mark(true, own);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == painted);
+        o->Drag(4, 4, ownCanvas);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(ownCanvas == canvas);
+        o->Mark(false, own);
+        EXPECT_TRUE(picTemp == page);
+        EXPECT_TRUE(picEdit == canvas);
+        EXPECT_EQ(library.TakeMessage(), "");
+        // The same pixels as on the page picture.
+        PaintOnPage(*o);
+        EXPECT_TRUE(own == picTemp);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == page);
+    }
+}
+
+TEST(PageObject, ExportLeavesTheObjectAsItWas) {
+    auto saved = [](const cPageObject& o) {
+        ItemFileWriter w;
+        o.Save(w);
+        return w.Buffer() + o.Copy();
+    };
+    std::vector<PageObjectPtr> objects = OneOfEach();
+    // Those whose record is built from ordered or clamped values.
+    for (auto [x1, y1, x2, y2] : std::vector<std::array<int16_t, 4>>{{60, 40, 20, 40}, {30, 90, 30, 10}}) {
+        auto l = std::make_shared<cLine>();
+        l->Tag(ObjectKind::Line);
+        l->SetLine(x1, y1, x2, y2);
+        objects.push_back(l);
+    }
+    auto field = std::make_shared<cText>();
+    field->Tag(ObjectKind::Text);
+    field->Text("##.##");
+    field->Opt(1);
+    field->VLen(20);
+    field->Dez(5);
+    objects.push_back(field);
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o->Tag());
+        const std::string before = saved(*o);
+        std::string record;
+        try {
+            record = o->Export();
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(saved(*o), before);
+        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(record.empty());
+    }
+    cLines page;
+    page.X1(200);
+    page.Y1(140);
+    page.X2(-3);
+    page.Y2(10);
+    page.AktZeit(300);
+    ItemFileWriter w;
+    page.Save(w);
+    EXPECT_EQ(page.Export(), Bytes({'S', 0, 10, 200, 117, 255, 0, 0}));
+    ItemFileWriter again;
+    page.Save(again);
+    EXPECT_EQ(again.Buffer(), w.Buffer());
 }
 
 TEST(PageObject, IsMarkedWriteDrawsNothing) {
@@ -215,7 +301,7 @@ TEST(PageObject, RemarkPaintsNothingEvenWhenMarked) {
     cREM r;
     r.Text("Note");
     r.IsMarked(true);
-    r.Paint();
+    PaintOnPage(r);
     EXPECT_EQ(BlackCount(picTemp), 0);
     EXPECT_TRUE(r.IsMarked());
 }
@@ -225,9 +311,9 @@ TEST(PageObject, DragMovesOutlineAndDropDividesByZoom) {
         SCOPED_TRACE(o->Tag());
         picEdit.Clear(0xFFFFFF);
         const int x1 = o->X1(), y1 = o->Y1(), x2 = o->X2(), y2 = o->Y2();
-        o->Drag(6, 4);
+        o->Drag(6, 4, picEdit);
         EXPECT_GT(BlackCount(picEdit), 0);
-        o->Drag(11, 17);
+        o->Drag(11, 17, picEdit);
         o->Drop();
         if (o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark) {
             // Snapped to the character grid: 17 canvas pixels right is 8 display
@@ -250,18 +336,18 @@ TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {
         SCOPED_TRACE(o->Tag());
         picEdit.Clear(0xFFFFFF);
         const int x1 = o->X1(), y1 = o->Y1();
-        o->Drag(-100, 0);   // the very first step is refused
+        o->Drag(-100, 0, picEdit);   // the very first step is refused
         const Picture atHome = picEdit;
         EXPECT_GT(BlackCount(picEdit), 0);
-        o->Drag(-100, 0);   // still refused: the outline stays
+        o->Drag(-100, 0, picEdit);   // still refused: the outline stays
         EXPECT_TRUE(picEdit == atHome);
         o->Drop();
         EXPECT_EQ(o->X1(), x1);
         EXPECT_EQ(o->Y1(), y1);
         // Moving on, then trying to leave at the bottom, keeps the last position.
-        o->Drag(4, 0);
+        o->Drag(4, 0, picEdit);
         const Picture moved = picEdit;
-        o->Drag(0, 1000);
+        o->Drag(0, 1000, picEdit);
         EXPECT_TRUE(picEdit == moved);
         o->Drop();
         const bool grid = o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark;
@@ -289,7 +375,7 @@ TEST(PageObject, DragLimitsFollowTheDisplayVersion) {
         cLine r;
         r.Tag(4);
         r.SetLine(100, 10, 120, 20);
-        r.Drag(c.dx, 0);
+        r.Drag(c.dx, 0, picEdit);
         r.Drop();
         EXPECT_EQ(r.X2(), c.accepted ? (240 + c.dx) / 2 : 120) << c.maxX << " " << c.dx;
     }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorState.h"
-#include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
 #include "model/KeyedList.h"
 #include "model/cBitmaps.h"
@@ -65,17 +64,16 @@ TEST(cLines, PageIdAcceptedOnce) {
     EXPECT_EQ(TestUi().messages.size(), 1u);
 }
 
-TEST(cLines, HeaderRecordClampsAndOrdersThePage) {
+TEST(cLines, HeaderRecordClampsAndOrdersTheAreaAndLeavesThePage) {
     struct Case {
         int x1, y1, x2, y2, akt, num;
         std::string record;
-        int ax1, ax2, aakt;
     };
     const Case cases[] = {
-        {239, 0, 0, 127, 5, 3, Bytes({'S', 0, 0, 239, 127, 5, 3, 3}), 0, 239, 5},
-        {150, 0, 239, 127, 0, 1, Bytes({'S', 150, 0, 89, 127, 0, 1, 1}), 150, 239, 0},
-        {0, 0, 239, 127, 300, 2, Bytes({'S', 0, 0, 239, 127, 255, 2, 2}), 0, 239, 255},
-        {-4, 140, 10, 20, 1, 1, Bytes({'S', 0, 20, 10, 107, 1, 1, 1}), 0, 10, 1},
+        {239, 0, 0, 127, 5, 3, Bytes({'S', 0, 0, 239, 127, 5, 3, 3})},
+        {150, 0, 239, 127, 0, 1, Bytes({'S', 150, 0, 89, 127, 0, 1, 1})},
+        {0, 0, 239, 127, 300, 2, Bytes({'S', 0, 0, 239, 127, 255, 2, 2})},
+        {-4, 140, 10, 20, 1, 1, Bytes({'S', 0, 20, 10, 107, 1, 1, 1})},
     };
     for (const auto& c : cases) {
         cLines p;
@@ -85,26 +83,24 @@ TEST(cLines, HeaderRecordClampsAndOrdersThePage) {
         p.Y2(c.y2);
         p.AktZeit(c.akt);
         p.PageNum(c.num);
-        p.Export();
-        EXPECT_EQ(gExportBuffer, c.record) << c.x1;
-        EXPECT_EQ(p.X1(), c.ax1);
-        EXPECT_EQ(p.X2(), c.ax2);
-        EXPECT_EQ(p.AktZeit(), c.aakt);
+        EXPECT_EQ(p.Export(), c.record) << c.x1;
+        EXPECT_EQ(p.X1(), c.x1);
+        EXPECT_EQ(p.Y1(), c.y1);
+        EXPECT_EQ(p.X2(), c.x2);
+        EXPECT_EQ(p.Y2(), c.y2);
+        EXPECT_EQ(p.AktZeit(), c.akt);
     }
     gMaxX = 127;
     cLines small;
     small.X2(239);
-    small.Export();
-    EXPECT_EQ(small.X2(), 127);
+    EXPECT_EQ(small.Export(), Bytes({'S', 0, 0, 127, 0, 0, 0, 0}));
+    EXPECT_EQ(small.X2(), 239);
     cLines bad;
     bad.AktZeit(-1);
-    gExportBuffer = "";
     EXPECT_THROW(bad.Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
     bad.AktZeit(0);
     bad.PageNum(256);
     EXPECT_THROW(bad.Export(), ProgramError);
-    EXPECT_EQ(gExportBuffer, "");
 }
 
 TEST(cPages, AddKeysAndLookups) {
@@ -130,9 +126,8 @@ TEST(cPages, AddKeysAndLookups) {
 
 TEST(cBitmaps, KeysPositionsAndMessages) {
     cBitmaps lib;
-    EXPECT_EQ(lib.Item("1"), nullptr);   // an empty library gives nothing
-    EXPECT_EQ(TestUi().messages.size(), 1u);
-    TestUi().messages.clear();
+    EXPECT_EQ(lib.Item("1").entry, nullptr);   // an empty library gives nothing
+    EXPECT_EQ(lib.Item("1").message, "Bitmap (Index=1) doesn't exist !");
     std::vector<BitmapPtr> e;
     for (int i = 0; i < 3; ++i) {
         auto b = std::make_shared<cBitmap>();
@@ -141,20 +136,29 @@ TEST(cBitmaps, KeysPositionsAndMessages) {
     }
     EXPECT_EQ(e[0]->BiblioID(), "00001");
     EXPECT_EQ(e[2]->BiblioID(), "00003");
-    EXPECT_EQ(lib.Item("00002"), e[1]);
-    EXPECT_EQ(lib.Item(4L), e[0]);
-    EXPECT_EQ(lib.Item(0L), e[0]);
-    EXPECT_EQ(lib.Item(""), nullptr);
-    ASSERT_EQ(TestUi().messages.size(), 2u);
-    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=4) doesn't exist !");
-    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
-    EXPECT_EQ(TestUi().messages[1].text, "Bitmap (Index=0) doesn't exist !");
-    EXPECT_EQ(lib.Item("abc"), nullptr);
-    EXPECT_EQ(TestUi().messages.back().text, "Type mismatch");
-    EXPECT_EQ(TestUi().messages.back().title, "");
+    struct Case {
+        std::string index;
+        BitmapPtr entry;
+        std::string message, title;
+    };
+    const Case cases[] = {
+        {"00002", e[1], "", ""},
+        {"4", e[0], "Bitmap (Index=4) doesn't exist !", "Bitmap Error"},
+        {"0", e[0], "Bitmap (Index=0) doesn't exist !", "Bitmap Error"},
+        {"", nullptr, "", ""},
+        {"abc", nullptr, "Type mismatch", ""},
+    };
+    for (const Case& c : cases) {
+        const cBitmaps::ItemLookup found = lib.Item(c.index);
+        EXPECT_EQ(found.entry, c.entry) << c.index;
+        EXPECT_EQ(found.message, c.message) << c.index;
+        EXPECT_EQ(found.title, c.title) << c.index;
+    }
+    EXPECT_EQ(lib.Item(4L).message, "Bitmap (Index=4) doesn't exist !");
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller shows them
     // After deleting the first entry positions shift, keys do not.
     lib.Delete("00001");
-    EXPECT_EQ(lib.Item(2L), e[2]);
+    EXPECT_EQ(lib.Item(2L).entry, e[2]);
     EXPECT_EQ(lib.ItemByKey("00002"), e[1]);
     EXPECT_EQ(lib.ItemByKey("00001"), nullptr);
     EXPECT_EQ(lib.FindByName("B3"), e[2]);

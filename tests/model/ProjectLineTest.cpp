@@ -11,6 +11,8 @@
 #include "data/ItemFile.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
+#include "model/BitmapLookup.h"
+#include "model/PageObjectFactory.h"
 
 namespace {
 std::string SavedLine(cPageObject& o) {
@@ -20,7 +22,8 @@ std::string SavedLine(cPageObject& o) {
 }
 
 // Reads a project-file line the way the project reader does: the type word
-// first, then the object's own items.
+// first, then the object's own items; a bitmap then takes its size from the
+// library's entry of its name.
 PageObjectPtr ReadLine(const std::string& line, const std::string& version) {
     gFileVersion = version;
     ItemFileReader r(line);
@@ -28,6 +31,7 @@ PageObjectPtr ReadLine(const std::string& line, const std::string& version) {
     PageObjectPtr o = NewPageObject(kind);
     if (!o) return nullptr;
     o->Read(r);
+    if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o)) bitmap->FollowLibrary(LibraryEntryNamed(bitmap->Name()).get());
     EXPECT_TRUE(r.AtEnd()) << line;
     return o;
 }
@@ -242,9 +246,11 @@ TEST(LibraryFile, EntryRoundTripAndRefusedSizes) {
     const std::string text = w.Buffer();
     EXPECT_EQ(text.substr(0, 16), "\"Dot\",16,16\r\n1,0");
     ItemFileReader r(text);
+    std::vector<std::string> told;
+    auto tell = [&](const cBitmap& b) { told.push_back(b.SizeMessage()); };
     cBitmap back;
     back.Name(r.ReadText());
-    EXPECT_TRUE(back.BibliothekRead(r));
+    EXPECT_TRUE(back.BibliothekRead(r, tell));
     EXPECT_TRUE(r.AtEnd());
     EXPECT_EQ(back.XDim(), 16);
     EXPECT_EQ(back.Pixel(0, 0), 1);
@@ -256,11 +262,14 @@ TEST(LibraryFile, EntryRoundTripAndRefusedSizes) {
     ItemFileReader r2(odd + text);
     cBitmap refused;
     refused.Name(r2.ReadText());
-    EXPECT_FALSE(refused.BibliothekRead(r2));
+    EXPECT_FALSE(refused.BibliothekRead(r2, tell));
     EXPECT_EQ(refused.StoreWidth(), 0);
-    EXPECT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "Bitmap \"Odd\" has the size 8 x 4. Only bitmaps of 16 x 16 and 32 x 32 pixels can be used."});
+    EXPECT_TRUE(TestUi().messages.empty());   // the library reader shows it
     cBitmap next;
     next.Name(r2.ReadText());
     EXPECT_EQ(next.Name(), "Dot");
-    EXPECT_TRUE(next.BibliothekRead(r2));
+    EXPECT_TRUE(next.BibliothekRead(r2, tell));
+    EXPECT_EQ(told.size(), 1u);
 }

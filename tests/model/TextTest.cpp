@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorState.h"
-#include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
 #include "model/cREM.h"
 #include "model/cText.h"
@@ -70,7 +69,7 @@ TEST(cText, PaintsGlyphsOnePerCell) {
         picTemp.Clear(0xFFFFFF);
         gRow0Invers = false;
         auto t = MakeText(cellW * 2, 16, "Ab1");
-        t->Paint();
+        PaintOnPage(*t);
         EXPECT_TRUE(picTemp == Expected(t->X1() + 1, 14, "Ab1", cellW, false, 0, 0, 0, 0)) << cellW;
         EXPECT_GT(BlackCount(picTemp), 10);
     }
@@ -78,13 +77,13 @@ TEST(cText, PaintsGlyphsOnePerCell) {
 
 TEST(cText, AtSignTextPaintsOnlyTheAtSign) {
     auto t = MakeText(16, 16, "@Time");
-    t->Paint();
+    PaintOnPage(*t);
     EXPECT_TRUE(picTemp == Expected(17, 14, "@", 8, false, 0, 0, 0, 0));
     EXPECT_EQ(t->Text(), "@Time");
     EXPECT_EQ(t->X2(), 56);
     auto e = MakeText(16, 40, "");
     picTemp.Clear(0xFFFFFF);
-    e->Paint();
+    PaintOnPage(*e);
     EXPECT_EQ(BlackCount(picTemp), 0);
 }
 
@@ -102,7 +101,7 @@ TEST(cText, RowZeroAndInverseFields) {
         gRow0Invers = c.row0Option;
         auto t = MakeText(8, c.y1, "Hi");
         t->IsInverse(c.inverse);
-        t->Paint();
+        PaintOnPage(*t);
         EXPECT_TRUE(picTemp == Expected(9, c.y1 - 2, "Hi", 8, c.shownInverted, 8, c.y1, 24, c.y1 + 8))
             << c.y1 << c.inverse << c.row0Option;
     }
@@ -122,7 +121,7 @@ TEST(cText, HitTestExcludesTheBorder) {
 TEST(cText, HandlesLieOnePixelOut) {
     auto t = MakeText(16, 24, "A");   // box 16..24 x 24..32
     gRow0Invers = false;
-    t->Mark(true);
+    t->Mark(true, picTemp);
     EXPECT_EQ(Region(picTemp, 12, 20, 5, 5), (std::vector<std::string>{
                                                  ".....",
                                                  ".###.",
@@ -181,16 +180,16 @@ TEST(cText, PasteReproducesTheCopiedField) {
 
 TEST(cText, DragOutlineIsSnappedAndAllowsTwoPixelsMore) {
     auto t = MakeText(224, 24, "ab");   // box 224..240: 448..480 canvas, limit 478 + 2
-    t->Drag(0, 0);
+    t->Drag(0, 0, picEdit);
     EXPECT_EQ(picEdit.GetPixel(448, 48), 0);
     EXPECT_EQ(picEdit.GetPixel(479, 64), 0);
-    t->Drag(1, 0);   // 481 > 480: refused
+    t->Drag(1, 0, picEdit);   // 481 > 480: refused
     EXPECT_EQ(picEdit.GetPixel(448, 48), 0);
     t->Drop();
     EXPECT_EQ(t->X1(), 224);
     auto u = MakeText(8, 8, "ab");
     picEdit.Clear(0xFFFFFF);
-    u->Drag(15, 0);   // 31 snapped down to 16: one cell
+    u->Drag(15, 0, picEdit);   // 31 snapped down to 16: one cell
     EXPECT_EQ(picEdit.GetPixel(16, 24), 0);
     EXPECT_NE(picEdit.GetPixel(31, 24), 0);
     EXPECT_EQ(picEdit.GetPixel(48, 24), 0);
@@ -215,7 +214,5 @@ TEST(cREM, RecordAndPlacement) {
     EXPECT_EQ(p.Y2(), 8);
     EXPECT_TRUE(p.IsInline(5, 4));
     EXPECT_THROW(p.Paste("20\tabc"), ProgramError);
-    gExportBuffer = "kept";
-    p.Export();
-    EXPECT_EQ(gExportBuffer, "kept");
+    EXPECT_EQ(p.Export(), "");
 }

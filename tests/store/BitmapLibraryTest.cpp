@@ -49,8 +49,8 @@ TEST(BitmapLibrary, RoundTripsAndFillsTheDirectoryBySlots) {
     EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(Directory(4), (std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 1}, {"C", 5}, {"", 0}}));
     EXPECT_EQ(gBitmapDir[7].Name, "");
-    EXPECT_EQ(gBitmaps->Item(2L)->Pixel(31, 0), 1);
-    EXPECT_EQ(gBitmaps->Item(2L)->Pixel(1, 0), 0);
+    EXPECT_EQ(gBitmaps->Item(2L).entry->Pixel(31, 0), 1);
+    EXPECT_EQ(gBitmaps->Item(2L).entry->Pixel(1, 0), 0);
 
     const std::string path = TempDir() + "/plant.bib";
     ASSERT_TRUE(SaveBitmapBibliothek(path));
@@ -81,6 +81,21 @@ TEST(BitmapLibrary, EmptyNameEndsTheFileAndOddSizesAreLeftOut) {
     WriteFileBytes(path, Entry("A", 16) + odd + Entry("B", 16) + "\"\",16,16\r\n" + Entry("C", 16));
     ReadBitmapBibliothek(path, false);
     EXPECT_EQ(LibraryNames(), (std::vector<std::string>{"A", "B"}));
+    ASSERT_FALSE(TestUi().messages.empty());
+    EXPECT_EQ(TestUi().messages[0].text,
+              "Bitmap \"Odd\" has the size 8 x 8. Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.");
+    EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
+    EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Exclamation);
+}
+
+TEST(BitmapLibrary, RefusedSizeIsShownBeforeItsPixelLinesFail) {
+    const std::string path = TempDir() + "/cut.bib";
+    WriteFileBytes(path, Entry("A", 16) + "\"Odd\",8,8\r\n1,1\r\n");   // cut short in its pixels
+    EXPECT_FALSE(ReadBitmapBibliothek(path, false));
+    EXPECT_EQ(LibraryNames(), std::vector<std::string>{"A"});
+    ASSERT_GE(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[0].text,
+              "Bitmap \"Odd\" has the size 8 x 8. Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.");
 }
 
 TEST(BitmapLibrary, UnreadableFileLeavesTheLibraryAndIsSilentOnlyInABatchBuild) {

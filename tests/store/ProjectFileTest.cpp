@@ -25,6 +25,7 @@
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 #include "support/TestEnvironment.h"
+#include "model/PageObjectFactory.h"
 
 namespace fs = std::filesystem;
 
