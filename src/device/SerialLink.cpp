@@ -135,8 +135,10 @@ std::chrono::nanoseconds LineTime(int64_t bytes) {
 
 bool NothingMoreArrives(Statements& s, int waiting) {
     SerialPort& port = ThePort();
-    // Adapters on USB hand on what they received at least every 16 ms.
-    const auto until = TheClock().Steady() + LineTime(2) + std::chrono::milliseconds(20);
+    // A byte behind the count comes one byte time after it on a line that
+    // delivers as it receives; an adapter on USB hands bytes on in packets, so
+    // it comes in the same packet or in one that follows within milliseconds.
+    const auto until = TheClock().Steady() + LineTime(2) + std::chrono::milliseconds(10);
     for (;;) {
         int now = 0;
         if (!s.Step([&] { now = port.BytesWaiting(); })) return false;

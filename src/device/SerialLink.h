@@ -99,8 +99,8 @@ bool PollBelow(Statements& s, int limit, const std::function<bool()>& poll);
 // that it is never taken for the answer to the next request.
 void AwaitQuietLine(Statements& s);
 // After an answer's expected bytes are waiting (waiting of them): true when no
-// further byte arrives within a short span (two byte times at gBaud and the
-// delivery delay of a USB adapter). A byte that follows means the answer held
+// further byte arrives within a short span (two byte times at gBaud and 10 ms
+// for the packets of a USB adapter). A byte that follows means the answer held
 // one that was not asked for (a stray byte before the data pushes the last one
 // behind the count): false, as for a failing port.
 bool NothingMoreArrives(Statements& s, int waiting);
