@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "device/LinkState.h"
-#include "editor/EditorState.h"
+#include "data/RunState.h"
+#include "model/Document.h"
 #include "data/ExportBuffer.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
@@ -11,7 +11,6 @@
 #include "platform/Platform.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
-#include "store/ProjectState.h"
 #include "data/Tables.h"
 #include "support/TestEnvironment.h"
 

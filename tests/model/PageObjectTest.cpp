@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "model/ObjectSupport.h"
 #include "model/cBitmap.h"
