@@ -28,7 +28,8 @@ import re
 import sys
 
 # The layers, bottom to top. An include may point into its own layer or to one
-# listed before it.
+# listed before it. The build reads this list too (cmake/MorvelanLayers.cmake
+# makes one library of each, in this order): keep one "name", a line.
 LAYERS = [
     "platform",        # the seams, Picture, the pixel font, the legacy numbers
     "data",            # definition tables, lookups, item files, error log, encoders, display settings

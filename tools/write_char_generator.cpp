@@ -1,7 +1,8 @@
 // Writes the character generator file "char.cg" from the built-in pixel font.
 //
-//   cmake --build build/test --target morvelan_core
-//   c++ -std=c++20 -Isrc tools/write_char_generator.cpp build/test/libmorvelan_core.a \
+//   cmake --build build/test --target morvelan_generator
+//   c++ -std=c++20 -Isrc tools/write_char_generator.cpp -Lbuild/test -lmorvelan_generator \
+//       -lmorvelan_store -lmorvelan_model -lmorvelan_data -lmorvelan_platform \
 //       -fsanitize=address,undefined -o build/write_char_generator
 //   build/write_char_generator resources/char.cg
 //

@@ -1,4 +1,6 @@
 #pragma once
-// Resets every program-wide value (tables, editor state, generator and link state)
-// to its start-up value. Every test starts from it.
+// Resets every program-wide value to its start-up value: those of every layer
+// below (tables, document, generator and link state, dialogs) and the editor's
+// own, and installs the editor's hooks. The tests of the editor and the windows
+// start from it; the tests of a lower layer start from the reset of their own.
 void ResetProgramState();

@@ -4,7 +4,7 @@
 #include "generator/GeneratorTestSupport.h"
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 
 TEST(DeviceAddress, BytesAtEveryRangeEdge) {
     const struct { int32_t address; int page; int offset; std::string bytes; } cases[] = {

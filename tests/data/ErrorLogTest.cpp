@@ -5,7 +5,7 @@
 
 #include "platform/Platform.h"
 #include "data/ErrorLog.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/ValueEncoders.h"
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
-#include "store/ProjectState.h"
+#include "data/RunState.h"
 
 TEST(ValueEncoders, SavingCycleMinutesClampTheCallersCode) {
     FillCycleMinutes();

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/EditorState.h"
+#include "data/DisplaySettings.h"
+#include "model/Document.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
 #include "data/Tables.h"

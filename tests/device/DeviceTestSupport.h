@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
-#include "editor/EditorState.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

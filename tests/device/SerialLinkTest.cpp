@@ -1,7 +1,6 @@
 // The presence test with its rate search, closing the port, the menu lock and the
 // end of the program from a wait.
 #include "DeviceTestSupport.h"
-#include "editor/EditorState.h"
 
 TEST_F(DeviceTest, PresenceTestFindsTheDeviceAtEachRate) {
     struct Case {

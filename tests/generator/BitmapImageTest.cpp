@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/BitmapImage.h"
 #include "data/ExportBuffer.h"
 #include "generator/GeneratorTestSupport.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/EditorState.h"
+#include "data/RunState.h"
 #include "generator/GeneratorTestSupport.h"
 #include "generator/InternalVarHeader.h"
 #include "store/ReaderMessages.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/GenerationRun.h"
 #include "data/ErrorLog.h"
 #include "store/ProjectState.h"

@@ -4,7 +4,6 @@
 // their sections in order and for the lines that each feature must produce.
 #include <gtest/gtest.h>
 
-#include "editor/EditorState.h"
 #include "generator/GenerationRun.h"
 #include "data/Lookups.h"
 #include "store/ProjectState.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/LinkState.h"
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "data/ExportBuffer.h"
 #include "generator/GeneratorTestSupport.h"
 #include "generator/PageImage.h"

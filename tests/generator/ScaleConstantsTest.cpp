@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "generator/ScaleConstants.h"
 #include "generator/TableExport.h"
 #include "TableTestSupport.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "device/LinkState.h"
-#include "editor/EditorState.h"
+#include "data/RunState.h"
+#include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
 #include "data/Lookups.h"
@@ -10,7 +10,6 @@
 #include "platform/Platform.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
-#include "store/ProjectState.h"
 #include "data/Tables.h"
 #include "support/TestEnvironment.h"
 

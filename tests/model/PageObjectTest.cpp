@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "data/ItemFile.h"
 #include "model/ObjectSupport.h"

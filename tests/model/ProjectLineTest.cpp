@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/EditorState.h"
+#include "data/RunState.h"
+#include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "model/cBitmaps.h"
 #include "model/cGraph.h"
@@ -9,7 +10,6 @@
 #include "model/cREM.h"
 #include "model/cText.h"
 #include "data/ItemFile.h"
-#include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
 #include "model/BitmapLookup.h"
 #include "model/PageObjectFactory.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "model/cREM.h"
 #include "model/cText.h"

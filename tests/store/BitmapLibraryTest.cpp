@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "editor/EditorState.h"
+#include "model/Document.h"
 #include "model/cBitmaps.h"
 #include "platform/Platform.h"
 #include "store/BitmapLibrary.h"

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <random>
 
-#include "editor/EditorState.h"
 #include "platform/Platform.h"
 #include "store/InternalVariables.h"
 #include "data/Lookups.h"

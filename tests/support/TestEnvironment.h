@@ -1,6 +1,6 @@
 #pragma once
-// Every test starts from the program's start-up state with the test doubles
-// installed; these give access to them.
+// Every test starts from the start-up state of its test program's layer and the
+// layers below it, with the test doubles installed; these give access to them.
 #include <memory>
 #include <string>
 

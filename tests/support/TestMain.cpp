@@ -1,15 +1,20 @@
-// The test programs' main: the offscreen platform unless another is set, the
-// application object, and a reset of all program-wide state before every test.
+// The test programs' main: a reset of the program-wide state before every test.
+// Each test program is built with the reset of its own layer (and those below),
+// MORVELAN_TEST_RESET from MORVELAN_TEST_RESET_HEADER; the programs of the Qt
+// seams and the windows also get MORVELAN_TEST_APPLICATION: the application
+// object, on the offscreen platform unless another is set.
 #include <gtest/gtest.h>
 
+#ifdef MORVELAN_TEST_APPLICATION
 #include <QApplication>
+#endif
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
-#include "editor/ProgramState.h"
+#include MORVELAN_TEST_RESET_HEADER
 #include "platform/Platform.h"
 #include "support/TestEnvironment.h"
 
@@ -48,7 +53,7 @@ class ResetListener : public ::testing::EmptyTestEventListener {
         // A command line without a path: windows open on the start-up state, no
         // project started (tests of the start-up set their own).
         p.info.commandLine = "test";
-        ResetProgramState();
+        MORVELAN_TEST_RESET();
     }
 };
 }  // namespace
@@ -75,8 +80,10 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 int main(int argc, char** argv) {
+#ifdef MORVELAN_TEST_APPLICATION
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     gTempRoot = fs::temp_directory_path() / ("morvelan-test-" + std::to_string(::getpid()));
     fs::create_directories(gTempRoot);

@@ -24,7 +24,7 @@
 #include "editor/ui/frmMorvelan.h"
 #include "data/Lookups.h"
 #include "store/ProjectState.h"
-#include "definitions/DefinitionWindowDriver.h"
+#include "definitions/ui/DefinitionWindowDriver.h"
 #include "definitions/DefinitionsTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
-#include "GeneratorTestSupport.h"
+#include "generator/GeneratorTestSupport.h"
 
 namespace plant {
 

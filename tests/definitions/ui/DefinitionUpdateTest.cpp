@@ -11,7 +11,7 @@
 #include <QTabWidget>
 
 #include "definitions/DefinitionTables.h"
-#include "definitions/DefinitionWindowDriver.h"
+#include "definitions/ui/DefinitionWindowDriver.h"
 #include "definitions/DefinitionsTestSupport.h"
 #include "definitions/SchedulerVariables.h"
 #include "definitions/VariableRecords.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "DeviceTestSupport.h"
+#include "device/DeviceTestSupport.h"
 #include "platform/qt/QtSerialPort.h"
 #include "device/MemoryImages.h"
 #include "device/ui/frmBootloader.h"

@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <filesystem>
 
-#include "BitmapTestSupport.h"
+#include "editor/BitmapTestSupport.h"
 #include "dialogs/BitmapLarge.h"
 #include "dialogs/ui/frmBitmap.h"
 #include "dialogs/ui/frmBitmapLarge.h"

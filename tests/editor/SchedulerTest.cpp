@@ -7,6 +7,7 @@
 #include "definitions/SchedulerVariables.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/DefinitionsTestSupport.h"
+#include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "DialogsTestSupport.h"
+#include "editor/DialogsTestSupport.h"
 #include "dialogs/ObjectProperties.h"
 #include "dialogs/ui/frmPaintObject.h"
 #include "dialogs/ui/PageSpinner.h"

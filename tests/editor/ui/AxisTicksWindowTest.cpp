@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "DialogsTestSupport.h"
+#include "editor/DialogsTestSupport.h"
 #include "dialogs/AxisTicks.h"
 #include "dialogs/ui/frmPaintObject.h"
 #include "dialogs/ui/frmSkalAchsen.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <functional>
 
-#include "DialogsTestSupport.h"
+#include "editor/DialogsTestSupport.h"
 #include "definitions/ui/frmVarDef.h"
 #include "dialogs/ui/frmBitmapSize.h"
 #include "dialogs/ui/frmPaintObject.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <set>
 
-#include "DeviceTestSupport.h"
+#include "device/DeviceTestSupport.h"
 #include "device/DeviceInfo.h"
 #include "device/MemoryImages.h"
 #include "device/ui/frmTavrolux.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "DeviceTestSupport.h"
+#include "device/DeviceTestSupport.h"
 #include "device/ui/frmBootloader.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "editor/ui/frmMorvelan.h"
 #include "editor/ui/frmPageName.h"
 #include "support/TestEnvironment.h"
-#include "PagesTestSupport.h"
+#include "editor/PagesTestSupport.h"
 
 namespace {
 

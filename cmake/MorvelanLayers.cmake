@@ -1,0 +1,113 @@
+# The program's layers as libraries. The layers and their order are those of the
+# include check (LAYERS in tools/check_layers.py), read from there so the build
+# and the check never disagree. Each layer is a static library of its folder's
+# files (picked up by folder: a new file needs no edit) that links only the layer
+# right below it, and through it every lower one:
+#
+#   platform         src/platform/*.cpp          morvelan_platform
+#   data .. editor   src/<layer>/*.cpp           morvelan_<layer>
+#   platform-qt      src/platform/qt/*           morvelan_platform_qt
+#   <folder>-ui      src/<folder>/ui/*           morvelan_<folder>_ui
+#   app              app/                        (the executable, not a library)
+#
+# A static library alone does not show a call that points up: the linker only
+# looks at the objects something needs. So each layer also gets a link check, a
+# small program that takes in every object of the layer and is linked against
+# the layers below only. It is part of the normal build: a call from a layer into
+# one above it (through a local declaration, which the include check cannot see)
+# breaks the build with "undefined reference". A build that links with other
+# rules (the fuzz targets' libFuzzer build) sets MORVELAN_LAYER_LINK_CHECKS to OFF.
+
+set(MORVELAN_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+get_filename_component(MORVELAN_ROOT ${MORVELAN_ROOT} ABSOLUTE)
+
+# The layer names, bottom to top.
+function(morvelan_read_layers out)
+  file(READ ${MORVELAN_ROOT}/tools/check_layers.py _text)
+  string(REGEX MATCH "\nLAYERS = \\[[^]]*\\]" _list "${_text}")
+  string(REGEX MATCHALL "\"[a-z-]+\"," _names "${_list}")
+  string(REGEX REPLACE "[\",]" "" _names "${_names}")
+  if(NOT _names)
+    message(FATAL_ERROR "No LAYERS list found in tools/check_layers.py")
+  endif()
+  set(${out} ${_names} PARENT_SCOPE)
+endfunction()
+
+# The folder of a layer relative to the root (src/model, src/device/ui,
+# src/platform/qt, app) and its library's name (morvelan_model, ...).
+function(morvelan_layer_folder layer out)
+  if(layer STREQUAL "app")
+    set(${out} app PARENT_SCOPE)
+  elseif(layer MATCHES "^(.+)-(ui|qt)$")
+    set(${out} src/${CMAKE_MATCH_1}/${CMAKE_MATCH_2} PARENT_SCOPE)
+  else()
+    set(${out} src/${layer} PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(morvelan_layer_target layer out)
+  string(REPLACE "-" "_" _name ${layer})
+  set(${out} morvelan_${_name} PARENT_SCOPE)
+endfunction()
+
+# The test folder of a layer (tests/model, tests/device/ui, tests/platform/qt)
+# and its test program's name (test_model, test_device_ui, test_platform_qt).
+function(morvelan_layer_tests layer folder_out program_out)
+  morvelan_layer_folder(${layer} _folder)
+  string(REGEX REPLACE "^src/" "tests/" _folder ${_folder})
+  string(REPLACE "-" "_" _name ${layer})
+  set(${folder_out} ${_folder} PARENT_SCOPE)
+  set(${program_out} test_${_name} PARENT_SCOPE)
+endfunction()
+
+# A layer's static library <target> of the given sources, linked to the layer
+# below it (<below>, empty for the lowest), with its link check <target>_links.
+# EXCLUDE_FROM_ALL leaves both out of the normal build.
+function(morvelan_add_layer_library target below)
+  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "" "SOURCES" ${ARGN})
+  set(_exclude)
+  if(ARG_EXCLUDE_FROM_ALL)
+    set(_exclude EXCLUDE_FROM_ALL)
+  endif()
+  add_library(${target} STATIC ${_exclude} ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${MORVELAN_ROOT}/src)
+  if(below)
+    target_link_libraries(${target} PUBLIC ${below})
+  endif()
+  if(DEFINED MORVELAN_LAYER_LINK_CHECKS AND NOT MORVELAN_LAYER_LINK_CHECKS)
+    return()
+  endif()
+  set(_main ${CMAKE_BINARY_DIR}/layer_link_check_main.cpp)
+  if(NOT EXISTS ${_main})
+    file(WRITE ${_main} "// Links every object of one layer against the layers below it.\nint main() { return 0; }\n")
+  endif()
+  add_executable(${target}_links ${_exclude} ${_main})
+  target_link_libraries(${target}_links PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  set_target_properties(${target}_links PROPERTIES AUTOMOC OFF AUTORCC OFF)
+endfunction()
+
+# Every layer from the lowest up to and including <top> (all but app when
+# empty). Sets MORVELAN_LAYER_TARGETS (the libraries, bottom to top) and, for
+# each layer, MORVELAN_LAYER_<layer>_TARGET in the caller.
+function(morvelan_add_layers top)
+  morvelan_read_layers(_layers)
+  set(_below)
+  set(_targets)
+  foreach(layer ${_layers})
+    if(layer STREQUAL "app")
+      break()
+    endif()
+    morvelan_layer_folder(${layer} _folder)
+    morvelan_layer_target(${layer} _target)
+    file(GLOB _sources CONFIGURE_DEPENDS ${MORVELAN_ROOT}/${_folder}/*.cpp ${MORVELAN_ROOT}/${_folder}/*.h)
+    morvelan_add_layer_library(${_target} "${_below}" SOURCES ${_sources})
+    list(APPEND _targets ${_target})
+    set(MORVELAN_LAYER_${layer}_TARGET ${_target} PARENT_SCOPE)
+    set(_below ${_target})
+    if(layer STREQUAL top)
+      break()
+    endif()
+  endforeach()
+  set(MORVELAN_LAYERS ${_layers} PARENT_SCOPE)
+  set(MORVELAN_LAYER_TARGETS ${_targets} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,15 @@
+#include "data/DataReset.h"
+
+#include "data/DisplaySettings.h"
+#include "data/ExportBuffer.h"
+#include "data/RunState.h"
+#include "data/Tables.h"
+#include "platform/PlatformReset.h"
+
+void ResetDataLayer() {
+    ResetPlatformLayer();
+    ResetDisplaySettings();
+    ResetRunState();
+    ResetExportBuffers();
+    ResetTables();
+}

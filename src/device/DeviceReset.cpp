@@ -1,0 +1,11 @@
+#include "device/DeviceReset.h"
+
+#include "device/DeviceInfo.h"
+#include "device/LinkState.h"
+#include "generator/GeneratorReset.h"
+
+void ResetDeviceLayer() {
+    ResetGeneratorLayer();
+    ResetLinkState();
+    ResetDeviceWindowsState();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Puts the program-wide values of this layer back to their start-up values (the
+// document: page list, current page and object, pictures, library; its view; the
+// objects' shared values), after those of every layer below. The editor's
+// ResetProgramState resets them all; a test of a lower layer starts from the reset
+// of its own.
+void ResetModelLayer();

@@ -1,0 +1,7 @@
+#include "platform/PlatformReset.h"
+
+#include "platform/Clock.h"
+
+void ResetPlatformLayer() {
+    gTimeout = 0;
+}

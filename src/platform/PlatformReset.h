@@ -1,0 +1,6 @@
+#pragma once
+// Puts the program-wide values of this layer back to their start-up values (the
+// communication countdown), after those of every layer below. The editor's
+// ResetProgramState resets them all; a test of a lower layer starts from the reset of
+// its own.
+void ResetPlatformLayer();

@@ -1,0 +1,13 @@
+#include "store/StoreReset.h"
+
+#include "model/ModelReset.h"
+#include "store/ProjectHooks.h"
+#include "store/ProjectState.h"
+#include "store/ReaderMessages.h"
+
+void ResetStoreLayer() {
+    ResetModelLayer();
+    ResetProjectState();
+    ResetProjectHooks();
+    ResetReaderMessages();
+}
