@@ -109,7 +109,8 @@ void DeletePage(bool recordUndo) {
     }
     if (gPageNr > 1) gPageNr = static_cast<int16_t>(gPageNr - 1);
     if (gPageCount > 1) gPageCount = static_cast<int16_t>(gPageCount - 1);
-    if (gPages->Count() > 0) {
+    const bool standIn = gPages->Count() == 0;
+    if (!standIn) {
         gPage = FindPageByNumber(gPageNr);
         if (!gPage) {
             // Numbers with a gap (never made by the editor): show the first page.
@@ -121,7 +122,7 @@ void DeletePage(bool recordUndo) {
     }
     // The selection went with the page.
     UnmarkCurrentObject();
-    if (recordUndo) Snapshot(0);
+    if (recordUndo) Snapshot(standIn ? 4 : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -305,6 +306,11 @@ bool PageDialogOK(PageDialogValues v, const std::string& oldName) {
     v.aktZeit = std::clamp<int16_t>(v.aktZeit, 0, 255);
     // A name may be used by one page only; for the current page only a changed
     // name is checked, so pages of older files that share a name stay editable.
+    if (v.name.empty()) {
+        MsgBox("The pagename must not be empty!\n\rPlease define a name.", MsgButtons::OKCancel, MsgIcon::Critical,
+               "Pagename");
+        return false;
+    }
     const bool checkName = gPageDlgNew || v.name != oldName;
     if (checkName && PageNameTaken(v.name, gPageDlgNew ? nullptr : gPage.get())) {
         MsgBox("The pagename already exists!\n\rPlease define a different name.", MsgButtons::OKCancel,

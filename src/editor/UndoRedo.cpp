@@ -100,13 +100,17 @@ void RemovePage(const PagePtr& page) {
     DeletePage(false);
 }
 
-// Inserts the snapshot's page again at its number, with its area, refresh time
-// and objects; refused when another page has its name.
-void ReinsertPage(const UndoEntry& e) {
-    if (PageNameTaken(e.name, nullptr)) throw Refusal{"another page is named " + Quoted(e.name)};
-    if (e.pageNum < 1 || e.pageNum > gPageCount + 1 || !gPages)
+// Refuses to insert the snapshot's page when another page than `except` has its
+// name or its number cannot be taken; `removed` pages leave before the insertion.
+void CheckReinsert(const UndoEntry& e, const cLines* except, int removed) {
+    if (PageNameTaken(e.name, except)) throw Refusal{"another page is named " + Quoted(e.name)};
+    if (!gPages || e.pageNum < 1 || e.pageNum > gPageCount - removed + 1)
         throw Refusal{"page " + Quoted(e.name) + " cannot take its number " + std::to_string(e.pageNum) + " again"};
-    std::vector<PageObjectPtr> objects = Objects(e);
+}
+
+// Inserts the snapshot's page at its number, with its area, refresh time and
+// the given objects.
+void InsertSnapshotPage(const UndoEntry& e, const std::vector<PageObjectPtr>& objects) {
     if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
     gMarked = false;
     std::string name = e.name;
@@ -119,6 +123,29 @@ void ReinsertPage(const UndoEntry& e) {
     gPage->X2(e.x2);
     gPage->Y2(e.y2);
     for (const PageObjectPtr& o : objects) gPage->Add(o);
+}
+
+// Inserts the snapshot's page again at its number, with its area, refresh time
+// and objects; refused when another page has its name.
+void ReinsertPage(const UndoEntry& e) {
+    CheckReinsert(e, nullptr, 0);
+    InsertSnapshotPage(e, Objects(e));
+}
+
+// Takes the empty page that stood in for the deleted only page out and puts the
+// deleted page back in its place.
+void ReplaceStandIn(const UndoEntry& standIn, const UndoEntry& deleted) {
+    const PagePtr page = RequirePage(standIn);
+    CheckReinsert(deleted, page.get(), 1);
+    std::vector<PageObjectPtr> objects = Objects(deleted);
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false);
+    gMarked = false;
+    const std::vector<PagePtr> pages(gPages->begin(), gPages->end());
+    for (const PagePtr& p : pages)
+        if (p->PageNum() > page->PageNum()) p->PageNum(static_cast<int16_t>(p->PageNum() - 1));
+    gPages->Remove(page->ID());
+    gPageCount = static_cast<int16_t>(gPageCount - 1);
+    InsertSnapshotPage(deleted, objects);
 }
 
 // Gives the page the snapshot's name, area and refresh time; the links to it
@@ -137,14 +164,22 @@ void SetProperties(const PagePtr& page, const UndoEntry& from) {
     if (from.name != oldName) RenamePageLinks(oldName, from.name);
 }
 
+// True when `after` is the entry a page deletion stores behind the deleted
+// page's own (`before`): the page then shown, or the one put in place of the
+// deleted only page.
+bool IsDeletion(const UndoEntry& after, const UndoEntry& before) {
+    return before.flag == 2 && (after.flag == 0 || after.flag == 4);
+}
+
 // Takes back the step that led from `before` to `after`.
 void Revert(const UndoEntry& after, const UndoEntry& before) {
     if (after.flag == 1) {
         const PagePtr created = RequirePage(after);
         RemovePage(created);
         ShowPageOf(before);
-    } else if (after.flag == 0 && before.flag == 2) {
-        ReinsertPage(before);
+    } else if (IsDeletion(after, before)) {
+        if (after.flag == 4) ReplaceStandIn(after, before);
+        else ReinsertPage(before);
     } else if (after.flag == 3) {
         const PagePtr page = RequirePage(after);
         if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before);
@@ -160,8 +195,15 @@ void Revert(const UndoEntry& after, const UndoEntry& before) {
 void Repeat(const UndoEntry& after, const UndoEntry& before) {
     if (after.flag == 1) {
         ReinsertPage(after);
-    } else if (after.flag == 0 && before.flag == 2) {
+    } else if (IsDeletion(after, before)) {
         RemovePage(RequirePage(before));
+        if (after.flag == 4 && gPage) {
+            gPage->AktZeit(after.aktZeit);
+            gPage->X1(after.x1);
+            gPage->Y1(after.y1);
+            gPage->X2(after.x2);
+            gPage->Y2(after.y2);
+        }
         ShowPageOf(after);
     } else if (after.flag == 3) {
         if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after);
@@ -228,6 +270,9 @@ std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
     return e;
 }
 
+// An entry Undo may stand on: held and not the newest one.
+bool Reachable(int16_t pos) { return !Entry(pos).empty() && pos != UndoNewest; }
+
 void UndoStep() {
     const int16_t before = Previous(UndoPos);
     if (Entry(before).empty() || before == UndoNewest || Entry(UndoPos).empty()) {
@@ -235,21 +280,43 @@ void UndoStep() {
         NotifyUndoState();
         return;
     }
-    if (!Attempt("Undo", [&] { Revert(Read(UndoPos), Read(before)); })) return;
-    UndoPos = before;
+    // A page deletion is one step: taking it back moves past the deleted
+    // page's own entry to the one before the deletion.
+    int16_t target = before;
+    if (!Attempt("Undo", [&] {
+            const UndoEntry a = Read(UndoPos), b = Read(before);
+            Revert(a, b);
+            if (IsDeletion(a, b) && Reachable(Previous(before))) target = Previous(before);
+        }))
+        return;
+    UndoPos = target;
     gRedoEnabled = true;
     NotifyUndoState();
     Finish();
 }
 
 void RedoStep() {
-    const int16_t after = Next(UndoPos);
+    int16_t after = Next(UndoPos);
     if (UndoPos == UndoNewest || Entry(UndoPos).empty() || Entry(after).empty()) {
         gRedoEnabled = false;
         NotifyUndoState();
         return;
     }
-    if (!Attempt("Redo", [&] { Repeat(Read(after), Read(UndoPos)); })) return;
+    if (!Attempt("Redo", [&] {
+            UndoEntry a = Read(after);
+            UndoEntry b = Read(UndoPos);
+            // Standing before a page deletion: Redo deletes the page at once.
+            if (a.flag == 2 && after != UndoNewest && !Entry(Next(after)).empty()) {
+                const UndoEntry shown = Read(Next(after));
+                if (IsDeletion(shown, a)) {
+                    Repeat(shown, a);
+                    after = Next(after);
+                    return;
+                }
+            }
+            Repeat(a, b);
+        }))
+        return;
     UndoPos = after;
     gUndoEnabled = true;
     if (UndoPos == UndoNewest) gRedoEnabled = false;

@@ -5,7 +5,8 @@
 // X2, ",", Y2, ",", refresh time, "#", then the clipboard records of all objects of
 // the page in their order (each ends with TAB CR LF), taken without paste offset.
 // Flags: 0 objects changed or page shown, 1 page created, 2 page about to be
-// deleted, 3 page properties changed.
+// deleted, 3 page properties changed, 4 page put in place of the deleted only
+// page (stored right behind that page's flag 2).
 // A page name that holds "," or "#" could not be split off again: such a name is
 // written behind "%" in place of the first "#", with "%", "," and "#" escaped as
 // "%25", "%2C" and "%23".

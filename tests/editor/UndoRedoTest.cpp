@@ -104,8 +104,7 @@ TEST(UndoRedo, EverySessionStepIsUndoneAndRedone) {
     PageForwardCommand();   // to B
     done();
     ui.answers = {MsgResult::Yes};
-    done();   // the snapshot before the deletion: nothing changed yet
-    PageDeleteCommand();
+    PageDeleteCommand();   // one step for Undo and Redo
     done();
     AddLine(gPage, ObjectKind::Line, 3, 3, 4, 4);
     Record(0);
