@@ -305,9 +305,11 @@ TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
         {1, {"A", "B", "C"}, {"1 B", "2 C"}},
         {3, {"A", "B", "C"}, {"1 A", "2 B"}},   // the page with the highest number
         {1, {"A"}, {"1 noname"}},
+        {1, {"noname"}, {"1 noname"}},   // the stand-in has the deleted page's name
     };
     for (const Case& c : cases) {
-        InstallDialogUi().answers = {MsgResult::Yes};
+        DialogUi& ui = InstallDialogUi();
+        ui.answers = {MsgResult::Yes};
         StartWithPages(c.pages);
         gPageNr = c.deleted;
         gPage = FindPageByNumber(c.deleted);
@@ -333,14 +335,49 @@ TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
         EXPECT_EQ(back->Y2(), 99);
         EXPECT_EQ(back->AktZeit(), 12);
         EXPECT_EQ(ObjectRecords(back), objects);
-        if (c.pages.size() > 1) {
-            EXPECT_EQ(PageTable().size(), c.pages.size());
-        }
+        // The empty page that stood in for the only page is gone again.
+        EXPECT_EQ(PageTable().size(), c.pages.size());
+        EXPECT_EQ(gPageCount, static_cast<int16_t>(c.pages.size()));
 
         RedoStep();
-        EXPECT_EQ(FindPageByName(name), nullptr);
+        EXPECT_EQ(PageTable(), c.afterDelete);
         EXPECT_EQ(static_cast<int16_t>(PageTable().size()), gPageCount);
+        // Undo again: the same pages as the first time.
+        UndoStep();
+        EXPECT_EQ(ObjectRecords(FindPageByNumber(c.deleted)), objects);
+        EXPECT_EQ(PageTable().size(), c.pages.size());
+        EXPECT_EQ(ui.messages.size(), 1u);   // only the question before the deletion
     }
+}
+
+TEST(UndoRedo, UndoAfterAnUndoneDeletionTakesBackTheStepBeforeIt) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A"});
+    StoreStartSnapshot();
+    ui.onModal = PageDialogAnswer("Extra");
+    PageNewCommand();
+    AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+    Record(0);
+    ui.answers = {MsgResult::Yes};
+    PageDeleteCommand();
+    ASSERT_EQ(PageTable(), (Rows{"1 A"}));
+
+    UndoStep();   // the deletion
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 Extra"}));
+    EXPECT_EQ(gPage->Count(), 1);
+    UndoStep();   // the line
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 Extra"}));
+    EXPECT_EQ(gPage->Count(), 0);
+    UndoStep();   // the new page
+    EXPECT_EQ(PageTable(), (Rows{"1 A"}));
+
+    RedoStep();
+    RedoStep();
+    EXPECT_EQ(PageNamed("Extra")->Count(), 1);
+    RedoStep();   // the deletion again, in one step
+    EXPECT_EQ(PageTable(), (Rows{"1 A"}));
+    EXPECT_FALSE(gRedoEnabled);
+    EXPECT_EQ(ui.messages.size(), 1u);   // the question before the deletion
 }
 
 TEST(UndoRedo, PagePropertiesAreSetBack) {
