@@ -86,6 +86,7 @@ TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
     const std::vector<Case> cases = {
         {{{"txtElements", "abc"}}, "txtElements", "Elements"},
         {{{"txtElements", "0"}}, "txtElements", "Elements"},
+        {{{"txtElements", "4097"}}, "txtElements", "Elements"},
         {{{"txtElements", ""}}, "txtElements", "Elements"},
         {{{"txtLen", "17"}}, "txtLen", "Length"},
         {{{"txtLen", ""}}, "txtLen", "Length"},
@@ -97,6 +98,8 @@ TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
         {{{"txtInit", "70000"}}, "txtInit", "Initialize"},
         // 16 characters times 4096 elements do not fit 16 bits.
         {{{"cboType", "Text"}, {"txtLen", "16"}, {"txtElements", "4096"}}, "txtElements", "bytes"},
+        // One byte past the most a variable may take (16 x 2047 is stored).
+        {{{"cboType", "Text"}, {"txtLen", "16"}, {"txtElements", "2048"}}, "txtElements", "32768 bytes"},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -122,6 +125,34 @@ TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
         EXPECT_EQ(after.Bytes, before.Bytes) << what;
         EXPECT_EQ(after.Faktor, before.Faktor) << what;
         EXPECT_TRUE(w.m_Changed) << what;   // the edit stays on the page to be mended
+    }
+}
+
+TEST(DefinitionUpdate, LettersInAnyNumberFieldAreATypeMismatchNamingTheField) {
+    struct Case {
+        const char* field;
+        const char* caption;
+    };
+    const Case cases[] = {{"txtElements", "Elements"}, {"txtLen", "Length"},     {"txtDecimals", "Decimals"},
+                          {"txtScale", "Scale"},       {"txtOffset", "Offset"},  {"txtBlock", "Block-Length"},
+                          {"txtPopup", "Popup"},       {"txtInit", "Initialize"}};
+    for (const Case& c : cases) {
+        for (const char* type : {"unsigned short", "Text", "Fan"}) {
+            if (std::string(c.field) == "txtInit" && std::string(type) == "Text") continue;   // a text starts it
+            Fresh();
+            const int16_t fan = NewEnum("Fan");
+            gEnum[fan].MaxEntries = 1;
+            gEnum[fan].Entry[0] = "off";
+            NewVariable("Level", type, "", "", 1, 0, 0, 1.0f, "", 0);
+            Window win;
+            win.Click(win.w.treeVars, Key("Level"));
+            Enter(win.Control(c.field), "ab");
+            TestUi().answers = {MsgResult::Yes};
+            win.w.cmdUpdate->click();
+            EXPECT_EQ(TestUi().Texts(),
+                      std::vector<std::string>{std::string("Invalid value in ") + c.caption + ": Type mismatch"})
+                << c.field << " of a " << type;
+        }
     }
 }
 
