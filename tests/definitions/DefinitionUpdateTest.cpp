@@ -442,6 +442,94 @@ TEST(DefinitionUpdate, RenamingInThePagesLeavesPageLinksAlone) {
     EXPECT_EQ(link->Adresse(), "Level");
 }
 
+// Operations (a logic, a comparison, a calculation) and a scheduler that name
+// the variable A, as sources, results and targets.
+void DefinitionsNamingA() {
+    for (const char* name : {"A", "B", "R", "T"}) NewVariable(name, "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    auto op = [](int slot, const char* name, bool logic, std::vector<std::string> sources, const char* result) {
+        tLogic& l = gLogic[slot];
+        l.Name = name;
+        l.Logic = logic;
+        for (size_t i = 0; i < sources.size(); ++i) l.InVars[i] = sources[i];
+        l.Result = result;
+        gLogicCount = static_cast<int16_t>(slot + 1);
+    };
+    op(0, "Logic/Compare1", true, {"B", "A"}, "R");
+    op(1, "Logic/Compare2", false, {"A", "B"}, "T");
+    op(2, "Logic/Compare3", true, {"B", "R"}, "A");
+    op(3, "Logic/Compare4", true, {"B", "R"}, "T");   // names no A
+    gScheduler[1].Name = "Scheduler2";
+    gScheduler[1].Variable[2] = "A";
+    gSchedulerCount = 2;
+}
+
+TEST(DefinitionUpdate, ARenamedVariableIsFollowedByOperationsAndSchedulers) {
+    StartDefinitions();
+    DefinitionsNamingA();
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, Key("A"));
+    w.txtName->setText("A2");
+    TestUi().answers = {MsgResult::Yes, MsgResult::Yes, MsgResult::Yes};
+    w.cmdUpdate->click();
+    EXPECT_EQ(gLogic[0].InVars[1], "A2");
+    EXPECT_EQ(gLogic[1].InVars[0], "A2");
+    EXPECT_EQ(gLogic[2].Result, "A2");
+    EXPECT_EQ(gLogic[3].Result, "T");
+    EXPECT_EQ(gScheduler[1].Variable[2], "A2");
+    const std::vector<std::string> texts = TestUi().Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[2], "4 assignments found and renamed");
+    EXPECT_EQ(VariableUsers("A"), std::vector<std::string>{});
+    // The scheduler's tree shows the new name at once.
+    QTreeWidgetItem* target = w.treeTimer->Find("#Scheduler2_Variable2");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(KeyedTree::TextOf(target), "A2");
+
+    // Answered No, the definitions follow all the same and the message counts them.
+    TestUi().messages.clear();
+    w.txtName->setText("A3");
+    TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::No};
+    w.cmdUpdate->click();
+    EXPECT_EQ(gScheduler[1].Variable[2], "A3");
+    EXPECT_EQ(gLogic[2].Result, "A3");
+    EXPECT_NE(std::find(TestUi().Texts().begin(), TestUi().Texts().end(), "4 assignments found and renamed"),
+              TestUi().Texts().end());
+}
+
+TEST(DefinitionUpdate, AVariableAnOperationOrSchedulerUsesCannotBeDeleted) {
+    struct Case {
+        const char* variable;
+        std::string message;   // "" = deleted
+    };
+    const Case cases[] = {
+        {"A", "The Variable A is used by Logic/Compare1, Logic/Compare2, Logic/Compare3, Scheduler2 and cannot be "
+              "deleted !"},
+        {"T", "The Variable T is used by Logic/Compare2, Logic/Compare4 and cannot be deleted !"},
+        {"R", "The Variable R is used by Logic/Compare1, Logic/Compare3, Logic/Compare4 and cannot be deleted !"},
+        {"Free", ""},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        DefinitionsNamingA();
+        NewVariable("Free", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+        const int16_t slot = FindVarIndex(c.variable);
+        Window win;
+        frmVarDef& w = win.w;
+        win.Click(w.treeVars, Key(c.variable));
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdDelete->click();
+        if (c.message.empty()) {
+            EXPECT_EQ(gVar[slot].Name, "");
+            continue;
+        }
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(TestUi().messages[0].title, "Variable delete");
+        EXPECT_EQ(gVar[slot].Name, c.variable);
+        EXPECT_NE(w.treeVars->Find(Key(c.variable)), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Calculations
 
@@ -479,6 +567,35 @@ TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
     EXPECT_EQ(op.InVars[1], "B");
     EXPECT_EQ(op.InVars[2], "");
     EXPECT_FALSE(w.m_IsNewLogic);
+}
+
+TEST(DefinitionUpdate, OperationIsCheckedBeforeTheQuestion) {
+    StartDefinitions();
+    for (const char* name : {"A", "B", "R"}) NewVariable(name, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Page(4);
+    win.Click(w.treeLogic, "R");
+    w.cmdLogicNew->click();
+    Enter(w.cboOperation, "Calc");
+    w.cboOperation_Click();
+    Enter(win.Control("cboLogicResult"), "R");
+    Enter(w.cboLogicOperation, "*");
+    Enter(win.Control("cboSource(1)"), "A");
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdLogicUpdate->click();
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Minimum 2 Source-Variables must be specified !"});
+    EXPECT_TRUE(w.m_IsNewLogic);
+
+    // A complete operation is asked about, and No stores nothing.
+    Enter(win.Control("cboSource(2)"), "B");
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::No};
+    w.cmdLogicUpdate->click();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text.rfind("Do you really want to update the Logic-/Compare-Operation: ", 0), 0u);
+    EXPECT_EQ(gLogic[0].InVars[0], "");
 }
 
 // ---------------------------------------------------------------------------

@@ -372,6 +372,10 @@ void frmVarDef::NodeUpdate() {
             // Operations and schedulers follow the name in any case: none may
             // name a variable that is gone.
             const int16_t inDefinitions = RenameVarInDefinitions(oldName, gVar[slot].Name);
+            if (inDefinitions > 0) {
+                Guard("NodeUpdateErr", [&] { FillTreeTimer(); });
+                Guard("NodeUpdateErr", [&] { FillLogicTree(); });
+            }
             int16_t n = 0;
             const bool assigned = MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo,
                                          MsgIcon::None, "Variable update in assigned vars") == MsgResult::Yes;
