@@ -304,6 +304,17 @@ TEST(DefinitionUpdate, PollingCycleHoldsTheWholeCheckedRange) {
         EXPECT_EQ(gNV[0].Polling, 65000) << bad;
         EXPECT_EQ(gNV[0].Cmt, "") << bad;
     }
+    // The array size likewise: 62 is the most, one more is refused.
+    w.txtSNVTPoll->setText("5");
+    for (const auto& [size, refused] : {std::pair{"63", true}, std::pair{"62", false}}) {
+        TestUi().messages.clear();
+        w.txtSNVTArray->setText(size);
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdSNVTupdate->click();
+        ASSERT_EQ(TestUi().messages.size(), 1u) << size;
+        EXPECT_EQ(TestUi().messages[0].title == "Input error", refused) << size;
+        EXPECT_EQ(gNV[0].Array, refused ? 1 : 62) << size;
+    }
 }
 
 TEST(DefinitionUpdate, TypeNumberIsEmptyWithNothingSelectedAndEachTypeIsListedOnce) {

@@ -76,31 +76,7 @@ public:
     }
 };
 
-// The records in sorted order: the project file keeps a page's objects grouped
-// by kind, not in the page's order.
-std::string Sorted(const std::string& records) {
-    std::vector<std::string> lines;
-    std::istringstream in(records);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    return text;
-}
-
-// Every page with its area, refresh time and objects, in the order of the numbers.
-std::string Pages(bool anyOrder = false) {
-    std::vector<PagePtr> pages(gPages->begin(), gPages->end());
-    std::stable_sort(pages.begin(), pages.end(), [](const PagePtr& a, const PagePtr& b) {
-        return a->PageNum() < b->PageNum();
-    });
-    std::string text;
-    for (const PagePtr& p : pages)
-        text += std::to_string(p->PageNum()) + " " + p->Name() + " " + std::to_string(p->X1()) + "," +
-                std::to_string(p->Y1()) + "," + std::to_string(p->X2()) + "," + std::to_string(p->Y2()) + " " +
-                std::to_string(p->AktZeit()) + ":\n" + (anyOrder ? Sorted(ObjectRecords(p)) : ObjectRecords(p));
-    return text;
-}
+std::string Pages(bool anyOrder = false) { return PagesText(anyOrder); }
 
 // What must hold after every step; "" when it does.
 std::string Broken() {

@@ -11,19 +11,7 @@ using Rows = std::vector<std::string>;
 
 void Record(int16_t flag) { SaveUndo(flag); }
 
-// Every page with its area, refresh time and objects, in the order of the numbers.
-std::string World() {
-    std::vector<PagePtr> pages(gPages->begin(), gPages->end());
-    std::stable_sort(pages.begin(), pages.end(), [](const PagePtr& a, const PagePtr& b) {
-        return a->PageNum() < b->PageNum();
-    });
-    std::string text;
-    for (const PagePtr& p : pages)
-        text += std::to_string(p->PageNum()) + " " + p->Name() + " " + std::to_string(p->X1()) + "," +
-                std::to_string(p->Y1()) + "," + std::to_string(p->X2()) + "," + std::to_string(p->Y2()) + " " +
-                std::to_string(p->AktZeit()) + ":\n" + ObjectRecords(p);
-    return text;
-}
+std::string World() { return PagesText(); }
 
 }  // namespace
 
