@@ -430,6 +430,14 @@ TEST(DefinitionUpdate, AnEnumerationInUseCannotBeDeleted) {
 // ---------------------------------------------------------------------------
 // Renaming in the pages
 
+// Shows the variable, types the new name and updates, answering the questions.
+void RenameVariable(Window& win, const std::string& from, const std::string& to, std::deque<MsgResult> answers) {
+    win.Click(win.w.treeVars, Key(from));
+    win.w.txtName->setText(QString::fromStdString(to));
+    TestUi().answers = std::move(answers);
+    win.w.cmdUpdate->click();
+}
+
 TEST(DefinitionUpdate, RenamingInThePagesLeavesPageLinksAlone) {
     StartDefinitions({"Level", "p2"});
     NewVariable("Level", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
@@ -443,11 +451,7 @@ TEST(DefinitionUpdate, RenamingInThePagesLeavesPageLinksAlone) {
     link->Adresse("Level");
     gPages->Item(2L)->Add(link);
     Window win;
-    frmVarDef& w = win.w;
-    win.Click(w.treeVars, Key("Level"));
-    w.txtName->setText("Height");
-    TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::Yes};
-    w.cmdUpdate->click();
+    RenameVariable(win, "Level", "Height", {MsgResult::Yes, MsgResult::No, MsgResult::Yes});
     EXPECT_EQ(TestUi().Texts().back(), "1 assignments found and renamed");
     EXPECT_EQ(value->Variable(), "Height");
     EXPECT_EQ(link->Adresse(), "Level");
@@ -479,10 +483,7 @@ TEST(DefinitionUpdate, ARenamedVariableIsFollowedByOperationsAndSchedulers) {
     DefinitionsNamingA();
     Window win;
     frmVarDef& w = win.w;
-    win.Click(w.treeVars, Key("A"));
-    w.txtName->setText("A2");
-    TestUi().answers = {MsgResult::Yes, MsgResult::Yes, MsgResult::Yes};
-    w.cmdUpdate->click();
+    RenameVariable(win, "A", "A2", {MsgResult::Yes, MsgResult::Yes, MsgResult::Yes});
     EXPECT_EQ(gLogic[0].InVars[1], "A2");
     EXPECT_EQ(gLogic[1].InVars[0], "A2");
     EXPECT_EQ(gLogic[2].Result, "A2");
@@ -544,19 +545,29 @@ TEST(DefinitionUpdate, AVariableAnOperationOrSchedulerUsesCannotBeDeleted) {
 // ---------------------------------------------------------------------------
 // Calculations
 
-TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
+// Float variables A, B and R, and a new calculation on the Calculations page
+// with the result R.
+void FloatsABR() {
     StartDefinitions();
     for (const char* name : {"A", "B", "R"}) NewVariable(name, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
-    Window win;
+}
+void NewCalculationOfR(Window& win) {
     frmVarDef& w = win.w;
     win.Page(4);
     win.Click(w.treeLogic, "R");
     w.cmdLogicNew->click();
-    // A calculation: its operator list starts with nothing chosen.
     Enter(w.cboOperation, "Calc");
     w.cboOperation_Click();
-    ASSERT_EQ(w.cboLogicOperation->currentIndex(), -1);
     Enter(win.Control("cboLogicResult"), "R");
+}
+
+TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
+    FloatsABR();
+    Window win;
+    frmVarDef& w = win.w;
+    NewCalculationOfR(win);
+    // A calculation: its operator list starts with nothing chosen.
+    ASSERT_EQ(w.cboLogicOperation->currentIndex(), -1);
     // A source that is no entry of the list (as a stored one that was since renamed).
     w.cboSource[1]->setEditText("Gone");
     Enter(win.Control("cboSource(3)"), "B");
@@ -581,16 +592,10 @@ TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
 }
 
 TEST(DefinitionUpdate, OperationIsCheckedBeforeTheQuestion) {
-    StartDefinitions();
-    for (const char* name : {"A", "B", "R"}) NewVariable(name, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+    FloatsABR();
     Window win;
     frmVarDef& w = win.w;
-    win.Page(4);
-    win.Click(w.treeLogic, "R");
-    w.cmdLogicNew->click();
-    Enter(w.cboOperation, "Calc");
-    w.cboOperation_Click();
-    Enter(win.Control("cboLogicResult"), "R");
+    NewCalculationOfR(win);
     Enter(w.cboLogicOperation, "*");
     Enter(win.Control("cboSource(1)"), "A");
     TestUi().messages.clear();
