@@ -197,7 +197,9 @@ void Repeat(const UndoEntry& after, const UndoEntry& before) {
         ReinsertPage(after);
     } else if (IsDeletion(after, before)) {
         RemovePage(RequirePage(before));
-        if (after.flag == 4 && gPage) {
+        // The fresh page that stands in again takes the area it had.
+        const bool standIn = gPages && gPages->Count() == 1 && gPage && gPage->Count() == 0;
+        if (after.flag == 4 && standIn && gPage->Name() == after.name) {
             gPage->AktZeit(after.aktZeit);
             gPage->X1(after.x1);
             gPage->Y1(after.y1);
