@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <random>
 #include <set>
@@ -48,7 +47,6 @@ const char* const kNames[] = {"noname", "A", "B", "Main", "a,b", "x#y", "50%", "
 
 class SequenceUi : public DialogUi {
 public:
-    std::mt19937* rnd = nullptr;
     std::string pageName;
     int16_t area[5] = {0, 0, 239, 127, 0};
     std::string text;
@@ -75,8 +73,6 @@ public:
         return 0;
     }
 };
-
-std::string Pages(bool anyOrder = false) { return PagesText(anyOrder); }
 
 // What must hold after every step; "" when it does.
 std::string Broken() {
@@ -232,7 +228,7 @@ private:
             for (int i = 0; i < count; ++i) {
                 const int16_t pos = UndoPos;
                 if (step.op == Op::Undo) {
-                    const std::string before = Pages();
+                    const std::string before = PagesText();
                     UndoStep();
                     if (UndoPos != pos) undone_.push_back(before);
                 } else {
@@ -240,7 +236,7 @@ private:
                     if (UndoPos == pos || undone_.empty()) continue;
                     const std::string expected = undone_.back();
                     undone_.pop_back();
-                    if (Pages() != expected) return "Redo did not give back the pages before the Undo";
+                    if (PagesText() != expected) return "Redo did not give back the pages before the Undo";
                 }
             }
             break;
@@ -249,9 +245,9 @@ private:
             const std::string first = folder_ + "/one.mvl", second = folder_ + "/two.mvl";
             ui_->files = {first};
             if (!ProjectSaveAs()) return "save failed";
-            const std::string pages = Pages(true);
+            const std::string pages = PagesText(true);
             if (!OpenProjectFile(first)) return "open failed";
-            if (Pages(true) != pages) return "the pages read back differ from the pages saved";
+            if (PagesText(true) != pages) return "the pages read back differ from the pages saved";
             ui_->files = {second};
             if (!ProjectSaveAs()) return "second save failed";
             if (ReadFileBytes(first) != ReadFileBytes(second)) return "saved again, the project file changed";
