@@ -1,8 +1,10 @@
 // Random sequences of editing commands, run through the editor as the menus and
 // the canvas run them: Undo followed by Redo must give back exactly the pages
-// before the Undo (and N Undos followed by N Redos the pages before them), page
-// names stay unique and never empty, no TAB, CR or LF reaches a text, no step is
-// refused, and a project saved, opened and saved again is the same file.
+// before the Undo (and N Undos followed by N Redos the pages before them), each
+// step of Undo or Redo gives back the pages as they were when its entry was
+// stored, page names stay unique and never empty, no TAB, CR or LF reaches a
+// text, no step is refused, and a project saved, opened and saved again is the
+// same file.
 //
 // The suite runs a few fixed seeds. MORVELAN_EDIT_STEPS=N runs N steps or more
 // (MORVELAN_EDIT_SEED=S starts the seeds at S); a failing seed is shrunk to its
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -124,6 +127,12 @@ public:
         for (size_t i = 0; i < steps.size(); ++i) {
             std::string problem = Do(steps[i]);
             if (problem.empty()) problem = Broken();
+            // A command leaves the editor on the newest entry; opening a project
+            // starts a new ring.
+            if (problem.empty() && steps[i].op != Op::Undo && steps[i].op != Op::Redo && UndoPos == UndoNewest) {
+                if (steps[i].op == Op::SaveOpen) stateAt_.clear();
+                stateAt_[UndoPos] = PagesText();
+            }
             if (problem.empty())
                 for (const RecordedMessage& m : ui_->messages)
                     if (m.title == "Undo" || m.title == "Redo" || m.icon == MsgIcon::Critical)
@@ -142,6 +151,14 @@ private:
         gProjectFile = "noname";
         StoreStartSnapshot();
         undone_.clear();
+        stateAt_.clear();
+    }
+
+    // True when the pages are those recorded when the entry the editor stands
+    // on was stored (or nothing was recorded for it).
+    bool AsRecorded() {
+        const auto recorded = stateAt_.find(UndoPos);
+        return recorded == stateAt_.end() || recorded->second == PagesText();
     }
 
     PageObjectPtr AnyObject(std::mt19937& r) {
@@ -231,8 +248,10 @@ private:
                     const std::string before = PagesText();
                     UndoStep();
                     if (UndoPos != pos) undone_.push_back(before);
+                    if (UndoPos != pos && !AsRecorded()) return "Undo did not give back the pages of its entry";
                 } else {
                     RedoStep();
+                    if (UndoPos != pos && !AsRecorded()) return "Redo did not give back the pages of its entry";
                     if (UndoPos == pos || undone_.empty()) continue;
                     const std::string expected = undone_.back();
                     undone_.pop_back();
@@ -260,6 +279,7 @@ private:
     std::string folder_;
     std::shared_ptr<SequenceUi> ui_;
     std::vector<std::string> undone_;   // the pages before each Undo not yet redone
+    std::map<int16_t, std::string> stateAt_;   // the pages when each ring entry was stored
 };
 
 std::vector<Step> Sequence(uint32_t seed, size_t length) {
