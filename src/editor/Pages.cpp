@@ -21,6 +21,9 @@ PageStatusTexts gPageStatus;
 
 namespace {
 
+// The links the page dialog's last rename changed, for the snapshot of the step.
+std::vector<LinkPlace> gRenamedLinks;
+
 void NotifyPageStatus() {
     if (EditorView* view = TheEditorView()) view->PageStatusChanged();
 }
@@ -181,6 +184,7 @@ void PageDeleteCommand() {
 void PagePropertiesCommand() {
     gPageDlgName = "old";
     gPageDlgNew = false;
+    gRenamedLinks.clear();
     const bool ok = TheUi().RunModal("frmPageName") != 0;
     if (!ok) gPageDlgName.clear();
     ShowPageStatus();
@@ -190,6 +194,8 @@ void PagePropertiesCommand() {
         gSaved = false;
     }
     Snapshot(3);
+    // Undo and Redo change back exactly the links this rename changed.
+    if (ok && gPage) UndoRenamedLinks[static_cast<size_t>(UndoPos)] = gRenamedLinks;
 }
 
 void GotoPageCommand() {
@@ -290,14 +296,21 @@ bool PageNameTaken(const std::string& name, const cLines* except) {
     return false;
 }
 
-void RenamePageLinks(const std::string& oldName, const std::string& newName) {
-    if (!gPages) return;
-    for (const PagePtr& page : *gPages)
+std::vector<LinkPlace> RenamePageLinks(const std::string& oldName, const std::string& newName) {
+    std::vector<LinkPlace> changed;
+    if (!gPages) return changed;
+    for (const PagePtr& page : *gPages) {
+        int index = 0;
         for (const PageObjectPtr& o : *page) {
+            ++index;
             if (o->Tag() != ObjectKind::Text) continue;
             auto field = std::dynamic_pointer_cast<cText>(o);
-            if (field && field->Adresse() == oldName) field->Adresse(newName);
+            if (!field || field->Adresse() != oldName) continue;
+            field->Adresse(newName);
+            changed.push_back({page->PageNum(), index});
         }
+    }
+    return changed;
 }
 
 bool PageDialogOK(PageDialogValues v, const std::string& oldName) {
@@ -327,7 +340,7 @@ bool PageDialogOK(PageDialogValues v, const std::string& oldName) {
             gPage->AktZeit(v.aktZeit);
         }
         gNewAktZeit = v.aktZeit;
-        RenamePageLinks(oldName, v.name);
+        gRenamedLinks = RenamePageLinks(oldName, v.name);
     } else {
         gPageDlgName = v.name;
         gNewX1 = v.x1;

@@ -8,7 +8,9 @@
 // the order of creation, not the order of the numbers.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "editor/UndoRing.h"
 #include "model/cLines.h"
 
 // The page part of the main window: panel 1 ("Page: 3"), panel 4 ("Refreshing
@@ -73,8 +75,9 @@ struct PageDialogValues {
 int ClampPageCoordinate(int index, int value);
 // True when a page other than except carries the name (exact comparison).
 bool PageNameTaken(const std::string& name, const cLines* except);
-// Every text field on every page whose page link names oldName gets newName.
-void RenamePageLinks(const std::string& oldName, const std::string& newName);
+// Every text field on every page whose page link names oldName gets newName;
+// the fields changed, in page-list order.
+std::vector<LinkPlace> RenamePageLinks(const std::string& oldName, const std::string& newName);
 // OK of the page dialog: orders the corners, refuses an empty name and a name
 // another page has (message "The pagename already exists!"; returns false and
 // changes nothing),

@@ -10,6 +10,7 @@
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
 #include "model/cPages.h"
+#include "model/cText.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/ProjectState.h"
@@ -148,12 +149,30 @@ void ReplaceStandIn(const UndoEntry& standIn, const UndoEntry& deleted) {
     InsertSnapshotPage(deleted, objects);
 }
 
-// Gives the page the snapshot's name, area and refresh time; the links to it
-// follow its name as they do in the page dialog.
-void SetProperties(const PagePtr& page, const UndoEntry& from) {
+using KnownLinks = std::optional<std::vector<LinkPlace>>;
+
+// The text fields at the places, each linking to `name`; false when one is not.
+bool LinkFields(const std::vector<LinkPlace>& places, const std::string& name,
+                std::vector<std::shared_ptr<cText>>& fields) {
+    for (const LinkPlace& place : places) {
+        const PagePtr page = FindPageByNumber(place.page);
+        if (!page || place.index < 1 || place.index > page->Count()) return false;
+        auto field = std::dynamic_pointer_cast<cText>(page->Item(static_cast<long>(place.index)));
+        if (!field || field->Adresse() != name) return false;
+        fields.push_back(field);
+    }
+    return true;
+}
+
+// Gives the page the snapshot's name, area and refresh time. The links to it
+// follow its name: those the step changed when they are known and still in
+// place, else all that name it, as in the page dialog.
+void SetProperties(const PagePtr& page, const UndoEntry& from, const KnownLinks& links) {
     const std::string oldName = page->Name();
     if (from.name != oldName && PageNameTaken(from.name, page.get()))
         throw Refusal{"another page is named " + Quoted(from.name)};
+    std::vector<std::shared_ptr<cText>> fields;
+    const bool exact = links && LinkFields(*links, oldName, fields);
     ShowPage(page);
     page->Name(from.name);
     page->AktZeit(from.aktZeit);
@@ -161,7 +180,12 @@ void SetProperties(const PagePtr& page, const UndoEntry& from) {
     page->Y1(from.y1);
     page->X2(from.x2);
     page->Y2(from.y2);
-    if (from.name != oldName) RenamePageLinks(oldName, from.name);
+    if (from.name == oldName) return;
+    if (!exact) {
+        RenamePageLinks(oldName, from.name);
+        return;
+    }
+    for (const auto& field : fields) field->Adresse(from.name);
 }
 
 // True when `after` is the entry a page deletion stores behind the deleted
@@ -171,8 +195,9 @@ bool IsDeletion(const UndoEntry& after, const UndoEntry& before) {
     return before.flag == 2 && (after.flag == 0 || after.flag == 4);
 }
 
-// Takes back the step that led from `before` to `after`.
-void Revert(const UndoEntry& after, const UndoEntry& before) {
+// Takes back the step that led from `before` to `after` (links: the links the
+// step renamed, when known).
+void Revert(const UndoEntry& after, const UndoEntry& before, const KnownLinks& links) {
     if (after.flag == 1) {
         const PagePtr created = RequirePage(after);
         RemovePage(created);
@@ -182,7 +207,7 @@ void Revert(const UndoEntry& after, const UndoEntry& before) {
         else ReinsertPage(before);
     } else if (after.flag == 3) {
         const PagePtr page = RequirePage(after);
-        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before);
+        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before, links);
         else ShowPage(page);
     } else if (after.flag == 0 && SamePage(after, before)) {
         RestoreObjects(RequirePage(after), before);
@@ -192,7 +217,7 @@ void Revert(const UndoEntry& after, const UndoEntry& before) {
 }
 
 // Does the step that led from `before` to `after` again.
-void Repeat(const UndoEntry& after, const UndoEntry& before) {
+void Repeat(const UndoEntry& after, const UndoEntry& before, const KnownLinks& links) {
     if (after.flag == 1) {
         ReinsertPage(after);
     } else if (IsDeletion(after, before)) {
@@ -208,7 +233,7 @@ void Repeat(const UndoEntry& after, const UndoEntry& before) {
         }
         ShowPageOf(after);
     } else if (after.flag == 3) {
-        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after);
+        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after, links);
         else ShowPageOf(after);
     } else if (after.flag == 0 && SamePage(after, before)) {
         RestoreObjects(RequirePage(after), after);
@@ -287,7 +312,7 @@ void UndoStep() {
     int16_t target = before;
     if (!Attempt("Undo", [&] {
             const UndoEntry a = Read(UndoPos), b = Read(before);
-            Revert(a, b);
+            Revert(a, b, UndoRenamedLinks[static_cast<size_t>(UndoPos)]);
             if (IsDeletion(a, b) && Reachable(Previous(before))) target = Previous(before);
         }))
         return;
@@ -311,12 +336,12 @@ void RedoStep() {
             if (a.flag == 2 && after != UndoNewest && !Entry(Next(after)).empty()) {
                 const UndoEntry shown = Read(Next(after));
                 if (IsDeletion(shown, a)) {
-                    Repeat(shown, a);
+                    Repeat(shown, a, std::nullopt);
                     after = Next(after);
                     return;
                 }
             }
-            Repeat(a, b);
+            Repeat(a, b, UndoRenamedLinks[static_cast<size_t>(after)]);
         }))
         return;
     UndoPos = after;

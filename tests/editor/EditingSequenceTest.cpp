@@ -54,6 +54,7 @@ public:
     int16_t area[5] = {0, 0, 239, 127, 0};
     std::string text;
     std::string gotoName;
+    std::string link;
     int RunModal(const std::string& window) override {
         modalWindows.push_back(window);
         if (window == "frmPageName") {
@@ -70,7 +71,10 @@ public:
             // file stores; TAB, CR and LF are left for the field to refuse.
             std::string typed = text;
             std::replace(typed.begin(), typed.end(), '"', '\'');
-            if (auto field = std::dynamic_pointer_cast<cText>(gAktObj)) field->Text(typed);
+            if (auto field = std::dynamic_pointer_cast<cText>(gAktObj)) {
+                field->Text(typed);
+                field->Adresse(link);
+            }
             return 1;
         }
         return 0;
@@ -199,6 +203,7 @@ private:
         case Op::TextEdit:
             SelectObject(r);
             ui_->text = RandomText(r);
+            ui_->link = r() % 2 ? kNames[r() % std::size(kNames)] : "";
             mnuEditProperties_Click();
             break;
         case Op::Drag: {

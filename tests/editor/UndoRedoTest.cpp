@@ -382,6 +382,32 @@ TEST(UndoRedo, PagePropertiesAreSetBack) {
     EXPECT_EQ(gPageStatus.label, "First");
 }
 
+TEST(UndoRedo, UndoOfARenameChangesBackOnlyTheLinksItChanged) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A", "B"});
+    StoreStartSnapshot();
+    const auto toB = AddField(PageNamed("A"), 0, 0, "To B", 1, "B");
+    AddField(PageNamed("A"), 0, 8, "To X", 2, "X");   // no page is named X yet
+    Record(0);
+    PageForwardCommand();
+    ui.onModal = PageDialogAnswer("X");
+    PagePropertiesCommand();
+    EXPECT_EQ(toB->Adresse(), "X");
+
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
+    const PagePtr a = PageNamed("A");
+    auto link = [&](long i) { return std::dynamic_pointer_cast<cText>(a->Item(i))->Adresse(); };
+    EXPECT_EQ(link(1), "B");
+    EXPECT_EQ(link(2), "X");
+    RedoStep();
+    EXPECT_EQ(link(1), "X");
+    EXPECT_EQ(link(2), "X");
+    UndoStep();
+    EXPECT_EQ(link(1), "B");
+    EXPECT_EQ(link(2), "X");
+}
+
 TEST(UndoRedo, UndoStepsBackAtMost99Times) {
     StartWithPages({"A"});
     for (int i = 0; i < 130; ++i) {
