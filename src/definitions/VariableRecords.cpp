@@ -255,6 +255,53 @@ void RenameAssignedVars(const std::string& oldName, const std::string& newName, 
     }
 }
 
+int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& newName) {
+    int16_t count = 0;
+    if (oldName.empty() || newName.empty()) return 0;
+    auto follow = [&](std::string& field) {
+        if (!BelongsTo(field, oldName)) return;
+        field = newName + field.substr(oldName.size());
+        ++count;
+    };
+    for (tLogic& l : gLogic) {
+        if (l.Name.empty()) continue;
+        for (int i = 0; i < 8; ++i) follow(l.InVars[static_cast<size_t>(i)]);
+        follow(l.Result);
+    }
+    for (tScheduler& s : gScheduler) {
+        if (s.Name.empty()) continue;
+        for (int j = 0; j < 4; ++j) follow(s.Variable[static_cast<size_t>(j)]);
+    }
+    return count;
+}
+
+std::vector<std::string> VariableUsers(const std::string& name) {
+    std::vector<std::string> users;
+    if (name.empty()) return users;
+    for (const tLogic& l : gLogic) {
+        if (l.Name.empty()) continue;
+        const bool uses = BelongsTo(l.Result, name) ||
+                          std::any_of(l.InVars.begin(), l.InVars.begin() + 8,
+                                      [&](const std::string& v) { return BelongsTo(v, name); });
+        if (uses) users.push_back(l.Name);
+    }
+    for (const tScheduler& s : gScheduler) {
+        if (s.Name.empty()) continue;
+        if (std::any_of(s.Variable.begin(), s.Variable.begin() + 4,
+                        [&](const std::string& v) { return BelongsTo(v, name); }))
+            users.push_back(s.Name);
+    }
+    return users;
+}
+
+std::string VariableInUseMessage(const std::string& name) {
+    const std::vector<std::string> users = VariableUsers(name);
+    if (users.empty()) return {};
+    std::string list;
+    for (const std::string& u : users) list += (list.empty() ? "" : ", ") + u;
+    return "The Variable " + name + " is used by " + list + " and cannot be deleted !";
+}
+
 int16_t RenameVarInPages(const std::string& oldName, const std::string& newName) {
     int16_t count = 0;
     if (!gPages || oldName.empty()) return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "definitions/FieldChecks.h"
 
@@ -102,6 +103,17 @@ void DropNewVariable(int16_t slot);
 // (up to its first "." or "[") equals oldName. count receives the matches (a variable
 // whose source and destination both match counts twice).
 void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count);
+
+// Renames the variable in the definitions that name it: the sources and the
+// result of every operation and the targets of every scheduler (a field whose
+// name part, up to its first "." or "[", equals oldName); returns how many.
+int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& newName);
+
+// The operations and schedulers that name the variable, by their names, in slot
+// order: a variable they use cannot be deleted.
+std::vector<std::string> VariableUsers(const std::string& name);
+// The refusal of a variable's deletion that names its users ("" when unused).
+std::string VariableInUseMessage(const std::string& name);
 
 // Replaces oldName by newName in the members Variable and Zeitber of text fields
 // (never in Adresse, the page a field links to) and Variable, Variable2, Variable3, Maximum, Minimum, Zeit and Anzahl of

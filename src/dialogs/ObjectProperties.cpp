@@ -258,7 +258,11 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
     }
 
     if (text) {
-        text->Text(in.text);
+        // The project file holds no double quote inside a text: the field keeps
+        // the apostrophe it would hold after saving.
+        std::string stored = in.text;
+        std::replace(stored.begin(), stored.end(), '"', '\'');
+        text->Text(stored);
         text->Opt(static_cast<int16_t>(in.opt));
         text->Variable(in.variable);
         text->Adresse(in.link ? in.adresse : std::string());

@@ -88,7 +88,8 @@ struct PaintObjectInput {
 // The box that refused "Ok" and gets the focus.
 enum class PaintField { None, X1, Y1, X2, Y2, Variable, Zeitber, Index, Max, Min, Zeit, Anzahl };
 
-// Writes the dialog's values into gAktObj, or refuses with a message and
+// Writes the dialog's values into gAktObj (a double quote of the text as the
+// apostrophe the project file stores), or refuses with a message and
 // writes nothing: a position outside the display or no number, a value or
 // variable field without a variable, a selection index or a "Constant" number
 // that does not fit its property.

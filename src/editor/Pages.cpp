@@ -21,6 +21,9 @@ PageStatusTexts gPageStatus;
 
 namespace {
 
+// The links the page dialog's last rename changed, for the snapshot of the step.
+std::vector<LinkPlace> gRenamedLinks;
+
 void NotifyPageStatus() {
     if (EditorView* view = TheEditorView()) view->PageStatusChanged();
 }
@@ -109,7 +112,8 @@ void DeletePage(bool recordUndo) {
     }
     if (gPageNr > 1) gPageNr = static_cast<int16_t>(gPageNr - 1);
     if (gPageCount > 1) gPageCount = static_cast<int16_t>(gPageCount - 1);
-    if (gPages->Count() > 0) {
+    const bool standIn = gPages->Count() == 0;
+    if (!standIn) {
         gPage = FindPageByNumber(gPageNr);
         if (!gPage) {
             // Numbers with a gap (never made by the editor): show the first page.
@@ -121,7 +125,7 @@ void DeletePage(bool recordUndo) {
     }
     // The selection went with the page.
     UnmarkCurrentObject();
-    if (recordUndo) Snapshot(0);
+    if (recordUndo) Snapshot(standIn ? 4 : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -180,6 +184,7 @@ void PageDeleteCommand() {
 void PagePropertiesCommand() {
     gPageDlgName = "old";
     gPageDlgNew = false;
+    gRenamedLinks.clear();
     const bool ok = TheUi().RunModal("frmPageName") != 0;
     if (!ok) gPageDlgName.clear();
     ShowPageStatus();
@@ -189,6 +194,8 @@ void PagePropertiesCommand() {
         gSaved = false;
     }
     Snapshot(3);
+    // Undo and Redo change back exactly the links this rename changed.
+    if (ok && gPage) UndoRenamedLinks[static_cast<size_t>(UndoPos)] = gRenamedLinks;
 }
 
 void GotoPageCommand() {
@@ -289,14 +296,21 @@ bool PageNameTaken(const std::string& name, const cLines* except) {
     return false;
 }
 
-void RenamePageLinks(const std::string& oldName, const std::string& newName) {
-    if (!gPages) return;
-    for (const PagePtr& page : *gPages)
+std::vector<LinkPlace> RenamePageLinks(const std::string& oldName, const std::string& newName) {
+    std::vector<LinkPlace> changed;
+    if (!gPages) return changed;
+    for (const PagePtr& page : *gPages) {
+        int index = 0;
         for (const PageObjectPtr& o : *page) {
+            ++index;
             if (o->Tag() != ObjectKind::Text) continue;
             auto field = std::dynamic_pointer_cast<cText>(o);
-            if (field && field->Adresse() == oldName) field->Adresse(newName);
+            if (!field || field->Adresse() != oldName) continue;
+            field->Adresse(newName);
+            changed.push_back({page->PageNum(), index});
         }
+    }
+    return changed;
 }
 
 bool PageDialogOK(PageDialogValues v, const std::string& oldName) {
@@ -305,6 +319,11 @@ bool PageDialogOK(PageDialogValues v, const std::string& oldName) {
     v.aktZeit = std::clamp<int16_t>(v.aktZeit, 0, 255);
     // A name may be used by one page only; for the current page only a changed
     // name is checked, so pages of older files that share a name stay editable.
+    if (v.name.empty()) {
+        MsgBox("The pagename must not be empty!\n\rPlease define a name.", MsgButtons::OKCancel, MsgIcon::Critical,
+               "Pagename");
+        return false;
+    }
     const bool checkName = gPageDlgNew || v.name != oldName;
     if (checkName && PageNameTaken(v.name, gPageDlgNew ? nullptr : gPage.get())) {
         MsgBox("The pagename already exists!\n\rPlease define a different name.", MsgButtons::OKCancel,
@@ -321,7 +340,7 @@ bool PageDialogOK(PageDialogValues v, const std::string& oldName) {
             gPage->AktZeit(v.aktZeit);
         }
         gNewAktZeit = v.aktZeit;
-        RenamePageLinks(oldName, v.name);
+        gRenamedLinks = RenamePageLinks(oldName, v.name);
     } else {
         gPageDlgName = v.name;
         gNewX1 = v.x1;

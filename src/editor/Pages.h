@@ -8,7 +8,9 @@
 // the order of creation, not the order of the numbers.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "editor/UndoRing.h"
 #include "model/cLines.h"
 
 // The page part of the main window: panel 1 ("Page: 3"), panel 4 ("Refreshing
@@ -42,8 +44,8 @@ void InsertPage(std::string& name, int16_t& pageNum);
 void AddNewPage();
 // Removes page gPageNr, renumbers the pages behind it and shows its neighbour (a
 // fresh "noname" page when it was the only one). With recordUndo it stores a
-// snapshot of flag 2 of the removed page and one of flag 0 of the page then shown;
-// without (undo and redo) it stores none.
+// snapshot of flag 2 of the removed page and one of flag 0 of the page then shown
+// (flag 4 for the fresh "noname" page); without (undo and redo) it stores none.
 void DeletePage(bool recordUndo);
 
 // The Page menu, the page spinner and the button bar's page buttons.
@@ -73,10 +75,12 @@ struct PageDialogValues {
 int ClampPageCoordinate(int index, int value);
 // True when a page other than except carries the name (exact comparison).
 bool PageNameTaken(const std::string& name, const cLines* except);
-// Every text field on every page whose page link names oldName gets newName.
-void RenamePageLinks(const std::string& oldName, const std::string& newName);
-// OK of the page dialog: orders the corners, refuses a name another page has
-// (message "The pagename already exists!"; returns false and changes nothing),
+// Every text field on every page whose page link names oldName gets newName;
+// the fields changed, in page-list order.
+std::vector<LinkPlace> RenamePageLinks(const std::string& oldName, const std::string& newName);
+// OK of the page dialog: orders the corners, refuses an empty name and a name
+// another page has (message "The pagename already exists!"; returns false and
+// changes nothing),
 // then writes the current page and renames its links (gPageDlgNew false) or fills
 // the exchange values (gPageDlgNew true), and sets the page-name label.
 bool PageDialogOK(PageDialogValues values, const std::string& oldName);

@@ -10,6 +10,7 @@
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
 #include "model/cPages.h"
+#include "model/cText.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/ProjectState.h"
@@ -100,13 +101,17 @@ void RemovePage(const PagePtr& page) {
     DeletePage(false);
 }
 
-// Inserts the snapshot's page again at its number, with its area, refresh time
-// and objects; refused when another page has its name.
-void ReinsertPage(const UndoEntry& e) {
-    if (PageNameTaken(e.name, nullptr)) throw Refusal{"another page is named " + Quoted(e.name)};
-    if (e.pageNum < 1 || e.pageNum > gPageCount + 1 || !gPages)
+// Refuses to insert the snapshot's page when another page than `except` has its
+// name or its number cannot be taken; `removed` pages leave before the insertion.
+void CheckReinsert(const UndoEntry& e, const cLines* except, int removed) {
+    if (PageNameTaken(e.name, except)) throw Refusal{"another page is named " + Quoted(e.name)};
+    if (!gPages || e.pageNum < 1 || e.pageNum > gPageCount - removed + 1)
         throw Refusal{"page " + Quoted(e.name) + " cannot take its number " + std::to_string(e.pageNum) + " again"};
-    std::vector<PageObjectPtr> objects = Objects(e);
+}
+
+// Inserts the snapshot's page at its number, with its area, refresh time and
+// the given objects.
+void InsertSnapshotPage(const UndoEntry& e, const std::vector<PageObjectPtr>& objects) {
     if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
     gMarked = false;
     std::string name = e.name;
@@ -121,12 +126,53 @@ void ReinsertPage(const UndoEntry& e) {
     for (const PageObjectPtr& o : objects) gPage->Add(o);
 }
 
-// Gives the page the snapshot's name, area and refresh time; the links to it
-// follow its name as they do in the page dialog.
-void SetProperties(const PagePtr& page, const UndoEntry& from) {
+// Inserts the snapshot's page again at its number, with its area, refresh time
+// and objects; refused when another page has its name.
+void ReinsertPage(const UndoEntry& e) {
+    CheckReinsert(e, nullptr, 0);
+    InsertSnapshotPage(e, Objects(e));
+}
+
+// Takes the empty page that stood in for the deleted only page out and puts the
+// deleted page back in its place.
+void ReplaceStandIn(const UndoEntry& standIn, const UndoEntry& deleted) {
+    const PagePtr page = RequirePage(standIn);
+    CheckReinsert(deleted, page.get(), 1);
+    std::vector<PageObjectPtr> objects = Objects(deleted);
+    if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
+    gMarked = false;
+    const std::vector<PagePtr> pages(gPages->begin(), gPages->end());
+    for (const PagePtr& p : pages)
+        if (p->PageNum() > page->PageNum()) p->PageNum(static_cast<int16_t>(p->PageNum() - 1));
+    gPages->Remove(page->ID());
+    gPageCount = static_cast<int16_t>(gPageCount - 1);
+    InsertSnapshotPage(deleted, objects);
+}
+
+using KnownLinks = std::optional<std::vector<LinkPlace>>;
+
+// The text fields at the places, each linking to `name`; false when one is not.
+bool LinkFields(const std::vector<LinkPlace>& places, const std::string& name,
+                std::vector<std::shared_ptr<cText>>& fields) {
+    for (const LinkPlace& place : places) {
+        const PagePtr page = FindPageByNumber(place.page);
+        if (!page || place.index < 1 || place.index > page->Count()) return false;
+        auto field = std::dynamic_pointer_cast<cText>(page->Item(static_cast<long>(place.index)));
+        if (!field || field->Adresse() != name) return false;
+        fields.push_back(field);
+    }
+    return true;
+}
+
+// Gives the page the snapshot's name, area and refresh time. The links to it
+// follow its name: those the step changed when they are known and still in
+// place, else all that name it, as in the page dialog.
+void SetProperties(const PagePtr& page, const UndoEntry& from, const KnownLinks& links) {
     const std::string oldName = page->Name();
     if (from.name != oldName && PageNameTaken(from.name, page.get()))
         throw Refusal{"another page is named " + Quoted(from.name)};
+    std::vector<std::shared_ptr<cText>> fields;
+    const bool exact = links && LinkFields(*links, oldName, fields);
     ShowPage(page);
     page->Name(from.name);
     page->AktZeit(from.aktZeit);
@@ -134,20 +180,34 @@ void SetProperties(const PagePtr& page, const UndoEntry& from) {
     page->Y1(from.y1);
     page->X2(from.x2);
     page->Y2(from.y2);
-    if (from.name != oldName) RenamePageLinks(oldName, from.name);
+    if (from.name == oldName) return;
+    if (!exact) {
+        RenamePageLinks(oldName, from.name);
+        return;
+    }
+    for (const auto& field : fields) field->Adresse(from.name);
 }
 
-// Takes back the step that led from `before` to `after`.
-void Revert(const UndoEntry& after, const UndoEntry& before) {
+// True when `after` is the entry a page deletion stores behind the deleted
+// page's own (`before`): the page then shown, or the one put in place of the
+// deleted only page.
+bool IsDeletion(const UndoEntry& after, const UndoEntry& before) {
+    return before.flag == 2 && (after.flag == 0 || after.flag == 4);
+}
+
+// Takes back the step that led from `before` to `after` (links: the links the
+// step renamed, when known).
+void Revert(const UndoEntry& after, const UndoEntry& before, const KnownLinks& links) {
     if (after.flag == 1) {
         const PagePtr created = RequirePage(after);
         RemovePage(created);
         ShowPageOf(before);
-    } else if (after.flag == 0 && before.flag == 2) {
-        ReinsertPage(before);
+    } else if (IsDeletion(after, before)) {
+        if (after.flag == 4) ReplaceStandIn(after, before);
+        else ReinsertPage(before);
     } else if (after.flag == 3) {
         const PagePtr page = RequirePage(after);
-        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before);
+        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before, links);
         else ShowPage(page);
     } else if (after.flag == 0 && SamePage(after, before)) {
         RestoreObjects(RequirePage(after), before);
@@ -157,14 +217,23 @@ void Revert(const UndoEntry& after, const UndoEntry& before) {
 }
 
 // Does the step that led from `before` to `after` again.
-void Repeat(const UndoEntry& after, const UndoEntry& before) {
+void Repeat(const UndoEntry& after, const UndoEntry& before, const KnownLinks& links) {
     if (after.flag == 1) {
         ReinsertPage(after);
-    } else if (after.flag == 0 && before.flag == 2) {
+    } else if (IsDeletion(after, before)) {
         RemovePage(RequirePage(before));
+        // The fresh page that stands in again takes the area it had.
+        const bool standIn = gPages && gPages->Count() == 1 && gPage && gPage->Count() == 0;
+        if (after.flag == 4 && standIn && gPage->Name() == after.name) {
+            gPage->AktZeit(after.aktZeit);
+            gPage->X1(after.x1);
+            gPage->Y1(after.y1);
+            gPage->X2(after.x2);
+            gPage->Y2(after.y2);
+        }
         ShowPageOf(after);
     } else if (after.flag == 3) {
-        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after);
+        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after, links);
         else ShowPageOf(after);
     } else if (after.flag == 0 && SamePage(after, before)) {
         RestoreObjects(RequirePage(after), after);
@@ -228,6 +297,9 @@ std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
     return e;
 }
 
+// An entry Undo may stand on: held and not the newest one.
+bool Reachable(int16_t pos) { return !Entry(pos).empty() && pos != UndoNewest; }
+
 void UndoStep() {
     const int16_t before = Previous(UndoPos);
     if (Entry(before).empty() || before == UndoNewest || Entry(UndoPos).empty()) {
@@ -235,21 +307,43 @@ void UndoStep() {
         NotifyUndoState();
         return;
     }
-    if (!Attempt("Undo", [&] { Revert(Read(UndoPos), Read(before)); })) return;
-    UndoPos = before;
+    // A page deletion is one step: taking it back moves past the deleted
+    // page's own entry to the one before the deletion.
+    int16_t target = before;
+    if (!Attempt("Undo", [&] {
+            const UndoEntry a = Read(UndoPos), b = Read(before);
+            Revert(a, b, UndoRenamedLinks[static_cast<size_t>(UndoPos)]);
+            if (IsDeletion(a, b) && Reachable(Previous(before))) target = Previous(before);
+        }))
+        return;
+    UndoPos = target;
     gRedoEnabled = true;
     NotifyUndoState();
     Finish();
 }
 
 void RedoStep() {
-    const int16_t after = Next(UndoPos);
+    int16_t after = Next(UndoPos);
     if (UndoPos == UndoNewest || Entry(UndoPos).empty() || Entry(after).empty()) {
         gRedoEnabled = false;
         NotifyUndoState();
         return;
     }
-    if (!Attempt("Redo", [&] { Repeat(Read(after), Read(UndoPos)); })) return;
+    if (!Attempt("Redo", [&] {
+            UndoEntry a = Read(after);
+            UndoEntry b = Read(UndoPos);
+            // Standing before a page deletion: Redo deletes the page at once.
+            if (a.flag == 2 && after != UndoNewest && !Entry(Next(after)).empty()) {
+                const UndoEntry shown = Read(Next(after));
+                if (IsDeletion(shown, a)) {
+                    Repeat(shown, a, std::nullopt);
+                    after = Next(after);
+                    return;
+                }
+            }
+            Repeat(a, b, UndoRenamedLinks[static_cast<size_t>(after)]);
+        }))
+        return;
     UndoPos = after;
     gUndoEnabled = true;
     if (UndoPos == UndoNewest) gRedoEnabled = false;

@@ -5,9 +5,12 @@
 // Entry n of the ring tells what the step to it did: flag 0 objects of its page
 // changed or its page was shown, 1 its page was created, 2 its page is about to
 // be deleted (the deletion shows in the next entry), 3 its page's properties
-// changed. Standing on an entry means the pages are as they were when it was
-// stored. Undo takes back the step to the entry the editor stands on and moves
-// to the one before; Redo does the step to the next entry again and moves there.
+// changed, 4 it stands in for the deleted only page. Standing on an entry means
+// the pages are as they were when it was stored. Undo takes back the step to the
+// entry the editor stands on and moves to the one before; Redo does the step to
+// the next entry again and moves there. A page deletion (its flag-2 entry and
+// the one behind it) is one step for both: Undo moves to the entry before the
+// flag 2, Redo from there deletes the page and moves behind the flag 2.
 //
 // A step is worked out completely before any page changes: a snapshot that
 // cannot be read, a page that is not there or a name that another page has

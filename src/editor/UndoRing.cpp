@@ -4,11 +4,13 @@
 #include "model/cLines.h"
 
 std::array<std::string, UndoRingSize> UndoRing;
+std::array<std::optional<std::vector<LinkPlace>>, UndoRingSize> UndoRenamedLinks;
 int16_t UndoNewest = 0;
 int16_t UndoPos = 0;
 
 void ClearUndoRing() {
     for (auto& entry : UndoRing) entry.clear();
+    for (auto& links : UndoRenamedLinks) links.reset();
     UndoNewest = 0;
     UndoPos = 0;
 }
@@ -18,6 +20,7 @@ void StoreUndoSnapshot(const std::string& snapshot) {
     if (UndoPos > UndoRingSize - 1) UndoPos = 0;
     UndoNewest = UndoPos;
     UndoRing[static_cast<size_t>(UndoPos)] = snapshot;
+    UndoRenamedLinks[static_cast<size_t>(UndoPos)].reset();
     gUndoEnabled = true;
     if (EditorView* view = TheEditorView()) view->UndoStateChanged();
 }

@@ -5,17 +5,30 @@
 // X2, ",", Y2, ",", refresh time, "#", then the clipboard records of all objects of
 // the page in their order (each ends with TAB CR LF), taken without paste offset.
 // Flags: 0 objects changed or page shown, 1 page created, 2 page about to be
-// deleted, 3 page properties changed.
+// deleted, 3 page properties changed, 4 page put in place of the deleted only
+// page (stored right behind that page's flag 2).
 // A page name that holds "," or "#" could not be split off again: such a name is
 // written behind "%" in place of the first "#", with "%", "," and "#" escaped as
 // "%25", "%2C" and "%23".
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 constexpr int UndoRingSize = 100;
 
 extern std::array<std::string, UndoRingSize> UndoRing;   // "" = empty entry
+
+// A text field by the number of its page and its position there (1 = first).
+struct LinkPlace {
+    int16_t page = 0;
+    int index = 0;
+    bool operator==(const LinkPlace&) const = default;
+};
+// Beside a flag-3 entry: the text fields whose page link its rename changed
+// (nothing known for any other entry, and for one whose entry was overwritten).
+extern std::array<std::optional<std::vector<LinkPlace>>, UndoRingSize> UndoRenamedLinks;
 extern int16_t UndoNewest;   // index of the newest snapshot
 extern int16_t UndoPos;      // index of the entry the editor stands on
 
@@ -23,7 +36,7 @@ extern int16_t UndoPos;      // index of the entry the editor stands on
 void ClearUndoRing();
 
 // Stores a snapshot text in the next entry (after 99 comes 0), makes it the newest
-// and enables Undo; Redo is left as it is.
+// and enables Undo; Redo is left as it is. What was known beside the entry goes.
 void StoreUndoSnapshot(const std::string& snapshot);
 
 // Stores a flag-0 snapshot of gPage as SaveUndo does, but leaves Undo disabled:

@@ -57,12 +57,13 @@ TEST(PageNumbering, DeletingRenumbersAndShowsTheNeighbour) {
         Rows after;
         int16_t shown;
         std::string shownName;
+        std::string shownFlag = "0";
     };
     const Case cases[] = {
         {{"A", "B", "C"}, 1, {"1 B", "2 C"}, 1, "B"},   // the popup page becomes the default page
         {{"A", "B", "C"}, 2, {"1 A", "2 C"}, 1, "A"},
         {{"A", "B", "C"}, 3, {"1 A", "2 B"}, 2, "B"},
-        {{"A"}, 1, {"1 noname"}, 1, "noname"},          // the only page: a fresh one
+        {{"A"}, 1, {"1 noname"}, 1, "noname", "4"},     // the only page: a fresh one stands in
     };
     for (const Case& c : cases) {
         InstallDialogUi().answers = {MsgResult::Yes};
@@ -79,9 +80,10 @@ TEST(PageNumbering, DeletingRenumbersAndShowsTheNeighbour) {
         EXPECT_EQ(gPageNr, c.shown);
         EXPECT_EQ(gPage->Name(), c.shownName);
         EXPECT_EQ(gPageCount, static_cast<int16_t>(c.after.size()));
-        // A snapshot of the removed page, then one of the page shown.
+        // A snapshot of the removed page, then one of the page shown (flag 4
+        // for the page standing in for the only one, which Undo removes again).
         EXPECT_EQ(UndoRing[1].substr(0, 2 + deleted.size()), "2#" + deleted);
-        EXPECT_EQ(UndoRing[2].substr(0, 2 + c.shownName.size()), "0#" + c.shownName);
+        EXPECT_EQ(UndoRing[2].substr(0, 2 + c.shownName.size()), c.shownFlag + "#" + c.shownName);
         EXPECT_EQ(gPageStatus.label, c.shownName);
         EXPECT_FALSE(gSaved);
     }

@@ -116,3 +116,31 @@ inline std::string ObjectRecords(const PagePtr& page) {
     return text;
 }
 
+// Every page with its area, refresh time and objects, in the order of the
+// numbers. With anyOrder a page's records are sorted: the project file keeps a
+// page's objects grouped by kind, not in the page's order.
+inline std::string PagesText(bool anyOrder = false) {
+    std::vector<PagePtr> pages(gPages->begin(), gPages->end());
+    std::stable_sort(pages.begin(), pages.end(), [](const PagePtr& a, const PagePtr& b) {
+        return a->PageNum() < b->PageNum();
+    });
+    std::string text;
+    for (const PagePtr& p : pages) {
+        std::string records = ObjectRecords(p);
+        if (anyOrder) {
+            std::vector<std::string> lines;
+            for (size_t start = 0, end; start < records.size(); start = end + 1) {
+                end = records.find('\n', start);
+                if (end == std::string::npos) end = records.size();
+                lines.push_back(records.substr(start, end - start));
+            }
+            std::sort(lines.begin(), lines.end());
+            records.clear();
+            for (const std::string& l : lines) records += l + "\n";
+        }
+        text += std::to_string(p->PageNum()) + " " + p->Name() + " " + std::to_string(p->X1()) + "," +
+                std::to_string(p->Y1()) + "," + std::to_string(p->X2()) + "," + std::to_string(p->Y2()) + " " +
+                std::to_string(p->AktZeit()) + ":\n" + records;
+    }
+    return text;
+}

@@ -11,19 +11,7 @@ using Rows = std::vector<std::string>;
 
 void Record(int16_t flag) { SaveUndo(flag); }
 
-// Every page with its area, refresh time and objects, in the order of the numbers.
-std::string World() {
-    std::vector<PagePtr> pages(gPages->begin(), gPages->end());
-    std::stable_sort(pages.begin(), pages.end(), [](const PagePtr& a, const PagePtr& b) {
-        return a->PageNum() < b->PageNum();
-    });
-    std::string text;
-    for (const PagePtr& p : pages)
-        text += std::to_string(p->PageNum()) + " " + p->Name() + " " + std::to_string(p->X1()) + "," +
-                std::to_string(p->Y1()) + "," + std::to_string(p->X2()) + "," + std::to_string(p->Y2()) + " " +
-                std::to_string(p->AktZeit()) + ":\n" + ObjectRecords(p);
-    return text;
-}
+std::string World() { return PagesText(); }
 
 }  // namespace
 
@@ -104,8 +92,7 @@ TEST(UndoRedo, EverySessionStepIsUndoneAndRedone) {
     PageForwardCommand();   // to B
     done();
     ui.answers = {MsgResult::Yes};
-    done();   // the snapshot before the deletion: nothing changed yet
-    PageDeleteCommand();
+    PageDeleteCommand();   // one step for Undo and Redo
     done();
     AddLine(gPage, ObjectKind::Line, 3, 3, 4, 4);
     Record(0);
@@ -306,9 +293,11 @@ TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
         {1, {"A", "B", "C"}, {"1 B", "2 C"}},
         {3, {"A", "B", "C"}, {"1 A", "2 B"}},   // the page with the highest number
         {1, {"A"}, {"1 noname"}},
+        {1, {"noname"}, {"1 noname"}},   // the stand-in has the deleted page's name
     };
     for (const Case& c : cases) {
-        InstallDialogUi().answers = {MsgResult::Yes};
+        DialogUi& ui = InstallDialogUi();
+        ui.answers = {MsgResult::Yes};
         StartWithPages(c.pages);
         gPageNr = c.deleted;
         gPage = FindPageByNumber(c.deleted);
@@ -334,14 +323,49 @@ TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
         EXPECT_EQ(back->Y2(), 99);
         EXPECT_EQ(back->AktZeit(), 12);
         EXPECT_EQ(ObjectRecords(back), objects);
-        if (c.pages.size() > 1) {
-            EXPECT_EQ(PageTable().size(), c.pages.size());
-        }
+        // The empty page that stood in for the only page is gone again.
+        EXPECT_EQ(PageTable().size(), c.pages.size());
+        EXPECT_EQ(gPageCount, static_cast<int16_t>(c.pages.size()));
 
         RedoStep();
-        EXPECT_EQ(FindPageByName(name), nullptr);
+        EXPECT_EQ(PageTable(), c.afterDelete);
         EXPECT_EQ(static_cast<int16_t>(PageTable().size()), gPageCount);
+        // Undo again: the same pages as the first time.
+        UndoStep();
+        EXPECT_EQ(ObjectRecords(FindPageByNumber(c.deleted)), objects);
+        EXPECT_EQ(PageTable().size(), c.pages.size());
+        EXPECT_EQ(ui.messages.size(), 1u);   // only the question before the deletion
     }
+}
+
+TEST(UndoRedo, UndoAfterAnUndoneDeletionTakesBackTheStepBeforeIt) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A"});
+    StoreStartSnapshot();
+    ui.onModal = PageDialogAnswer("Extra");
+    PageNewCommand();
+    AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
+    Record(0);
+    ui.answers = {MsgResult::Yes};
+    PageDeleteCommand();
+    ASSERT_EQ(PageTable(), (Rows{"1 A"}));
+
+    UndoStep();   // the deletion
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 Extra"}));
+    EXPECT_EQ(gPage->Count(), 1);
+    UndoStep();   // the line
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 Extra"}));
+    EXPECT_EQ(gPage->Count(), 0);
+    UndoStep();   // the new page
+    EXPECT_EQ(PageTable(), (Rows{"1 A"}));
+
+    RedoStep();
+    RedoStep();
+    EXPECT_EQ(PageNamed("Extra")->Count(), 1);
+    RedoStep();   // the deletion again, in one step
+    EXPECT_EQ(PageTable(), (Rows{"1 A"}));
+    EXPECT_FALSE(gRedoEnabled);
+    EXPECT_EQ(ui.messages.size(), 1u);   // the question before the deletion
 }
 
 TEST(UndoRedo, PagePropertiesAreSetBack) {
@@ -356,6 +380,32 @@ TEST(UndoRedo, PagePropertiesAreSetBack) {
     EXPECT_EQ(gPage->X2(), 100);
     EXPECT_EQ(gPage->AktZeit(), 5);
     EXPECT_EQ(gPageStatus.label, "First");
+}
+
+TEST(UndoRedo, UndoOfARenameChangesBackOnlyTheLinksItChanged) {
+    DialogUi& ui = InstallDialogUi();
+    StartWithPages({"A", "B"});
+    StoreStartSnapshot();
+    const auto toB = AddField(PageNamed("A"), 0, 0, "To B", 1, "B");
+    AddField(PageNamed("A"), 0, 8, "To X", 2, "X");   // no page is named X yet
+    Record(0);
+    PageForwardCommand();
+    ui.onModal = PageDialogAnswer("X");
+    PagePropertiesCommand();
+    EXPECT_EQ(toB->Adresse(), "X");
+
+    UndoStep();
+    EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
+    const PagePtr a = PageNamed("A");
+    auto link = [&](long i) { return std::dynamic_pointer_cast<cText>(a->Item(i))->Adresse(); };
+    EXPECT_EQ(link(1), "B");
+    EXPECT_EQ(link(2), "X");
+    RedoStep();
+    EXPECT_EQ(link(1), "X");
+    EXPECT_EQ(link(2), "X");
+    UndoStep();
+    EXPECT_EQ(link(1), "B");
+    EXPECT_EQ(link(2), "X");
 }
 
 TEST(UndoRedo, UndoStepsBackAtMost99Times) {

@@ -163,9 +163,7 @@ void frmVarDef::cmdLogicNew_Click() {
 void frmVarDef::cmdLogicUpdate_Click() {
     Guard("cmdLogicUpdate_ClickErr", [&] {
         const std::string name = FromQString(txtLogic->text());
-        if (MsgBox("Do you really want to update the Logic-/Compare-Operation: " + name + " ?", MsgButtons::YesNo) !=
-            MsgResult::Yes)
-            return;
+        // The operation is checked first; only one that can be stored is asked about.
         auto refuse = [](const std::string& text) { MsgBox(text, MsgButtons::OK, MsgIcon::None, "Input error"); };
         if (cboOperation->currentIndex() != KindCompare) {
             if (cboLogicResult->currentText().isEmpty()) return refuse("The Result-Variable must be specified !");
@@ -184,6 +182,9 @@ void frmVarDef::cmdLogicUpdate_Click() {
         for (int k = 0; k < MaxLogics; ++k)
             if (k != m_LogicIndex && gLogic[k].Name == name)
                 return refuse("The Logic-/Compare-Operation " + name + " already exists");
+        if (MsgBox("Do you really want to update the Logic-/Compare-Operation: " + name + " ?", MsgButtons::YesNo) !=
+            MsgResult::Yes)
+            return;
         LogicUpdate();
         m_Changed = false;
         cmdLogicNew->setEnabled(true);

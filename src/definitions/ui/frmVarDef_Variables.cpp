@@ -369,13 +369,20 @@ void frmVarDef::NodeUpdate() {
         const bool wasNew = IsNewOn(2);
         m_IsNew = false;
         if (!wasNew && oldName != r.Name) {
-            if (MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
-                       "Variable update in assigned vars") == MsgResult::Yes) {
-                int16_t n = 0;
-                RenameAssignedVars(oldName, gVar[slot].Name, n);
-                MsgBox(std::to_string(n) + " assignments found and renamed", MsgButtons::OK, MsgIcon::None,
-                       "Renamed variables");
+            // Operations and schedulers follow the name in any case: none may
+            // name a variable that is gone.
+            const int16_t inDefinitions = RenameVarInDefinitions(oldName, gVar[slot].Name);
+            if (inDefinitions > 0) {
+                Guard("NodeUpdateErr", [&] { FillTreeTimer(); });
+                Guard("NodeUpdateErr", [&] { FillLogicTree(); });
             }
+            int16_t n = 0;
+            const bool assigned = MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo,
+                                         MsgIcon::None, "Variable update in assigned vars") == MsgResult::Yes;
+            if (assigned) RenameAssignedVars(oldName, gVar[slot].Name, n);
+            if (assigned || inDefinitions > 0)
+                MsgBox(std::to_string(n + inDefinitions) + " assignments found and renamed", MsgButtons::OK,
+                       MsgIcon::None, "Renamed variables");
             if (MsgBox("Do want to change the name in pages ?", MsgButtons::YesNo, MsgIcon::None,
                        "Variables update in pages") == MsgResult::Yes) {
                 const int16_t n = RenameVarInPages(oldName, gVar[slot].Name);
@@ -404,7 +411,12 @@ void frmVarDef::cmdCancel_Click() {
 
 void frmVarDef::cmdDelete_Click() {
     Guard("cmdDelete_ClickErr", [&] {
-        if (IsPredefinedVariable(static_cast<int16_t>(m_VarIndex))) return;
+        if (m_VarIndex < 0 || m_VarIndex >= MaxVars || IsPredefinedVariable(static_cast<int16_t>(m_VarIndex)))
+            return;
+        if (const std::string refusal = VariableInUseMessage(gVar[m_VarIndex].Name); !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable delete");
+            return;
+        }
         if (MsgBox("Do you really want to delete the Variable: " + Text(txtName) + " ?", MsgButtons::YesNo,
                    MsgIcon::None, "Variable delete") != MsgResult::Yes)
             return;

@@ -1,5 +1,7 @@
 #include "dialogs/ui/frmPaintObject.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,7 +169,7 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     txtObject->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtObject->setEnabled(false);
     txtObject->installEventFilter(this);
-    DropCharacters(txtObject, ControlChars);
+    KeepStorableText(txtObject);
     cboVariable = NewList("cboVariable", fraEigenschaften);
     cboVariable->setEnabled(false);
     txtBereich = NewBox("txtBereich", fraEigenschaften, 0);
@@ -453,7 +455,12 @@ void frmPaintObject::LoadText() {
     if (opt != 0) {
         if (chosen >= 0) Step([&] { cboVariable->setCurrentIndex(chosen); });
     } else {
-        Step([&] { SetText(txtObject, field->Text()); });
+        Step([&] {
+            // Shown as Ok would store it.
+            std::string text = field->Text();
+            std::replace(text.begin(), text.end(), '"', '\'');
+            SetText(txtObject, text);
+        });
     }
 
     std::vector<std::string> pages;

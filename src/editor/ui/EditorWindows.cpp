@@ -31,21 +31,21 @@ void InitEditorResources() {
 void RegisterEditorWindows(QtUi& ui) {
     InstallDialogPlacement();
     ui.RegisterWindow("frmAbout", [] {
-        frmAbout dialog(QApplication::activeWindow());
+        frmAbout dialog(DialogOwner());
         return dialog.exec();
     });
-    ui.RegisterWindow("frmPageName", [] { frmPageName dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmCommPort", [] { frmCommPort dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmTavrolux", [] { frmTavrolux dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmBootloader", [] { frmBootloader dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(QApplication::activeWindow()).exec(); });
-    ui.RegisterWindow("frmBitmap", [] { frmBitmap d(QApplication::activeWindow()); return d.form.unloaded ? 0 : d.exec(); });
-    ui.RegisterWindow("frmBitmapSize", [] { return frmBitmapSize(QApplication::activeWindow()).exec(); });
-    ui.RegisterWindow("frmBitmapLarge", [] { return frmBitmapLarge(QApplication::activeWindow()).exec(); });
-    ui.RegisterWindow("frmPaintObject", [] { return frmPaintObject(QApplication::activeWindow()).exec(); });
-    ui.RegisterWindow("frmSkalAchsen", [] { return frmSkalAchsen(QApplication::activeWindow()).exec(); });
-    ui.RegisterWindow("frmVarDef", [] { frmVarDef dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmSNVT", [] { frmSNVT dialog(QApplication::activeWindow()); return dialog.exec(); });
-    ui.RegisterWindow("frmSNVTopt", [] { frmSNVTopt dialog(QApplication::activeWindow()); return dialog.exec(); });
+    ui.RegisterWindow("frmPageName", [] { frmPageName dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmCommPort", [] { frmCommPort dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmTavrolux", [] { frmTavrolux dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmBootloader", [] { frmBootloader dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmGotoPage", [] { frmGotoPage dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmProjectInfo", [] { return frmProjectInfo(DialogOwner()).exec(); });
+    ui.RegisterWindow("frmBitmap", [] { frmBitmap d(DialogOwner()); return d.form.unloaded ? 0 : d.exec(); });
+    ui.RegisterWindow("frmBitmapSize", [] { return frmBitmapSize(DialogOwner()).exec(); });
+    ui.RegisterWindow("frmBitmapLarge", [] { return frmBitmapLarge(DialogOwner()).exec(); });
+    ui.RegisterWindow("frmPaintObject", [] { return frmPaintObject(DialogOwner()).exec(); });
+    ui.RegisterWindow("frmSkalAchsen", [] { return frmSkalAchsen(DialogOwner()).exec(); });
+    ui.RegisterWindow("frmVarDef", [] { frmVarDef dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmSNVT", [] { frmSNVT dialog(DialogOwner()); return dialog.exec(); });
+    ui.RegisterWindow("frmSNVTopt", [] { frmSNVTopt dialog(DialogOwner()); return dialog.exec(); });
 }

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QVariant>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -12,28 +14,60 @@
 
 namespace {
 
-const QWidget* MainWindow() {
+QWidget* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
     return nullptr;
 }
 
+// The window a dialog opens over: its parent's window, or the owner of the
+// moment when it has none (never the dialog itself).
+const QWidget* OwnerOf(QWidget* dialog) {
+    if (QWidget* parent = dialog->parentWidget()) return parent->window();
+    QWidget* owner = DialogOwner();
+    return owner == dialog ? MainWindow() : owner;
+}
+
+// Set while a dialog is being shown: the size its own show handler gives it
+// (a message box sizes itself then) places it once more.
+const char* const kPlacing = "morvelanPlacing";
+
 class DialogPlacementFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* dialog = qobject_cast<QDialog*>(watched);
-            if (dialog && dialog->isWindow()) {
-                const QWidget* parent = dialog->parentWidget();
-                KeepOnScreen(dialog, parent ? parent->window() : MainWindow());
-            }
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Resize) return QObject::eventFilter(watched, event);
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow()) return QObject::eventFilter(watched, event);
+        if (type == QEvent::Show) {
+            dialog->setProperty(kPlacing, true);
+            QMetaObject::invokeMethod(dialog, [dialog] { dialog->setProperty(kPlacing, false); }, Qt::QueuedConnection);
+            CentreOver(dialog, OwnerOf(dialog));
+        } else if (dialog->isVisible() && dialog->property(kPlacing).toBool()) {
+            CentreOver(dialog, OwnerOf(dialog));
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
 }  // namespace
+
+QWidget* DialogOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return MainWindow();
+}
+
+void CentreOver(QWidget* window, const QWidget* owner) {
+    if (!window) return;
+    if (owner && owner != window) {
+        const QRect area = owner->frameGeometry();
+        const QSize size = window->frameGeometry().size();
+        window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    KeepOnScreen(window, owner);
+}
 
 void KeepOnScreen(QWidget* window, const QWidget* reference) {
     if (!window) return;

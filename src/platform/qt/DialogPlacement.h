@@ -7,6 +7,15 @@ class QWidget;
 // whose frame is not known yet is given room for a title bar.
 void KeepOnScreen(QWidget* window, const QWidget* reference);
 
-// From now on every dialog, as it is shown, is kept on the screen that holds
-// its parent window or, without one, the program's main window. Installed once.
+// Moves a top-level window so that it is centred over `owner` (a window of
+// the program), then keeps it on the owner's screen as KeepOnScreen does.
+void CentreOver(QWidget* window, const QWidget* owner);
+
+// The window a new dialog or message belongs to: the modal window on top, else
+// the active window, else the program's visible main window (nullptr when none).
+QWidget* DialogOwner();
+
+// From now on every dialog and message box, as it is shown, opens centred over
+// its parent window or, without one, over the window DialogOwner names, and
+// stays on that window's screen. Installed once.
 void InstallDialogPlacement();

@@ -11,7 +11,7 @@ QValidator::State DroppedChars::validate(QString& input, int& pos) const {
             if (i < pos) --keptPos;
             continue;
         }
-        kept += input.at(i);
+        kept += quoteToApostrophe_ && input.at(i) == QLatin1Char('"') ? QLatin1Char('\'') : input.at(i);
     }
     input = kept;
     pos = keptPos;
@@ -19,3 +19,5 @@ QValidator::State DroppedChars::validate(QString& input, int& pos) const {
 }
 
 void DropCharacters(QLineEdit* box, const QString& characters) { box->setValidator(new DroppedChars(characters, box)); }
+
+void KeepStorableText(QLineEdit* box) { box->setValidator(new DroppedChars(ControlChars, box, true)); }

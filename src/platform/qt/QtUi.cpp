@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/Win1252.h"
 
 QString QtFilterFromPattern(const std::string& filter) {
@@ -24,7 +25,7 @@ QString QtFilterFromPattern(const std::string& filter) {
 QColor QtColorFromLong(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int32_t LongFromQtColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-static QWidget* Parent() { return QApplication::activeWindow(); }
+static QWidget* Parent() { return DialogOwner(); }
 
 MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
     QMessageBox box(Parent());

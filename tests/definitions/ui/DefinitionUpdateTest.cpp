@@ -86,6 +86,7 @@ TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
     const std::vector<Case> cases = {
         {{{"txtElements", "abc"}}, "txtElements", "Elements"},
         {{{"txtElements", "0"}}, "txtElements", "Elements"},
+        {{{"txtElements", "4097"}}, "txtElements", "Elements"},
         {{{"txtElements", ""}}, "txtElements", "Elements"},
         {{{"txtLen", "17"}}, "txtLen", "Length"},
         {{{"txtLen", ""}}, "txtLen", "Length"},
@@ -97,6 +98,8 @@ TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
         {{{"txtInit", "70000"}}, "txtInit", "Initialize"},
         // 16 characters times 4096 elements do not fit 16 bits.
         {{{"cboType", "Text"}, {"txtLen", "16"}, {"txtElements", "4096"}}, "txtElements", "bytes"},
+        // One byte past the most a variable may take (16 x 2047 is stored).
+        {{{"cboType", "Text"}, {"txtLen", "16"}, {"txtElements", "2048"}}, "txtElements", "32768 bytes"},
     };
     for (const Case& c : cases) {
         Fresh();
@@ -122,6 +125,34 @@ TEST(DefinitionUpdate, ARefusedFieldStoresNothingAndTakesTheFocus) {
         EXPECT_EQ(after.Bytes, before.Bytes) << what;
         EXPECT_EQ(after.Faktor, before.Faktor) << what;
         EXPECT_TRUE(w.m_Changed) << what;   // the edit stays on the page to be mended
+    }
+}
+
+TEST(DefinitionUpdate, LettersInAnyNumberFieldAreATypeMismatchNamingTheField) {
+    struct Case {
+        const char* field;
+        const char* caption;
+    };
+    const Case cases[] = {{"txtElements", "Elements"}, {"txtLen", "Length"},     {"txtDecimals", "Decimals"},
+                          {"txtScale", "Scale"},       {"txtOffset", "Offset"},  {"txtBlock", "Block-Length"},
+                          {"txtPopup", "Popup"},       {"txtInit", "Initialize"}};
+    for (const Case& c : cases) {
+        for (const char* type : {"unsigned short", "Text", "Fan"}) {
+            if (std::string(c.field) == "txtInit" && std::string(type) == "Text") continue;   // a text starts it
+            Fresh();
+            const int16_t fan = NewEnum("Fan");
+            gEnum[fan].MaxEntries = 1;
+            gEnum[fan].Entry[0] = "off";
+            NewVariable("Level", type, "", "", 1, 0, 0, 1.0f, "", 0);
+            Window win;
+            win.Click(win.w.treeVars, Key("Level"));
+            Enter(win.Control(c.field), "ab");
+            TestUi().answers = {MsgResult::Yes};
+            win.w.cmdUpdate->click();
+            EXPECT_EQ(TestUi().Texts(),
+                      std::vector<std::string>{std::string("Invalid value in ") + c.caption + ": Type mismatch"})
+                << c.field << " of a " << type;
+        }
     }
 }
 
@@ -273,6 +304,17 @@ TEST(DefinitionUpdate, PollingCycleHoldsTheWholeCheckedRange) {
         EXPECT_EQ(gNV[0].Polling, 65000) << bad;
         EXPECT_EQ(gNV[0].Cmt, "") << bad;
     }
+    // The array size likewise: 62 is the most, one more is refused.
+    w.txtSNVTPoll->setText("5");
+    for (const auto& [size, refused] : {std::pair{"63", true}, std::pair{"62", false}}) {
+        TestUi().messages.clear();
+        w.txtSNVTArray->setText(size);
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdSNVTupdate->click();
+        ASSERT_EQ(TestUi().messages.size(), 1u) << size;
+        EXPECT_EQ(TestUi().messages[0].title == "Input error", refused) << size;
+        EXPECT_EQ(gNV[0].Array, refused ? 1 : 62) << size;
+    }
 }
 
 TEST(DefinitionUpdate, TypeNumberIsEmptyWithNothingSelectedAndEachTypeIsListedOnce) {
@@ -388,6 +430,14 @@ TEST(DefinitionUpdate, AnEnumerationInUseCannotBeDeleted) {
 // ---------------------------------------------------------------------------
 // Renaming in the pages
 
+// Shows the variable, types the new name and updates, answering the questions.
+void RenameVariable(Window& win, const std::string& from, const std::string& to, std::deque<MsgResult> answers) {
+    win.Click(win.w.treeVars, Key(from));
+    win.w.txtName->setText(QString::fromStdString(to));
+    TestUi().answers = std::move(answers);
+    win.w.cmdUpdate->click();
+}
+
 TEST(DefinitionUpdate, RenamingInThePagesLeavesPageLinksAlone) {
     StartDefinitions({"Level", "p2"});
     NewVariable("Level", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
@@ -401,32 +451,123 @@ TEST(DefinitionUpdate, RenamingInThePagesLeavesPageLinksAlone) {
     link->Adresse("Level");
     gPages->Item(2L)->Add(link);
     Window win;
-    frmVarDef& w = win.w;
-    win.Click(w.treeVars, Key("Level"));
-    w.txtName->setText("Height");
-    TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::Yes};
-    w.cmdUpdate->click();
+    RenameVariable(win, "Level", "Height", {MsgResult::Yes, MsgResult::No, MsgResult::Yes});
     EXPECT_EQ(TestUi().Texts().back(), "1 assignments found and renamed");
     EXPECT_EQ(value->Variable(), "Height");
     EXPECT_EQ(link->Adresse(), "Level");
 }
 
+// Operations (a logic, a comparison, a calculation) and a scheduler that name
+// the variable A, as sources, results and targets.
+void DefinitionsNamingA() {
+    for (const char* name : {"A", "B", "R", "T"}) NewVariable(name, "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    auto op = [](int slot, const char* name, bool logic, std::vector<std::string> sources, const char* result) {
+        tLogic& l = gLogic[slot];
+        l.Name = name;
+        l.Logic = logic;
+        for (size_t i = 0; i < sources.size(); ++i) l.InVars[i] = sources[i];
+        l.Result = result;
+        gLogicCount = static_cast<int16_t>(slot + 1);
+    };
+    op(0, "Logic/Compare1", true, {"B", "A"}, "R");
+    op(1, "Logic/Compare2", false, {"A", "B"}, "T");
+    op(2, "Logic/Compare3", true, {"B", "R"}, "A");
+    op(3, "Logic/Compare4", true, {"B", "R"}, "T");   // names no A
+    gScheduler[1].Name = "Scheduler2";
+    gScheduler[1].Variable[2] = "A";
+    gSchedulerCount = 2;
+}
+
+TEST(DefinitionUpdate, ARenamedVariableIsFollowedByOperationsAndSchedulers) {
+    StartDefinitions();
+    DefinitionsNamingA();
+    Window win;
+    frmVarDef& w = win.w;
+    RenameVariable(win, "A", "A2", {MsgResult::Yes, MsgResult::Yes, MsgResult::Yes});
+    EXPECT_EQ(gLogic[0].InVars[1], "A2");
+    EXPECT_EQ(gLogic[1].InVars[0], "A2");
+    EXPECT_EQ(gLogic[2].Result, "A2");
+    EXPECT_EQ(gLogic[3].Result, "T");
+    EXPECT_EQ(gScheduler[1].Variable[2], "A2");
+    const std::vector<std::string> texts = TestUi().Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[2], "4 assignments found and renamed");
+    EXPECT_EQ(VariableUsers("A"), std::vector<std::string>{});
+    // The scheduler's tree shows the new name at once.
+    QTreeWidgetItem* target = w.treeTimer->Find("#Scheduler2_Variable2");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(KeyedTree::TextOf(target), "A2");
+
+    // Answered No, the definitions follow all the same and the message counts them.
+    TestUi().messages.clear();
+    w.txtName->setText("A3");
+    TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::No};
+    w.cmdUpdate->click();
+    EXPECT_EQ(gScheduler[1].Variable[2], "A3");
+    EXPECT_EQ(gLogic[2].Result, "A3");
+    EXPECT_NE(std::find(TestUi().Texts().begin(), TestUi().Texts().end(), "4 assignments found and renamed"),
+              TestUi().Texts().end());
+}
+
+TEST(DefinitionUpdate, AVariableAnOperationOrSchedulerUsesCannotBeDeleted) {
+    struct Case {
+        const char* variable;
+        std::string message;   // "" = deleted
+    };
+    const Case cases[] = {
+        {"A", "The Variable A is used by Logic/Compare1, Logic/Compare2, Logic/Compare3, Scheduler2 and cannot be "
+              "deleted !"},
+        {"T", "The Variable T is used by Logic/Compare2, Logic/Compare4 and cannot be deleted !"},
+        {"R", "The Variable R is used by Logic/Compare1, Logic/Compare3, Logic/Compare4 and cannot be deleted !"},
+        {"Free", ""},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        DefinitionsNamingA();
+        NewVariable("Free", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+        const int16_t slot = FindVarIndex(c.variable);
+        Window win;
+        frmVarDef& w = win.w;
+        win.Click(w.treeVars, Key(c.variable));
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdDelete->click();
+        if (c.message.empty()) {
+            EXPECT_EQ(gVar[slot].Name, "");
+            continue;
+        }
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(TestUi().messages[0].title, "Variable delete");
+        EXPECT_EQ(gVar[slot].Name, c.variable);
+        EXPECT_NE(w.treeVars->Find(Key(c.variable)), nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Calculations
 
-TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
+// Float variables A, B and R, and a new calculation on the Calculations page
+// with the result R.
+void FloatsABR() {
     StartDefinitions();
     for (const char* name : {"A", "B", "R"}) NewVariable(name, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
-    Window win;
+}
+void NewCalculationOfR(Window& win) {
     frmVarDef& w = win.w;
     win.Page(4);
     win.Click(w.treeLogic, "R");
     w.cmdLogicNew->click();
-    // A calculation: its operator list starts with nothing chosen.
     Enter(w.cboOperation, "Calc");
     w.cboOperation_Click();
-    ASSERT_EQ(w.cboLogicOperation->currentIndex(), -1);
     Enter(win.Control("cboLogicResult"), "R");
+}
+
+TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
+    FloatsABR();
+    Window win;
+    frmVarDef& w = win.w;
+    NewCalculationOfR(win);
+    // A calculation: its operator list starts with nothing chosen.
+    ASSERT_EQ(w.cboLogicOperation->currentIndex(), -1);
     // A source that is no entry of the list (as a stored one that was since renamed).
     w.cboSource[1]->setEditText("Gone");
     Enter(win.Control("cboSource(3)"), "B");
@@ -448,6 +589,29 @@ TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
     EXPECT_EQ(op.InVars[1], "B");
     EXPECT_EQ(op.InVars[2], "");
     EXPECT_FALSE(w.m_IsNewLogic);
+}
+
+TEST(DefinitionUpdate, OperationIsCheckedBeforeTheQuestion) {
+    FloatsABR();
+    Window win;
+    frmVarDef& w = win.w;
+    NewCalculationOfR(win);
+    Enter(w.cboLogicOperation, "*");
+    Enter(win.Control("cboSource(1)"), "A");
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdLogicUpdate->click();
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Minimum 2 Source-Variables must be specified !"});
+    EXPECT_TRUE(w.m_IsNewLogic);
+
+    // A complete operation is asked about, and No stores nothing.
+    Enter(win.Control("cboSource(2)"), "B");
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::No};
+    w.cmdLogicUpdate->click();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text.rfind("Do you really want to update the Logic-/Compare-Operation: ", 0), 0u);
+    EXPECT_EQ(gLogic[0].InVars[0], "");
 }
 
 // ---------------------------------------------------------------------------

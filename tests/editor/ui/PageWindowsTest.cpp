@@ -149,6 +149,16 @@ TEST(PageNameDialog, PropertiesShowAndChangeTheCurrentPage) {
     d.cmdOK->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(gPage->Name(), "Main");
+    // An empty name is refused as well: OK is off, and the dialog's work
+    // refuses it on any other road.
+    d.txtName->clear();
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    TestUi().messages.clear();
+    EXPECT_FALSE(PageDialogOK({"", 0, 0, 239, 127, 0}, "Main"));
+    EXPECT_EQ(gPage->Name(), "Main");
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text, "The pagename must not be empty!\n\rPlease define a name.");
+    EXPECT_EQ(TestUi().messages[0].title, "Pagename");
     d.txtName->setText("Start");
     d.cmdOK->click();
     EXPECT_FALSE(d.isVisible());

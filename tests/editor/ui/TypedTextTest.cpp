@@ -43,7 +43,8 @@ TEST(TypedText, BoxesDropTabsLineEndsAndQuotesFromNames) {
     StartEditor(0);
     AddTextField(0, 0, "Old");
     frmPaintObject object;
-    EXPECT_EQ(Pasted(object.txtObject, "a\tb\r\nc\"d"), "abc\"d");
+    // A text shows a double quote as the apostrophe the project file stores.
+    EXPECT_EQ(Pasted(object.txtObject, "a\tb\r\nc\"d"), "abc'd");
     EXPECT_EQ(Pasted(object.cboAdresse->lineEdit(), "l\ti\"n\r\nk"), "link");
     gPageDlgNew = true;
     frmPageName page;
@@ -58,6 +59,37 @@ TEST(TypedText, BoxesDropTabsLineEndsAndQuotesFromNames) {
     object.txtObject->insert("\t1");
     EXPECT_EQ(FromQString(object.txtObject->text()), "x1y");
     EXPECT_EQ(object.txtObject->cursorPosition(), 2);
+}
+
+// A double quote typed into a text is an apostrophe at once: in the box, in the
+// field, on the canvas, and after saving and reading the project again.
+TEST(TypedText, AQuoteInATextIsWhatTheProjectFileKeeps) {
+    auto ui = std::make_shared<WindowUi>();
+    ThePlatform().ui = ui;
+    StartEditor(0);
+    auto field = AddTextField(0, 16, "Sa\"id");
+    gMarked = true;
+    std::string shown, typed;
+    ui->onModal = [&](const std::string& window) {
+        if (window != "frmPaintObject") return 0;
+        frmPaintObject d;
+        shown = FromQString(d.txtObject->text());
+        d.txtObject->end(false);
+        d.txtObject->insert("\"x\"");
+        typed = FromQString(d.txtObject->text());
+        d.cmdOK->click();
+        return d.result();
+    };
+    mnuEditProperties_Click();
+    EXPECT_EQ(shown, "Sa'id");
+    EXPECT_EQ(typed, "Sa'id'x'");
+    EXPECT_EQ(field->Text(), "Sa'id'x'");
+
+    const std::string path = TempDir() + "/quotes.mvl";
+    ASSERT_TRUE(SaveProjectFile(path));
+    ASSERT_TRUE(ReadProjectFile(path, false));
+    ASSERT_EQ(gPage->Count(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<cText>(gPage->Item(1L))->Text(), "Sa'id'x'");
 }
 
 // A pasted TAB once broke every record of the page: Undo then emptied it.

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "editor/ui/EditorWindows.h"
 #include "platform/Platform.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/QtUi.h"
@@ -115,4 +116,89 @@ TEST(DialogPlacementWindow, ATallDialogOpensFullyOnTheMainWindowsScreen) {
             EXPECT_LE(shown.bottom(), avail.bottom());
         }
     }
+}
+
+namespace {
+
+// A window that opened, where it opened and the window it opened over.
+struct Opened {
+    std::string title;
+    QRect frame;
+    QRect owner;
+};
+
+// Runs the command; every modal window that opens meanwhile is recorded and
+// closed, the innermost first.
+std::vector<Opened> OpenedWindows(const std::function<void()>& command) {
+    std::vector<Opened> opened;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        opened.push_back({FromQString(dialog->windowTitle()), dialog->frameGeometry(),
+                          owner ? owner->frameGeometry() : QRect()});
+        dialog->done(0);
+    });
+    closer.start();
+    command();
+    closer.stop();
+    return opened;
+}
+
+void ExpectCentredInside(const Opened& o) {
+    SCOPED_TRACE(o.title);
+    ASSERT_TRUE(o.owner.isValid());
+    EXPECT_TRUE(o.owner.contains(o.frame)) << o.frame.x() << "," << o.frame.y() << " " << o.frame.width() << "x"
+                                           << o.frame.height();
+    EXPECT_LE(std::abs(o.frame.center().x() - o.owner.center().x()), 1);
+    EXPECT_LE(std::abs(o.frame.center().y() - o.owner.center().y()), 1);
+}
+
+}  // namespace
+
+TEST(DialogPlacementWindow, MessagesAndDialogsOpenCentredOverTheirWindow) {
+    InstallDialogPlacement();
+    const auto previous = ThePlatform().ui;
+    auto ui = std::make_shared<QtUi>();
+    RegisterEditorWindows(*ui);
+    ThePlatform().ui = ui;
+    QMainWindow main;
+    const QRect avail = main.screen()->availableGeometry();
+    // Off the screen's corner, and large enough for the device windows.
+    main.setGeometry(avail.left() + 40, avail.top() + 60, avail.width() - 60, avail.height() - 80);
+    main.show();
+
+    // The messages the editor, the definition window, the generator and the
+    // device link show.
+    for (const char* title : {"Page delete", "Pagename", "Input error", "Variable update in assigned vars",
+                              "Variables update in pages", "Exit Morvelan", "Morvelan", "Serial port"}) {
+        const std::vector<Opened> opened =
+            OpenedWindows([&] { TheUi().MsgBox("Do you really want it?", MsgButtons::YesNo, MsgIcon::Question, title); });
+        ASSERT_EQ(opened.size(), 1u) << title;
+        EXPECT_EQ(opened[0].title, title);
+        ExpectCentredInside(opened[0]);
+    }
+
+    // The device windows open over the main window, and a message of theirs over them.
+    for (const char* window : {"frmCommPort", "frmBootloader"}) {
+        std::vector<Opened> device, inner;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            device = {{FromQString(dialog->windowTitle()), dialog->frameGeometry(), main.frameGeometry()}};
+            EXPECT_EQ(dialog->parentWidget(), &main) << window;
+            inner = OpenedWindows(
+                [] { TheUi().MsgBox("Port not available", MsgButtons::OK, MsgIcon::Critical, "Port"); });
+            dialog->done(0);
+        });
+        TheUi().RunModal(window);
+        ASSERT_EQ(device.size(), 1u) << window;
+        ExpectCentredInside(device[0]);
+        ASSERT_EQ(inner.size(), 1u) << window;
+        ExpectCentredInside(inner[0]);
+        EXPECT_TRUE(device[0].frame.contains(inner[0].frame)) << window;
+    }
+    ThePlatform().ui = previous;
 }

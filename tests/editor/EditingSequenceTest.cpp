@@ -1,0 +1,352 @@
+// Random sequences of editing commands, run through the editor as the menus and
+// the canvas run them: Undo followed by Redo must give back exactly the pages
+// before the Undo (and N Undos followed by N Redos the pages before them), each
+// step of Undo or Redo gives back the pages as they were when its entry was
+// stored, page names stay unique and never empty, no TAB, CR or LF reaches a
+// text, no step is refused, and a project saved, opened and saved again is the
+// same file.
+//
+// The suite runs a few fixed seeds. MORVELAN_EDIT_STEPS=N runs N steps or more
+// (MORVELAN_EDIT_SEED=S starts the seeds at S); a failing seed is shrunk to its
+// shortest failing sequence, which is printed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "PagesTestSupport.h"
+#include "editor/Canvas.h"
+#include "editor/ClipboardCommands.h"
+#include "editor/ProjectCommands.h"
+#include "editor/UndoRedo.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+enum class Op { Draw, TextEdit, Drag, Band, Delete, Cut, Copy, Paste, PageNew, PageCopy, PageDelete, Rename,
+                GoTo, Back, Forward, Undo, Redo, SaveOpen };
+
+const char* OpName(Op op) {
+    static const char* names[] = {"draw", "text", "drag", "band", "delete", "cut", "copy", "paste",
+                                  "page new", "page copy", "page delete", "rename", "go to", "back",
+                                  "forward", "undo", "redo", "save and open"};
+    return names[static_cast<int>(op)];
+}
+
+// How often each command comes, in the order of Op.
+const int kWeights[] = {14, 6, 8, 6, 4, 3, 3, 4, 3, 2, 3, 3, 3, 2, 2, 14, 10, 1};
+
+struct Step {
+    Op op;
+    uint32_t seed;   // the step's own choices: positions, names, texts
+};
+
+const char* const kNames[] = {"noname", "A", "B", "Main", "a,b", "x#y", "50%", "", "new", "C"};
+
+class SequenceUi : public DialogUi {
+public:
+    std::string pageName;
+    int16_t area[5] = {0, 0, 239, 127, 0};
+    std::string text;
+    std::string gotoName;
+    std::string link;
+    int RunModal(const std::string& window) override {
+        modalWindows.push_back(window);
+        if (window == "frmPageName") {
+            return PageDialogOK({pageName, area[0], area[1], area[2], area[3], area[4]},
+                                gPageDlgNew || !gPage ? "" : gPage->Name())
+                       ? 1 : 0;
+        }
+        if (window == "frmGotoPage") {
+            GotoPageDialogOK(gotoName);
+            return 1;
+        }
+        if (window == "frmPaintObject") {
+            // The text box turns a double quote into the apostrophe the project
+            // file stores; TAB, CR and LF are left for the field to refuse.
+            std::string typed = text;
+            std::replace(typed.begin(), typed.end(), '"', '\'');
+            if (auto field = std::dynamic_pointer_cast<cText>(gAktObj)) {
+                field->Text(typed);
+                field->Adresse(link);
+            }
+            return 1;
+        }
+        return 0;
+    }
+};
+
+// What must hold after every step; "" when it does.
+std::string Broken() {
+    if (!gPages || !gPage) return "no current page";
+    std::set<std::string> names;
+    std::set<int16_t> numbers;
+    for (const PagePtr& p : *gPages) {
+        if (p->Name().empty()) return "a page without a name";
+        if (!names.insert(p->Name()).second) return "two pages named \"" + p->Name() + "\"";
+        numbers.insert(p->PageNum());
+        for (const PageObjectPtr& o : *p)
+            if (auto t = std::dynamic_pointer_cast<cText>(o))
+                if (t->Text().find_first_of("\t\r\n") != std::string::npos) return "a TAB or line end in a text";
+    }
+    if (static_cast<int16_t>(gPages->Count()) != gPageCount) return "page count " + std::to_string(gPageCount);
+    if (numbers.size() != names.size() || *numbers.begin() != 1 || *numbers.rbegin() != gPageCount)
+        return "page numbers with a gap";
+    if (gPage->PageNum() != gPageNr) return "the current page is not page " + std::to_string(gPageNr);
+    if (std::none_of(gPages->begin(), gPages->end(), [](const PagePtr& p) { return p == gPage; }))
+        return "the current page is in no list";
+    return {};
+}
+
+std::string RandomText(std::mt19937& r) {
+    static const char alphabet[] = "ab \t\r\n\"'%,#";
+    std::string s;
+    const int n = static_cast<int>(r() % 7);
+    for (int i = 0; i < n; ++i) s += alphabet[r() % (sizeof alphabet - 1)];
+    return s;
+}
+
+float CanvasPos(std::mt19937& r, int16_t limit) { return static_cast<float>((r() % (limit + 1)) * gZoom); }
+
+void Mouse(float x1, float y1, float x2, float y2) {
+    picEdit_MouseDown(MouseButton::Left, 0, x1, y1);
+    picEdit_MouseMove(MouseButton::Left, 0, (x1 + x2) / 2, (y1 + y2) / 2);
+    picEdit_MouseMove(MouseButton::Left, 0, x2, y2);
+    picEdit_MouseUp(MouseButton::Left, 0, x2, y2);
+}
+
+class Runner {
+public:
+    explicit Runner(std::string folder) : folder_(std::move(folder)) {}
+
+    // Runs the steps from a fresh editor; the first broken rule, with the step
+    // index at which it broke.
+    std::optional<std::pair<size_t, std::string>> Run(const std::vector<Step>& steps) {
+        Start();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            std::string problem = Do(steps[i]);
+            if (problem.empty()) problem = Broken();
+            // A command leaves the editor on the newest entry; opening a project
+            // starts a new ring.
+            if (problem.empty() && steps[i].op != Op::Undo && steps[i].op != Op::Redo && UndoPos == UndoNewest) {
+                if (steps[i].op == Op::SaveOpen) stateAt_.clear();
+                stateAt_[UndoPos] = PagesText();
+            }
+            if (problem.empty())
+                for (const RecordedMessage& m : ui_->messages)
+                    if (m.title == "Undo" || m.title == "Redo" || m.icon == MsgIcon::Critical)
+                        if (m.title != "Pagename") problem = "message \"" + m.text + "\"";
+            ui_->messages.clear();
+            if (!problem.empty()) return std::make_pair(i, problem);
+        }
+        return std::nullopt;
+    }
+
+private:
+    void Start() {
+        ui_ = std::make_shared<SequenceUi>();
+        ThePlatform().ui = ui_;
+        StartEditor();
+        gProjectFile = "noname";
+        StoreStartSnapshot();
+        undone_.clear();
+        stateAt_.clear();
+    }
+
+    // True when the pages are those recorded when the entry the editor stands
+    // on was stored (or nothing was recorded for it).
+    bool AsRecorded() {
+        const auto recorded = stateAt_.find(UndoPos);
+        return recorded == stateAt_.end() || recorded->second == PagesText();
+    }
+
+    PageObjectPtr AnyObject(std::mt19937& r) {
+        if (gPage->Count() == 0) return nullptr;
+        return gPage->Item(static_cast<long>(1 + r() % static_cast<uint32_t>(gPage->Count())));
+    }
+
+    void SelectObject(std::mt19937& r) {
+        const PageObjectPtr o = AnyObject(r);
+        gTool = EditorTool::Select;
+        if (!o) return;
+        const float x = static_cast<float>(o->X1() * gZoom), y = static_cast<float>(o->Y1() * gZoom);
+        picEdit_MouseDown(MouseButton::Left, 0, x, y);
+        picEdit_MouseUp(MouseButton::Left, 0, x, y);
+    }
+
+    void PageDialog(std::mt19937& r) {
+        ui_->pageName = kNames[r() % std::size(kNames)];
+        ui_->area[0] = static_cast<int16_t>(r() % 50);
+        ui_->area[1] = static_cast<int16_t>(r() % 50);
+        ui_->area[2] = static_cast<int16_t>(100 + r() % 140);
+        ui_->area[3] = static_cast<int16_t>(60 + r() % 68);
+        ui_->area[4] = static_cast<int16_t>(r() % 10);
+    }
+
+    std::string Do(const Step& step) {
+        std::mt19937 r(step.seed);
+        if (step.op != Op::Undo && step.op != Op::Redo) undone_.clear();
+        switch (step.op) {
+        case Op::Draw: {
+            static const int16_t tools[] = {EditorTool::Line, EditorTool::Rectangle, EditorTool::Clock,
+                                            EditorTool::Text, EditorTool::Diagram, EditorTool::Bargraph};
+            gTool = tools[r() % std::size(tools)];
+            const float x1 = CanvasPos(r, gMaxX), y1 = CanvasPos(r, gMaxY);
+            Mouse(x1, y1, CanvasPos(r, gMaxX), CanvasPos(r, gMaxY));
+            break;
+        }
+        case Op::TextEdit:
+            SelectObject(r);
+            ui_->text = RandomText(r);
+            ui_->link = r() % 2 ? kNames[r() % std::size(kNames)] : "";
+            mnuEditProperties_Click();
+            break;
+        case Op::Drag: {
+            SelectObject(r);
+            const PageObjectPtr o = gMarked ? gAktObj : nullptr;
+            if (!o) break;
+            const float x = static_cast<float>(o->X1() * gZoom), y = static_cast<float>(o->Y1() * gZoom);
+            Mouse(x, y, x + static_cast<float>(static_cast<int>(r() % 41) - 20) * gZoom,
+                  y + static_cast<float>(static_cast<int>(r() % 41) - 20) * gZoom);
+            break;
+        }
+        case Op::Band:
+            gTool = EditorTool::Select;
+            gMarkCount = 0;
+            gMarked = false;
+            for (const PageObjectPtr& o : *gPage) o->Mark(false, picTemp);
+            Mouse(CanvasPos(r, gMaxX), CanvasPos(r, gMaxY), CanvasPos(r, gMaxX), CanvasPos(r, gMaxY));
+            break;
+        case Op::Delete: SelectObject(r); mnuEditDelete_Click(); break;
+        case Op::Cut: mnuEditCut_Click(); break;
+        case Op::Copy: mnuEditCopy_Click(); break;
+        case Op::Paste: mnuEditPaste_Click(); break;
+        case Op::PageNew: PageDialog(r); PageNewCommand(); break;
+        case Op::PageCopy: PageDialog(r); PageCopyCommand(); break;
+        case Op::PageDelete:
+            ui_->answers = {MsgResult::Yes};
+            PageDeleteCommand();
+            break;
+        case Op::Rename: PageDialog(r); PagePropertiesCommand(); break;
+        case Op::GoTo: {
+            const long n = static_cast<long>(1 + r() % static_cast<uint32_t>(gPages->Count()));
+            ui_->gotoName = gPages->Item(n)->Name();
+            GotoPageCommand();
+            break;
+        }
+        case Op::Back: PageBackCommand(); break;
+        case Op::Forward:
+            ui_->answers = {MsgResult::No};
+            PageForwardCommand();
+            break;
+        case Op::Undo:
+        case Op::Redo: {
+            const int count = 1 + static_cast<int>(r() % 3);
+            for (int i = 0; i < count; ++i) {
+                const int16_t pos = UndoPos;
+                if (step.op == Op::Undo) {
+                    const std::string before = PagesText();
+                    UndoStep();
+                    if (UndoPos != pos) undone_.push_back(before);
+                    if (UndoPos != pos && !AsRecorded()) return "Undo did not give back the pages of its entry";
+                } else {
+                    RedoStep();
+                    if (UndoPos != pos && !AsRecorded()) return "Redo did not give back the pages of its entry";
+                    if (UndoPos == pos || undone_.empty()) continue;
+                    const std::string expected = undone_.back();
+                    undone_.pop_back();
+                    if (PagesText() != expected) return "Redo did not give back the pages before the Undo";
+                }
+            }
+            break;
+        }
+        case Op::SaveOpen: {
+            const std::string first = folder_ + "/one.mvl", second = folder_ + "/two.mvl";
+            ui_->files = {first};
+            if (!ProjectSaveAs()) return "save failed";
+            const std::string pages = PagesText(true);
+            if (!OpenProjectFile(first)) return "open failed";
+            if (PagesText(true) != pages) return "the pages read back differ from the pages saved";
+            ui_->files = {second};
+            if (!ProjectSaveAs()) return "second save failed";
+            if (ReadFileBytes(first) != ReadFileBytes(second)) return "saved again, the project file changed";
+            break;
+        }
+        }
+        return {};
+    }
+
+    std::string folder_;
+    std::shared_ptr<SequenceUi> ui_;
+    std::vector<std::string> undone_;   // the pages before each Undo not yet redone
+    std::map<int16_t, std::string> stateAt_;   // the pages when each ring entry was stored
+};
+
+std::vector<Step> Sequence(uint32_t seed, size_t length) {
+    std::mt19937 r(seed);
+    std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));
+    std::vector<Step> steps;
+    for (size_t i = 0; i < length; ++i) steps.push_back({static_cast<Op>(pick(r)), static_cast<uint32_t>(r())});
+    return steps;
+}
+
+// Drops steps, one or a run at a time, while the sequence still fails.
+std::vector<Step> Shrink(Runner& runner, std::vector<Step> steps) {
+    if (auto failure = runner.Run(steps)) steps.resize(failure->first + 1);
+    for (size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
+        for (size_t at = 0; at + chunk <= steps.size();) {
+            std::vector<Step> fewer(steps);
+            fewer.erase(fewer.begin() + static_cast<long>(at), fewer.begin() + static_cast<long>(at + chunk));
+            if (auto failure = runner.Run(fewer)) {
+                fewer.resize(failure->first + 1);
+                steps = fewer;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    return steps;
+}
+
+std::string Describe(const std::vector<Step>& steps) {
+    std::ostringstream out;
+    for (const Step& s : steps) out << "  " << OpName(s.op) << " (" << s.seed << ")\n";
+    return out.str();
+}
+
+}  // namespace
+
+TEST(EditingSequence, UndoRedoAndNamesHoldOnRandomCommands) {
+    const char* wanted = std::getenv("MORVELAN_EDIT_STEPS");
+    const char* first = std::getenv("MORVELAN_EDIT_SEED");
+    const long long total = wanted ? std::atoll(wanted) : 3000;
+    const uint32_t firstSeed = first ? static_cast<uint32_t>(std::atoll(first)) : 1;
+    const size_t length = 200;
+    Runner runner(TempDir());
+    const auto start = std::chrono::steady_clock::now();
+    long long done = 0;
+    int failures = 0;
+    uint32_t seed = firstSeed;
+    for (; done < total && failures < 3; ++seed) {
+        const std::vector<Step> steps = Sequence(seed, length);
+        const auto failure = runner.Run(steps);
+        done += static_cast<long long>(length);
+        if (!failure) continue;
+        ++failures;
+        const std::vector<Step> shortest = Shrink(runner, steps);
+        const auto why = runner.Run(shortest);
+        ADD_FAILURE() << "seed " << seed << ": " << (why ? why->second : failure->second) << " after "
+                      << shortest.size() << " steps:\n"
+                      << Describe(shortest);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << "[ steps    ] " << done << " steps in " << (seed - firstSeed) << " sequences, " << seconds
+              << " s\n";
+}
