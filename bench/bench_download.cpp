@@ -57,8 +57,8 @@ private:
     SteadyTime last_ = std::chrono::steady_clock::now();
 };
 
-// A display on the master side: presence XON, "V", "Ireset", and frames
-// answered at wire speed. Records the frame phase: from the first byte of the
+// A display on the master side: presence XON (at its own rate only), "V",
+// "Ireset", and frames answered at wire speed. Records the frame phase: from the first byte of the
 // first frame to the answer of the last data frame.
 class WireSpeedDisplay {
 public:
@@ -92,6 +92,14 @@ private:
             if (w <= 0) break;
             done += static_cast<size_t>(w);
         }
+    }
+    // The rate the program set on its end of the pseudo-terminal (the master
+    // side sees the slave's settings).
+    bool LineAtRate() const {
+        termios t{};
+        if (tcgetattr(master_, &t) != 0) return true;
+        const speed_t speed = baud_ == 9600 ? B9600 : baud_ == 19200 ? B19200 : B57600;
+        return cfgetospeed(&t) == speed;
     }
     std::chrono::duration<double> ByteTimes(size_t bytes) const {
         return std::chrono::duration<double>(static_cast<double>(bytes) * 10.0 / baud_);
@@ -134,7 +142,13 @@ private:
                     if (frames_ > 0) gapSum_ += std::chrono::duration<double>(now - lastAnswer_).count();
                     if (frames_ == 0) firstFrame_ = now;
                 } else if (c == 0x11) {
-                    Say("\x11");
+                    // Like a display at its own rate, it answers only a line set to that
+                    // rate, and no sooner than the XON and its answer can cross it.
+                    if (LineAtRate()) {
+                        std::this_thread::sleep_until(
+                            now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ByteTimes(2)));
+                        Say("\x11");
+                    }
                 } else if (c == 'V') {
                     Say(std::string("\x00\x07N-ID\x01\x00\x1A\x2B\x3C\x4D\x5E\x00\x00\x00\x00\x00\x01\x05", 20));
                 } else if (c == 'I') {

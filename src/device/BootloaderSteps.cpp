@@ -37,6 +37,13 @@ double Percent(int32_t a, int32_t high) { return high <= 0 ? 100.0 : std::min(10
 
 }  // namespace
 
+bool RefuseFaultyHexFile(const HexImage& image, const char* title) {
+    const std::string refusal = HexFileRefusal(image);
+    if (refusal.empty()) return false;
+    MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, title);
+    return true;
+}
+
 std::string Hex4(int32_t value) {
     static const char digits[] = "0123456789ABCDEF";
     std::string s(4, '0');
@@ -110,6 +117,7 @@ bool BlankCheck(BootloaderPanel& panel, const HexExchange& exchange) {
 }
 
 bool ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange) {
+    if (RefuseFaultyHexFile(image, "Program")) return false;
     if (!image.Loaded()) {
         MsgBox("No HEX-Data loaded", MsgButtons::OK, MsgIcon::Critical, "Program");
         return false;

@@ -30,6 +30,11 @@ public:
 // brought no answer (the boxes read until then keep their values).
 bool ReadConnectRegisters(BootloaderPanel& panel, const HexExchange& exchange);
 
+// A file with a fault found while reading it is never written to the chip:
+// true, with the refusal shown (critical icon, the given title), for such an
+// image; false for a sound one.
+bool RefuseFaultyHexFile(const HexImage& image, const char* title);
+
 // The operations. Each shows "Timeout" (critical icon, its title) for a failed
 // exchange, and program and verify "No HEX-Data loaded" without an image;
 // true for success.

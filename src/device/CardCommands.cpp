@@ -44,12 +44,16 @@ std::string ReadDataMMC(int32_t address, int16_t length, bool asText) {
             answer += port.Read();
             return static_cast<int>(answer.size()) >= length;
         });
+        // Exactly the bytes asked for and nothing after them: a stray byte
+        // before the data shows only as a byte that follows the count.
+        const bool exact = whole && static_cast<int>(answer.size()) == length && NothingMoreArrives(s, 0);
         s.Step([&] { port.ClearInput(); });
-        if (whole && static_cast<int>(answer.size()) == length) break;
+        if (exact) break;
         if (s.failed) break;
-        // A short answer or one with bytes of an earlier request: whatever is
-        // still on the way must not be taken for the next try's answer.
-        if (static_cast<int>(answer.size()) > length) answer.clear();
+        // A short answer or one with a byte that was not asked for: whatever
+        // is still on the way must not be taken for the next try's answer, and
+        // bytes out of place are never handed on.
+        if (static_cast<int>(answer.size()) >= length) answer.clear();
         AwaitQuietLine(s);
     }
     return asText ? answer : HexBytes(answer);
@@ -70,7 +74,8 @@ void WriteDataMMC(int32_t address, int16_t length, const std::string& data) {
         PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
         s.Step([&] { answer = port.Read(); });
         if (answer.empty() || answer[0] != '\r') {
-            refused = true;
+            // A port that went away has said so; anything else is a refusal.
+            refused = !s.portFailed;
             break;
         }
         if (bytes.empty()) break;

@@ -6,7 +6,8 @@
 #include <string>
 
 // Reads length bytes at the card address (up to six tries, each waiting until
-// the answer can have crossed the line; a try that timed out is followed by a
+// the answer can have crossed the line; a try is taken only when exactly the
+// bytes asked for came and nothing followed them; a failed try is followed by a
 // quiet line, so a late answer is never taken for the next); the bytes as they
 // came (asText) or as hexadecimal digits; shorter or "" when the card did not
 // deliver.

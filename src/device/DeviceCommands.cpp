@@ -142,12 +142,16 @@ std::string ReadVersionInfo() {
     s.Step([&] { port.ClearInput(); });
     s.Step([&] { port.Write("V"); });
     const bool answered = PollFrom(s, 40, 20, [&] { return port.BytesWaiting() >= 18; });
+    // Bytes in front of "N-ID" make the answer longer than 18: the rest of it
+    // still on the line is waited for, so the fields are never cut short.
+    if (answered) AwaitAnswerEnd(s, 20);
     std::string answer;
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
     CloseOnDirectLine(s);
     if (!answered) {
-        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
+        // A port that went away has said so already.
+        if (!s.portFailed) MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
         HangUpSilentLine();
         gConnected = false;
         CloseIfOpen(s);
@@ -191,16 +195,20 @@ std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) 
     if (!s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); })) return "";
     const bool answered = PollFrom(s, 30, 20, [&] { return port.BytesWaiting() >= length + 2; });
     if (s.failed) return "";
+    // The count alone does not make the answer: a byte before the data leaves
+    // the answer's last byte behind it, so the line must stay quiet after it.
+    const bool alone = answered && NothingMoreArrives(s, length + 2);
+    if (s.failed) return "";
     std::string answer;
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
     // An answer that ran late is never taken for the next request's; one with
-    // more bytes than asked for holds another request's bytes.
-    if (!answered) {
+    // more bytes than asked for holds a byte that is not part of the data, and
+    // what is left of it on the line must not reach the next request either.
+    if (!alone || static_cast<int>(answer.size()) != length + 2) {
         if (!s.failed) AwaitQuietLine(s);
         return "";
     }
-    if (static_cast<int>(answer.size()) != length + 2) return "";
     return ReadResult(answer, asText);
 }
 
@@ -223,7 +231,7 @@ void WriteData(int16_t page, int16_t offset, int16_t length, const std::string& 
     bool present = false;
     s.Step([&] { present = XonHandshake(30); });
     if (!present) {
-        MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
+        if (!s.portFailed) MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Version-Info");
         CloseIfOpen(s);
         return;
     }

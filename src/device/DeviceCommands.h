@@ -12,7 +12,9 @@ std::string ReadVersionInfo();
 // The bytes read (asText) or their hexadecimal digits; "" on failure. Opens the
 // port with the presence test (or reuses a modem connection).
 std::string ReadVariable(int16_t page, int16_t offset, int16_t length, bool asText);
-// The same on a port that the caller has opened and will close; "" on a time-out.
+// The same on a port that the caller has opened and will close; "" on a time-out
+// and for an answer that is not exactly the bytes asked for (its rest is let
+// pass on a quiet line before the next request).
 std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText);
 // Writes length bytes of data with a "C" frame; failures are shown.
 void WriteVariable(int16_t page, int16_t offset, int16_t length, const std::string& data);

@@ -1,5 +1,6 @@
 #include "device/Download.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -70,12 +71,35 @@ struct Run {
     bool lineLost = false;     // the modem reported "NO CARRIER" or lost its carrier
     bool carrierSeen = false;  // the modem has reported a carrier during the run
     std::string failure;       // why the run ended early ("" while it goes on)
+    // Where the run is: the part being sent and the address of the frame
+    // awaiting its answer (named by the messages that end the run).
+    std::string partName;
+    int32_t reached = 0;
+    // Before this time the bytes sent last cannot have crossed the line: what
+    // arrives earlier is no answer to them.
+    std::chrono::steady_clock::time_point answerNotBefore{};
+
+    // The place the run has reached, as the messages name it.
+    std::string Where() const { return partName + " at address " + Address4(reached); }
+
+    void Send(const std::string& bytes) {
+        const auto start = TheClock().Steady();
+        ThePort().Write(bytes);
+        answerNotBefore = start + LineTime(static_cast<int64_t>(bytes.size()));
+    }
 
     // Waits for XON or NAK; 0 when the wait ran out, was cancelled or the
     // modem's carrier went.
     char Answer() {
         SerialPort& port = ThePort();
         std::string heard;
+        // Bytes from the modem are looked through for its "NO CARRIER".
+        const auto listen = [&](const std::string& bytes) {
+            if (!modem || bytes.empty()) return;
+            heard += bytes;
+            if (heard.size() > 32) heard.erase(0, heard.size() - 32);
+            if (ContainsNoCase(heard, "NO CARRIER")) lineLost = true;
+        };
         char answer = 0;
         WaitBelow(10, [&] {
             // A carrier the modem reported once and reports no more is a dropped line.
@@ -85,17 +109,19 @@ struct Run {
                 else if (carrier == 0 && carrierSeen) lineLost = true;
                 if (lineLost) return true;
             }
+            // A stray or repeated answer to the frame before arrives while this
+            // one is still on the line: it is passed over.
+            if (TheClock().Steady() < answerNotBefore) {
+                listen(port.Read());
+                return lineLost;
+            }
             const std::string byte = port.ReadByte();
             if (byte.empty()) return false;
             if (byte[0] == XON || byte[0] == NAK) {
                 answer = byte[0];
                 return true;
             }
-            if (modem) {
-                heard += byte;
-                if (heard.size() > 32) heard.erase(0, heard.size() - 32);
-                if (ContainsNoCase(heard, "NO CARRIER")) lineLost = true;
-            }
+            listen(byte);
             return lineLost;
         });
         return lineLost ? 0 : answer;
@@ -112,26 +138,27 @@ struct Run {
         bool ended = false;
         bool sentInPart = false;
         int refusals = 0;
+        partName = part.name;
+        reached = part.first;
         if (part.openingXon) {
-            port.Write(std::string(1, XON));
+            Send(std::string(1, XON));
             asked = false;
         }
-        const std::string& where = part.name;
         for (;;) {
             if (!asked) {
                 const char answer = Answer();
-                const std::string at = " at address " + Address4(current);
+                reached = current;
                 if (answer == 0) {
-                    if (lineLost) failure = "The modem connection was lost while sending " + where + at + ".";
-                    else if (gTimeout < 8) failure = "Download cancelled";
-                    else failure = "No answer from the device to " + where + at + ". The download was ended.";
+                    if (lineLost) failure = "The modem connection was lost while sending " + Where() + ".";
+                    else if (gTimeout < 8) failure = "Download cancelled while sending " + Where() + ".";
+                    else failure = "No answer from the device to " + Where() + ". The download was ended.";
                     return false;
                 }
                 const bool nak = answer == NAK;
                 view.ShowChecksumError(nak);
                 if (nak) {
                     if (++refusals >= 10) {
-                        failure = "The device refused " + where + at + " 10 times. The download was ended.";
+                        failure = "The device refused " + Where() + " 10 times. The download was ended.";
                         return false;
                     }
                     // A NAK before any frame was sent asks for nothing that could be repeated.
@@ -140,7 +167,7 @@ struct Run {
                         continue;
                     }
                     port.ClearInput();
-                    port.Write(prefix + lastFrame);
+                    Send(prefix + lastFrame);
                     gTimeout = 20;
                     continue;
                 }
@@ -153,7 +180,7 @@ struct Run {
                 return true;
             }
             if (next > 0xFFFF) {
-                failure = "The data of " + where + " reach beyond the device's 64 KB.";
+                failure = "The data of " + part.name + " reach beyond the device's 64 KB.";
                 return false;
             }
             port.ClearInput();
@@ -166,8 +193,9 @@ struct Run {
             pad = 0;
             const std::string frame = DownloadFrame(next, data);
             current = next;
+            reached = current;
             next += n;
-            port.Write(prefix + frame);
+            Send(prefix + frame);
             sentInPart = true;
             view.ShowAddress(HexAddress(next));
             gTimeout = 20;
@@ -375,7 +403,10 @@ void SendProject(int16_t kind) {
     } catch (const std::exception& e) {
         if (gTerminate) EndProgram();
         const auto* pe = dynamic_cast<const ProgramError*>(&e);
-        MsgBox(pe ? pe->Description() : std::string(e.what()));
+        std::string message = pe ? pe->Description() : std::string(e.what());
+        // A failure while sending (the port went away) says where the download ended.
+        if (!run.partName.empty()) message += ". The download was ended while sending " + run.Where() + ".";
+        MsgBox(message);
         view.ShowTransferPanel(false);
         view.ShowLinkTree(true);
         EnableMenus();

@@ -4,11 +4,13 @@
 // "Page.bin", "init.bin" and "bitmap.bin" at their device addresses in
 // checksummed frames, each when the device asks for it with XON (again after
 // NAK), then the end frame. Every frame's answer is awaited, the last one of
-// each part too. No device, a frame refused ten times, a frame left
-// unanswered, Cancel or a dropped modem line end the download: no further data
-// frame goes out, the device is taken out of its download mode (end frame,
-// reset) where the line still stands, and a message names the part and the
-// address.
+// each part too; a byte that arrives before the frame just sent can have
+// crossed the line at gBaud is no answer to it (a repeated or stray answer to
+// the frame before). No device, a frame refused ten times, a frame left
+// unanswered, Cancel, a port that goes away or a dropped modem line end the
+// download: no further data frame goes out, the device is taken out of its
+// download mode (end frame, reset) where the line still stands, and a message
+// names the part and the address reached.
 #include <cstdint>
 #include <string>
 

@@ -60,18 +60,23 @@ std::vector<std::string> Lines(const std::string& text) {
 }  // namespace
 
 bool ReadHexFile(const std::string& path, HexImage& image) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        MsgBox(ErrorDescription(err::FileNotFound));
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
     HexImage fresh;
     fresh.HexFileName = path;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    if (!in || in.bad()) {
+        MsgBox(ErrorDescription(err::FileNotFound));
+        fresh.fault = "cannot be read";
+        image = std::move(fresh);
+        return false;
+    }
     fresh.HexLow = 0xFFFF;
     fresh.HexHigh = 0;
     bool beyond = false;
+    const auto fault = [&](size_t line, const char* what) {
+        if (fresh.fault.empty()) fresh.fault = "has a fault in line " + std::to_string(line) + " (" + what + ")";
+    };
     const std::vector<std::string> lines = Lines(content.str());
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
@@ -95,11 +100,13 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         }
         if (!digits) {
             MsgBox("Invalid HEX record in line " + std::to_string(n + 1));
+            fault(n + 1, "invalid record");
             continue;
         }
         const int32_t checksum = (256 - sum % 256) % 256;
         if (HexValue(rest, rest.size() - 2, 2) != checksum) {
             MsgBox("Checksum-Error", MsgButtons::OK, MsgIcon::Critical);
+            fault(n + 1, "wrong checksum");
             continue;
         }
         // A record without data loads nothing and leaves the range alone; any
@@ -111,6 +118,7 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         for (int32_t i = 0; i < count; ++i) {
             if (address + i > 0xFFFF) {
                 beyond = true;
+                fault(n + 1, "data beyond address FFFF");
                 break;
             }
             fresh.HexBuffer[static_cast<size_t>(address + i)] = data[static_cast<size_t>(i)];
@@ -119,6 +127,11 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
     if (beyond) MsgBox("HEX-Data beyond address FFFF ignored", MsgButtons::OK, MsgIcon::Exclamation);
     image = std::move(fresh);
     return true;
+}
+
+std::string HexFileRefusal(const HexImage& image) {
+    if (image.fault.empty()) return "";
+    return "The HEX file " + image.HexFileName + " " + image.fault + ": nothing was erased or written on the chip.";
 }
 
 std::string HexFileRangeText(const HexImage& image) {

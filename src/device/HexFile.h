@@ -16,14 +16,23 @@ struct HexImage {
     int32_t HexLow = -1;    // lowest load address; -1 until a file was read, 0xFFFF when it had no data
     int32_t HexHigh = 0;    // highest loaded address, inclusive
     std::string HexFileName;
+    // The first fault found while reading the file ("has a fault in line 3
+    // (wrong checksum)", "cannot be read"; "" for a sound file). An image with a fault is never written to the chip.
+    std::string fault;
     bool Loaded() const { return HexLow >= 0; }
 };
 
 // Reads the file into a fresh image (0xFF fill). A record with a wrong checksum
 // shows "Checksum-Error" and is skipped; a record that cannot be read is reported
 // with its line number and skipped; data beyond address 0xFFFF are dropped (one
-// message). False, with the image unchanged, when the file cannot be read.
+// message). Each of these marks the image as faulty. False when the file cannot
+// be read: the image is then an empty one marked as unreadable, so nothing of an
+// earlier file is taken for this one.
 bool ReadHexFile(const std::string& path, HexImage& image);
+
+// The message that refuses to program a faulty image, naming the file and the
+// line of its first fault; "" for a sound image.
+std::string HexFileRefusal(const HexImage& image);
 
 // "0000-1FFF": HexLow and HexHigh in upper-case hexadecimal of at least four digits.
 std::string HexFileRangeText(const HexImage& image);

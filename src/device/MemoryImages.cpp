@@ -149,12 +149,14 @@ bool BeginCardBytes(Statements& s) {
 }
 
 // The card mode switched off, the port closed and the cursor off; the transmission
-// error shown when the display does not switch off.
+// error shown when the display does not switch off. A port that went away during
+// the work has said so: nothing more is sent or shown.
 void EndCardBytes(Statements& s) {
-    const bool off = Switch(s, false, 28);
+    const bool open = ThePort().IsOpen();
+    const bool off = open && Switch(s, false, 28);
     s.Step(ClosePortAfterCard);
     TheUi().SetWaitCursor(false);
-    if (!off) ShowTransmissionError();
+    if (open && !off) ShowTransmissionError();
 }
 
 }  // namespace

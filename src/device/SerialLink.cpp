@@ -1,11 +1,23 @@
 #include "device/SerialLink.h"
 
+#include <algorithm>
+
 #include "device/LinkState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
 namespace {
 std::string LineSettings() { return gBaud + ",n,8,1"; }
+
+// The rate gBaud names; 9600 when it names none.
+int LineRate() {
+    int rate = 0;
+    for (char c : gBaud) {
+        if (c < '0' || c > '9') break;
+        rate = rate * 10 + (c - '0');
+    }
+    return rate > 0 ? rate : 9600;
+}
 }  // namespace
 
 std::string Hex2(unsigned char byte) {
@@ -43,7 +55,16 @@ bool Statements::Step(const std::function<void()>& statement) {
         OnFailure reaction = OnFailure::ShowAndGoOn;
         if (e.Number() == PortNotOpen) reaction = rules_.notOpen;
         else if (e.Number() == PortAlreadyOpen) reaction = rules_.inUse;
-        if (reaction == OnFailure::ShowAndGoOn || reaction == OnFailure::ShowAndEnd) MsgBox(e.Description());
+        if (reaction == OnFailure::ShowAndGoOn || reaction == OnFailure::ShowAndEnd) {
+            // A port that went away fails every later statement alike: the
+            // user hears of it once.
+            const std::string text = e.Description();
+            if (std::find(shown_.begin(), shown_.end(), text) == shown_.end()) {
+                shown_.push_back(text);
+                MsgBox(text);
+            }
+            if (e.Source() == "MSComm") portFailed = true;
+        }
         if (reaction == OnFailure::ShowAndEnd || reaction == OnFailure::EndSilently) throw EndProcedure{};
         return false;
     } catch (const std::exception& e) {
@@ -101,16 +122,38 @@ void PassTime(int start, int limit) {
 }
 
 int AnswerTicks(int bytes) {
-    int rate = 0;
-    for (char c : gBaud) {
-        if (c < '0' || c > '9') break;
-        rate = rate * 10 + (c - '0');
-    }
-    if (rate <= 0) rate = 9600;
+    const int rate = LineRate();
     // Ten bits a byte on the line, rounded up to whole seconds.
     const int64_t bits = static_cast<int64_t>(bytes) * 10;
     const int seconds = static_cast<int>((bits + rate - 1) / rate);
     return seconds < 1 ? 1 : seconds;
+}
+
+std::chrono::nanoseconds LineTime(int64_t bytes) {
+    return std::chrono::nanoseconds(bytes * 10'000'000'000LL / LineRate());
+}
+
+bool NothingMoreArrives(Statements& s, int waiting) {
+    SerialPort& port = ThePort();
+    // Adapters on USB hand on what they received at least every 16 ms.
+    const auto until = TheClock().Steady() + LineTime(2) + std::chrono::milliseconds(20);
+    for (;;) {
+        int now = 0;
+        if (!s.Step([&] { now = port.BytesWaiting(); })) return false;
+        if (now > waiting) return false;
+        if (TheClock().Steady() >= until) return true;
+        if (gTerminate) EndProgram();
+        if (gWaitsEnded) return false;
+        TheClock().LetEventsRun();
+    }
+}
+
+void AwaitAnswerEnd(Statements& s, int limit) {
+    while (gTimeout >= limit && !s.failed) {
+        int waiting = 0;
+        if (!s.Step([&] { waiting = ThePort().BytesWaiting(); })) return;
+        if (NothingMoreArrives(s, waiting)) return;
+    }
 }
 
 void AwaitQuietLine(Statements& s) {

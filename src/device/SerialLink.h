@@ -2,9 +2,11 @@
 // The serial link shared by every device procedure: the presence test with its
 // rate search, closing, the fixed-rate set-up, the XON handshake, the waits
 // "S, below L" on the one-second countdown gTimeout, and the menu lock.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // ---- Procedures ----------------------------------------------------------
 
@@ -44,6 +46,9 @@ void PassTime(int start, int limit);
 // (request and answer) can cross the line at gBaud: at least one full tick, so
 // the wait "S, below S - AnswerTicks" never ends before its answer can be there.
 int AnswerTicks(int bytes);
+// How long the given number of bytes takes on the line at gBaud (ten bits a
+// byte): nothing can answer bytes sent at T before T plus this time.
+std::chrono::nanoseconds LineTime(int64_t bytes);
 
 // Closes the port when it is open, tells the window and throws ProgramEnd.
 [[noreturn]] void EndProgram();
@@ -78,9 +83,11 @@ public:
     bool Step(const std::function<void()>& statement);
     bool failed = false;       // a statement has failed
     int32_t lastError = 0;     // number of the last failure
+    bool portFailed = false;   // a failure of the port itself has been shown
 
 private:
     StatementRules rules_;
+    std::vector<std::string> shown_;   // a failure is shown once per procedure
 };
 
 // A wait whose poll is a statement of the procedure: a failing poll is shown once
@@ -91,6 +98,16 @@ bool PollBelow(Statements& s, int limit, const std::function<bool()>& poll);
 // full tick (a late answer is thrown away as it arrives, up to five times), so
 // that it is never taken for the answer to the next request.
 void AwaitQuietLine(Statements& s);
+// After an answer's expected bytes are waiting (waiting of them): true when no
+// further byte arrives within a short span (two byte times at gBaud and the
+// delivery delay of a USB adapter). A byte that follows means the answer held
+// one that was not asked for (a stray byte before the data pushes the last one
+// behind the count): false, as for a failing port.
+bool NothingMoreArrives(Statements& s, int waiting);
+// After the bytes an answer needs at least are waiting: waits while further
+// bytes of it keep coming (until the line is quiet as above, or gTimeout falls
+// below limit), so that an answer longer than its minimum is read whole.
+void AwaitAnswerEnd(Statements& s, int limit);
 
 // The busy pointer for the lifetime of the object.
 class BusyPointer {

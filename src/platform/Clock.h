@@ -19,6 +19,9 @@ public:
     // little; the fake clock delivers one one-second tick).
     virtual void LetEventsRun() = 0;
     virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
+    // A steady time for spans shorter than a tick: how long bytes take on the
+    // line, how long the line has stayed quiet.
+    virtual std::chrono::steady_clock::time_point Steady() const { return std::chrono::steady_clock::now(); }
 };
 
 // The one-second tick: lowers gTimeout by one while it is above 0.

@@ -154,6 +154,44 @@ TEST_F(BootloaderWindowTest, SilentChipTurnsEveryStepRedWithTimeouts) {
     EXPECT_EQ(TextColour(d.chkErase), QPalette().color(QPalette::WindowText));
 }
 
+TEST_F(BootloaderWindowTest, RunWithAFaultyHexFileSendsNothingToTheChip) {
+    frmBootloader d;
+    d.cmdConnect->click();
+    const std::string path = TempDir() + "/app.hex";
+    WriteFileBytes(path, ":020010000102EB\r\n:020020000102DA\r\n:00000001FF\r\n");
+    TestUi().files = {path};
+    d.cmdReadFile->click();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Checksum-Error / "});
+    TestUi().messages.clear();
+    d.chkBlank->setChecked(false);
+    const size_t before = display.log.size();
+    display.chip[0x100] = 0x00;
+    d.cmdRun->click();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"The HEX file " + path +
+                                                 " has a fault in line 2 (wrong checksum): nothing was erased or "
+                                                 "written on the chip. / Run"});
+    EXPECT_EQ(display.log.size(), before);   // no erase, no record
+    EXPECT_EQ(display.chip[0x100], 0x00);
+    EXPECT_EQ(display.chip[0x10], 0xFF);
+    for (QCheckBox* c : {d.chkErase, d.chkProgram, d.chkVerify})
+        EXPECT_EQ(TextColour(c), frmBootloader::FailureColor()) << c->objectName().toStdString();
+    EXPECT_EQ(TextColour(d.chkBlank), QPalette().color(QPalette::WindowText));   // not ticked
+    EXPECT_TRUE(d.cmdRun->isEnabled());
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_EQ(TestUi().waitCursor, 0);
+
+    // A file that cannot be read leaves nothing of the sound file before it.
+    ReadFile(d);
+    TestUi().files = {TempDir() + "/missing.hex"};
+    d.cmdReadFile->click();
+    EXPECT_EQ(Text(d.txtFileRange), "");
+    TestUi().messages.clear();
+    d.cmdRun->click();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_NE(TestUi().messages[0].text.find("missing.hex cannot be read"), std::string::npos);
+    EXPECT_EQ(display.chip[0x10], 0xFF);
+}
+
 TEST_F(BootloaderWindowTest, ProgramWithoutAFileIsRefused) {
     frmBootloader d;
     d.cmdConnect->click();

@@ -1,5 +1,6 @@
 // The chip bootloader link, the bootloader entry and the Intel HEX reader.
 #include "DeviceTestSupport.h"
+#include "device/BootloaderSteps.h"
 
 class BootTest : public DeviceTest {
 protected:
@@ -68,8 +69,9 @@ TEST_F(BootTest, FailedExchangesGiveNothing) {
     EXPECT_EQ(ReadHexData("0100000306", 0), "OK");
     // A wrong checksum in the record: the chip answers "X" instead of ".".
     ThePort().Write(":0100000307F4\r\n");
-    EXPECT_EQ(port->input.substr(port->input.size() - 3), "X\r\n");
-    port->ClearInput();
+    TestClock().LetEventsRun();   // the answer comes back over the line
+    const std::string answer = port->Read();
+    EXPECT_EQ(answer.substr(answer.size() - 3), "X\r\n");
 }
 
 TEST_F(BootTest, AnExchangeOnAClosedPortShowsTheFault) {
@@ -248,13 +250,61 @@ TEST(HexFile, DataBeyond64KBAreDropped) {
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"HEX-Data beyond address FFFF ignored"});
 }
 
-TEST(HexFile, ASecondFileReplacesTheFirstAndAMissingOneChangesNothing) {
+TEST(HexFile, ASecondFileReplacesTheFirstAndAMissingOneLeavesNothingOfIt) {
     HexImage image;
     ASSERT_TRUE(ReadHexFile(HexFileWith(":020010000102EB\n"), image));
     ASSERT_TRUE(ReadHexFile(HexFileWith(":020020000304D7\n"), image));
     EXPECT_EQ(image.HexBuffer[0x10], 0xFF);
     EXPECT_EQ(image.HexBuffer[0x20], 0x03);
-    EXPECT_FALSE(ReadHexFile(TempDir() + "/missing.hex", image));
-    EXPECT_EQ(image.HexBuffer[0x20], 0x03);
+    EXPECT_TRUE(image.fault.empty());
+    // The missing file is named by the image now: nothing of the earlier file
+    // could be programmed in its name.
+    const std::string missing = TempDir() + "/missing.hex";
+    EXPECT_FALSE(ReadHexFile(missing, image));
+    EXPECT_EQ(image.HexBuffer[0x20], 0xFF);
+    EXPECT_EQ(image.HexFileName, missing);
+    EXPECT_EQ(HexFileRefusal(image),
+              "The HEX file " + missing + " cannot be read: nothing was erased or written on the chip.");
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"File not found"});
+}
+
+TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string fault;
+    };
+    const std::vector<Case> cases = {
+        {"wrong checksum", ":020010000102EB\n:020020000102DA\n", "has a fault in line 2 (wrong checksum)"},
+        {"record too short", ":020010000102EB\n\n:0400\n", "has a fault in line 3 (invalid record)"},
+        {"not hexadecimal", ":02001000ZZ02EB\n", "has a fault in line 1 (invalid record)"},
+        {"beyond 0xFFFF", ":020010000102EB\n:04FFFE00AABBCCDDF1\n", "has a fault in line 2 (data beyond address FFFF)"},
+        {"the first of several faults", ":02001000010200\n:0400\n", "has a fault in line 1 (wrong checksum)"},
+        {"a file that cannot be read", "", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.text.empty() ? TempDir() + "/missing.hex" : HexFileWith(c.text);
+        HexImage image;
+        ReadHexFile(path, image);
+        EXPECT_EQ(image.fault, c.fault);
+        struct Panel : BootloaderPanel {
+            void SetRegister(RegisterBox, const std::string&) override {}
+            bool IsRC2() const override { return false; }
+            void SelectRC2(bool) override {}
+        } panel;
+        std::vector<std::string> sent;
+        const HexExchange exchange = [&](const std::string& record, int16_t) {
+            sent.push_back(record);
+            return std::string("OK");
+        };
+        TestUi().messages.clear();
+        EXPECT_FALSE(ProgramChip(panel, image, exchange));
+        EXPECT_TRUE(sent.empty());
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_EQ(TestUi().messages[0].text,
+                  "The HEX file " + path + " " + c.fault + ": nothing was erased or written on the chip.");
+        EXPECT_EQ(TestUi().messages[0].title, "Program");
+        EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Critical);
+    }
 }

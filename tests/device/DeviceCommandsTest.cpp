@@ -1,6 +1,7 @@
 // The device commands against the simulated display: frames byte for byte, the
 // answers, the waits, the port handling and the messages.
 #include "DeviceTestSupport.h"
+#include "device/MemoryImages.h"
 
 namespace {
 const std::string kNoDevice = "No Tavrolux via serial-interface connected";
@@ -181,4 +182,34 @@ TEST_F(DeviceTest, ClosingTheMainWindowDuringACommandEndsTheProgram) {
     });
     EXPECT_THROW(ReadVariable(0, 0, 2, false), ProgramEnd);
     EXPECT_EQ(view.calls, std::vector<std::string>{"end program"});
+}
+
+TEST_F(DeviceTest, APortThatGoesAwayIsReportedOnce) {
+    // The adapter is pulled while the command waits for the device: the port's
+    // own message is the only one, never followed by "no device".
+    struct Case {
+        const char* name;
+        std::string trigger;   // the write after which the port goes away
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases = {
+        {"version request", "V", [] { ReadVersionInfo(); }},
+        {"memory write handshake", "\x11", [] { WriteData(1, 2, 1, "A"); }},
+        {"variable read", "R", [] { ReadVariable(1, 2, 2, false); }},
+        {"variable write", "C", [] { WriteVariable(1, 2, 1, "A"); }},
+        {"card read", "or", [] { ReadCardBytes(0x10, 4); }},
+        {"card write", "ow", [] { WriteCardBytes(0x10, 1, "A"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        auto p = InstallFakePort(&d);
+        p->afterWrite = [&] {
+            if (p->writes.back().rfind(c.trigger, 0) == 0) p->Vanish();
+        };
+        TestUi().messages.clear();
+        c.command();
+        p->afterWrite = nullptr;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The port /dev/ttyS1 is no longer available"});
+    }
 }

@@ -155,7 +155,65 @@ TEST_F(DownloadTest, CancelEndsEveryPartAndStillSendsTheEndFrame) {
     EXPECT_EQ(display.endFrames, 1);
     EXPECT_EQ(display.resets, 2);   // the closing sequence runs in full
     EXPECT_TRUE(view.menus);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled while sending Page.bin at address 0000."});
+}
+
+TEST_F(DownloadTest, CancelNamesThePartAndTheAddressReached) {
+    struct Case {
+        int framesTaken;   // the display falls silent after these; Cancel follows
+        std::string where;
+    };
+    for (const Case& c : {Case{0, "Page.bin at address 0000"}, Case{2, "Page.bin at address 0100"},
+                          Case{5, "init.bin at address ED00"}, Case{12, "bitmap.bin at address F080"}}) {
+        SCOPED_TRACE(c.where);
+        SimulatedDisplay d;
+        d.silentAfterFrames = c.framesTaken;
+        auto p = InstallFakePort(&d);
+        TestUi().messages.clear();
+        TestClock().onTick.push_back([&d] {
+            if (d.silent) gTimeout = 0;   // "Cancel"
+        });
+        SendProject(-1);
+        TestClock().onTick.pop_back();
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled while sending " + c.where + "."});
+        EXPECT_EQ(d.frames.size(), static_cast<size_t>(c.framesTaken));
+    }
+}
+
+TEST_F(DownloadTest, AStrayAnswerWhileAFrameIsOnTheLineIsPassedOver) {
+    // The answer to frame 3 comes twice, the second while frame 4 is still on
+    // the line; frame 6 is refused once. Every frame must land once, in order.
+    struct Case {
+        const char* rate;
+        char repeat;
+        int delayMs;
+    };
+    for (const Case& c : {Case{"9600", 0x11, 10}, Case{"9600", 0x15, 10}, Case{"9600", 0x11, 100},
+                          Case{"57600", 0x11, 10}, Case{"19200", 0x15, 40}}) {
+        SCOPED_TRACE(std::string(c.rate) + " " + std::to_string(c.repeat) + " " + std::to_string(c.delayMs));
+        SimulatedDisplay d;
+        d.baud = std::stoi(c.rate);
+        d.repeatedAnswerFrames = {3};
+        d.repeatByte = c.repeat;
+        d.repeatDelayMs = c.delayMs;
+        d.nakFrames = {6};
+        auto p = InstallFakePort(&d);
+        TestClock().passesPerTick = 1000;   // the waits look at the line every millisecond
+        TestUi().messages.clear();
+        SendProject(-1);
+        std::vector<std::string> frames;
+        for (const auto& e : d.log)
+            if (e.rfind("frame ", 0) == 0 || e.rfind("nak ", 0) == 0) frames.push_back(e);
+        EXPECT_EQ(frames, (std::vector<std::string>{
+                              "frame 0000", "frame 0080", "frame 0100", "frame EC00", "frame EC80", "nak ED00",
+                              "frame ED00", "frame ED80", "frame EE00", "frame EE80", "frame EF00", "frame EF80",
+                              "frame F000", "frame F080", "frame F100"}));
+        EXPECT_EQ(d.flash.substr(0, 300), page);
+        EXPECT_EQ(d.flash.substr(0xEFFF - 1000, 1000), init);
+        EXPECT_EQ(d.flash.substr(0xF000, 256), bitmap);
+        EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+        EXPECT_EQ(d.endFrames, 1);
+    }
 }
 
 TEST_F(DownloadTest, WithoutADeviceNothingIsGeneratedOrSent) {
@@ -357,7 +415,8 @@ TEST_F(DownloadTest, InjectedFaultsEndTheDownloadWithAMessageNamingPartAndAddres
                  if (dataFrames(p) == 2) p.Vanish();
              };
          },
-         "The port /dev/ttyS1 is no longer available", 2, false},
+         "The port /dev/ttyS1 is no longer available. The download was ended while sending Page.bin at address 0080.",
+         2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -96,6 +96,7 @@ protected:
         port->SetSettings("9600,n,8,1");
         port->Open();
         port->Write(CardModeCommand(true));
+        TestClock().LetEventsRun();   // the display's XON comes back
         port->ClearInput();
     }
 };

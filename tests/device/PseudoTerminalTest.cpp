@@ -2,6 +2,8 @@
 // pseudo-terminal, with the simulated display answering on the other end.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <poll.h>
@@ -13,6 +15,7 @@
 #include "DeviceTestSupport.h"
 #include "platform/qt/QtSerialPort.h"
 #include "device/MemoryImages.h"
+#include "device/ui/frmBootloader.h"
 #include "store/ProjectState.h"
 
 namespace {
@@ -39,12 +42,14 @@ private:
 
 // The simulated display on the master side of a pseudo-terminal, run by a
 // thread of its own: what the program sends reaches the display, the display's
-// answers go back, and its own time passes a tick every 100 ms. It can hang up
-// the line (the adapter pulled out) once a number of frames has come.
+// answers go back, and its own time passes a tick every 100 ms. Like a line at
+// the given rate, an answer leaves only once the request has crossed; when
+// paced, its bytes follow one another a byte time apart. It can hang up the
+// line (the adapter pulled out) once a number of frames has come.
 class PtyDisplay {
 public:
-    explicit PtyDisplay(SimulatedDisplay& display, int hangUpAfterFrames = -1)
-        : display_(display), hangUpAfterFrames_(hangUpAfterFrames) {
+    explicit PtyDisplay(SimulatedDisplay& display, int hangUpAfterFrames = -1, int baud = 9600, bool paced = false)
+        : display_(display), hangUpAfterFrames_(hangUpAfterFrames), baud_(baud), paced_(paced) {
         char name[256] = {};
         if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
         termios t{};
@@ -68,10 +73,14 @@ public:
     }
     // Everything the display received (read after Stop).
     const std::string& Received() const { return received_; }
+    // The download frames the display has taken so far.
+    int FramesTaken() const { return framesTaken_; }
 
 private:
     void Run() {
-        FakeSerialPort sink;   // collects the display's answers
+        FakeSerialPort sink;   // the display's end of the line: its answers follow the requests
+        sink.SetSettings(std::to_string(baud_) + ",n,8,1");
+        sink.steady = [] { return std::chrono::steady_clock::now(); };
         auto lastTick = std::chrono::steady_clock::now();
         while (!stop_) {
             const auto now = std::chrono::steady_clock::now();
@@ -80,13 +89,14 @@ private:
                 display_.Tick(sink);
             }
             pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
+            if (poll(&p, 1, 1) > 0 && (p.revents & POLLIN)) {
                 char buf[512];
                 const ssize_t n = ::read(master_, buf, sizeof buf);
                 if (n > 0) {
                     received_.append(buf, static_cast<size_t>(n));
                     // (The line's rate cannot be told reliably from this side: the display takes any.)
-                    display_.Receive(std::string(buf, static_cast<size_t>(n)), 0, sink);
+                    sink.TakeIn(static_cast<size_t>(n), [&] { display_.Receive(std::string(buf, static_cast<size_t>(n)), 0, sink); });
+                    framesTaken_ = static_cast<int>(display_.frames.size());
                 }
             }
             if (hangUpAfterFrames_ >= 0 && display_.frames.size() >= static_cast<size_t>(hangUpAfterFrames_)) {
@@ -97,24 +107,27 @@ private:
                 slave_ = -1;
                 return;
             }
+            const std::string out = sink.TakeAnswers(!paced_);
             size_t done = 0;
-            while (done < sink.input.size()) {
-                const ssize_t w = ::write(master_, sink.input.data() + done, sink.input.size() - done);
+            while (done < out.size()) {
+                const ssize_t w = ::write(master_, out.data() + done, out.size() - done);
                 if (w <= 0) break;
                 done += static_cast<size_t>(w);
             }
-            sink.input.clear();
         }
     }
 
     SimulatedDisplay& display_;
     int hangUpAfterFrames_;
+    int baud_;
+    bool paced_;
     int master_ = -1;
     int slave_ = -1;
     std::string slaveName_;
     std::string received_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> framesTaken_{0};
 };
 
 // A "Last Data" download of small parts: Page.bin 200 bytes (frames 0000 and
@@ -232,7 +245,9 @@ TEST(PseudoTerminal, DownloadFaultsOverTheRealPort) {
             EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), project.init);
             EXPECT_EQ(display.flash.substr(0xF000, 64), project.bitmap);
         } else if (c.message == "gone") {
-            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The port " + line.SlaveName() + " is no longer available"});
+            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The port " + line.SlaveName() +
+                                                                 " is no longer available. The download was ended "
+                                                                 "while sending Page.bin at address 0080."});
         } else {
             EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{c.message});
         }
@@ -277,7 +292,7 @@ TEST(PseudoTerminal, ImagesAreByteExactAtTheRealTickLength) {
     }
     for (int i = 0; i < 65536; ++i) flash += static_cast<char>((i * 17) >> 3);
     display.Poke(0x80000, flash);
-    PtyDisplay line(display);
+    PtyDisplay line(display, -1, 57600);
     ASSERT_TRUE(line.Ok());
     auto port = UseLine(line, std::make_shared<SteadyClock>());   // one tick a second
     gBaud = "57600";
@@ -291,5 +306,128 @@ TEST(PseudoTerminal, ImagesAreByteExactAtTheRealTickLength) {
     line.Stop();
     EXPECT_EQ(ReadFileBytes(dir + "/flash.bin"), flash);
     EXPECT_TRUE(TestUi().Texts().empty());
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST(PseudoTerminal, StrayBytesNeverShiftAnImageAtTheRealTickLength) {
+    // At 9600 baud the display sends its answers byte by byte; one stray byte
+    // comes before the data of the second read. The image files hold every byte
+    // at its own address, without a message.
+    std::string bytes;
+    for (int i = 0; i < 3 * 128; ++i) bytes += static_cast<char>(i * 37 + 11);
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card ? "card" : "memory");
+        SimulatedDisplay display;
+        display.baud = 0;
+        display.Poke(0x80000, bytes);
+        for (size_t i = 0; i < bytes.size(); ++i) display.card[0x200000 + static_cast<int32_t>(i)] = static_cast<uint8_t>(bytes[i]);
+        display.strayBeforeReads = {2};
+        PtyDisplay line(display, -1, 9600, true);
+        ASSERT_TRUE(line.Ok());
+        auto port = UseLine(line, std::make_shared<SteadyClock>());
+        gBaud = "9600";
+        TestUi().messages.clear();
+        const std::string path = TempDir() + "/image.bin";
+        TestUi().files = {path};
+        int chunks = 0;
+        const auto count = [&](const std::string&) { ++chunks; };
+        const auto enough = [&] { return chunks >= 3; };
+        if (card) SaveCardImage(CardImageKind::Logger, enough, count);
+        else SaveMemoryImage(MemoryImageKind::Flash, count, enough);
+        line.Stop();
+        EXPECT_EQ(ReadFileBytes(path), bytes) << Log(display);
+        EXPECT_TRUE(TestUi().Texts().empty());
+        EXPECT_FALSE(port->IsOpen());
+    }
+}
+
+TEST(PseudoTerminal, ARepeatedAnswerNeverMakesTheDownloadRunAhead) {
+    // Frame 3 is answered with XON twice, 10 ms apart, so the second arrives
+    // while frame 4 is on the line; frame 6 is refused once.
+    SimulatedDisplay display;
+    display.baud = 0;
+    display.restartTicks = 0;
+    display.repeatedAnswerFrames = {3};
+    display.nakFrames = {6};
+    PtyDisplay line(display, -1, 9600, true);
+    ASSERT_TRUE(line.Ok());
+    auto port = UseLine(line, std::make_shared<QuickClock>());
+    SmallProject project;
+    project.page = std::string();
+    for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
+    WriteFileBytes(gWorkDir + "Page.bin", project.page);
+    SendProject(-1);
+    line.Stop();
+    std::vector<std::string> frames;
+    for (const auto& e : display.log)
+        if (e.rfind("frame ", 0) == 0 || e.rfind("nak ", 0) == 0) frames.push_back(e);
+    EXPECT_EQ(frames, (std::vector<std::string>{"frame 0000", "frame 0080", "frame 0100", "frame 0180", "frame 0200",
+                                                "nak 0280", "frame 0280", "frame 0300", "frame 0380", "frame EF80",
+                                                "frame F000"}))
+        << Log(display);
+    EXPECT_EQ(display.flash.substr(0, 1000), project.page);
+    EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), project.init);
+    EXPECT_EQ(display.flash.substr(0xF000, 64), project.bitmap);
+    EXPECT_TRUE(TestUi().Texts().empty());
+}
+
+namespace {
+// The real-time clock of QuickClock that presses "Cancel" half a second after
+// the display has taken the given number of frames.
+class CancellingClock : public QuickClock {
+public:
+    CancellingClock(const PtyDisplay& line, int frames) : line_(line), frames_(frames) {}
+    void LetEventsRun() override {
+        QuickClock::LetEventsRun();
+        if (line_.FramesTaken() >= frames_ && ++after_ == 500) gTimeout = 0;
+    }
+
+private:
+    const PtyDisplay& line_;
+    int frames_;
+    int after_ = 0;
+};
+}  // namespace
+
+TEST(PseudoTerminal, CancelNamesThePartAndTheAddressReached) {
+    SimulatedDisplay display;
+    display.baud = 0;
+    display.restartTicks = 0;
+    display.silentAfterFrames = 3;   // the fourth frame (bitmap.bin) gets no answer
+    PtyDisplay line(display);
+    ASSERT_TRUE(line.Ok());
+    auto port = UseLine(line, std::make_shared<CancellingClock>(line, 3));
+    SmallProject project;
+    SendProject(-1);
+    line.Stop();
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Download cancelled while sending bitmap.bin at address F000."});
+    EXPECT_FALSE(port->IsOpen());
+}
+
+TEST(PseudoTerminal, AFaultyHexFileNeverReachesTheChip) {
+    SimulatedDisplay display;
+    display.baud = 0;
+    display.registers["0002"] = "FC";
+    FakeSerialPort starter;
+    display.Receive(std::string("6:~%.0F@\r"), 0, starter);   // the bootloader runs
+    PtyDisplay line(display);
+    ASSERT_TRUE(line.Ok());
+    auto port = UseLine(line, std::make_shared<QuickClock>());
+    frmBootloader d;
+    d.cmdConnect->click();
+    ASSERT_EQ(d.cmdConnect->text().toStdString(), "Disconnect");
+    const std::string path = TempDir() + "/app.hex";
+    WriteFileBytes(path, ":020010000102EB\r\n:02002000AABB00\r\n:00000001FF\r\n");   // line 2: wrong checksum
+    TestUi().files = {path};
+    d.cmdReadFile->click();
+    TestUi().messages.clear();
+    const size_t before = display.log.size();
+    d.cmdRun->click();
+    line.Stop();
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The HEX file " + path +
+                                                         " has a fault in line 2 (wrong checksum): nothing was "
+                                                         "erased or written on the chip."});
+    EXPECT_EQ(display.log.size(), before);   // not one record went out
+    EXPECT_EQ(std::count(display.chip.begin(), display.chip.end(), 0xFF), 65536);
     EXPECT_FALSE(port->IsOpen());
 }

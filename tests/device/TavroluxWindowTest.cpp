@@ -424,6 +424,47 @@ TEST_F(TavroluxWindowTest, LateChunkAnswersNeverLandAtTheWrongOffset) {
     }
 }
 
+TEST_F(TavroluxWindowTest, AStrayByteBeforeAChunkIsNeverWrittenIntoTheImage) {
+    // One stray byte before the data of the second read: the answer's own last
+    // byte then comes after the count asked for. That try fails and the chunk
+    // is read again; the file holds every byte at its own address.
+    std::string bytes;
+    for (int i = 0; i < 4 * 128; ++i) bytes += static_cast<char>(i * 29 + 3);
+    struct Case {
+        const char* name;
+        bool card;
+        const char* rate;
+    };
+    for (const Case& c : {Case{"memory at 9600", false, "9600"}, Case{"memory at 57600", false, "57600"},
+                          Case{"card at 9600", true, "9600"}, Case{"card at 57600", true, "57600"}}) {
+        SCOPED_TRACE(c.name);
+        SimulatedDisplay d;
+        d.baud = std::stoi(c.rate);
+        d.Poke(0x80000, bytes);
+        for (size_t i = 0; i < bytes.size(); ++i) d.card[0x200000 + static_cast<int32_t>(i)] = static_cast<uint8_t>(bytes[i]);
+        d.strayBeforeReads = {2};
+        auto p = InstallFakePort(&d);
+        TestClock().passesPerTick = 2000;   // the waits look at the line twice a millisecond
+        gBaud = c.rate;
+        TestUi().messages.clear();
+        const std::string path = TempDir() + "/image.bin";
+        TestUi().files = {path};
+        int chunks = 0;
+        const auto count = [&](const std::string&) { ++chunks; };
+        const auto enough = [&] { return chunks >= 4; };
+        const ImageOutcome outcome = c.card ? SaveCardImage(CardImageKind::Logger, enough, count)
+                                            : SaveMemoryImage(MemoryImageKind::Flash, count, enough);
+        EXPECT_EQ(outcome, ImageOutcome::Ended);   // by the test's cancel after four chunks
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+        EXPECT_TRUE(TestUi().Texts().empty());
+        std::vector<std::string> reads;
+        for (const auto& e : d.log)
+            if (e.rfind("R ", 0) == 0 || e.rfind("or", 0) == 0) reads.push_back(e);
+        EXPECT_EQ(reads.size(), 5u);   // the second chunk twice
+        EXPECT_FALSE(p->IsOpen());
+    }
+}
+
 TEST_F(TavroluxWindowTest, ALateMemoryChunkIsReadAgainAndCancelEndsTheImage) {
     gVersion = 1;
     std::string data;

@@ -55,5 +55,5 @@ TEST(DeviceWindow, SendEntriesRunTheDownloadThroughTheTransferPanel) {
     EXPECT_FALSE(w.TreeView1->isHidden());
     EXPECT_TRUE(w.fraTransfer->isHidden());
     EXPECT_FALSE(port->IsOpen());
-    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Download cancelled"});
+    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Download cancelled while sending Page.bin at address 0000."});
 }

@@ -6,10 +6,12 @@
 #include "platform/Clock.h"
 
 // Each LetEventsRun is one one-second tick: gTimeout counts down and the
-// registered timer callbacks run. No real time passes.
+// registered timer callbacks run. No real time passes. With several passes per
+// tick, each pass moves the steady time on by its share of the second.
 class FakeClock : public Clock {
 public:
     void LetEventsRun() override {
+        steady += std::chrono::microseconds(1000000 / passesPerTick);
         // With several passes per tick, a wait polls more than once a second.
         if (++passes % passesPerTick != 0) return;
         ++ticks;
@@ -18,10 +20,12 @@ public:
         for (auto& f : onTick) f();
     }
     std::chrono::system_clock::time_point Now() const override { return now; }
+    std::chrono::steady_clock::time_point Steady() const override { return steady; }
 
     int ticks = 0;
     int passes = 0;
     int passesPerTick = 1;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56);
+    std::chrono::steady_clock::time_point steady{};
     std::vector<std::function<void()>> onTick;
 };

@@ -1,8 +1,13 @@
 #pragma once
 // An in-memory serial port for tests: what is written goes to a simulated
-// display (when one is attached), whose answers become readable; every tick of
-// the fake clock lets the display's time pass. Failures are those of the
-// program's serial control (8005 port in use, 8018 port not open).
+// display (when one is attached), whose answers come back over the line: the
+// answer to a write starts once the write has crossed the line at the port's
+// rate and its bytes become readable one byte time apart, on the fake clock's
+// steady time. Every tick of the fake clock lets the display's time pass.
+// Failures are those of the program's serial control (8005 port in use, 8018
+// port not open).
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,8 +45,18 @@ public:
     // One second of the fake clock: the display's time passes, then what it
     // answered late becomes readable.
     void Tick();
-    // Bytes from the line: readable at once (the display answers within the poll).
-    void Answer(const std::string& bytes) { input += bytes; }
+    // Bytes from the display: while it takes in a write, they follow that write
+    // over the line; at any other time they are readable at once.
+    void Answer(const std::string& bytes);
+    // Bytes that leave the display the given milliseconds after its answer
+    // could (after the write it takes in, or after now).
+    void AnswerAfterMs(int milliseconds, const std::string& bytes);
+    // The display's end of a real line (a pseudo-terminal): deliver lets the
+    // display take in bytes that arrived now, and its answers follow them over
+    // the line. TakeAnswers gives what has reached the far end by now: byte by
+    // byte as the line carries them, or each answer whole once it starts.
+    void TakeIn(size_t bytes, const std::function<void()>& deliver);
+    std::string TakeAnswers(bool whole);
     // Bytes readable after the next tick.
     void AnswerLater(const std::string& bytes) { pending += bytes; }
     // Bytes readable after the given number of ticks (1 = the next tick).
@@ -61,8 +76,27 @@ public:
     std::function<void()> afterWrite;            // runs after each Write (a fault to inject)
     int carrier = -1;                            // what the modem line reports
     std::vector<std::pair<int, std::string>> delayed;   // ticks to go, bytes
+    // The steady time of the line: the test clock's unless set (a display on
+    // a thread of its own reads the real time).
+    std::function<std::chrono::steady_clock::time_point()> steady;
 
 private:
+    using Time = std::chrono::steady_clock::time_point;
+    // Bytes on their way from the display: the first arrives one byte time
+    // after start, each further one a byte time later.
+    struct OnTheLine {
+        Time start;
+        std::string bytes;
+    };
+    std::chrono::nanoseconds ByteTime() const;
+    Time Now() const;
+    // Moves what has arrived by now from the line into the input.
+    void Arrive(bool evenClosed = false, bool whole = false);
+    void Send(Time start, const std::string& bytes);
+    std::deque<OnTheLine> line_;
+    Time outFree_{};     // when the last byte written has crossed the line
+    Time inFree_{};      // when the last byte on its way back will have arrived
+    bool answering_ = false;
     SimulatedDisplay* display_;
     std::string name_ = "/dev/ttyS1";
     std::string settings_ = "57600,n,8,1";

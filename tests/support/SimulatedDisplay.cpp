@@ -54,8 +54,9 @@ std::string SimulatedDisplay::Peek(int32_t address, int count) const {
 
 void SimulatedDisplay::Say(const std::string& bytes, FakeSerialPort& port) { port.Answer(bytes); }
 
-void SimulatedDisplay::SayRead(const std::string& bytes, FakeSerialPort& port) {
+void SimulatedDisplay::SayRead(const std::string& answer, FakeSerialPort& port) {
     ++reads_;
+    const std::string bytes = (strayBeforeReads.count(reads_) ? std::string(1, kXon) : std::string()) + answer;
     if (lateTicks > 0 && (lateReads.empty() || lateReads.count(reads_))) port.AnswerAfter(lateTicks, bytes);
     else Say(bytes, port);
 }
@@ -347,7 +348,9 @@ void SimulatedDisplay::Frame(const std::string& f, FakeSerialPort& port) {
     }
     for (size_t i = 0; i < n && address + i < flash.size(); ++i) flash[address + i] = f[2 + i];
     log.push_back("frame " + Hex(static_cast<uint32_t>(address), 4));
-    if (answerFrames) Say(std::string(1, kXon), port);
+    if (!answerFrames) return;
+    Say(std::string(1, kXon), port);
+    if (repeatedAnswerFrames.count(framesReceived_)) port.AnswerAfterMs(repeatDelayMs, std::string(1, repeatByte));
 }
 
 void SimulatedDisplay::CardLine(const std::string& line, FakeSerialPort& port) {

@@ -4,8 +4,8 @@
 // "Ireset", download frames, the memory card ("6:~%.MMC1", "or", "ow",
 // "6:~%.MMC0"), the user's modem and the remote modem in front of the device, and
 // the controller's ISP bootloader ("6:~%.0F@", "U" autobaud, HEX records echoed
-// and answered with "."). It listens only at its own rate; answers become
-// readable at once (or after a number of ticks).
+// and answered with "."). It listens only at its own rate; its answers follow
+// the request over the line (or come a number of ticks late).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -38,6 +38,14 @@ public:
     // come lateTicks late; all of them when lateReads is empty.
     int lateTicks = 0;
     std::set<int> lateReads;
+    // Answers to "R" and card "or" requests (numbered as above) that one stray
+    // byte precedes on the line.
+    std::set<int> strayBeforeReads;
+    // Frames (numbered from 1 as received) whose XON is followed by a second
+    // answer byte (repeatByte), repeatDelayMs after the first.
+    std::set<int> repeatedAnswerFrames;
+    int repeatDelayMs = 10;
+    char repeatByte = 0x11;
     int restartTicks = 2;             // input ignored after "Ireset"
     bool cardSilent = false;          // card commands get no answer
     bool cardRefuse = false;          // card writes answered with "E"

@@ -244,10 +244,11 @@ void frmBootloader::cmdReadFile_Click() {
         BusyPointer busy;
         HexImage fresh;
         fresh.HexFileName = *path;
-        if (!ReadHexFile(*path, fresh)) return;
+        // A file that cannot be read leaves no earlier file's image behind it.
+        const bool read = ReadHexFile(*path, fresh);
         image = std::move(fresh);
-        txtFileRange->setText(ToQString(HexFileRangeText(image)));
-        txtChecksum->setText(ToQString(HexChecksumText(image)));
+        txtFileRange->setText(read ? ToQString(HexFileRangeText(image)) : QString());
+        txtChecksum->setText(read ? ToQString(HexChecksumText(image)) : QString());
     });
 }
 
@@ -264,6 +265,13 @@ void frmBootloader::cmdRun_Click() {
             CloseComPort();
             TheUi().SetWaitCursor(false);
         };
+        // A faulty file stops the whole run before the chip is erased.
+        if (RefuseFaultyHexFile(image, "Run")) {
+            for (QCheckBox* b : {chkErase, chkBlank, chkProgram, chkVerify})
+                if (b->isChecked()) Colour(b, false);
+            finish();
+            return;
+        }
         try {
             progErase->setVisible(true);
             progErase->setValue(20);
