@@ -28,6 +28,7 @@
 
 void ResetProgramState() {
     gTimeout = 0;
+    gWaitStop = WaitStop::None;
     ResetEditorState();
     ResetUndoRing();
     ResetCanvasState();
