@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DisplaySettings.h"
+#include "platform/Platform.h"
 
 extern int16_t gCommPort;      // 1..4
 extern std::string gBaud;      // "57600"
@@ -32,6 +33,11 @@ enum class DeviceOutcome : uint8_t {
 struct DeviceResult {
     DeviceOutcome outcome = DeviceOutcome::Done;
     std::vector<std::string> messages;
+    // How the messages are shown: their icon and window title.
+    MsgIcon icon = MsgIcon::None;
+    std::string title;
+
+    bool Done() const { return outcome == DeviceOutcome::Done; }
 };
 
 // Control codes of the link.

@@ -5,5 +5,5 @@
 #include "platform/Platform.h"
 
 inline void ShowDeviceResult(const DeviceResult& result) {
-    for (const std::string& message : result.messages) MsgBox(message);
+    for (const std::string& message : result.messages) MsgBox(message, MsgButtons::OK, result.icon, result.title);
 }
