@@ -207,7 +207,7 @@ void BM_DownloadFramePhase(benchmark::State& state) {
         port->SetPortName(display.Name());
         ThePlatform().serial = port;
         ThePlatform().clock = std::make_shared<BenchClock>(state.range(1) == 1);
-        SendProject(-1);
+        SendProject(DownloadKind::Last);
         phase = display.PhaseSeconds();
         wire = display.WireSeconds();
         share = wire / phase;

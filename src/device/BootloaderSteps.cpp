@@ -18,10 +18,17 @@ const char* Title(BootStep step) {
     return "";
 }
 
-bool Timeout(BootStep step) {
-    MsgBox("Timeout", MsgButtons::OK, MsgIcon::Critical, Title(step));
-    return false;
+// An operation that failed, with the message its window shows.
+DeviceResult Failure(const std::string& message, const char* title) {
+    DeviceResult result;
+    result.outcome = DeviceOutcome::Failed;
+    result.messages.push_back(message);
+    result.icon = MsgIcon::Critical;
+    result.title = title;
+    return result;
 }
+
+DeviceResult Timeout(BootStep step) { return Failure("Timeout", Title(step)); }
 
 // A register read into its box; false when it brought nothing.
 bool ReadRegister(BootloaderPanel& panel, const HexExchange& exchange, const std::string& record, RegisterBox box) {
@@ -81,7 +88,7 @@ bool ReadConnectRegisters(BootloaderPanel& panel, const HexExchange& exchange) {
     return ReadRegister(panel, exchange, "020000050701", RegisterBox::DevBSB);
 }
 
-bool EraseChip(BootloaderPanel& panel, const HexExchange& exchange) {
+DeviceResult EraseChip(BootloaderPanel& panel, const HexExchange& exchange) {
     if (exchange("0100000307", 0) != "OK") return Timeout(BootStep::Erase);
     double progress = 20;
     int16_t seen = 30;
@@ -106,22 +113,20 @@ bool EraseChip(BootloaderPanel& panel, const HexExchange& exchange) {
         !ReadRegister(panel, exchange, "020000050702", RegisterBox::DevSBV) ||
         !ReadRegister(panel, exchange, "020000050701", RegisterBox::DevBSB))
         return Timeout(BootStep::Erase);
-    return true;
+    return {};
 }
 
-bool BlankCheck(BootloaderPanel& panel, const HexExchange& exchange) {
+DeviceResult BlankCheck(BootloaderPanel& panel, const HexExchange& exchange) {
     const char* record = panel.IsRC2() ? "0500000400007FFF01" : "050000040000FBFF01";
     if (exchange(record, 0) != "OK") return Timeout(BootStep::Blank);
     if (!ReadRegister(panel, exchange, "020000050700", RegisterBox::DevSSB)) return Timeout(BootStep::Blank);
-    return true;
+    return {};
 }
 
-bool ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange) {
-    if (RefuseFaultyHexFile(image, "Program")) return false;
-    if (!image.Loaded()) {
-        MsgBox("No HEX-Data loaded", MsgButtons::OK, MsgIcon::Critical, "Program");
-        return false;
-    }
+DeviceResult ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange) {
+    const std::string refusal = HexFileRefusal(image);
+    if (!refusal.empty()) return Failure(refusal, "Program");
+    if (!image.Loaded()) return Failure("No HEX-Data loaded", "Program");
     for (int32_t a = image.HexLow; a <= image.HexHigh; a += 16) {
         panel.SetProgress(BootStep::Program, Percent(a, image.HexHigh));
         // The last line stops at the end of the code memory.
@@ -135,7 +140,7 @@ bool ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchang
     if (!ReadRegister(panel, exchange, "020000050701", RegisterBox::DevBSB) ||
         !ReadRegister(panel, exchange, "020000050700", RegisterBox::DevSSB))
         return Timeout(BootStep::Program);
-    return true;
+    return {};
 }
 
 int32_t CompareDisplayAnswer(const std::string& answer, int expectedLines, const HexImage& image) {
@@ -159,11 +164,8 @@ int32_t CompareDisplayAnswer(const std::string& answer, int expectedLines, const
     return lines >= expectedLines ? -1 : -2;
 }
 
-bool VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange) {
-    if (!image.Loaded()) {
-        MsgBox("No HEX-Data loaded", MsgButtons::OK, MsgIcon::Critical, "Verify");
-        return false;
-    }
+DeviceResult VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange) {
+    if (!image.Loaded()) return Failure("No HEX-Data loaded", "Verify");
     for (int32_t b = image.HexLow; b <= image.HexHigh; b += 1024) {
         panel.SetProgress(BootStep::Verify, Percent(b, image.HexHigh));
         // A block ends with the code memory at the latest.
@@ -178,10 +180,9 @@ bool VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange
         if (difference >= 0) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(difference));
-            MsgBox(std::string("Verify Error at ") + hex, MsgButtons::OK, MsgIcon::Critical, "Verify");
-            return false;
+            return Failure(std::string("Verify Error at ") + hex, "Verify");
         }
     }
     if (!ReadRegister(panel, exchange, "020000050700", RegisterBox::DevSSB)) return Timeout(BootStep::Verify);
-    return true;
+    return {};
 }

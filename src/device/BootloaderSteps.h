@@ -7,6 +7,7 @@
 #include <string>
 
 #include "device/HexFile.h"
+#include "device/LinkState.h"
 
 // One exchange with the chip's bootloader: ReadHexData in the program.
 using HexExchange = std::function<std::string(const std::string& record, int16_t answerLength)>;
@@ -35,13 +36,15 @@ bool ReadConnectRegisters(BootloaderPanel& panel, const HexExchange& exchange);
 // image; false for a sound one.
 bool RefuseFaultyHexFile(const HexImage& image, const char* title);
 
-// The operations. Each shows "Timeout" (critical icon, its title) for a failed
-// exchange, and program and verify "No HEX-Data loaded" without an image;
-// true for success.
-bool EraseChip(BootloaderPanel& panel, const HexExchange& exchange);
-bool BlankCheck(BootloaderPanel& panel, const HexExchange& exchange);
-bool ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
-bool VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
+// The operations. Each ends Failed with "Timeout" for a failed exchange, program
+// and verify with "No HEX-Data loaded" without an image, program with the
+// refusal of a faulty file, verify with "Verify Error at " and the address of
+// the first difference; the message has the critical icon and the operation's
+// title, for the window to show.
+DeviceResult EraseChip(BootloaderPanel& panel, const HexExchange& exchange);
+DeviceResult BlankCheck(BootloaderPanel& panel, const HexExchange& exchange);
+DeviceResult ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
+DeviceResult VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
 
 // The records.
 std::string Hex4(int32_t value);

@@ -16,7 +16,7 @@
 //   ReadDataMMC(addr, len, asText)     card read "or" (caller set card mode)
 //   WriteDataMMC(addr, len, data)      card write "ow"
 //   CardModeCommand(on)                "6:~%.MMC1"/"6:~%.MMC0" + CR
-//   SendProject(kind)                  the download: 0 all, 1 page, 2 init, 3 bitmap, -1 last
+//   SendProject(kind)                  the download (DownloadKind); its closing messages in the result
 //   OpenComPortHex()                   port at 9600 for the chip bootloader
 //   AutoBauding()                      "U" echoed
 //   ReadHexData(record, answerLength)  one bootloader command record; "" on failure
@@ -24,8 +24,8 @@
 //   ReadHexFile(path, image)           Intel HEX file into a HexImage
 //   HexFileRangeText / HexChecksumText the "File-Range:" and "Checksum:" texts
 //
-// The waits count the one-second countdown gTimeout ("S, below L"); setting
-// gTimeout to 0 cancels any of them. When the main window closes during a
+// The waits count the one-second countdown gTimeout ("S, below L"); the user's
+// Cancel (CancelWaits) ends any of them. When the main window closes during a
 // device operation the operation throws ProgramEnd: window handlers let it pass
 // quietly (the program is ending).
 #include "device/CardCommands.h"

@@ -71,6 +71,7 @@ struct Run {
     bool lineLost = false;     // the modem reported "NO CARRIER" or lost its carrier
     bool carrierSeen = false;  // the modem has reported a carrier during the run
     std::string failure;       // why the run ended early ("" while it goes on)
+    DeviceOutcome outcome = DeviceOutcome::Failed;   // how, once failure is set
     // Where the run is: the part being sent and the address of the frame
     // awaiting its answer (named by the messages that end the run).
     std::string partName;
@@ -149,9 +150,16 @@ struct Run {
                 const char answer = Answer();
                 reached = current;
                 if (answer == 0) {
-                    if (lineLost) failure = "The modem connection was lost while sending " + Where() + ".";
-                    else if (gTimeout < 8) failure = "Download cancelled while sending " + Where() + ".";
-                    else failure = "No answer from the device to " + Where() + ". The download was ended.";
+                    // A Cancel that ended the wait is taken here, so the closing steps wait as usual.
+                    const bool cancelled = TakeCancel();
+                    if (lineLost) {
+                        failure = "The modem connection was lost while sending " + Where() + ".";
+                    } else if (cancelled) {
+                        failure = "Download cancelled while sending " + Where() + ".";
+                        outcome = DeviceOutcome::Cancelled;
+                    } else {
+                        failure = "No answer from the device to " + Where() + ". The download was ended.";
+                    }
                     return false;
                 }
                 const bool nak = answer == NAK;
@@ -225,9 +233,14 @@ struct Parts {
     std::string refusal;
 };
 
-Parts PrepareParts(const std::string& work, int16_t kind, int n) {
+// Which parts a kind sends: Last and All send all three.
+bool SendsAllParts(DownloadKind kind) { return kind == DownloadKind::Last || kind == DownloadKind::All; }
+bool SendsPart(DownloadKind kind, DownloadKind part) { return SendsAllParts(kind) || kind == part; }
+
+Parts PrepareParts(const std::string& work, DownloadKind kind, int n) {
     Parts out;
-    const bool page = kind < 2, init = kind == 2 || kind <= 0, bitmap = kind == 3 || kind <= 0;
+    const bool page = SendsPart(kind, DownloadKind::Page), init = SendsPart(kind, DownloadKind::Init),
+               bitmap = SendsPart(kind, DownloadKind::Bitmap);
     const auto load = [&](const char* name, bool needed, std::string& data) {
         const std::string path = work + name;
         if (!FileExists(path)) {
@@ -273,8 +286,8 @@ Parts PrepareParts(const std::string& work, int16_t kind, int n) {
         }
     }
     if (page) out.list.push_back({"Page.bin", pageData, 0, 0, true});
-    if (init) out.list.push_back({"init.bin", initData, initFirst, pad, kind == 2});
-    if (bitmap) out.list.push_back({"bitmap.bin", bitmapData, kBitmapStart, 0, kind == 3});
+    if (init) out.list.push_back({"init.bin", initData, initFirst, pad, kind == DownloadKind::Init});
+    if (bitmap) out.list.push_back({"bitmap.bin", bitmapData, kBitmapStart, 0, kind == DownloadKind::Bitmap});
     return out;
 }
 
@@ -305,8 +318,26 @@ int32_t InitPartStart(int64_t length, int frameSize, int& pad) {
     return static_cast<int32_t>(a - pad);
 }
 
-void SendProject(int16_t kind) {
-    if (gProjectFile == "noname") return;
+namespace {
+
+// Takes a Cancel the download left standing (one pressed after its last wait,
+// or while a failure unwound it), so no later wait ends on it.
+struct CancelTaken {
+    CancelTaken() { TakeCancel(); }
+    ~CancelTaken() { TakeCancel(); }
+    CancelTaken(const CancelTaken&) = delete;
+    CancelTaken& operator=(const CancelTaken&) = delete;
+};
+
+}  // namespace
+
+DeviceResult SendProject(DownloadKind kind) {
+    DeviceResult result;
+    if (gProjectFile == "noname") {
+        result.outcome = DeviceOutcome::NotStarted;
+        return result;
+    }
+    const CancelTaken cancelTaken;
     DeviceView& view = TheDeviceView();
     Run run;
     run.n = gVersion == 1 ? 64 : 128;
@@ -317,11 +348,17 @@ void SendProject(int16_t kind) {
         busy = false;
     };
     // Ends the download before its first frame: nothing further is sent.
-    const auto endBeforeSending = [&](const std::string& message) {
+    const auto endBeforeSending = [&](DeviceOutcome outcome, const std::string& message) {
         normalPointer();
-        if (!message.empty()) MsgBox(message);
+        result.outcome = outcome;
+        if (!message.empty()) result.messages.push_back(message);
         view.ShowLinkTree(true);
         EnableMenus();
+        return result;
+    };
+    // The closing of the main window ended the wait in progress: the program ends.
+    const auto endProgramWhenClosing = [] {
+        if (gWaitStop == WaitStop::Closing) EndProgram();
     };
     view.ShowLinkTree(false);
     DisableMenus();
@@ -329,14 +366,15 @@ void SendProject(int16_t kind) {
         // A project saved but never read back has no work directory yet: its own
         // folder stands in until the generation has read its temporary copy.
         std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
+        const bool generate = kind != DownloadKind::Last;
         Parts parts;
-        if (kind < 0) {
+        if (!generate) {
             parts = PrepareParts(work, kind, run.n);
-            if (!parts.refusal.empty()) return endBeforeSending(parts.refusal);
+            if (!parts.refusal.empty()) return endBeforeSending(DeviceOutcome::Refused, parts.refusal);
         }
         // Without a device nothing is generated or sent (its message has been shown).
-        if (gVerbindung == 0 && ReadVersionInfo().empty()) return endBeforeSending("");
-        if (kind >= 0) {
+        if (gVerbindung == 0 && ReadVersionInfo().empty()) return endBeforeSending(DeviceOutcome::NotStarted, "");
+        if (generate) {
             if (gVerbindung == 0) ResetTavrolux();
             TheUi().SetWaitCursor(true);
             busy = true;
@@ -352,11 +390,11 @@ void SendProject(int16_t kind) {
                 ExportBitmapBibliothek();
                 generated = ExportTabs(work + "init.exp");
             }
-            if (!generated) return endBeforeSending("");
+            if (!generated) return endBeforeSending(DeviceOutcome::NotStarted, "");
             parts = PrepareParts(work, kind, run.n);
             if (!parts.refusal.empty()) {
                 ClosePortOnDirectLine();
-                return endBeforeSending(parts.refusal);
+                return endBeforeSending(DeviceOutcome::Refused, parts.refusal);
             }
         }
         if (gVerbindung == 0) ResetTavrolux();
@@ -364,7 +402,7 @@ void SendProject(int16_t kind) {
         FixedRateSetup();
         if (gVerbindung == 1 && !gConnected) {
             ModemConnect();
-            if (!gConnected) return endBeforeSending("");
+            if (!gConnected) return endBeforeSending(DeviceOutcome::NotStarted, "");
         }
         view.ShowAddress("0");
         view.ShowTransferPanel(true);
@@ -374,10 +412,10 @@ void SendProject(int16_t kind) {
             if (part.name == "bitmap.bin" && gTimeout > 7) gTimeout = 30;
             else if (part.name == "init.bin" && gTimeout > 7) gTimeout = 60;
             const bool sent = run.SendPart(part);
-            if (gTimeout == 2) EndProgram();
+            endProgramWhenClosing();
             if (!sent) break;
         }
-        const bool endFrame = kind == 3 || kind <= 0;
+        const bool endFrame = SendsPart(kind, DownloadKind::Bitmap);
         // A line that lost its carrier takes nothing more; otherwise the device
         // leaves its download mode through the end frame and the reset.
         if (endFrame && !run.lineLost) {
@@ -385,7 +423,7 @@ void SendProject(int16_t kind) {
             ThePort().Write(EndFrame(run.prefix, run.n));
         }
         ClosePortOnDirectLine();
-        if (gTimeout == 2) EndProgram();
+        endProgramWhenClosing();
         view.ShowTransferPanel(false);
         view.ShowLinkTree(true);
         if (!run.lineLost) {
@@ -396,8 +434,11 @@ void SendProject(int16_t kind) {
         if (gConnected) HangUp();
         EnableMenus();
         normalPointer();
-        if (!run.failure.empty()) MsgBox(run.failure);
-        if (gErrorsLogged) MsgBox(ErrorLogNotice());
+        if (!run.failure.empty()) {
+            result.outcome = run.outcome;
+            result.messages.push_back(run.failure);
+        }
+        if (gErrorsLogged) result.messages.push_back(ErrorLogNotice());
     } catch (const ProgramEnd&) {
         throw;
     } catch (const std::exception& e) {
@@ -406,7 +447,8 @@ void SendProject(int16_t kind) {
         std::string message = pe ? pe->Description() : std::string(e.what());
         // A failure while sending (the port went away) says where the download ended.
         if (!run.partName.empty()) message += ". The download was ended while sending " + run.Where() + ".";
-        MsgBox(message);
+        result.outcome = DeviceOutcome::Failed;
+        result.messages.push_back(message);
         view.ShowTransferPanel(false);
         view.ShowLinkTree(true);
         EnableMenus();
@@ -418,4 +460,5 @@ void SendProject(int16_t kind) {
         }
         normalPointer();
     }
+    return result;
 }

@@ -14,9 +14,22 @@
 #include <cstdint>
 #include <string>
 
-// kind: 0 "All Data", 1 "Page Data", 2 "Inital Data", 3 "Bitmap Data", -1 "Last
-// Data" (no regeneration). Does nothing for a project that was never saved.
-void SendProject(int16_t kind);
+#include "device/LinkState.h"
+
+// What the download sends: the entries of the "Sen&d" menu. Every kind but Last
+// generates the images first; Last sends the ones the previous run left.
+enum class DownloadKind : int16_t {
+    Last = -1,   // "Last Data": all three parts, as they are
+    All = 0,     // "All Data"
+    Page = 1,    // "Page Data"
+    Init = 2,    // "Inital Data"
+    Bitmap = 3,  // "Bitmap Data"
+};
+
+// Does nothing for a project that was never saved. The messages that close the
+// download (a refusal, why it ended early, errors logged meanwhile) come back in
+// the result for the window to show.
+DeviceResult SendProject(DownloadKind kind);
 
 // One frame without the "M" prefix: address (2 bytes), the data, the 16-bit sum of
 // address and data bytes, 0xA5.

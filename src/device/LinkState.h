@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "data/DisplaySettings.h"
+#include "platform/Platform.h"
 
 extern int16_t gCommPort;      // 1..4
 extern std::string gBaud;      // "57600"
@@ -18,6 +20,25 @@ extern int16_t gRdPage, gRdOffset, gRdLen;
 extern bool gTerminate;        // the quit flag
 
 void ResetLinkState();
+
+// How a long device command ended. The command shows none of its closing
+// messages itself: its window shows them, in order, once the command is over.
+enum class DeviceOutcome : uint8_t {
+    Done,        // carried out (messages may still tell of errors logged meanwhile)
+    NotStarted,  // nothing was sent: no saved project, no device, a generation that stopped, no modem line
+    Refused,     // the data do not fit the device or a file is missing; nothing was sent
+    Cancelled,   // the user's "Cancel" ended it
+    Failed,      // the device refused or left unanswered, the line dropped or the port failed
+};
+struct DeviceResult {
+    DeviceOutcome outcome = DeviceOutcome::Done;
+    std::vector<std::string> messages;
+    // How the messages are shown: their icon and window title.
+    MsgIcon icon = MsgIcon::None;
+    std::string title;
+
+    bool Done() const { return outcome == DeviceOutcome::Done; }
+};
 
 // Control codes of the link.
 constexpr char XON = 0x11;

@@ -11,6 +11,8 @@
 
 void ResetProgramState() {
     ResetDialogsLayer();
+    gTimeout = 0;
+    gWaitStop = WaitStop::None;
     ResetEditorState();
     ResetUndoRing();
     ResetCanvasState();

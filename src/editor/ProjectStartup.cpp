@@ -244,7 +244,7 @@ bool QueryUnloadProject(const std::function<bool()>& save) {
 void UnloadProgram() {
     gTerminate = true;
     if (ThePort().IsOpen()) {
-        gTimeout = 2;
+        gWaitStop = WaitStop::Closing;
         try {
             ThePort().Close();
         } catch (const std::exception&) {

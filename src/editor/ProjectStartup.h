@@ -65,7 +65,7 @@ inline const char* const CloseQuestionTitle = "Exit Morvelan";
 // A save that was cancelled or failed returns false, so nothing is lost.
 bool QueryUnloadProject(const std::function<bool()>& save);
 
-// The unload: the quit flag, an open port closed (gTimeout := 2), the shown
+// The unload: the quit flag, an open port closed (its waits end: WaitStop::Closing), the shown
 // recent-file entries stored, the page list released.
 void UnloadProgram();
 

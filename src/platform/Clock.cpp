@@ -4,6 +4,18 @@
 
 int16_t gTimeout = 0;
 bool gWaitsEnded = false;
+WaitStop gWaitStop = WaitStop::None;
+
+void CancelWaits() {
+    // The closing outranks a Cancel.
+    if (gWaitStop == WaitStop::None) gWaitStop = WaitStop::Cancel;
+}
+
+bool TakeCancel() {
+    if (gWaitStop != WaitStop::Cancel) return false;
+    gWaitStop = WaitStop::None;
+    return true;
+}
 
 void TickTimeout() {
     if (gTimeout > 0) --gTimeout;
@@ -12,7 +24,7 @@ void TickTimeout() {
 bool WaitTimeout(int start, int limit, const std::function<bool()>& done) {
     gTimeout = static_cast<int16_t>(start);
     for (;;) {
-        if (gTimeout < limit) return false;
+        if (gTimeout < limit || gWaitStop != WaitStop::None) return false;
         if (done()) return true;
         if (gWaitsEnded) return false;
         TheClock().LetEventsRun();

@@ -12,6 +12,24 @@ extern int16_t gTimeout;
 // Set while the program is closing: every wait ends at once, as after a time-out.
 extern bool gWaitsEnded;
 
+// What ends the waits before their countdown has run out, kept apart from the
+// countdown itself.
+enum class WaitStop : uint8_t {
+    None,
+    // The user pressed "Cancel": the waits end until the operation takes the
+    // cancel (TakeCancel) and goes on with its closing steps.
+    Cancel,
+    // The main window unloads while the port is open: the waits end and the
+    // device operation in progress ends the program.
+    Closing,
+};
+extern WaitStop gWaitStop;
+
+// The user's "Cancel" of the device operation in progress.
+void CancelWaits();
+// True when a Cancel stood; it no longer does.
+bool TakeCancel();
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -28,8 +46,9 @@ public:
 void TickTimeout();
 
 // "S, below L": sets gTimeout to start and lets events run until done() holds
-// (true is returned) or gTimeout has fallen below limit (false). While gWaitsEnded
-// is set it does not wait: it returns whether done() holds already.
+// (true is returned) or gTimeout has fallen below limit (false). A Cancel or the
+// closing (gWaitStop) ends it at its next pass (false). While gWaitsEnded is set
+// it does not wait: it returns whether done() holds already.
 bool WaitTimeout(int start, int limit, const std::function<bool()>& done);
 
 // The clock without windows: ticks by the real time elapsed.

@@ -84,7 +84,7 @@ TEST(BootloaderSteps, ProgramSendsSixteenByteLinesFromTheLowAddress) {
     for (const Case& c : cases) {
         Panel panel;
         Chip chip;
-        ASSERT_TRUE(ProgramChip(panel, Image(c.low, c.high), chip.Exchange()));
+        ASSERT_TRUE(ProgramChip(panel, Image(c.low, c.high), chip.Exchange()).Done());
         std::vector<std::string> lines;
         for (size_t i = 0; i + 1 < chip.sent.size(); i += 2)
             if (chip.sent[i].rfind("10", 0) == 0) lines.push_back(chip.sent[i].substr(2, 4));
@@ -98,14 +98,14 @@ TEST(BootloaderSteps, ProgramAndVerifyStopAtTheEndOfTheCodeMemory) {
     for (int a = 0xFFF8; a <= 0xFFFF; ++a) image.HexBuffer[static_cast<size_t>(a)] = static_cast<uint8_t>(a);
     Panel panel;
     Chip chip;
-    ASSERT_TRUE(ProgramChip(panel, image, chip.Exchange()));
+    ASSERT_TRUE(ProgramChip(panel, image, chip.Exchange()).Done());
     EXPECT_EQ(chip.sent[0], "08FFF800FFFFFFFFFFFFFFFF/0");
     EXPECT_EQ(chip.sent[1], "08FFF800F8F9FAFBFCFDFEFF/0");
 
     // One display line of the last eight addresses.
     Chip verify;
     verify.answers[DisplayRecord(0xFFF8, 0xFFFF)] = "FFF8=F8F9FAFBFCFDFEFF0000000000000000";
-    EXPECT_TRUE(VerifyChip(panel, image, verify.Exchange()));
+    EXPECT_TRUE(VerifyChip(panel, image, verify.Exchange()).Done());
     EXPECT_EQ(verify.sent[0], "05000004FFF8FFFF00/38");
 }
 
@@ -125,8 +125,10 @@ TEST(BootloaderSteps, VerifyAsksTwiceThenTimesOut) {
     Panel panel;
     Chip chip;
     chip.answers[DisplayRecord(0, 0x3FF)] = "";
-    EXPECT_FALSE(VerifyChip(panel, Image(0, 0x3FF), chip.Exchange()));
+    const DeviceResult result = VerifyChip(panel, Image(0, 0x3FF), chip.Exchange());
+    EXPECT_EQ(result.outcome, DeviceOutcome::Failed);
     EXPECT_EQ(chip.sent, (std::vector<std::string>{"05000004000003FF00/2495", "05000004000003FF00/2495"}));
-    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Timeout"});
-    EXPECT_EQ(TestUi().messages[0].title, "Verify");
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Timeout"});
+    EXPECT_EQ(result.title, "Verify");
+    EXPECT_TRUE(TestUi().messages.empty());   // the dialog shows it
 }

@@ -299,12 +299,13 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
             return std::string("OK");
         };
         TestUi().messages.clear();
-        EXPECT_FALSE(ProgramChip(panel, image, exchange));
+        const DeviceResult result = ProgramChip(panel, image, exchange);
+        EXPECT_EQ(result.outcome, DeviceOutcome::Failed);
         EXPECT_TRUE(sent.empty());
-        ASSERT_EQ(TestUi().messages.size(), 1u);
-        EXPECT_EQ(TestUi().messages[0].text,
-                  "The HEX file " + path + " " + c.fault + ": nothing was erased or written on the chip.");
-        EXPECT_EQ(TestUi().messages[0].title, "Program");
-        EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::Critical);
+        EXPECT_TRUE(TestUi().messages.empty());   // the dialog shows it
+        EXPECT_EQ(result.messages, std::vector<std::string>{"The HEX file " + path + " " + c.fault +
+                                                            ": nothing was erased or written on the chip."});
+        EXPECT_EQ(result.title, "Program");
+        EXPECT_EQ(result.icon, MsgIcon::Critical);
     }
 }

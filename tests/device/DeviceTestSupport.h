@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
+#include "device/ui/DeviceResultMessages.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -57,6 +58,9 @@ protected:
     std::shared_ptr<FakeSerialPort> port = InstallFakePort(&display);
     RecordingView view;
 };
+
+// The download as the main window runs it: its closing messages are shown.
+inline void SendFromWindow(DownloadKind kind) { ShowDeviceResult(SendProject(kind)); }
 
 inline std::string Bytes(std::initializer_list<int> codes) {
     std::string s;

@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(DownloadTest, LastDataSendsTheThreePartsAtTheirAddresses) {
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_EQ(display.flash.substr(0, 300), page);
     EXPECT_EQ(display.flash.substr(0xEFFF - 1000, 1000), init);
     EXPECT_EQ(display.flash.substr(0xEC00, 23), std::string(23, ' '));   // the pad in front
@@ -107,7 +107,7 @@ TEST_F(DownloadTest, FrameLayout) {
 
 TEST_F(DownloadTest, ANakIsAnsweredWithTheSameFrame) {
     display.nakFrames = {3};   // the page part's last frame
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     const auto frames = FrameAddresses();
     ASSERT_GE(frames.size(), 5u);
     EXPECT_EQ(frames[2], "nak 0100");
@@ -123,7 +123,7 @@ TEST_F(DownloadTest, TheLastFrameOfEachPartIsAwaitedAndRepeatedOnNak) {
     // Frames as received: page 1-3 (3 refused, 4 its repeat), init 5-12 (12
     // refused, 13 its repeat), bitmap 14-16 (16 refused, 17 its repeat).
     display.nakFrames = {3, 12, 16};
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     const auto frames = FrameAddresses();
     ASSERT_EQ(frames.size(), 17u);
     EXPECT_EQ(frames[2], "nak 0100");
@@ -145,17 +145,84 @@ TEST_F(DownloadTest, CancelEndsEveryPartAndStillSendsTheEndFrame) {
     bool cancelled = false;
     TestClock().onTick.push_back([&] {
         if (!display.frames.empty() && !cancelled) {
-            gTimeout = 0;   // "Cancel"
+            CancelWaits();
             cancelled = true;
         }
     });
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(display.frames.size(), 1u);
     EXPECT_EQ(display.endFrames, 1);
     EXPECT_EQ(display.resets, 2);   // the closing sequence runs in full
     EXPECT_TRUE(view.menus);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled while sending Page.bin at address 0000."});
+}
+
+TEST_F(DownloadTest, TheResultSaysHowTheDownloadEndedAndTheDeviceLinkShowsNothingOfIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        DeviceOutcome outcome;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"sent", [] {}, DeviceOutcome::Done, {}},
+        {"never saved", [] { gProjectFile = "noname"; }, DeviceOutcome::NotStarted, {}},
+        {"a part missing",
+         [this] { std::filesystem::remove(work + "init.bin"); },
+         DeviceOutcome::Refused, {"File not found: " + work + "init.bin"}},
+        {"no answer", [this] { display.answerFrames = false; }, DeviceOutcome::Failed,
+         {"No answer from the device to Page.bin at address 0000. The download was ended."}},
+        {"cancelled",
+         [this] {
+             display.answerFrames = false;
+             TestClock().onTick.push_back([this] {
+                 if (!display.frames.empty()) CancelWaits();
+             });
+         },
+         DeviceOutcome::Cancelled, {"Download cancelled while sending Page.bin at address 0000."}},
+        {"errors logged", [] { gErrorsLogged = true; }, DeviceOutcome::Done,
+         {ErrorLogNotice()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        display = SimulatedDisplay{};
+        port = InstallFakePort(&display);
+        gProjectFile = work + "p.mvl";
+        WriteFileBytes(work + "init.bin", init);
+        gErrorsLogged = false;
+        TestUi().messages.clear();
+        c.setup();
+        const DeviceResult result = SendProject(DownloadKind::Last);
+        TestClock().onTick.clear();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.messages, c.messages);
+        EXPECT_TRUE(MessageTexts().empty());   // the window shows them
+        EXPECT_EQ(gWaitStop, WaitStop::None);  // no Cancel is left to end a later wait
+    }
+}
+
+TEST_F(DownloadTest, ACancelLeftFromBeforeDoesNotEndTheNextDownload) {
+    CancelWaits();
+    SendFromWindow(DownloadKind::Last);
+    EXPECT_EQ(display.flash.substr(0, 300), page);
+    EXPECT_EQ(display.flash.substr(0xF000, 256), bitmap);
+    EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(DownloadTest, ClosingTheMainWindowWhileSendingEndsTheProgramWithoutAMessage) {
+    display.answerFrames = false;
+    TestClock().onTick.push_back([this] {
+        if (display.frames.empty() || gTerminate) return;
+        // What the main window's unload does while the port is open.
+        gTerminate = true;
+        gWaitStop = WaitStop::Closing;
+        port->Close();
+    });
+    EXPECT_THROW(SendProject(DownloadKind::Last), ProgramEnd);
+    EXPECT_EQ(view.calls.back(), "end program");
+    EXPECT_EQ(display.frames.size(), 1u);
+    EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(DownloadTest, CancelNamesThePartAndTheAddressReached) {
@@ -171,9 +238,9 @@ TEST_F(DownloadTest, CancelNamesThePartAndTheAddressReached) {
         auto p = InstallFakePort(&d);
         TestUi().messages.clear();
         TestClock().onTick.push_back([&d] {
-            if (d.silent) gTimeout = 0;   // "Cancel"
+            if (d.silent) CancelWaits();
         });
-        SendProject(-1);
+        SendFromWindow(DownloadKind::Last);
         TestClock().onTick.pop_back();
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled while sending " + c.where + "."});
         EXPECT_EQ(d.frames.size(), static_cast<size_t>(c.framesTaken));
@@ -200,7 +267,7 @@ TEST_F(DownloadTest, AStrayAnswerWhileAFrameIsOnTheLineIsPassedOver) {
         auto p = InstallFakePort(&d);
         TestClock().passesPerTick = 1000;   // the waits look at the line every millisecond
         TestUi().messages.clear();
-        SendProject(-1);
+        SendFromWindow(DownloadKind::Last);
         std::vector<std::string> frames;
         for (const auto& e : d.log)
             if (e.rfind("frame ", 0) == 0 || e.rfind("nak ", 0) == 0) frames.push_back(e);
@@ -218,7 +285,7 @@ TEST_F(DownloadTest, AStrayAnswerWhileAFrameIsOnTheLineIsPassedOver) {
 
 TEST_F(DownloadTest, WithoutADeviceNothingIsGeneratedOrSent) {
     display.silent = true;
-    SendProject(0);
+    SendFromWindow(DownloadKind::All);
     // The version request (three probes, 12 below 10, then "V", 40 below 20) and nothing more.
     EXPECT_EQ(TestClock().ticks, 9 + 21);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"No Tavrolux via serial-interface connected"});
@@ -235,7 +302,7 @@ TEST_F(DownloadTest, OlderDevicesGetNoPrefixAndTheSmallDisplay64ByteFrames) {
     gVersion = 1;
     display.framePrefix = false;
     display.frameSize = 64;
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_EQ(display.flash.substr(0, 300), page);
     EXPECT_EQ(display.flash.substr(0xEFFF - 1000, 1000), init);
     EXPECT_EQ(display.flash.substr(0xF000, 256), bitmap);
@@ -257,28 +324,31 @@ TEST_F(DownloadTest, RegeneratingKindsSendTheNewPartsTheySelect) {
     gGenerationHooks.SaveTempProject = [] { return true; };
     gGenerationHooks.ReloadTempProject = [] { return true; };
     struct Case {
-        int16_t kind;
+        DownloadKind kind;
         std::string file;
         int ends;
     };
-    for (const Case& c : {Case{1, "Page.bin", 0}, Case{2, "init.bin", 0}, Case{3, "bitmap.bin", 1}}) {
-        SCOPED_TRACE(c.kind);
+    for (const Case& c : {Case{DownloadKind::Page, "Page.bin", 0}, Case{DownloadKind::Init, "init.bin", 0},
+                          Case{DownloadKind::Bitmap, "bitmap.bin", 1}}) {
+        SCOPED_TRACE(c.file);
         SimulatedDisplay d;
         d.restartTicks = 0;
         auto p = InstallFakePort(&d);
         std::filesystem::remove(work + c.file);
-        SendProject(c.kind);
+        SendFromWindow(c.kind);
         const std::string part = ReadFileBytes(work + c.file);
         ASSERT_FALSE(part.empty());
         int pad = 0;
-        const int32_t first = c.kind == 1 ? 0 : c.kind == 3 ? 0xF000 : InitPartStart(static_cast<int64_t>(part.size()), 128, pad) + pad;
+        const int32_t first = c.kind == DownloadKind::Page     ? 0
+                              : c.kind == DownloadKind::Bitmap ? 0xF000
+                                                               : InitPartStart(static_cast<int64_t>(part.size()), 128, pad) + pad;
         EXPECT_EQ(d.flash.substr(static_cast<size_t>(first), part.size()), part);
         std::set<int32_t> parts;
         for (const std::string& f : d.frames) {
             const int32_t a = (static_cast<unsigned char>(f[0]) << 8) | static_cast<unsigned char>(f[1]);
             parts.insert(a < 0x8000 ? 1 : a < 0xF000 ? 2 : 3);
         }
-        EXPECT_EQ(parts, std::set<int32_t>{c.kind});
+        EXPECT_EQ(parts, std::set<int32_t>{static_cast<int32_t>(c.kind)});
         EXPECT_EQ(d.endFrames, c.ends);
         EXPECT_EQ(d.resets, 3);   // before and after the generation, and at the end
     }
@@ -291,7 +361,7 @@ TEST_F(DownloadTest, RegeneratingKindsSendTheNewPartsTheySelect) {
 
 TEST_F(DownloadTest, ANeverSavedProjectIsNotSent) {
     gProjectFile = "noname";
-    SendProject(0);
+    SendFromWindow(DownloadKind::All);
     EXPECT_TRUE(port->writes.empty());
     EXPECT_TRUE(view.calls.empty());
 }
@@ -326,7 +396,7 @@ TEST_F(DownloadTest, PartsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
         WriteFileBytes(work + "init.bin", c.initBytes);
         WriteFileBytes(work + "bitmap.bin", c.bitmapBytes);
         if (c.removeInit) std::filesystem::remove(work + "init.bin");
-        SendProject(-1);
+        SendFromWindow(DownloadKind::Last);
         if (c.message.empty()) {
             EXPECT_TRUE(MessageTexts().empty());
             EXPECT_EQ(d.endFrames, 1);
@@ -343,7 +413,7 @@ TEST_F(DownloadTest, PartsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
 
 TEST_F(DownloadTest, LoggedErrorsAreAnnouncedAtTheEnd) {
     gErrorsLogged = true;
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_EQ(MessageTexts(),
               std::vector<std::string>{"Errors occured. Please see File ERROR.TXT for details.\n" + ErrorLogPath()});
 }
@@ -352,7 +422,7 @@ TEST_F(DownloadTest, OverAModemLineDialsAndHangsUp) {
     display.modem = true;
     gVerbindung = 1;
     gPhone = "0815";
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_EQ(display.log.front(), "modem init ");
     EXPECT_EQ(display.log[1], "dial 0815");
     EXPECT_EQ(display.flash.substr(0xF000, 256), bitmap);
@@ -366,7 +436,7 @@ TEST_F(DownloadTest, AFailedDialEndsTheDownload) {
     display.modem = true;
     display.dialAnswer = "NO CARRIER";
     gVerbindung = 1;
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_TRUE(display.frames.empty());
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Keine Modemverbindung"});
     EXPECT_TRUE(view.menus);
@@ -379,7 +449,7 @@ TEST_F(DownloadTest, AStoppedGenerationSendsNothing) {
     // (their tables would be appended to the previous initial data).
     UseTempProgramFolderWithCharGenerator();
     gGenerationHooks.SaveTempProject = [] { return false; };
-    SendProject(0);
+    SendFromWindow(DownloadKind::All);
     EXPECT_TRUE(display.frames.empty());
     EXPECT_EQ(ReadFileBytes(work + "init.bin"), init);
     EXPECT_TRUE(view.menus);
@@ -426,7 +496,7 @@ TEST_F(DownloadTest, InjectedFaultsEndTheDownloadWithAMessageNamingPartAndAddres
         SetDeviceView(&v);
         TestUi().messages.clear();
         c.fault(d, *p);
-        SendProject(-1);
+        SendFromWindow(DownloadKind::Last);
         p->afterWrite = nullptr;
         EXPECT_EQ(dataFrames(*p), c.dataFrames);
         const bool ended = std::find(p->writes.begin(), p->writes.end(), EndFrame("M", 128)) != p->writes.end();
@@ -452,7 +522,7 @@ TEST_F(DownloadTest, AModemThatLosesItsCarrierEndsTheDownloadAtOnce) {
     display.carrierLostAtFrame = 4;
     gVerbindung = 1;
     gPhone = "0815";
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The modem connection was lost while sending init.bin at address EC00."});
     EXPECT_EQ(display.frames.size(), 4u);   // the fourth is answered by the modem alone
     EXPECT_EQ(std::find(port->writes.begin(), port->writes.end(), EndFrame("M", 128)), port->writes.end());
@@ -470,7 +540,7 @@ TEST_F(DownloadTest, AModemWhoseCarrierDropsEndsTheDownloadAtOnce) {
     port->afterWrite = [&] {
         if (port->writes.back().size() == 134 && ++frames == 2) port->carrier = 0;
     };
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     port->afterWrite = nullptr;
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The modem connection was lost while sending Page.bin at address 0080."});
     EXPECT_EQ(frames, 2u);

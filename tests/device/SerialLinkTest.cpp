@@ -75,7 +75,7 @@ TEST_F(DeviceTest, CloseComPortClearsTheConnectionAndClosesThePort) {
 TEST_F(DeviceTest, WaitsLastFromStartToBelowLimitAndCancelEndsThem) {
     EXPECT_FALSE(WaitFrom(30, 20, [] { return false; }));
     EXPECT_EQ(TestClock().ticks, 11);
-    AtTick(2, [] { gTimeout = 0; });   // "Cancel"
+    AtTick(2, [] { CancelWaits(); });
     EXPECT_FALSE(WaitFrom(30, 20, [] { return false; }));
     EXPECT_EQ(TestClock().ticks, 13);
 }

@@ -15,6 +15,7 @@
 #include "device/ChipBootloader.h"
 #include "device/LinkState.h"
 #include "device/ui/DeviceOperationGuard.h"
+#include "device/ui/DeviceResultMessages.h"
 #include "device/ui/DeviceWindowLayout.h"
 #include "device/SerialLink.h"
 #include "platform/Platform.h"
@@ -200,6 +201,11 @@ void frmBootloader::Colour(QCheckBox* box, bool ok) {
     p.setColor(QPalette::WindowText, ok ? SuccessColor() : FailureColor());
     p.setColor(QPalette::ButtonText, ok ? SuccessColor() : FailureColor());
     box->setPalette(p);
+}
+
+void frmBootloader::Colour(QCheckBox* box, const DeviceResult& result) {
+    ShowDeviceResult(result);
+    Colour(box, result.Done());
 }
 
 void frmBootloader::optDevice_Click(int) { txtRange->setText(optDevice[1]->isChecked() ? "0000-FBFF" : "0000-7FFF"); }

@@ -82,6 +82,8 @@ private:
     QLineEdit* Box(RegisterBox box) const;
     QProgressBar* Bar(BootStep step) const;
     void Colour(QCheckBox* box, bool ok);
+    // Shows how an operation ended, then colours its box.
+    void Colour(QCheckBox* box, const DeviceResult& result);
     // Runs a handler's work: no exchange starts inside another, failures are
     // shown, and the end of the program closes the dialog.
     void Exchange(const std::function<void()>& work);

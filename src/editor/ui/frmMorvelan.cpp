@@ -616,7 +616,7 @@ void frmMorvelan::mnuOptionsGerman_Click() {
     SetLanguageBit(false);
 }
 
-void frmMorvelan::cmdCancelSend_Click() { gTimeout = 0; }
+void frmMorvelan::cmdCancelSend_Click() { CancelWaits(); }
 
 void frmMorvelan::mnuInfoAbout_Click() { TheUi().RunModal("frmAbout"); }
 

@@ -9,6 +9,8 @@
 
 #include "editor/EditorState.h"
 
+enum class DownloadKind : int16_t;
+
 class CanvasWidget;
 class QAction;
 class QActionGroup;
@@ -212,7 +214,7 @@ public:
     void mnuSendInit_Click();
     void mnuSendBitmap_Click();
     void mnuSendLast_Click();
-    void SendProject(int16_t kind);
+    void SendProject(DownloadKind kind);
     std::shared_ptr<class DeviceView> deviceView_;   // what the device link shows through this window
     // DeviceWindows commands
     void ConnectDeviceWindowsCommands();

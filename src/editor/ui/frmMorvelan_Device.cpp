@@ -1,7 +1,7 @@
 // The main window's device commands: the five entries of the "Sen&d" menu, which
-// start the download, and what the device link shows through this window (the
-// menu lock, the transfer panel in place of the link tree). The work is done by
-// the device link (device/DeviceLink.h).
+// start the download and show how it ended, and what the device link shows
+// through this window (the menu lock, the transfer panel in place of the link
+// tree). The work is done by the device link (device/DeviceLink.h).
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "device/DeviceLink.h"
+#include "device/ui/DeviceResultMessages.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/qt/Win1252.h"
 
@@ -58,15 +59,15 @@ void frmMorvelan::ConnectDeviceCommands() {
     Connect(mnuSendLast, &frmMorvelan::mnuSendLast_Click);
 }
 
-void frmMorvelan::mnuSendAll_Click() { SendProject(0); }
-void frmMorvelan::mnuSendPage_Click() { SendProject(1); }
-void frmMorvelan::mnuSendInit_Click() { SendProject(2); }
-void frmMorvelan::mnuSendBitmap_Click() { SendProject(3); }
-void frmMorvelan::mnuSendLast_Click() { SendProject(-1); }
+void frmMorvelan::mnuSendAll_Click() { SendProject(DownloadKind::All); }
+void frmMorvelan::mnuSendPage_Click() { SendProject(DownloadKind::Page); }
+void frmMorvelan::mnuSendInit_Click() { SendProject(DownloadKind::Init); }
+void frmMorvelan::mnuSendBitmap_Click() { SendProject(DownloadKind::Bitmap); }
+void frmMorvelan::mnuSendLast_Click() { SendProject(DownloadKind::Last); }
 
-void frmMorvelan::SendProject(int16_t kind) {
+void frmMorvelan::SendProject(DownloadKind kind) {
     try {
-        ::SendProject(kind);
+        ShowDeviceResult(::SendProject(kind));
     } catch (const ProgramEnd&) {
         // The window has closed: the program ends once this handler returns.
     }

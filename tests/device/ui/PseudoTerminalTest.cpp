@@ -183,7 +183,7 @@ TEST(PseudoTerminal, CommandsAndDownloadOverTheRealPort) {
     WriteFileBytes(work + "Page.bin", page);
     WriteFileBytes(work + "init.bin", init);
     WriteFileBytes(work + "bitmap.bin", bitmap);
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     line.Stop();
     EXPECT_EQ(display.flash.substr(0, 200), page);
     EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), init);
@@ -231,7 +231,7 @@ TEST(PseudoTerminal, DownloadFaultsOverTheRealPort) {
         SetDeviceView(&view);
         TestUi().messages.clear();
         SmallProject project;
-        SendProject(-1);
+        SendFromWindow(DownloadKind::Last);
         line.Stop();
         SetDeviceView(nullptr);
         std::string last;
@@ -272,7 +272,7 @@ TEST(PseudoTerminal, AModemThatDropsTheCarrierEndsTheDownload) {
     auto port = UseLine(line, std::make_shared<QuickClock>());
     gVerbindung = 1;
     SmallProject project;
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     line.Stop();
     EXPECT_EQ(TestUi().Texts(),
               std::vector<std::string>{"The modem connection was lost while sending init.bin at address EF80."});
@@ -356,7 +356,7 @@ TEST(PseudoTerminal, ARepeatedAnswerNeverMakesTheDownloadRunAhead) {
     project.page = std::string();
     for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
     WriteFileBytes(gWorkDir + "Page.bin", project.page);
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     line.Stop();
     std::vector<std::string> frames;
     for (const auto& e : display.log)
@@ -379,7 +379,7 @@ public:
     CancellingClock(const PtyDisplay& line, int frames) : line_(line), frames_(frames) {}
     void LetEventsRun() override {
         QuickClock::LetEventsRun();
-        if (line_.FramesTaken() >= frames_ && ++after_ == 500) gTimeout = 0;
+        if (line_.FramesTaken() >= frames_ && ++after_ == 500) CancelWaits();
     }
 
 private:
@@ -398,7 +398,7 @@ TEST(PseudoTerminal, CancelNamesThePartAndTheAddressReached) {
     ASSERT_TRUE(line.Ok());
     auto port = UseLine(line, std::make_shared<CancellingClock>(line, 3));
     SmallProject project;
-    SendProject(-1);
+    SendFromWindow(DownloadKind::Last);
     line.Stop();
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Download cancelled while sending bitmap.bin at address F000."});
     EXPECT_FALSE(port->IsOpen());

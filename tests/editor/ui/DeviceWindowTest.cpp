@@ -57,3 +57,33 @@ TEST(DeviceWindow, SendEntriesRunTheDownloadThroughTheTransferPanel) {
     EXPECT_FALSE(port->IsOpen());
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Download cancelled while sending Page.bin at address 0000."});
 }
+
+TEST(DeviceWindow, ClosingTheWindowDuringTheDownloadEndsItWithoutAMessage) {
+    auto* w = new frmMorvelan();
+    w->show();
+    SimulatedDisplay display;
+    auto port = InstallFakePort(&display);
+    const std::string work = TempDir() + "/";
+    gWorkDir = work;
+    gProjectFile = work + "p.mvl";
+    gSaved = true;
+    gBaud = "9600";
+    WriteFileBytes(work + "Page.bin", std::string(200, 'P'));
+    WriteFileBytes(work + "init.bin", std::string(100, 'I'));
+    WriteFileBytes(work + "bitmap.bin", std::string(64, 'B'));
+    display.answerFrames = false;
+    bool closed = false;
+    TestClock().onTick.push_back([&] {
+        if (display.frames.empty() || closed) return;
+        closed = w->close();
+    });
+    w->mnuSendLast->trigger();
+    TestClock().onTick.clear();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(gTerminate);
+    EXPECT_EQ(gWaitStop, WaitStop::Closing);
+    EXPECT_EQ(display.frames.size(), 1u);   // nothing went out after the close
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_TRUE(TestUi().Texts().empty());
+    delete w;
+}
