@@ -9,6 +9,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/Selection.h"
+#include "editor/ui/CanvasMouse.h"
 #include "editor/ui/CanvasWidget.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmMorvelan.h"
@@ -16,24 +17,6 @@
 #include "platform/Platform.h"
 #include "store/ProjectState.h"
 #include "support/TestEnvironment.h"
-
-namespace {
-
-void SendMouse(QWidget* target, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, held, modifiers);
-    QApplication::sendEvent(target, &event);
-}
-
-// Press, drag through the middle and release with the left button.
-void DragOnCanvas(CanvasWidget* canvas, QPointF from, QPointF to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    SendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
-    SendMouse(canvas, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
-    SendMouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
-    SendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
-}
-
-}  // namespace
 
 TEST(CanvasWindow, DrawingOnTheCanvasWidgetAddsTheObject) {
     frmMorvelan w;

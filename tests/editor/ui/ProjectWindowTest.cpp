@@ -18,6 +18,7 @@
 #include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
 #include "editor/UndoRing.h"
+#include "editor/ui/CanvasMouse.h"
 #include "editor/ui/CanvasWidget.h"
 #include "editor/ui/StatusPanels.h"
 #include "editor/ui/frmMorvelan.h"
@@ -53,17 +54,6 @@ std::shared_ptr<cLine> AddRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t 
     return rect;
 }
 
-void SendMouse(QWidget* target, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void Drag(CanvasWidget* canvas, QPointF from, QPointF to) {
-    SendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
 
 // The page's snapshot with its object records sorted: the project file keeps the
 // objects grouped by kind, so their order may change on the way.
@@ -326,9 +316,9 @@ TEST(ProjectWindow, DrawSaveQuitAndReopenFromTheRecentEntry) {
     {
         frmMorvelan* w = StartProgram();
         w->Button(w->Toolbar1, "square")->trigger();
-        Drag(w->picEdit, {20, 30}, {100, 60});
+        DragOnCanvas(w->picEdit, {20, 30}, {100, 60});
         w->Button(w->Toolbar1, "text")->trigger();
-        Drag(w->picEdit, {40, 120}, {40, 120});
+        DragOnCanvas(w->picEdit, {40, 120}, {40, 120});
         ASSERT_EQ(gPage->Count(), 2);
         EXPECT_EQ(gPage->Item(1L)->Tag(), 4);
         EXPECT_EQ(gPage->Item(2L)->Tag(), 10);

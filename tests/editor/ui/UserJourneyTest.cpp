@@ -31,6 +31,7 @@
 #include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
 #include "editor/UndoRing.h"
+#include "editor/ui/CanvasMouse.h"
 #include "editor/ui/CanvasWidget.h"
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmMorvelan.h"
@@ -65,17 +66,6 @@ public:
     }
 };
 
-void SendMouse(QWidget* target, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-void Drag(CanvasWidget* canvas, QPointF from, QPointF to) {
-    SendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    SendMouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
 
 void Click(KeyedTree* tree, const std::string& key) {
     QTreeWidgetItem* node = tree->Find(key);
@@ -189,10 +179,10 @@ protected:
         ui->windows["frmPaintObject"] = [this] { return BindToTemp(); };
         w.mnuEditVarDef->trigger();
         w.Button(w.Toolbar1, "text")->trigger();
-        Drag(w.picEdit, {40, 40}, {40, 40});
+        DragOnCanvas(w.picEdit, {40, 40}, {40, 40});
         ASSERT_EQ(gPage->Count(), 1);
         w.Button(w.Toolbar1, "point")->trigger();
-        Drag(w.picEdit, {42, 42}, {42, 42});   // selects the field
+        DragOnCanvas(w.picEdit, {42, 42}, {42, 42});   // selects the field
         w.mnuEditProperties->trigger();
         ui->files.push_back(path);
         w.mnuProjectSaveas->trigger();
@@ -421,14 +411,14 @@ TEST_F(UserJourney, SchedulerPagesAreSavedReadBackAndGeneratedWithoutErrors) {
 TEST_F(UserJourney, UndoAndRedoAcrossASchedulerPageAndAnObjectEdit) {
     frmMorvelan w;
     w.Button(w.Toolbar1, "square")->trigger();
-    Drag(w.picEdit, {20, 30}, {100, 60});
+    DragOnCanvas(w.picEdit, {20, 30}, {100, 60});
     const std::vector<std::string> first = PageRecords();
     ui->windows["frmVarDef"] = [] { return NewSchedulerInTheWindow(); };
     w.mnuEditVarDef->trigger();
     ASSERT_EQ(gPage->Name(), "__Scheduler1");
     const std::vector<std::string> created = PageRecords();
     w.Button(w.Toolbar1, "square")->trigger();
-    Drag(w.picEdit, {10, 10}, {60, 40});   // a rectangle on the scheduler's page
+    DragOnCanvas(w.picEdit, {10, 10}, {60, 40});   // a rectangle on the scheduler's page
     ASSERT_EQ(PageRecords().size(), created.size() + 1);
 
     w.mnuUndo->trigger();
@@ -481,7 +471,7 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
 
     // The bitmap tool places the library's first bitmap; its properties choose Star.
     w.Button(w.Toolbar1, "bitmap")->trigger();
-    Drag(w.picEdit, {80, 80}, {80, 80});
+    DragOnCanvas(w.picEdit, {80, 80}, {80, 80});
     ASSERT_EQ(gPage->Count(), 1);
     auto placed = std::dynamic_pointer_cast<cBitmap>(gPage->Item(1L));
     ASSERT_TRUE(placed);
@@ -494,7 +484,7 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
         return d.result();
     };
     w.Button(w.Toolbar1, "point")->trigger();
-    Drag(w.picEdit, {86, 86}, {86, 86});   // selects the bitmap
+    DragOnCanvas(w.picEdit, {86, 86}, {86, 86});   // selects the bitmap
     ASSERT_EQ(gAktObj, placed);
     w.mnuEditProperties->trigger();
     ASSERT_EQ(placed->Name(), "Star");
