@@ -272,6 +272,21 @@ TEST(cLines, KeysBroughtByTheObjectsAreFoundAsTheyStand) {
     EXPECT_EQ(page.Item("00008"), page.Item(4L));
 }
 
+// An object's ID reads back exactly as it was written, whatever its form.
+TEST(cLines, ObjectIdsReadBackAsWritten) {
+    for (const std::string id : {"00001", "00000", "99999", "32767", "1", "000001", "0000x", "-0001", "Head", " 0001", ""}) {
+        cText t;
+        t.ID("Other text first");
+        t.ID(id);
+        EXPECT_EQ(t.ID(), id);
+        cText copy = t;
+        EXPECT_EQ(copy.ID(), id);
+        cLine once;
+        once.ID(id);
+        EXPECT_EQ(once.ID(), id);
+    }
+}
+
 // Reserving room changes nothing a page shows.
 TEST(cLines, ReserveKeepsTheObjects) {
     cLines page;
