@@ -16,8 +16,8 @@ public:
     bool empty() const { return number_ < 0 && other_[0].empty(); }
 
 private:
-    int32_t number_ = -1;   // -1: the ID is other_'s text
     RareTexts<1> other_;
+    int32_t number_ = -1;   // -1: the ID is other_'s text
 };
 
 class PageObjectBase : public cPageObject {
@@ -39,7 +39,8 @@ protected:
     // After a repaint: shows the handles again when the object is marked.
     void RestoreMark(Picture& pic) const;
 
+    // The tag and the marked state fill the room the ID leaves at its end.
+    [[no_unique_address]] ObjectID id_;
     int16_t tag_ = 0;
-    ObjectID id_;
     bool marked_ = false;
 };
