@@ -40,13 +40,7 @@ std::string BlankControlChars(std::string text) {
     return text;
 }
 
-void SetOnce(std::string& field, const std::string& value) {
-    if (!field.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
-    field = value;
-}
+void ShowIdInUse() { MsgBox("This ID is already in use"); }
 
 int32_t NextClassDebugID() {
     if (gClassDebugCounter == INT32_MAX) RaiseError(err::Overflow);

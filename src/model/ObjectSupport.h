@@ -35,7 +35,15 @@ std::string BlankControlChars(std::string text);
 // A value that may be set only once (the IDs of lines and bitmaps): an empty
 // field takes the value; a filled one keeps its own and "This ID is already in
 // use" is shown.
-void SetOnce(std::string& field, const std::string& value);
+void ShowIdInUse();
+template <class Field>
+void SetOnce(Field& field, const std::string& value) {
+    if (!field.empty()) {
+        ShowIdInUse();
+        return;
+    }
+    field = value;
+}
 
 // A guarded property's plain Get and Let: the field's value, or the value stored
 // in the field, with any failure becoming the guarded members' error.

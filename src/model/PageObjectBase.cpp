@@ -1,5 +1,18 @@
 #include "model/PageObjectBase.h"
 
+#include "model/KeyedList.h"
+
+ObjectID& ObjectID::operator=(const std::string& value) {
+    int32_t number = value.size() == 5 ? 0 : -1;
+    for (size_t i = 0; number >= 0 && i < value.size(); ++i)
+        number = value[i] >= '0' && value[i] <= '9' ? number * 10 + (value[i] - '0') : -1;
+    number_ = number;
+    other_.Set(0, number >= 0 ? std::string() : value);
+    return *this;
+}
+
+std::string ObjectID::Text() const { return number_ >= 0 ? FiveDigits(number_) : other_[0]; }
+
 bool PageObjectBase::Mark(bool bOn, Picture& pic) {
     if (bOn == marked_) return marked_;
     DrawHandles(pic);

@@ -1,13 +1,30 @@
 #pragma once
 // What every page-object class keeps alike: Tag, ID and the marked state, and
 // the selection that draws or erases the handles.
+#include <cstdint>
+#include <string>
+
+#include "model/RareTexts.h"
 #include "model/cPageObject.h"
+
+// An object's ID. The IDs a page gives ("00001" ...) are kept as their number;
+// any other text is kept in full, outside the object.
+class ObjectID {
+public:
+    ObjectID& operator=(const std::string& value);
+    std::string Text() const;
+    bool empty() const { return number_ < 0 && other_[0].empty(); }
+
+private:
+    RareTexts<1> other_;
+    int32_t number_ = -1;   // -1: the ID is other_'s text
+};
 
 class PageObjectBase : public cPageObject {
 public:
     int16_t Tag() const override { return tag_; }
     void Tag(int16_t value) override { tag_ = value; }
-    std::string ID() const override { return id_; }
+    std::string ID() const override { return id_.Text(); }
     void ID(const std::string& value) override { id_ = value; }
 
     bool IsMarked() const override { return marked_; }
@@ -22,7 +39,8 @@ protected:
     // After a repaint: shows the handles again when the object is marked.
     void RestoreMark(Picture& pic) const;
 
+    // The tag and the marked state fill the room the ID leaves at its end.
+    [[no_unique_address]] ObjectID id_;
     int16_t tag_ = 0;
-    std::string id_;
     bool marked_ = false;
 };

@@ -201,7 +201,16 @@ void cBitmap::Save(ItemFileWriter& file) const {
     file.EndRecord();
 }
 
-void cBitmap::Name(const std::string& v) { name_ = BlankControlChars(v); }
+namespace {
+uint64_t libraryNameChanges = 0;
+}
+
+uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
+
+void cBitmap::Name(const std::string& v) {
+    name_ = BlankControlChars(v);
+    if (inLibrary_) ++libraryNameChanges;
+}
 
 void cBitmap::Read(ItemFileReader& file) {
     // A failing step is passed over; reading never fails.

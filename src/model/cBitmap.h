@@ -50,6 +50,11 @@ public:
 
     std::string Name() const { return name_; }
     void Name(const std::string& v);   // TAB, CR and LF become blanks
+    // A library holds the entry: a change of its name is then counted, so that
+    // the library's index by name knows it is out of date.
+    void MarkInLibrary() { inLibrary_ = true; }
+    // How often the name of an entry held by a library has changed in this run.
+    static uint64_t LibraryNameChanges();
     int16_t XDim() const { return xdim_; }
     void XDim(int16_t v) { xdim_ = v; }
     int16_t YDim() const { return ydim_; }
@@ -121,6 +126,7 @@ private:
     std::string biblioId_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     bool x2Written_ = false, y2Written_ = false;
+    bool inLibrary_ = false;
     std::string index_, variable_;
     int16_t value_ = 0;
     bool isFilled_ = false;

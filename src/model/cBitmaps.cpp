@@ -8,6 +8,8 @@ BitmapPtr cBitmaps::Add(const BitmapPtr& entry) {
     counter_ = ToInteger(counter_ + 1.0);
     entry->BiblioID(FiveDigits(counter_));
     entries_.Add(entry->BiblioID(), entry);
+    entry->MarkInLibrary();
+    Changed();
     reportedMissing_.clear();
     return entry;
 }
@@ -28,28 +30,37 @@ cBitmaps::ItemLookup cBitmaps::Item(const std::string& index) const {
 
 BitmapPtr cBitmaps::ItemByKey(const std::string& key) const { return entries_.Find(key); }
 
+const std::unordered_map<std::string, long>& cBitmaps::ByName() const {
+    if (!byNameValid_ || byNameChanges_ != cBitmap::LibraryNameChanges()) {
+        byName_.clear();
+        long position = 0;
+        for (const auto& e : entries_) byName_.emplace(e->Name(), ++position);   // the first of a name stays
+        byNameValid_ = true;
+        byNameChanges_ = cBitmap::LibraryNameChanges();
+    }
+    return byName_;
+}
+
 BitmapPtr cBitmaps::FindByName(const std::string& name) const {
-    for (const auto& e : entries_)
-        if (e->Name() == name) return e;
-    return nullptr;
+    const long position = PositionOfName(name);
+    return position ? entries_.At(position) : nullptr;
 }
 
 long cBitmaps::PositionOfName(const std::string& name) const {
-    long position = 0;
-    for (const auto& e : entries_) {
-        ++position;
-        if (e->Name() == name) return position;
-    }
-    return 0;
+    const auto& index = ByName();
+    const auto it = index.find(name);
+    return it == index.end() ? 0 : it->second;
 }
 
 void cBitmaps::Delete(const std::string& key) {
     entries_.Remove(key);
+    Changed();
     reportedMissing_.clear();
 }
 
 void cBitmaps::Delete(long position) {
     entries_.Remove(position);
+    Changed();
     reportedMissing_.clear();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The bitmap library: the project's library entries in the order of adding,
 // each under its BiblioID as key.
+#include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,4 +55,13 @@ private:
     int16_t counter_ = 0;
     std::string name_;
     std::set<std::string> reportedMissing_;
+
+    // The position (from 1) of the first entry of each name, made on the first
+    // lookup after a change: an entry added or deleted, or the name of an
+    // entry changed (cBitmap::LibraryNameChanges moved on).
+    const std::unordered_map<std::string, long>& ByName() const;
+    void Changed() { byNameValid_ = false; }
+    mutable std::unordered_map<std::string, long> byName_;
+    mutable bool byNameValid_ = false;
+    mutable uint64_t byNameChanges_ = 0;
 };

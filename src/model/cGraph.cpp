@@ -26,20 +26,28 @@ void cGraph::X2(int16_t v) { GuardedLet("cGraph:X2 Property Let", x2_, v); }
 int16_t cGraph::Y2() const { return GuardedGet("cGraph:Y2 Property Get", y2_); }
 void cGraph::Y2(int16_t v) { GuardedLet("cGraph:Y2 Property Let", y2_, v); }
 
-std::string cGraph::AchsenName() const { return GuardedGet("cGraph:Achsenname Property Get", achsenName_); }
-void cGraph::AchsenName(const std::string& v) { GuardedLet("cGraph:AchsenName Property Let", achsenName_, v); }
+std::string cGraph::AchsenName() const { return GuardedGet("cGraph:Achsenname Property Get", rare_[AchsenNameText]); }
+void cGraph::AchsenName(const std::string& v) {
+    GuardMember("cGraph:AchsenName Property Let", [&] { rare_.Set(AchsenNameText, v); });
+}
 
-std::string cGraph::Skalierung() const { return GuardedGet("cGraph:Skalierung Property Get", skalierung_); }
-void cGraph::Skalierung(const std::string& v) { GuardedLet("cGraph:Skalierung Property Let", skalierung_, v); }
+std::string cGraph::Skalierung() const { return GuardedGet("cGraph:Skalierung Property Get", rare_[SkalierungText]); }
+void cGraph::Skalierung(const std::string& v) {
+    GuardMember("cGraph:Skalierung Property Let", [&] { rare_.Set(SkalierungText, v); });
+}
 
 std::string cGraph::Variable() const { return GuardedGet("cGraph:Variable Property Get", variable_); }
 void cGraph::Variable(const std::string& v) { GuardedLet("cGraph:Variable Property Let", variable_, v); }
 
-std::string cGraph::Variable2() const { return GuardedGet("cGraph:Variable2 Property Get", variable2_); }
-void cGraph::Variable2(const std::string& v) { GuardedLet("cGraph:Variable2 Property Let", variable2_, v); }
+std::string cGraph::Variable2() const { return GuardedGet("cGraph:Variable2 Property Get", rare_[Variable2Text]); }
+void cGraph::Variable2(const std::string& v) {
+    GuardMember("cGraph:Variable2 Property Let", [&] { rare_.Set(Variable2Text, v); });
+}
 
-std::string cGraph::Variable3() const { return GuardedGet("cGraph:Variable3 Property Get", variable3_); }
-void cGraph::Variable3(const std::string& v) { GuardedLet("cGraph:Variable3 Property Let", variable3_, v); }
+std::string cGraph::Variable3() const { return GuardedGet("cGraph:Variable3 Property Get", rare_[Variable3Text]); }
+void cGraph::Variable3(const std::string& v) {
+    GuardMember("cGraph:Variable3 Property Let", [&] { rare_.Set(Variable3Text, v); });
+}
 
 std::string cGraph::Maximum() const { return GuardedGet("cGraph:Maximum Property Get", maximum_); }
 void cGraph::Maximum(const std::string& v) { GuardedLet("cGraph:Maximum Property Let", maximum_, v); }
@@ -174,7 +182,7 @@ std::string cGraph::Copy() const {
         w.Field(rahmen_);
     else
         w.Field(tickX_).Field(tickY_).Field(ursprung_).Flag(lineTyp_);
-    w.Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(variable2_).Field(variable3_).Field(zeit_);
+    w.Field(maximum_).Field(minimum_).Field(max_).Field(min_).Field(rare_[Variable2Text]).Field(rare_[Variable3Text]).Field(zeit_);
     if (!bar) w.Field(iZeit_).Field(anzahl_).Field(iAnzahl_);
     return w.End();
 }
@@ -256,8 +264,8 @@ std::string cGraph::Export() const {
         varTyp = v.Typ;
         varRef = VarReference(v.Adresse);
     }
-    if (!variable2_.empty()) VarSlotOrLogged(variable2_, "Variable2 not found for Diagram: ");
-    if (!variable3_.empty()) VarSlotOrLogged(variable3_, "Variable3 not found for Diagram: ");
+    if (!rare_[Variable2Text].empty()) VarSlotOrLogged(rare_[Variable2Text], "Variable2 not found for Diagram: ");
+    if (!rare_[Variable3Text].empty()) VarSlotOrLogged(rare_[Variable3Text], "Variable3 not found for Diagram: ");
     const std::string maxRef = BoundReference(maximum_, max_, "Variable not found for Diagram-Maximum: ");
     const std::string minRef = BoundReference(minimum_, min_, "Variable not found for Diagram-Minimum: ");
     int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
@@ -316,8 +324,8 @@ void cGraph::Save(ItemFileWriter& file) const {
     file.Write(minimum_);
     file.Write(max_);
     file.Write(min_);
-    file.Write(variable2_);
-    file.Write(variable3_);
+    file.Write(rare_[Variable2Text]);
+    file.Write(rare_[Variable3Text]);
     file.Write(zeit_);
     if (!bar) {
         file.Write(iZeit_);

@@ -2,6 +2,7 @@
 // Diagram (Tag 8) and bargraph (Tag 9). Every accessor stores the value as given.
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
+#include "model/RareTexts.h"
 
 class cGraph : public PageObjectBase {
 public:
@@ -83,10 +84,13 @@ private:
     int16_t typ_ = 0, tickX_ = 0, tickY_ = 0;
     int32_t max_ = 0, min_ = 0;
     int16_t ursprung_ = 0, rahmen_ = 0;
-    std::string achsenName_, variable_, variable2_, variable3_, zeit_;
+    std::string variable_, zeit_;
     int16_t iZeit_ = 0;
     std::string anzahl_;
     int16_t iAnzahl_ = 0;
-    std::string maximum_, minimum_, skalierung_;
+    std::string maximum_, minimum_;
+    // The axis name, the scaling and the second and third sources.
+    enum { AchsenNameText, SkalierungText, Variable2Text, Variable3Text };
+    RareTexts<4> rare_;
     bool lineTyp_ = false;
 };

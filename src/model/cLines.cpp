@@ -10,20 +10,77 @@
 
 void cLines::ID(const std::string& v) { SetOnce(id_, v); }
 
+int32_t cLines::KeyNumber(const std::string& key) {
+    if (key.size() != 5) return -1;
+    int32_t n = 0;
+    for (const char c : key) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+long cLines::PositionOf(const std::string& key) const {
+    const int32_t n = KeyNumber(key);
+    if (n >= 0 && ascending_) {
+        const auto it = std::lower_bound(keys_.begin(), keys_.end(), n);
+        return it != keys_.end() && *it == n ? static_cast<long>(it - keys_.begin()) : -1;
+    }
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == n && (n >= 0 || objects_[i]->ID() == key)) return static_cast<long>(i);
+    return -1;
+}
+
 PageObjectPtr cLines::Add(const PageObjectPtr& object) {
     counter_ = ToInteger(counter_ + 1.0);
     object->ID(FiveDigits(counter_));
-    objects_.Add(object->ID(), object);
+    // An object that already had an ID keeps it, and is kept under it.
+    const std::string key = object->ID();
+    const int32_t n = KeyNumber(key);
+    const bool follows = n >= 0 && ascending_ && (keys_.empty() || n > keys_.back());
+    if (!follows && PositionOf(key) >= 0) RaiseDuplicateKey();
+    objects_.push_back(object);
+    keys_.push_back(n);
+    ascending_ = follows;
     return object;
 }
 
-PageObjectPtr cLines::Item(const std::string& key) const { return objects_.WithKey(key); }
-PageObjectPtr cLines::Item(long position) const { return objects_.At(position); }
-void cLines::Delete(const std::string& key) { objects_.Remove(key); }
-void cLines::Delete(long position) { objects_.Remove(position); }
+void cLines::Reserve(size_t count) {
+    objects_.reserve(count);
+    keys_.reserve(count);
+}
+
+PageObjectPtr cLines::Item(const std::string& key) const {
+    const long i = PositionOf(key);
+    if (i < 0) RaiseMissingItem();
+    return objects_[static_cast<size_t>(i)];
+}
+
+PageObjectPtr cLines::Item(long position) const {
+    if (position < 1 || position > Count()) RaiseMissingItem();
+    return objects_[static_cast<size_t>(position - 1)];
+}
+
+void cLines::Erase(size_t i) {
+    objects_.erase(objects_.begin() + static_cast<long>(i));
+    keys_.erase(keys_.begin() + static_cast<long>(i));
+}
+
+void cLines::Delete(const std::string& key) {
+    const long i = PositionOf(key);
+    if (i < 0) RaiseMissingItem();
+    Erase(static_cast<size_t>(i));
+}
+
+void cLines::Delete(long position) {
+    if (position < 1 || position > Count()) RaiseMissingItem();
+    Erase(static_cast<size_t>(position - 1));
+}
 
 void cLines::Clear() {
     objects_.clear();
+    keys_.clear();
+    ascending_ = true;
     counter_ = 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // One display page: its name, number, key, area, refresh time and its objects
 // in the order of adding, each under its ID as key.
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "model/KeyedList.h"
 #include "model/cPageObject.h"
 
 class cLines {
@@ -27,7 +28,9 @@ public:
 
     // Gives the object the next ID ("00001", ...) and adds it at the end.
     PageObjectPtr Add(const PageObjectPtr& object);
-    long Count() const { return objects_.Count(); }
+    // Room for this many objects in all, so that adding them does not regrow the list.
+    void Reserve(size_t count);
+    long Count() const { return static_cast<long>(objects_.size()); }
     // By key (an object ID) or by position from 1; a missing one fails (error 5).
     PageObjectPtr Item(const std::string& key) const;
     PageObjectPtr Item(long position) const;
@@ -51,7 +54,19 @@ private:
     int16_t pageNum_ = 0;
     std::string id_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, aktZeit_ = 0;
-    KeyedList<PageObjectPtr> objects_;
+    // The objects and their keys, in the same order. A key the page gave
+    // ("00001" ...) is kept as its number; any other text as -1, and the
+    // object's own ID then tells it.
+    static int32_t KeyNumber(const std::string& key);
+    // The position (from 0) of the object with the key; -1 when none.
+    long PositionOf(const std::string& key) const;
+    void Erase(size_t i);
+
+    std::vector<PageObjectPtr> objects_;
+    std::vector<int32_t> keys_;
+    // Every key is a number and each is greater than the one before (the order
+    // the page gives them in): a key is then found by halving.
+    bool ascending_ = true;
     int16_t counter_ = 0;
 };
 

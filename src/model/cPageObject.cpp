@@ -1,5 +1,7 @@
 #include "model/cPageObject.h"
 
+#include <string_view>
+
 std::string TypeWordOf(int16_t tag) {
     switch (tag) {
     case ObjectKind::Line: return "Line";
@@ -16,10 +18,10 @@ std::string TypeWordOf(int16_t tag) {
 
 int16_t KindOfTypeWord(const std::string& word) {
     struct Entry {
-        const char* word;
+        std::string_view word;
         int16_t kind;
     };
-    static const Entry words[] = {
+    static constexpr Entry words[] = {
         {"Line", ObjectKind::Line},         {"Linie", ObjectKind::Line},
         {"Square", ObjectKind::Rectangle},  {"Rechteck", ObjectKind::Rectangle},
         {"Filledsquare", ObjectKind::Clock}, {"Analoguhr", ObjectKind::Clock},

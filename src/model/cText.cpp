@@ -33,11 +33,15 @@ void cText::Text(const std::string& v) {
 std::string cText::Variable() const { return GuardedGet("cText:Variable Property Get", variable_); }
 void cText::Variable(const std::string& v) { GuardedLet("cText:Variable Property Let", variable_, v); }
 
-std::string cText::Zeitber() const { return GuardedGet("cText:Zeitber Property Get", zeitber_); }
-void cText::Zeitber(const std::string& v) { GuardedLet("cText:Zeitber Property Let", zeitber_, v); }
+std::string cText::Zeitber() const { return GuardedGet("cText:Zeitber Property Get", rare_[ZeitberText]); }
+void cText::Zeitber(const std::string& v) {
+    GuardMember("cText:Zeitber Property Let", [&] { rare_.Set(ZeitberText, v); });
+}
 
-std::string cText::Adresse() const { return GuardedGet("cText:Adresse Property Get", adresse_); }
-void cText::Adresse(const std::string& v) { GuardedLet("cText:Adresse Property Let", adresse_, v); }
+std::string cText::Adresse() const { return GuardedGet("cText:Adresse Property Get", rare_[AdresseText]); }
+void cText::Adresse(const std::string& v) {
+    GuardMember("cText:Adresse Property Let", [&] { rare_.Set(AdresseText, v); });
+}
 
 bool cText::Saved() const { return GuardedGet("cText:Saved Property Get", saved_); }
 void cText::Saved(bool v) { GuardedLet("cText:Saved Property Let", saved_, v); }
@@ -83,12 +87,12 @@ std::string cText::Copy() const {
         .Field(text_)
         .Field(index_)
         .Flag(inverse_)
-        .Field(adresse_)
+        .Field(rare_[AdresseText])
         .Field(opt_)
         .Field(vlen_)
         .Field(dez_)
         .Field(variable_)
-        .Field(zeitber_)
+        .Field(rare_[ZeitberText])
         .Field(iZeit_)
         .End();
 }
@@ -112,9 +116,9 @@ std::string cText::Export() const {
     const bool three = gSerial >= 2;
     int kind = 0x00;
     if (opt_ == 0)
-        kind = adresse_.empty() ? 0x00 : 0xC0;
+        kind = rare_[AdresseText].empty() ? 0x00 : 0xC0;
     else if (opt_ == 1)
-        kind = adresse_.empty() ? 0x40 : 0xC0;
+        kind = rare_[AdresseText].empty() ? 0x40 : 0xC0;
     else if (opt_ == 2)
         kind = 0x80;
     // The record carries the decimals and the length within their fields; the
@@ -138,11 +142,11 @@ std::string cText::Export() const {
         // that does not exist is logged; the field keeps its Zeitber.
         int slot = 0;
         bool found = false;
-        if (!zeitber_.empty()) {
-            slot = FindVarIndex(zeitber_);
+        if (!rare_[ZeitberText].empty()) {
+            slot = FindVarIndex(rare_[ZeitberText]);
             found = slot >= 0;
             if (!found) {
-                if (zeitber_ != "Constant") WriteErrorLog("Variable not found for Text-Refresh: " + zeitber_);
+                if (rare_[ZeitberText] != "Constant") WriteErrorLog("Variable not found for Text-Refresh: " + rare_[ZeitberText]);
                 slot = 0;
             }
         }
@@ -150,16 +154,16 @@ std::string cText::Export() const {
         refreshTyp = r.Typ;
         if (!three) {
             refresh = VarReference(r.Adresse);
-        } else if (zeitber_ == "Constant") {
+        } else if (rare_[ZeitberText] == "Constant") {
             refresh = ConstReference(IntDiv(iZeit_, 256), iZeit_ & 0xFF);
         } else if (found) {
             refresh = VarReference(r.Adresse);
         }
     } else if (kind == 0xC0) {
-        const int16_t page = GetPageNumByName(adresse_);
-        if (page == 0) WriteErrorLog("Page not found for Text: " + adresse_);
+        const int16_t page = GetPageNumByName(rare_[AdresseText]);
+        if (page == 0) WriteErrorLog("Page not found for Text: " + rare_[AdresseText]);
         refresh.clear();
-        if (three) AppendByte(refresh, zeitber_ == "Constant" ? (iZeit_ & 0xFF) : 0);
+        if (three) AppendByte(refresh, rare_[ZeitberText] == "Constant" ? (iZeit_ & 0xFF) : 0);
         AppendByte(refresh, IntDiv(page, 256));
         AppendByte(refresh, IntMod(page, 256));
         if (opt_ == 1) shownVariable();
@@ -189,14 +193,14 @@ void cText::Save(ItemFileWriter& file) const {
     file.Write(box_.x2);
     file.Write(box_.y2);
     file.Write(text_);
-    file.Write(adresse_);
+    file.Write(rare_[AdresseText]);
     file.Write(index_);
     file.Write(inverse_);
     file.Write(opt_);
     file.Write(vlen_);
     file.Write(dez_);
     file.Write(variable_);
-    file.Write(zeitber_);
+    file.Write(rare_[ZeitberText]);
     file.Write(iZeit_);
     file.EndRecord();
 }
@@ -211,7 +215,7 @@ void cText::Read(ItemFileReader& file) {
     const int16_t index = file.ReadInt();
     const bool inverse = file.ReadBool();
     int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
-    std::string variable = variable_, zeitber = zeitber_;
+    std::string variable = variable_, zeitber = rare_[ZeitberText];
     if (gFileVersion != "ALT") {
         opt = file.ReadInt();
         vlen = file.ReadInt();

@@ -3,6 +3,7 @@
 // a variable field (Opt 2), on the character grid; a fixed text or value field
 // whose Adresse names a page is a page link.
 #include "model/PageObjectBase.h"
+#include "model/RareTexts.h"
 #include "model/TextBox.h"
 
 class cText : public PageObjectBase {
@@ -63,6 +64,9 @@ private:
 
     TextBox box_;
     int16_t index_ = 0, opt_ = 0, vlen_ = 0, dez_ = 0, iZeit_ = 0;
-    std::string text_, adresse_, variable_, zeitber_;
+    std::string text_, variable_;
+    // The page a link goes to (Adresse) and the refresh source (Zeitber).
+    enum { AdresseText, ZeitberText };
+    RareTexts<2> rare_;
     bool saved_ = false, inverse_ = false;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -124,7 +125,8 @@ private:
     bool Load(std::string& data, std::string& problem);
     void Prepare();
     // Reads the records into the staging fields; gFileVersion is the file's layout.
-    void Parse(const std::string& data);
+    // Takes the bytes over: the reader reads them where they are.
+    void Parse(std::string data);
     std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
     // What the pages and objects read would overflow when taken over ("" when nothing):
     // the counters that number pages and objects stop at 32767.
@@ -138,7 +140,7 @@ private:
                        " objects, more than a page can (32767); the project was not changed.";
         return "";
     }
-    void ReadRecords(ItemFileReader& r, const std::string& data);
+    void ReadRecords(ItemFileReader& r);
     void ReadPageLine(ItemFileReader& r);
     void ReadProjectRecord(ItemFileReader& r, bool withPoll);
     void AddObject(const std::string& word, const PageObjectPtr& o);
@@ -182,7 +184,7 @@ void ProjectReader::Report(const std::string& text) {
 
 namespace {
 // Whether the line from pos on holds an odd number of double quotes.
-bool UnclosedQuote(const std::string& data, size_t pos) {
+bool UnclosedQuote(std::string_view data, size_t pos) {
     bool open = false;
     for (size_t i = pos; i < data.size() && data[i] != '\r' && data[i] != '\n'; ++i)
         if (data[i] == '"') open = !open;
@@ -190,7 +192,7 @@ bool UnclosedQuote(const std::string& data, size_t pos) {
 }
 
 // After a failed record, the reading goes on at the start of the next line.
-void SkipRestOfLine(ItemFileReader& r, const std::string& data) {
+void SkipRestOfLine(ItemFileReader& r, std::string_view data) {
     const size_t pos = r.Position();
     if (pos == 0 || pos >= data.size()) return;
     if (data[pos - 1] == '\r' || data[pos - 1] == '\n') return;
@@ -262,7 +264,8 @@ void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
     }
 }
 
-void ProjectReader::ReadRecords(ItemFileReader& r, const std::string& data) {
+void ProjectReader::ReadRecords(ItemFileReader& r) {
+    const std::string_view data = r.Data();
     while (!r.AtEnd()) {
         const size_t start = r.Position();
         // A quote not closed on its line ends there: that record is refused, and the
@@ -320,9 +323,10 @@ void ProjectReader::Commit() {
         gPages = std::make_shared<cPages>();
     }
     if (!loose_.empty()) {
-        if (gPage)
+        if (gPage) {
+            gPage->Reserve(static_cast<size_t>(gPage->Count()) + loose_.size());
             for (const auto& o : loose_) gPage->Add(o);
-        else
+        } else
             Report("Error: the objects in front of the first page have no page to go to and were dropped.");
     }
     for (auto& p : pages_) {
@@ -336,6 +340,7 @@ void ProjectReader::Commit() {
                         }
         PagePtr page = gPages->Add(p.num, p.name, p.x1, p.y1, p.x2, p.y2, p.aktZeit);
         if (firstNewKey.empty()) firstNewKey = page->ID();
+        page->Reserve(p.objects.size());
         for (const auto& o : p.objects) page->Add(o);
     }
     gPageCount = pageCount_;
@@ -429,8 +434,8 @@ void ProjectReader::Prepare() {
     }
 }
 
-void ProjectReader::Parse(const std::string& data) {
-    ItemFileReader r(data);
+void ProjectReader::Parse(std::string data) {
+    ItemFileReader r(std::move(data));
     std::string first;
     try {
         if (!r.AtEnd()) first = r.ReadText();
@@ -440,9 +445,9 @@ void ProjectReader::Parse(const std::string& data) {
         gFileVersion = first.size() >= 3 ? first.substr(first.size() - 3) : first;
     } else {
         gFileVersion = "ALT";
-        r = ItemFileReader(data);   // the first item is a record of its own
+        r.Seek(0);   // the first item is a record of its own
     }
-    ReadRecords(r, data);
+    ReadRecords(r);
 }
 
 std::string ProjectReader::Check() {
@@ -454,9 +459,8 @@ std::string ProjectReader::Check() {
     dry_ = true;
     const std::string previousVersion = gFileVersion;
     Prepare();
-    Parse(data_);
     // Only a merge parses again: the bytes are not kept while the project lives on.
-    std::string().swap(data_);
+    Parse(std::exchange(data_, std::string()));
     parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
     dry_ = false;

@@ -233,6 +233,14 @@ bool IsWholeNumber(const std::string& item) {
     return true;
 }
 
+// The line at the reader's position; the reader stays where it is.
+std::string PeekLine(ItemFileReader& r) {
+    const size_t at = r.Position();
+    std::string line = r.ReadLine();
+    r.Seek(at);
+    return line;
+}
+
 // The first line (from 1) that is not a record of the oldest layout (a quoted name,
 // five whole numbers, a quoted text, two whole numbers); 0 when every line is one.
 int OldLayoutProblemLine(const ItemFileReader& reader) {
@@ -407,8 +415,7 @@ InitFile ReadInitFile(const std::string& file) {
     try {
         ItemFileReader r = ItemFileReader::FromFile(file);
         if (r.AtEnd()) return fail("the file ends early: it is empty.");
-        ItemFileReader probe = r;
-        const int items = VariableItems(r, ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine())));
+        const int items = VariableItems(r, ItemsForCommas(CountCommasOutsideQuotes(PeekLine(r))));
         if (items < 17) return fail("line 1 is no variable record.");
         RecordSource records(r);
         bool ended = false;
@@ -724,10 +731,9 @@ std::string VarListProblem(const std::string& path) {
     std::error_code ec;
     if (file.empty() || fs::is_directory(file, ec)) return "";
     try {
-        const ItemFileReader reader = ItemFileReader::FromFile(file);
+        ItemFileReader reader = ItemFileReader::FromFile(file);
         if (reader.AtEnd()) return "";
-        ItemFileReader probe = reader;
-        if (ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine())) != 9) return "";
+        if (ItemsForCommas(CountCommasOutsideQuotes(PeekLine(reader))) != 9) return "";
         return OldLayoutProblem(reader, path);
     } catch (const ProgramError& e) {
         return "The variable list " + path + " cannot be read: " + e.Description();
@@ -749,10 +755,7 @@ void ReadVarList(const std::string& path, bool merge) {
             ReaderMessage("The variable list " + path + " cannot be read: " + e.Description());
             return;
         }
-        if (!reader->AtEnd()) {
-            ItemFileReader probe = *reader;
-            items = ItemsForCommas(CountCommasOutsideQuotes(probe.ReadLine()));
-        }
+        if (!reader->AtEnd()) items = ItemsForCommas(CountCommasOutsideQuotes(PeekLine(*reader)));
         if (items == 9 && !merge) {
             if (const std::string problem = OldLayoutProblem(*reader, path); !problem.empty()) {
                 ReaderMessage(problem, MsgIcon::Exclamation);

@@ -217,6 +217,129 @@ TEST(cLines, ClearEmptiesTheKeysWithTheObjects) {
     EXPECT_TRUE(TestUi().messages.empty());
 }
 
+// Objects that bring an ID of their own (moved from another page, or given one
+// by hand) are kept under it, out of the page's order or in another form: each
+// is found by exactly that key, other spellings of the number find nothing, and
+// a key already on the page is refused.
+TEST(cLines, KeysBroughtByTheObjectsAreFoundAsTheyStand) {
+    cLines other;
+    std::vector<PageObjectPtr> moved;
+    // Lines keep an ID once given (a text takes the new one).
+    for (int i = 0; i < 5; ++i) moved.push_back(other.Add(std::make_shared<cLine>()));   // "00001" .. "00005"
+    cLines page;
+    auto a = page.Add(std::make_shared<cText>());   // "00001"
+    auto b = page.Add(std::make_shared<cText>());   // "00002"
+    page.Add(moved[4]);                             // keeps "00005", the counter is at 3
+    auto c = page.Add(std::make_shared<cText>());   // "00004": lower than the key before it
+    auto named = std::make_shared<cLine>();
+    named->ID("Head");
+    page.Add(named);
+    TestUi().messages.clear();
+    struct Case {
+        std::string key;
+        PageObjectPtr found;   // nullptr: none
+    };
+    const Case cases[] = {
+        {"00001", a}, {"00002", b}, {"00005", moved[4]}, {"00004", c}, {"Head", named},
+        {"00003", nullptr}, {"4", nullptr}, {"000004", nullptr}, {"0000x", nullptr}, {"head", nullptr}, {"", nullptr},
+    };
+    for (const Case& k : cases) {
+        if (k.found)
+            EXPECT_EQ(page.Item(k.key), k.found) << k.key;
+        else
+            EXPECT_THROW(page.Item(k.key), ProgramError) << k.key;
+    }
+    // Clashes with a key of either form fail 457 and leave the page as it was.
+    for (const std::string key : {"00004", "Head"}) {
+        auto clash = std::make_shared<cLine>();
+        clash->ID(key);
+        try {
+            page.Add(clash);
+            ADD_FAILURE() << key;
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Number(), 457) << key;
+        }
+    }
+    EXPECT_EQ(page.Count(), 5);
+    page.Delete("Head");
+    page.Delete("00005");
+    EXPECT_EQ(page.Count(), 3);
+    EXPECT_EQ(page.Item(3L), c);
+    EXPECT_EQ(page.Item("00004"), c);
+    EXPECT_THROW(page.Item("Head"), ProgramError);
+    // The next object takes the next number as ever.
+    EXPECT_EQ(page.Add(std::make_shared<cLine>())->ID(), "00008");
+    EXPECT_EQ(page.Item("00008"), page.Item(4L));
+}
+
+// An object's ID reads back exactly as it was written, whatever its form.
+TEST(cLines, ObjectIdsReadBackAsWritten) {
+    for (const std::string id : {"00001", "00000", "99999", "32767", "1", "000001", "0000x", "-0001", "Head", " 0001", ""}) {
+        cText t;
+        t.ID("Other text first");
+        t.ID(id);
+        EXPECT_EQ(t.ID(), id);
+        cText copy = t;
+        EXPECT_EQ(copy.ID(), id);
+        cLine once;
+        once.ID(id);
+        EXPECT_EQ(once.ID(), id);
+    }
+}
+
+// Reserving room changes nothing a page shows.
+TEST(cLines, ReserveKeepsTheObjects) {
+    cLines page;
+    auto a = page.Add(std::make_shared<cText>());
+    page.Reserve(1000);
+    page.Reserve(0);
+    auto b = page.Add(std::make_shared<cText>());
+    EXPECT_EQ(page.Count(), 2);
+    EXPECT_EQ(page.Item("00001"), a);
+    EXPECT_EQ(page.Item(2L), b);
+}
+
+// The library's lookup by name follows every change: entries added and
+// deleted, names changed after the entry was added, several entries of one
+// name (the first counts).
+TEST(cBitmaps, LookupByNameFollowsEveryChange) {
+    cBitmaps lib;
+    auto entry = [&](const std::string& name) {
+        auto b = std::make_shared<cBitmap>();
+        b->Name(name);
+        return lib.Add(b);
+    };
+    auto a = entry("Pump");
+    auto b = entry("Valve");
+    auto c = entry("Pump");
+    auto check = [&](const std::string& name, const BitmapPtr& found, long position) {
+        EXPECT_EQ(lib.FindByName(name), found) << name;
+        EXPECT_EQ(lib.PositionOfName(name), position) << name;
+    };
+    check("Pump", a, 1);
+    check("Valve", b, 2);
+    check("pump", nullptr, 0);
+    check("", nullptr, 0);
+    a->Name("Motor");   // renamed in the library: the second "Pump" is now the first
+    check("Pump", c, 3);
+    check("Motor", a, 1);
+    b->Name("Fan	A");   // stored with a blank
+    check("Fan A", b, 2);
+    check("Valve", nullptr, 0);
+    lib.Delete(1L);
+    check("Motor", nullptr, 0);
+    check("Pump", c, 2);
+    auto d = entry("Motor");
+    check("Motor", d, 3);
+    lib.Delete("00003");
+    check("Pump", nullptr, 0);
+    check("Motor", d, 2);
+    // A placed bitmap of the same name is no entry of the library.
+    cBitmap placed;
+    placed.Name("Pump");
+    check("Pump", nullptr, 0);
+}
+
 TEST(KeyedList, FiveDigitsAsTheCounterIsWritten) {
     const std::vector<std::pair<int, std::string>> cases = {
         {0, "00000"}, {7, "00007"}, {120, "00120"}, {32767, "32767"}, {99999, "99999"}, {100000, "100000"},

@@ -216,3 +216,28 @@ TEST(cREM, RecordAndPlacement) {
     EXPECT_THROW(p.Paste("20\tabc"), ProgramError);
     EXPECT_EQ(p.Export(), "");
 }
+
+// The link target and the refresh source are seldom set: each is kept on its
+// own, set back to empty, and taken along when the object is copied.
+TEST(cText, SeldomSetTextsKeepTheirValues) {
+    cText t;
+    EXPECT_EQ(t.Adresse(), "");
+    EXPECT_EQ(t.Zeitber(), "");
+    t.Zeitber("");   // nothing set yet: stays empty
+    EXPECT_EQ(t.Zeitber(), "");
+    t.Adresse("Page2");
+    EXPECT_EQ(t.Adresse(), "Page2");
+    EXPECT_EQ(t.Zeitber(), "");
+    t.Zeitber("Constant");
+    cText copy = t;
+    t.Adresse("");
+    EXPECT_EQ(t.Adresse(), "");
+    EXPECT_EQ(t.Zeitber(), "Constant");
+    EXPECT_EQ(copy.Adresse(), "Page2");
+    EXPECT_EQ(copy.Zeitber(), "Constant");
+    copy = t;
+    EXPECT_EQ(copy.Adresse(), "");
+    cText plain;
+    copy = plain;
+    EXPECT_EQ(copy.Zeitber(), "");
+}
