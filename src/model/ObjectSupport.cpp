@@ -11,7 +11,6 @@
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
-#include "platform/Platform.h"
 
 std::string GetErrorText(int32_t) { return "Unknown Error !"; }
 
@@ -40,12 +39,10 @@ std::string BlankControlChars(std::string text) {
     return text;
 }
 
-void SetOnce(std::string& field, const std::string& value) {
-    if (!field.empty()) {
-        MsgBox("This ID is already in use");
-        return;
-    }
+IdSet SetOnce(std::string& field, const std::string& value) {
+    if (!field.empty()) return IdSet::InUse;
     field = value;
+    return IdSet::Taken;
 }
 
 int32_t NextClassDebugID() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/cPageObject.h"
 #include "platform/ProgramError.h"
 
 class Picture;
@@ -33,9 +34,8 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
 std::string BlankControlChars(std::string text);
 
 // A value that may be set only once (the IDs of lines and bitmaps): an empty
-// field takes the value; a filled one keeps its own and "This ID is already in
-// use" is shown.
-void SetOnce(std::string& field, const std::string& value);
+// field takes the value; a filled one keeps its own and InUse is returned.
+IdSet SetOnce(std::string& field, const std::string& value);
 
 // A guarded property's plain Get and Let: the field's value, or the value stored
 // in the field, with any failure becoming the guarded members' error.

@@ -8,11 +8,12 @@
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 
-void cLines::ID(const std::string& v) { SetOnce(id_, v); }
+IdSet cLines::ID(const std::string& v) { return SetOnce(id_, v); }
 
-PageObjectPtr cLines::Add(const PageObjectPtr& object) {
+PageObjectPtr cLines::Add(const PageObjectPtr& object, IdSet* idSet) {
     counter_ = ToInteger(counter_ + 1.0);
-    object->ID(FiveDigits(counter_));
+    const IdSet set = object->ID(FiveDigits(counter_));
+    if (idSet) *idSet = set;
     objects_.Add(object->ID(), object);
     return object;
 }

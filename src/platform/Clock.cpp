@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
-#include "platform/Platform.h"
+#include "platform/Seams.h"
+#include "platform/SerialPort.h"
 
 int16_t gTimeout = 0;
 bool gWaitsEnded = false;
