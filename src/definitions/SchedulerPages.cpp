@@ -11,6 +11,7 @@
 #include "model/PageObjectFactory.h"
 #include "model/cPages.h"
 #include "platform/ProgramError.h"
+#include "store/IdInUse.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
                 return;
             }
             object->Paste(record);
-            gPage->Add(object);
+            AddShowingIdInUse(*gPage, object);
         });
     }
     GuardedStep(errorTitle, [&] { view.Repaint(); });

@@ -145,7 +145,7 @@ bool NothingMoreArrives(Statements& s, int waiting) {
         if (now > waiting) return false;
         if (TheClock().Steady() >= until) return true;
         if (gTerminate) EndProgram();
-        if (gWaitsEnded) return false;
+        if (WaitsEndedForClose()) return false;
         TheClock().LetEventsRun();
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/BitmapLibrary.h"
+#include "store/IdInUse.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 
@@ -333,7 +334,7 @@ void BitmapEditor::cmdOK_Click() {
             }
         } else if (selected && gPage) {
             // Nothing is inserted while the library offers no bitmap.
-            gPage->Add(m_Bitmap);
+            AddShowingIdInUse(*gPage, m_Bitmap);
             gSaved = false;
         }
     } else if (NewBitmapMode()) {
@@ -357,7 +358,7 @@ void BitmapEditor::StoreNewBitmap() {
     InitializeOrShowSize(*m_Bitmap);
     m_Bitmap->EditSave(true, picBitmap);
     m_Bitmap->Name(txtName);
-    Library().Add(m_Bitmap);
+    AddShowingIdInUse(Library(), m_Bitmap);
     LibraryChanged();
 }
 

@@ -19,6 +19,7 @@
 #include "model/cText.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
+#include "store/IdInUse.h"
 #include "store/ProjectState.h"
 
 int16_t gButtonDown = 0;
@@ -179,7 +180,7 @@ void CreateNewObject(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
     default:
         return;
     }
-    gPage->Add(object);
+    AddShowingIdInUse(*gPage, object);
     gSaved = false;
     RepaintAndSnapshot();
 }
@@ -201,7 +202,7 @@ void PlaceBitmap() {
     bitmap->Y1(y1);
     bitmap->Name(entry->Name());
     bitmap->Index(entry->BiblioID());
-    gPage->Add(bitmap);
+    AddShowingIdInUse(*gPage, bitmap);
     gSaved = false;
     RepaintAndSnapshot();
 }

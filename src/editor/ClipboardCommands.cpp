@@ -12,6 +12,7 @@
 #include "model/cLines.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/IdInUse.h"
 #include "store/ProjectState.h"
 
 namespace {
@@ -59,7 +60,7 @@ void PasteRecords(const std::string& text, int& added) {
         PageObjectPtr object = NewPageObject(code);
         if (object) {
             object->Paste(record);
-            gPage->Add(object);
+            AddShowingIdInUse(*gPage, object);
             ++added;
         } else {
             MsgBox(InvalidClipboardMessage);

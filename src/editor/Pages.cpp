@@ -15,6 +15,7 @@
 #include "model/cText.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/IdInUse.h"
 #include "store/ProjectState.h"
 
 PageStatusTexts gPageStatus;
@@ -164,7 +165,7 @@ void PageCopyCommand() {
     if (gPageDlgName.empty()) return;
     std::string name = gPageDlgName;
     InsertPage(name, gPageNr);
-    for (const PageObjectPtr& o : objects) gPage->Add(o);
+    for (const PageObjectPtr& o : objects) AddShowingIdInUse(*gPage, o);
     ShowPageStatus();
     Update_picTemp();
     Snapshot(1);

@@ -31,7 +31,7 @@ void SetLongOperationListener(std::function<void(bool)> listener) { Listener() =
 
 void RequestCloseDuringOperation() {
     gCloseRequested = true;
-    gWaitsEnded = true;
+    EndWaitsForClose();
 }
 
 bool CloseWasRequested() { return gCloseRequested; }
@@ -39,13 +39,13 @@ bool CloseWasRequested() { return gCloseRequested; }
 bool TakeCloseRequest() {
     const bool was = gCloseRequested;
     gCloseRequested = false;
-    gWaitsEnded = false;
+    ResumeWaits();
     return was;
 }
 
 void ResetLongOperations() {
     gDepth = 0;
     gCloseRequested = false;
-    gWaitsEnded = false;
+    ResumeWaits();
     Listener() = nullptr;
 }

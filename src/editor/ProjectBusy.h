@@ -19,7 +19,7 @@ bool LongOperationRunning();
 // has ended. One listener (the main window); nullptr removes it.
 void SetLongOperationListener(std::function<void(bool running)> listener);
 
-// Closing was asked for while an operation ran: the waits end (gWaitsEnded), and
+// Closing was asked for while an operation ran: the waits end (WaitStop::CloseAsked), and
 // CloseWasRequested() holds until TakeCloseRequest() after the operation.
 void RequestCloseDuringOperation();
 bool CloseWasRequested();

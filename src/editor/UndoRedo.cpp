@@ -13,6 +13,7 @@
 #include "model/cText.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/IdInUse.h"
 #include "store/ProjectState.h"
 
 namespace {
@@ -93,7 +94,7 @@ void RestoreObjects(const PagePtr& page, const UndoEntry& from) {
     std::vector<PageObjectPtr> objects = Objects(from);
     ShowPage(page);
     page->Clear();
-    for (const PageObjectPtr& o : objects) page->Add(o);
+    for (const PageObjectPtr& o : objects) AddShowingIdInUse(*page, o);
 }
 
 void RemovePage(const PagePtr& page) {
@@ -123,7 +124,7 @@ void InsertSnapshotPage(const UndoEntry& e, const std::vector<PageObjectPtr>& ob
     gPage->Y1(e.y1);
     gPage->X2(e.x2);
     gPage->Y2(e.y2);
-    for (const PageObjectPtr& o : objects) gPage->Add(o);
+    for (const PageObjectPtr& o : objects) AddShowingIdInUse(*gPage, o);
 }
 
 // Inserts the snapshot's page again at its number, with its area, refresh time

@@ -11,7 +11,6 @@
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
-#include "platform/Platform.h"
 
 std::string GetErrorText(int32_t) { return "Unknown Error !"; }
 
@@ -40,7 +39,6 @@ std::string BlankControlChars(std::string text) {
     return text;
 }
 
-void ShowIdInUse() { MsgBox("This ID is already in use"); }
 
 int32_t NextClassDebugID() {
     if (gClassDebugCounter == INT32_MAX) RaiseError(err::Overflow);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "model/cPageObject.h"
 #include "platform/ProgramError.h"
 
 class Picture;
@@ -33,16 +34,12 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
 std::string BlankControlChars(std::string text);
 
 // A value that may be set only once (the IDs of lines and bitmaps): an empty
-// field takes the value; a filled one keeps its own and "This ID is already in
-// use" is shown.
-void ShowIdInUse();
+// field takes the value; a filled one keeps its own and InUse is returned.
 template <class Field>
-void SetOnce(Field& field, const std::string& value) {
-    if (!field.empty()) {
-        ShowIdInUse();
-        return;
-    }
+IdSet SetOnce(Field& field, const std::string& value) {
+    if (!field.empty()) return IdSet::InUse;
     field = value;
+    return IdSet::Taken;
 }
 
 // A guarded property's plain Get and Let: the field's value, or the value stored

@@ -25,7 +25,10 @@ public:
     int16_t Tag() const override { return tag_; }
     void Tag(int16_t value) override { tag_ = value; }
     std::string ID() const override { return id_.Text(); }
-    void ID(const std::string& value) override { id_ = value; }
+    IdSet ID(const std::string& value) override {
+        id_ = value;
+        return IdSet::Taken;
+    }
 
     bool IsMarked() const override { return marked_; }
     void IsMarked(bool value) override { marked_ = value; }

@@ -17,9 +17,9 @@
 
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 
-void cBitmap::ID(const std::string& value) { SetOnce(id_, value); }
+IdSet cBitmap::ID(const std::string& value) { return SetOnce(id_, value); }
 
-void cBitmap::BiblioID(const std::string& value) { SetOnce(biblioId_, value); }
+IdSet cBitmap::BiblioID(const std::string& value) { return SetOnce(biblioId_, value); }
 
 namespace {
 // X1 or Y1: the far corner follows at the size's distance.

@@ -17,7 +17,7 @@ public:
     using PageObjectBase::Tag;
     // Always 6, whatever was written.
     int16_t Tag() const override { return ObjectKind::Bitmap; }
-    void ID(const std::string& value) override;   // accepted once
+    IdSet ID(const std::string& value) override;   // accepted once
 
     // X1 / Y1 also set X2 = X1 + XDim / Y2 = Y1 + YDim. The first write of X2
     // (Y2) sets XDim = X2 - X1 (YDim = Y2 - Y1); later writes are ignored.
@@ -60,7 +60,7 @@ public:
     int16_t YDim() const { return ydim_; }
     void YDim(int16_t v) { ydim_ = v; }
     std::string BiblioID() const { return biblioId_; }
-    void BiblioID(const std::string& v);   // accepted once
+    IdSet BiblioID(const std::string& v);   // accepted once
     std::string Index() const { return index_; }
     void Index(const std::string& v) { index_ = v; }
     std::string Variable() const { return variable_; }

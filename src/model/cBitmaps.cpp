@@ -4,9 +4,10 @@
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
 
-BitmapPtr cBitmaps::Add(const BitmapPtr& entry) {
+BitmapPtr cBitmaps::Add(const BitmapPtr& entry, IdSet* idSet) {
     counter_ = ToInteger(counter_ + 1.0);
-    entry->BiblioID(FiveDigits(counter_));
+    const IdSet set = entry->BiblioID(FiveDigits(counter_));
+    if (idSet) *idSet = set;
     entries_.Add(entry->BiblioID(), entry);
     entry->MarkInLibrary();
     Changed();

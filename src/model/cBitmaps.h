@@ -21,8 +21,10 @@ public:
         std::string title;
     };
 
-    // Gives the entry the next key ("00001", ...) and adds it at the end.
-    BitmapPtr Add(const BitmapPtr& entry);
+    // Gives the entry the next key ("00001", ...) and adds it at the end. An
+    // entry that already has a key keeps it and is added under it; *idSet (when
+    // given) says which, for the caller to tell the user.
+    BitmapPtr Add(const BitmapPtr& entry, IdSet* idSet = nullptr);
     // By position, counted from 1. "" gives nothing; a position that does not
     // exist gives the first entry (nothing when the library is empty) and the
     // message "Bitmap (Index=...) doesn't exist !" titled BitmapErrorTitle; a

@@ -8,7 +8,7 @@ public:
     cLine();
 
     using PageObjectBase::ID;
-    void ID(const std::string& value) override;   // accepted once
+    IdSet ID(const std::string& value) override;   // accepted once
 
     // Writes clamp to the display (0..gMaxX, 0..gMaxY).
     int16_t X1() const override { return x1_; }

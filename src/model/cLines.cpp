@@ -8,7 +8,7 @@
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 
-void cLines::ID(const std::string& v) { SetOnce(id_, v); }
+IdSet cLines::ID(const std::string& v) { return SetOnce(id_, v); }
 
 int32_t cLines::KeyNumber(const std::string& key) {
     if (key.size() != 5) return -1;
@@ -31,9 +31,10 @@ long cLines::PositionOf(const std::string& key) const {
     return -1;
 }
 
-PageObjectPtr cLines::Add(const PageObjectPtr& object) {
+PageObjectPtr cLines::Add(const PageObjectPtr& object, IdSet* idSet) {
     counter_ = ToInteger(counter_ + 1.0);
-    object->ID(FiveDigits(counter_));
+    const IdSet set = object->ID(FiveDigits(counter_));
+    if (idSet) *idSet = set;
     // An object that already had an ID keeps it, and is kept under it.
     const std::string key = object->ID();
     const int32_t n = KeyNumber(key);

@@ -14,7 +14,7 @@ public:
     int16_t PageNum() const { return pageNum_; }
     void PageNum(int16_t v) { pageNum_ = v; }
     std::string ID() const { return id_; }
-    void ID(const std::string& v);   // accepted once
+    IdSet ID(const std::string& v);   // accepted once
     int16_t X1() const { return x1_; }
     void X1(int16_t v) { x1_ = v; }
     int16_t Y1() const { return y1_; }
@@ -26,8 +26,10 @@ public:
     int16_t AktZeit() const { return aktZeit_; }
     void AktZeit(int16_t v) { aktZeit_ = v; }
 
-    // Gives the object the next ID ("00001", ...) and adds it at the end.
-    PageObjectPtr Add(const PageObjectPtr& object);
+    // Gives the object the next ID ("00001", ...) and adds it at the end. A line
+    // or bitmap that already has an ID keeps it and is added under it; *idSet
+    // (when given) says which, for the caller to tell the user.
+    PageObjectPtr Add(const PageObjectPtr& object, IdSet* idSet = nullptr);
     // Room for this many objects in all, so that adding them does not regrow the list.
     void Reserve(size_t count);
     long Count() const { return static_cast<long>(objects_.size()); }

@@ -45,6 +45,12 @@ public:
     virtual void ReportMissing(const std::string& name) = 0;
 };
 
+// What a setter of an ID that is accepted only once reports: the value was
+// taken, or the object already had an ID and kept it. The caller tells the user
+// IdInUseText (no title); the model shows nothing.
+enum class IdSet : uint8_t { Taken, InUse };
+inline constexpr const char* IdInUseText = "This ID is already in use";
+
 class cPageObject {
 public:
     virtual ~cPageObject() = default;
@@ -52,7 +58,7 @@ public:
     virtual int16_t Tag() const = 0;
     virtual void Tag(int16_t value) = 0;
     virtual std::string ID() const = 0;
-    virtual void ID(const std::string& value) = 0;
+    virtual IdSet ID(const std::string& value) = 0;
 
     virtual int16_t X1() const = 0;
     virtual void X1(int16_t value) = 0;

@@ -7,7 +7,7 @@ PagePtr cPages::Add(int16_t PageNum, const std::string& Name, int16_t X1, int16_
                     int16_t AktZeit) {
     auto page = std::make_shared<cLines>();
     counter_ = ToInteger(counter_ + 1.0);
-    page->ID("Page" + FiveDigits(counter_));
+    page->ID("Page" + FiveDigits(counter_));   // a new page: always taken
     page->PageNum(PageNum);
     page->Name(Name);
     page->X1(X1);

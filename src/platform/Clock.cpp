@@ -1,21 +1,35 @@
 #include "platform/Clock.h"
 
-#include "platform/Platform.h"
+#include "platform/Seams.h"
+#include "platform/SerialPort.h"
 
 int16_t gTimeout = 0;
-bool gWaitsEnded = false;
 WaitStop gWaitStop = WaitStop::None;
 
 void CancelWaits() {
-    // The closing outranks a Cancel.
+    // The closing outranks a Cancel; a close asked for keeps it beside.
     if (gWaitStop == WaitStop::None) gWaitStop = WaitStop::Cancel;
+    else if (gWaitStop == WaitStop::CloseAsked) gWaitStop = WaitStop::CloseAskedCancel;
 }
 
 bool TakeCancel() {
-    if (gWaitStop != WaitStop::Cancel) return false;
-    gWaitStop = WaitStop::None;
+    if (gWaitStop == WaitStop::Cancel) gWaitStop = WaitStop::None;
+    else if (gWaitStop == WaitStop::CloseAskedCancel) gWaitStop = WaitStop::CloseAsked;
+    else return false;
     return true;
 }
+
+void EndWaitsForClose() {
+    if (gWaitStop == WaitStop::None) gWaitStop = WaitStop::CloseAsked;
+    else if (gWaitStop == WaitStop::Cancel) gWaitStop = WaitStop::CloseAskedCancel;
+}
+
+void ResumeWaits() {
+    if (gWaitStop == WaitStop::CloseAsked) gWaitStop = WaitStop::None;
+    else if (gWaitStop == WaitStop::CloseAskedCancel) gWaitStop = WaitStop::Cancel;
+}
+
+bool WaitsEndedForClose() { return gWaitStop == WaitStop::CloseAsked || gWaitStop == WaitStop::CloseAskedCancel; }
 
 void TickTimeout() {
     if (gTimeout > 0) --gTimeout;
@@ -24,9 +38,10 @@ void TickTimeout() {
 bool WaitTimeout(int start, int limit, const std::function<bool()>& done) {
     gTimeout = static_cast<int16_t>(start);
     for (;;) {
-        if (gTimeout < limit || gWaitStop != WaitStop::None) return false;
+        const WaitStop stop = gWaitStop;
+        if (gTimeout < limit || (stop != WaitStop::None && stop != WaitStop::CloseAsked)) return false;
         if (done()) return true;
-        if (gWaitsEnded) return false;
+        if (WaitsEndedForClose()) return false;
         TheClock().LetEventsRun();
     }
 }

@@ -9,9 +9,6 @@
 // The countdown in seconds of every device wait.
 extern int16_t gTimeout;
 
-// Set while the program is closing: every wait ends at once, as after a time-out.
-extern bool gWaitsEnded;
-
 // What ends the waits before their countdown has run out, kept apart from the
 // countdown itself.
 enum class WaitStop : uint8_t {
@@ -22,6 +19,13 @@ enum class WaitStop : uint8_t {
     // The main window unloads while the port is open: the waits end and the
     // device operation in progress ends the program.
     Closing,
+    // The main window was asked to close while a long operation ran: the waits
+    // do not wait (one whose condition holds already still succeeds) until the
+    // operation has ended and the request is taken (ResumeWaits).
+    CloseAsked,
+    // CloseAsked with a Cancel standing as well: the Cancel ends the waits
+    // first; once the operation takes it, CloseAsked remains.
+    CloseAskedCancel,
 };
 extern WaitStop gWaitStop;
 
@@ -29,6 +33,13 @@ extern WaitStop gWaitStop;
 void CancelWaits();
 // True when a Cancel stood; it no longer does.
 bool TakeCancel();
+// The close asked for during a long operation: the waits stop waiting
+// (CloseAsked), a standing Cancel kept; the closing outranks it.
+void EndWaitsForClose();
+// The close request was taken: the waits wait again, a standing Cancel kept.
+void ResumeWaits();
+// True while the close asked for during a long operation ends the waits.
+bool WaitsEndedForClose();
 
 class Clock {
 public:
@@ -47,8 +58,9 @@ void TickTimeout();
 
 // "S, below L": sets gTimeout to start and lets events run until done() holds
 // (true is returned) or gTimeout has fallen below limit (false). A Cancel or the
-// closing (gWaitStop) ends it at its next pass (false). While gWaitsEnded is set
-// it does not wait: it returns whether done() holds already.
+// closing (gWaitStop) ends it at its next pass (false). While the waits are
+// ended for a close asked for (CloseAsked) it does not wait: it returns whether
+// done() holds already.
 bool WaitTimeout(int start, int limit, const std::function<bool()>& done);
 
 // The clock without windows: ticks by the real time elapsed.

@@ -5,6 +5,13 @@ Platform& ThePlatform() {
     return platform;
 }
 
+Ui& TheUi() { return *ThePlatform().ui; }
+Clock& TheClock() { return *ThePlatform().clock; }
+SerialPort& ThePort() { return *ThePlatform().serial; }
+SettingsStore& TheSettings() { return *ThePlatform().settings; }
+Clipboard& TheClipboard() { return *ThePlatform().clipboard; }
+const ProgramInfo& TheProgram() { return ThePlatform().info; }
+
 namespace {
 int gShownMessages = 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
+#include "platform/Seams.h"
 #include "platform/SerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/Ui.h"
@@ -22,12 +23,6 @@ struct Platform {
 };
 
 Platform& ThePlatform();
-inline Ui& TheUi() { return *ThePlatform().ui; }
-inline Clock& TheClock() { return *ThePlatform().clock; }
-inline SerialPort& ThePort() { return *ThePlatform().serial; }
-inline SettingsStore& TheSettings() { return *ThePlatform().settings; }
-inline Clipboard& TheClipboard() { return *ThePlatform().clipboard; }
-inline const ProgramInfo& TheProgram() { return ThePlatform().info; }
 
 // Shows a message through the current Ui (shorthand used everywhere).
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,

@@ -4,4 +4,5 @@
 
 void ResetPlatformLayer() {
     gTimeout = 0;
+    gWaitStop = WaitStop::None;
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "platform/Seams.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "data/ItemFile.h"
+#include "store/IdInUse.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "data/Tables.h"
@@ -105,7 +106,7 @@ bool ReadBitmapBibliothek(const std::string& path, bool append) {
     const bool ok = ReadEntries(path, append ? gBitmaps.get() : nullptr, entries, opened);
     if (!opened) return false;
     if (!append) gBitmaps = std::make_shared<cBitmaps>();
-    for (const auto& e : entries) gBitmaps->Add(e);
+    for (const auto& e : entries) AddShowingIdInUse(*gBitmaps, e);
     RebuildBitmapDirFromLibrary();
     return ok;
 }

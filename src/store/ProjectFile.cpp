@@ -21,6 +21,7 @@
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
+#include "store/IdInUse.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -325,7 +326,7 @@ void ProjectReader::Commit() {
     if (!loose_.empty()) {
         if (gPage) {
             gPage->Reserve(static_cast<size_t>(gPage->Count()) + loose_.size());
-            for (const auto& o : loose_) gPage->Add(o);
+            for (const auto& o : loose_) AddShowingIdInUse(*gPage, o);
         } else
             Report("Error: the objects in front of the first page have no page to go to and were dropped.");
     }
@@ -341,7 +342,7 @@ void ProjectReader::Commit() {
         PagePtr page = gPages->Add(p.num, p.name, p.x1, p.y1, p.x2, p.y2, p.aktZeit);
         if (firstNewKey.empty()) firstNewKey = page->ID();
         page->Reserve(p.objects.size());
-        for (const auto& o : p.objects) page->Add(o);
+        for (const auto& o : p.objects) AddShowingIdInUse(*page, o);
     }
     gPageCount = pageCount_;
 

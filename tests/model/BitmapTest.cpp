@@ -43,10 +43,10 @@ TEST(cBitmap, CornerRules) {
     EXPECT_EQ(b.XDim(), 30);
     b.Tag(3);
     EXPECT_EQ(b.Tag(), 6);
-    b.BiblioID("00001");
-    b.BiblioID("00002");
+    EXPECT_EQ(b.BiblioID("00001"), IdSet::Taken);
+    EXPECT_EQ(b.BiblioID("00002"), IdSet::InUse);
     EXPECT_EQ(b.BiblioID(), "00001");
-    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"This ID is already in use"});
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller tells the user
 }
 
 TEST(cBitmap, PasteOfFreshObjectTakesTheRecordedSize) {

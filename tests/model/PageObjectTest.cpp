@@ -147,26 +147,22 @@ TEST(PageObject, DebugInstanceNumbersCountAcrossLineAndBitmap) {
 
 TEST(PageObject, IdIsAcceptedOnceByLineAndBitmapOnly) {
     cLine l;
-    l.ID("00001");
-    l.ID("00002");
+    EXPECT_EQ(l.ID("00001"), IdSet::Taken);
+    EXPECT_EQ(l.ID("00002"), IdSet::InUse);
     EXPECT_EQ(l.ID(), "00001");
     cBitmap b;
-    b.ID("00003");
-    b.ID("00004");
+    EXPECT_EQ(b.ID("00003"), IdSet::Taken);
+    EXPECT_EQ(b.ID("00004"), IdSet::InUse);
     EXPECT_EQ(b.ID(), "00003");
-    ASSERT_EQ(TestUi().messages.size(), 2u);
-    EXPECT_EQ(TestUi().messages[0].text, "This ID is already in use");
-    EXPECT_EQ(TestUi().messages[0].title, "");
-    EXPECT_EQ(TestUi().messages[0].buttons, MsgButtons::OK);
     cGraph g;
     cText t;
     cREM r;
     for (cPageObject* o : std::vector<cPageObject*>{&g, &t, &r}) {
-        o->ID("1");
-        o->ID("2");
+        EXPECT_EQ(o->ID("1"), IdSet::Taken);
+        EXPECT_EQ(o->ID("2"), IdSet::Taken);
         EXPECT_EQ(o->ID(), "2");
     }
-    EXPECT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_TRUE(TestUi().messages.empty());   // the model reports; its caller shows
 }
 
 TEST(PageObject, AreaTestFindsCornersOnly) {

@@ -32,9 +32,11 @@ TEST(cLines, LineWithAnIdKeepsItAndTheKeyClashFails) {
     cLines page;
     auto l = std::make_shared<cLine>();
     l->ID("00001");
-    page.Add(l);   // gets counter 1: the same key it already has
+    IdSet set = IdSet::Taken;
+    page.Add(l, &set);   // gets counter 1: the same key it already has
     EXPECT_EQ(l->ID(), "00001");
-    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"This ID is already in use"});
+    EXPECT_EQ(set, IdSet::InUse);
+    EXPECT_TRUE(TestUi().messages.empty());   // the caller tells the user
     auto m = std::make_shared<cLine>();
     m->ID("00001");
     try {
@@ -58,10 +60,10 @@ TEST(cLines, ThirtyTwoThousandSevenHundredSixtyEighthAddOverflows) {
 
 TEST(cLines, PageIdAcceptedOnce) {
     cLines page;
-    page.ID("Page00001");
-    page.ID("Page00002");
+    EXPECT_EQ(page.ID("Page00001"), IdSet::Taken);
+    EXPECT_EQ(page.ID("Page00002"), IdSet::InUse);
     EXPECT_EQ(page.ID(), "Page00001");
-    EXPECT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_TRUE(TestUi().messages.empty());
 }
 
 TEST(cLines, HeaderRecordClampsAndOrdersTheAreaAndLeavesThePage) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/Platform.h"
 #include "support/TestEnvironment.h"
 
@@ -44,4 +47,49 @@ TEST(BatchUi, PrintsMessagesOnStandardErrorAndTakesTheFirstButton) {
     EXPECT_EQ(ui.MessageCount(), 3);
     EXPECT_FALSE(ui.FileOpen(FileDialogSpec{}).has_value());
     EXPECT_FALSE(ui.ChooseColor(0).has_value());
+}
+
+// The close asked for during a long operation and the user's Cancel are one
+// state: either can come first, each is taken back on its own, and the closing
+// of the program outranks both.
+TEST(WaitStop, CloseAskedAndCancelStandSideBySide) {
+    struct Case {
+        const char* what;
+        std::function<void()> steps;
+        WaitStop state;
+        bool waitsEnded;   // the close ends the waits
+    };
+    const std::vector<Case> cases = {
+        {"close asked", [] { EndWaitsForClose(); }, WaitStop::CloseAsked, true},
+        {"close, then Cancel", [] { EndWaitsForClose(); CancelWaits(); }, WaitStop::CloseAskedCancel, true},
+        {"Cancel, then close", [] { CancelWaits(); EndWaitsForClose(); }, WaitStop::CloseAskedCancel, true},
+        {"both, Cancel taken", [] { CancelWaits(); EndWaitsForClose(); EXPECT_TRUE(TakeCancel()); },
+         WaitStop::CloseAsked, true},
+        {"both, close taken", [] { EndWaitsForClose(); CancelWaits(); ResumeWaits(); }, WaitStop::Cancel, false},
+        {"close taken", [] { EndWaitsForClose(); ResumeWaits(); }, WaitStop::None, false},
+        {"closing outranks", [] { gWaitStop = WaitStop::Closing; EndWaitsForClose(); CancelWaits(); ResumeWaits(); },
+         WaitStop::Closing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gWaitStop = WaitStop::None;
+        c.steps();
+        EXPECT_EQ(gWaitStop, c.state);
+        EXPECT_EQ(WaitsEndedForClose(), c.waitsEnded);
+    }
+    gWaitStop = WaitStop::None;
+}
+
+// A close asked for makes the waits return at once, with a condition that holds
+// already still met; a Cancel beside it ends them unmet.
+TEST(WaitStop, WaitsDoNotWaitWhileTheCloseIsAsked) {
+    EndWaitsForClose();
+    EXPECT_FALSE(WaitTimeout(20, 1, [] { return false; }));
+    EXPECT_TRUE(WaitTimeout(20, 1, [] { return true; }));
+    CancelWaits();
+    EXPECT_FALSE(WaitTimeout(20, 1, [] { return true; }));
+    EXPECT_TRUE(TakeCancel());
+    ResumeWaits();
+    EXPECT_FALSE(WaitTimeout(3, 1, [] { return false; }));
+    EXPECT_EQ(TestClock().ticks, 3);   // only the last wait waited
 }

@@ -20,14 +20,6 @@
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/QtUi.h"
 
-// Outside any namespace, as the resource initialiser requires.
-static void InitResourcesOnce() { Q_INIT_RESOURCE(resources); }
-
-void InitEditorResources() {
-    static const bool done = (InitResourcesOnce(), true);
-    (void)done;
-}
-
 void RegisterEditorWindows(QtUi& ui) {
     InstallDialogPlacement();
     ui.RegisterWindow("frmAbout", [] {

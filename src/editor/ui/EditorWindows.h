@@ -4,6 +4,3 @@ class QtUi;
 // Makes the editor's modal windows known to the Ui seam by their names, so the
 // commands open them with TheUi().RunModal("frmAbout").
 void RegisterEditorWindows(QtUi& ui);
-
-// Makes the icons compiled into the program available (":/icons/...").
-void InitEditorResources();

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "editor/ui/EditorWindows.h"
+#include "editor/ui/EditorResources.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
 

@@ -31,8 +31,8 @@
 #include "editor/ui/CanvasWidget.h"
 #include "dialogs/ui/PageSpinner.h"
 #include "editor/ui/StatusPanels.h"
-#include "editor/ui/frmSplash.h"
-#include "editor/ui/EditorWindows.h"
+#include "editor/ui/EditorResources.h"
+#include "editor/ui/StartWindow.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
@@ -492,7 +492,7 @@ void frmMorvelan::Form_Load() {
     // Every step runs: the window opens on a usable project whatever failed.
     LoadProgramState(TheProgram().commandLine);
     Guarded([this] { ShowLoadedState(); });
-    frmSplash::Unload();
+    CloseStartWindow();
     Guarded([this] { StartFromCommandLine(); });
     Timer1->start();
     TimerAutosave->start();

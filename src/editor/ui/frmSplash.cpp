@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 #include "editor/ui/frmMorvelan.h"
-#include "editor/ui/EditorWindows.h"
+#include "editor/ui/EditorResources.h"
+#include "editor/ui/StartWindow.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
 
@@ -65,6 +66,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     gSplash = this;
+    SetStartWindowCloser(&frmSplash::Unload);
     Form_Load();
 }
 

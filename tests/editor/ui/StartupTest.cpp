@@ -296,7 +296,7 @@ TEST(LongOperations, ClosingDuringAWaitEndsTheWaitThenTheProgram) {
     EXPECT_TRUE(alive.isNull());
     EXPECT_TRUE(gTerminate);
     EXPECT_EQ(TestUi().messages.size(), 1u);   // the closing question, after the operation
-    EXPECT_FALSE(gWaitsEnded);
+    EXPECT_FALSE(WaitsEndedForClose());
     TestClock().onTick.clear();
 }
 

@@ -1,0 +1,21 @@
+#include "store/IdInUse.h"
+
+#include "platform/Platform.h"
+
+void ShowIdSet(IdSet set) {
+    if (set == IdSet::InUse) MsgBox(IdInUseText);
+}
+
+PageObjectPtr AddShowingIdInUse(cLines& page, const PageObjectPtr& object) {
+    IdSet set = IdSet::Taken;
+    page.Add(object, &set);
+    ShowIdSet(set);
+    return object;
+}
+
+BitmapPtr AddShowingIdInUse(cBitmaps& library, const BitmapPtr& entry) {
+    IdSet set = IdSet::Taken;
+    library.Add(entry, &set);
+    ShowIdSet(set);
+    return entry;
+}
