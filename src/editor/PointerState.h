@@ -6,15 +6,18 @@
 // repaint, which ends the cursor bar (CanvasRepainted).
 #include <cstdint>
 
-// The tool codes of gTool.
+#include "model/cPageObject.h"
+
+// The tool codes of gTool: a drawing tool's code is the kind (Tag) of the
+// object it creates.
 namespace EditorTool {
-constexpr int16_t Line = 3;
-constexpr int16_t Rectangle = 4;
-constexpr int16_t Clock = 5;
-constexpr int16_t Bitmap = 6;
-constexpr int16_t Diagram = 8;
-constexpr int16_t Bargraph = 9;
-constexpr int16_t Text = 10;
+constexpr int16_t Line = ObjectKind::Line;
+constexpr int16_t Rectangle = ObjectKind::Rectangle;
+constexpr int16_t Clock = ObjectKind::Clock;
+constexpr int16_t Bitmap = ObjectKind::Bitmap;
+constexpr int16_t Diagram = ObjectKind::Diagram;
+constexpr int16_t Bargraph = ObjectKind::Bargraph;
+constexpr int16_t Text = ObjectKind::Text;
 constexpr int16_t Select = 11;
 }  // namespace EditorTool
 
