@@ -5,7 +5,7 @@
 
 #include "editor/EditorState.h"
 #include "editor/Repaint.h"
-#include "editor/Selection.h"
+#include "editor/SelectionState.h"
 #include "editor/UndoRing.h"
 #include "model/ObjectSupport.h"
 #include "model/PageObjectFactory.h"

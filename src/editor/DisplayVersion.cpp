@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/Repaint.h"
+#include "editor/StartMode.h"
 
 void SetDisplayVersion() {
     gZoom = 2;

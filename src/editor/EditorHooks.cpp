@@ -4,6 +4,7 @@
 #include "editor/Pages.h"
 #include "editor/ProjectCommands.h"
 #include "editor/Repaint.h"
+#include "editor/Simulation.h"
 #include "editor/UndoRing.h"
 #include "model/cPageObject.h"
 #include "store/ProjectHooks.h"
@@ -54,4 +55,5 @@ void InstallEditorHooks() {
         gMarkCount = 0;
     };
     h.saveAs = [] { return ProjectSaveAs(); };
+    SetSimuPageShown([](int16_t pageNr, const PagePtr& page) { ShowPageStatus(pageNr, page); });
 }

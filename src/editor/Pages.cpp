@@ -9,7 +9,6 @@
 #include "editor/EditorState.h"
 #include "editor/ClipboardCommands.h"
 #include "editor/Repaint.h"
-#include "editor/Simulation.h"
 #include "editor/UndoRing.h"
 #include "model/cPages.h"
 #include "model/cText.h"
@@ -362,7 +361,4 @@ void GotoPageDialogOK(const std::string& name) {
         if (p->Name() == name) gPageNr = p->PageNum();
 }
 
-void ResetPagesState() {
-    gPageStatus = PageStatusTexts{};
-    ResetSimulationState();
-}
+void ResetPagesState() { gPageStatus = PageStatusTexts{}; }

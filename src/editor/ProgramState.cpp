@@ -7,6 +7,7 @@
 #include "editor/Pages.h"
 #include "editor/ProjectCommands.h"
 #include "editor/ProjectStartup.h"
+#include "editor/Simulation.h"
 #include "editor/UndoRing.h"
 
 void ResetProgramState() {
@@ -17,6 +18,7 @@ void ResetProgramState() {
     ResetUndoRing();
     ResetCanvasState();
     ResetPagesState();
+    ResetSimulationState();
     ResetProjectCommands();
     InstallEditorHooks();
     ResetProjectStartup();

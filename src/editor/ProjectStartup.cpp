@@ -40,8 +40,6 @@ namespace {
 bool gAutosavePending = false;
 bool gSNVTStepFailed = false;   // the load step found no SNVT list
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 size_t LastSeparator(const std::string& s) { return s.find_last_of("/\\"); }
 
 // Runs one step of the load step. A missing file is passed over silently; any
@@ -90,13 +88,6 @@ void InstallGenerationHooks() {
 }
 
 }  // namespace
-
-StartMode StartModeOf(const std::string& commandLine) {
-    if (commandLine.empty()) return StartMode::NewProject;
-    for (char c : commandLine)
-        if (IsSeparator(c)) return StartMode::BatchBuild;
-    return StartMode::Editor;
-}
 
 int LoadProgramState(const std::string& commandLine) {
     InstallEditorHooks();

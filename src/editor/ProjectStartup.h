@@ -1,14 +1,11 @@
 #pragma once
 // The program's start and end without its windows: the load step, the command
 // line and the batch build, the closing question, the unload and the autosave tick.
+// What the command line asks for (StartModeOf) is in StartMode.h.
 #include <functional>
 #include <string>
 
-// What the command line asks for: empty, a new project; holding a path separator
-// ("/" or "\"), the batch build of that project file; anything else, the editor on
-// the start-up state without a project.
-enum class StartMode { NewProject, Editor, BatchBuild };
-StartMode StartModeOf(const std::string& commandLine);
+#include "editor/StartMode.h"
 
 // The load step up to the default bitmap library: the first values of the
 // program-wide state (page list with page 1 "noname", current-object placeholder,

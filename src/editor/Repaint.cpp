@@ -1,8 +1,9 @@
 #include "editor/Repaint.h"
 
-#include "editor/Canvas.h"
 #include "editor/EditorState.h"
-#include "editor/Simulation.h"
+#include "editor/PointerState.h"
+#include "editor/SimulationHighlight.h"
+#include "editor/StartMode.h"
 #include "model/cLines.h"
 #include "model/cText.h"
 #include "platform/Platform.h"

@@ -1,7 +1,11 @@
 #pragma once
 // The one repaint of the editor: paints the current page into picTemp, rebuilds
 // the link tree (gLinkTree), recounts the clocks and the next text-field index,
-// and copies picTemp enlarged into picEdit.
+// and copies picTemp enlarged into picEdit. It stands at the bottom of the
+// canvas's units: the canvas, the select tool, the clipboard commands, the pages,
+// the simulation and the display version repaint through it, and it reads only
+// the units below them (the pointer state, the simulation's highlight, the start
+// mode).
 void Update_picTemp();
 
 #include <cstdint>

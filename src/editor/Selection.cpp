@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/Canvas.h"
 #include "editor/EditorState.h"
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
@@ -11,30 +10,9 @@
 #include "platform/Legacy.h"
 #include "store/ProjectState.h"
 
-bool gDragging = false;
-bool gDragMoved = false;
-float gDragX = 0, gDragY = 0;
-
-std::vector<PageObjectPtr> MarkedObjects() {
-    std::vector<PageObjectPtr> marked;
-    if (!gPage) return marked;
-    for (const PageObjectPtr& object : *gPage)
-        if (object->IsMarked()) marked.push_back(object);
-    return marked;
-}
-
 void RefreshCanvas() {
     picTemp.CopyScaledTo(picEdit, gZoom);
     gTextCursorOn = false;
-}
-
-bool SelectionOnPage() {
-    if (!gMarked || !gAktObj || !gPage) return false;
-    return std::any_of(gPage->begin(), gPage->end(), [](const PageObjectPtr& o) { return o == gAktObj; });
-}
-
-void DropStaleSelection() {
-    if (gMarked && !SelectionOnPage()) gMarked = false;
 }
 
 void SelectAtPoint(float X, float Y, int16_t& Shift) {

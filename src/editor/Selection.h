@@ -2,14 +2,12 @@
 // The select tool: click and band selection, marking, and dragging the marked
 // objects of the current page. An object's selection state is its own IsMarked;
 // gAktObj, gMarked and gMarkCount (EditorState.h) describe the last selection.
+// The drag state it shares with the canvas is in PointerState.h; the reading of
+// the selection (MarkedObjects, SelectionOnPage) in SelectionState.h.
 #include <cstdint>
-#include <vector>
 
-#include "model/cPageObject.h"
-
-extern bool gDragging;        // a drag of the marked objects is armed or under way
-extern bool gDragMoved;       // the drag under way has moved the objects at least once
-extern float gDragX, gDragY;  // canvas position of the previous drag step
+#include "editor/PointerState.h"
+#include "editor/SelectionState.h"
 
 // Click selection at the canvas position (X, Y); Shift exactly 2 (Ctrl alone)
 // adds to the selection, any other value starts a new one.
@@ -26,14 +24,5 @@ void SelectToolUp(int16_t Shift, float X, float Y);
 // The canvas shows picTemp again (the last step of the repaint), so the handles
 // drawn on the page picture appear and outlines and bands are gone.
 void RefreshCanvas();
-
-// True when a selection exists and its current object is on the current page.
-bool SelectionOnPage();
-// Drops a selection that no longer belongs to the current page (its current
-// object was removed or the page was replaced): gMarked false.
-void DropStaleSelection();
-
-// The marked objects of the current page, in the page's order.
-std::vector<PageObjectPtr> MarkedObjects();
 
 void ResetSelectionState();

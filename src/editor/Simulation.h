@@ -1,18 +1,21 @@
 #pragma once
 // The simulation of page links: while it runs, an up/down control moves a
 // highlight over the current page's text fields by their selection index (1 to
-// 32) and "Ok" follows the highlighted field's page link. The highlight is a mark
-// of the simulation only: it paints the field like an inverted field and never
-// touches the field's own inverse attribute.
+// 32) and "Ok" follows the highlighted field's page link. Its state, the
+// highlight and the painting that shows it are in SimulationHighlight.h, below
+// the repaint. The page status it shows after a followed link comes through a
+// hook (SetSimuPageShown) that the editor's hooks set, so it needs no header of
+// the page commands.
 #include <cstdint>
-#include <string>
+#include <functional>
 
-#include "model/cPageObject.h"
+#include "editor/SimulationHighlight.h"
+#include "model/cLines.h"
 
-extern bool gSimuActive;         // the simulation runs
-extern int16_t SimuIndex;        // the selection index shown; 0 after a start or a followed link
-extern std::string gSimuLink;    // page link of the field highlighted last
-extern std::string gSimuID;      // ID of the field highlighted last
+// Shows the page the simulation moved to (its number and the page) in the page
+// status. Without one set nothing is shown.
+using SimuPageShown = std::function<void(int16_t pageNr, const PagePtr& page)>;
+void SetSimuPageShown(SimuPageShown show);
 
 // Switching on: no field is highlighted yet.
 void SimulationStart();
@@ -26,11 +29,5 @@ void SimuDownClick();
 // "Ok": follows the link of the field highlighted last (the current page stays
 // when no page has that name) and highlights the lowest index of the page shown.
 void SimuOkClick();
-
-// True when the field is highlighted on the page being repainted.
-bool IsSimuHighlighted(const cPageObject* object);
-// Paints an object of the current page; during the simulation a text field of the
-// page the highlight was last moved on shows inverted exactly when highlighted.
-void PaintPageObject(const PageObjectPtr& object);
 
 void ResetSimulationState();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/ProgramState.h"
 #include "editor/Repaint.h"
 #include "editor/Simulation.h"
 #include "data/ItemFile.h"
@@ -169,4 +170,26 @@ TEST(Simulation, NothingStoredChangesThroughASimulation) {
     SimuOkClick();
     SimulationEnd();
     EXPECT_EQ(PagesAsStored(), stored);
+}
+
+TEST(Simulation, TheProgramResetEndsARunningSimulation) {
+    StartWithPages({"Main", "Setup"});
+    AddField(gPage, 0, 0, "go", 3, "Setup");
+    SimulationStart();
+    SimuUpClick();
+    ASSERT_EQ(gSimuLink, "Setup");
+
+    ResetProgramState();
+    EXPECT_FALSE(gSimuActive);
+    EXPECT_EQ(SimuIndex, 0);
+    EXPECT_EQ(gSimuLink, "");
+    EXPECT_EQ(gSimuID, "");
+
+    // The hook that shows the page status of a followed link is set again.
+    StartWithPages({"Main", "Setup"});
+    AddField(gPage, 0, 0, "go", 3, "Setup");
+    SimulationStart();
+    SimuUpClick();
+    SimuOkClick();
+    EXPECT_EQ(gPageStatus.label, "Setup");
 }
