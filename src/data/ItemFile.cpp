@@ -179,8 +179,8 @@ static size_t ItemEnd(std::string_view data, size_t pos) {
 
 // A whole number written plainly and alone up to its separator (an optional
 // minus and one to nine digits, no blanks) is taken at once, and the position
-// left on the separator. False, the position unchanged, for any other item.
-bool ItemFileReader::ScanPlainWhole(int32_t& value, bool& negative) {
+// passed with its separator. False, the position unchanged, for any other item.
+bool ItemFileReader::TakePlainWhole(int32_t& value, bool& negative) {
     const char* const begin = data_.data();
     const char* const end = begin + data_.size();
     const char* p = begin + pos_;
@@ -193,6 +193,7 @@ bool ItemFileReader::ScanPlainWhole(int32_t& value, bool& negative) {
     if (p < end && *p != ',' && !IsLineEnd(*p)) return false;
     value = negative ? -v : v;
     pos_ = static_cast<size_t>(p - begin);
+    SkipSeparator();
     return true;
 }
 
@@ -300,21 +301,13 @@ std::string ItemFileReader::ReadText() { return std::string(NextRaw().text); }
 int16_t ItemFileReader::ReadInt() {
     int32_t whole = 0;
     bool negative = false;
-    if (ScanPlainWhole(whole, negative)) {
-        SkipSeparator();
-        return ToInteger(whole);
-    }
-    return ToInteger(NumberOf(NextRaw()));
+    return TakePlainWhole(whole, negative) ? ToInteger(whole) : ToInteger(NumberOf(NextRaw()));
 }
 
 int32_t ItemFileReader::ReadLong() {
     int32_t whole = 0;
     bool negative = false;
-    if (ScanPlainWhole(whole, negative)) {
-        SkipSeparator();
-        return ToLong(whole);
-    }
-    return ToLong(NumberOf(NextRaw()));
+    return TakePlainWhole(whole, negative) ? ToLong(whole) : ToLong(NumberOf(NextRaw()));
 }
 
 float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
@@ -322,8 +315,7 @@ float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
 double ItemFileReader::ReadDouble() {
     int32_t whole = 0;
     bool negative = false;
-    if (ScanPlainWhole(whole, negative)) {
-        SkipSeparator();
+    if (TakePlainWhole(whole, negative)) {
         // "-0" gives -0, as the number's text read in full does
         return whole == 0 && negative ? -0.0 : static_cast<double>(whole);
     }

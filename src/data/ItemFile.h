@@ -129,7 +129,7 @@ private:
     };
     RawItem NextRaw();
     RawItem ScanRaw();
-    bool ScanPlainWhole(int32_t& value, bool& negative);
+    bool TakePlainWhole(int32_t& value, bool& negative);
     void SkipSeparator();
     double NumberOf(const RawItem& item) const;
 
