@@ -162,6 +162,41 @@ ItemFileReader::RawItem ItemFileReader::NextRaw() {
     return item;
 }
 
+// The position of the first comma or line end from pos on (the end of the
+// data when there is none). Every byte above ',' is passed over at once: the
+// separators are all below it.
+static size_t ItemEnd(std::string_view data, size_t pos) {
+    const char* const begin = data.data();
+    const char* const end = begin + data.size();
+    const char* p = begin + pos;
+    for (; p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c > ',') continue;
+        if (c == ',' || IsLineEnd(static_cast<char>(c))) break;
+    }
+    return static_cast<size_t>(p - begin);
+}
+
+// A whole number written plainly and alone up to its separator (an optional
+// minus and one to nine digits, no blanks) is taken at once, and the position
+// passed with its separator. False, the position unchanged, for any other item.
+bool ItemFileReader::TakePlainWhole(int32_t& value, bool& negative) {
+    const char* const begin = data_.data();
+    const char* const end = begin + data_.size();
+    const char* p = begin + pos_;
+    negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    int32_t v = 0;
+    while (p < end && p - first < 9 && static_cast<unsigned char>(*p - '0') <= 9) v = v * 10 + (*p++ - '0');
+    if (p == first) return false;
+    if (p < end && *p != ',' && !IsLineEnd(*p)) return false;
+    value = negative ? -v : v;
+    pos_ = static_cast<size_t>(p - begin);
+    SkipSeparator();
+    return true;
+}
+
 // The item at the position, which then stands on the separator after it.
 ItemFileReader::RawItem ItemFileReader::ScanRaw() {
     while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
@@ -175,11 +210,10 @@ ItemFileReader::RawItem ItemFileReader::ScanRaw() {
         }
         item.text = std::string_view(data_).substr(pos_ + 1, close - pos_ - 1);
         item.quoted = true;
-        pos_ = close + 1;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+        pos_ = ItemEnd(data_, close + 1);
     } else {
         const size_t start = pos_;
-        while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+        pos_ = ItemEnd(data_, pos_);
         size_t end = pos_;
         while (end > start && IsSpace(data_[end - 1])) --end;
         item.text = std::string_view(data_).substr(start, end - start);
@@ -264,16 +298,35 @@ Variant ItemFileReader::ReadItem() {
 
 std::string ItemFileReader::ReadText() { return std::string(NextRaw().text); }
 
-int16_t ItemFileReader::ReadInt() { return ToInteger(NumberOf(NextRaw())); }
+int16_t ItemFileReader::ReadInt() {
+    int32_t whole = 0;
+    bool negative = false;
+    return TakePlainWhole(whole, negative) ? ToInteger(whole) : ToInteger(NumberOf(NextRaw()));
+}
 
-int32_t ItemFileReader::ReadLong() { return ToLong(NumberOf(NextRaw())); }
+int32_t ItemFileReader::ReadLong() {
+    int32_t whole = 0;
+    bool negative = false;
+    return TakePlainWhole(whole, negative) ? ToLong(whole) : ToLong(NumberOf(NextRaw()));
+}
 
 float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
 
-double ItemFileReader::ReadDouble() { return NumberOf(NextRaw()); }
+double ItemFileReader::ReadDouble() {
+    int32_t whole = 0;
+    bool negative = false;
+    if (TakePlainWhole(whole, negative)) {
+        // "-0" gives -0, as the number's text read in full does
+        return whole == 0 && negative ? -0.0 : static_cast<double>(whole);
+    }
+    return NumberOf(NextRaw());
+}
 
 bool ItemFileReader::ReadBool() {
     const RawItem item = NextRaw();
+    // The flags as the writer gives them, without a copy.
+    if (item.text == "#TRUE#") return true;
+    if (item.text == "#FALSE#") return false;
     const std::string upper = UpperText(std::string(item.text));
     if (upper == "#TRUE#" || upper == "TRUE") return true;
     if (upper == "#FALSE#" || upper == "FALSE") return false;

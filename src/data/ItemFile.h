@@ -129,6 +129,7 @@ private:
     };
     RawItem NextRaw();
     RawItem ScanRaw();
+    bool TakePlainWhole(int32_t& value, bool& negative);
     void SkipSeparator();
     double NumberOf(const RawItem& item) const;
 

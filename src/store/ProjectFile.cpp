@@ -187,8 +187,13 @@ namespace {
 // Whether the line from pos on holds an odd number of double quotes.
 bool UnclosedQuote(std::string_view data, size_t pos) {
     bool open = false;
-    for (size_t i = pos; i < data.size() && data[i] != '\r' && data[i] != '\n'; ++i)
-        if (data[i] == '"') open = !open;
+    // A quote and both line ends lie below '#': every byte above it is passed over at once.
+    for (const char* p = data.data() + pos, *end = data.data() + data.size(); p < end; ++p) {
+        const char c = *p;
+        if (static_cast<unsigned char>(c) > '"') continue;
+        if (c == '\r' || c == '\n') break;
+        if (c == '"') open = !open;
+    }
     return open;
 }
 

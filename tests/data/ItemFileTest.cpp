@@ -207,26 +207,45 @@ TEST(ItemFile, NumberFieldsFollowTheLegacyRulesWhateverTheirShape) {
         "0", "-0", "007", "-12", "32767", "-32768", "123456789012345", "1.5", "-0.1", "2.5", "-3.5",
         "0.30000000000000004", "0.1000000000000000055511151231257827", "1.", "-.5", ".25", "+7", "1e3",
         "1E-05", "-1.5D2", "&H10", "&HFFFF", "12abc", "--1", "-", ".", "1.2.3", "1 000",
-        std::string(45, '9'), std::string(20, '1') + ".5",
+        std::string(45, '9'), std::string(20, '1') + ".5", "999999999", "-999999999", "1000000000",
+        "0000000001", "32768", "-32769", "2147483647", "-2147483648", "2147483648", " 5", "5 ", "5x", "-5-",
     };
     for (const auto& t : texts)
-        for (const bool quoted : {false, true}) {
-            SCOPED_TRACE(t + (quoted ? " quoted" : ""));
-            const std::string item = quoted ? "\"" + t + "\"" : t;
-            const double legacy = IsNumberText(t) ? LeadingNumber(t) : 0.0;
-            ItemFileReader r(item + "," + item + "," + item + "\r\n");
-            const double d = r.ReadDouble();
-            EXPECT_EQ(d, legacy);
-            EXPECT_EQ(std::signbit(d), std::signbit(legacy));
-            int16_t expectedInt = 0;
-            const int intError = ErrorOf([&] { expectedInt = ToInteger(legacy); });
-            int16_t readInt = 0;
-            EXPECT_EQ(ErrorOf([&] { readInt = r.ReadInt(); }), intError);
-            EXPECT_EQ(readInt, expectedInt);
-            int32_t expectedLong = 0;
-            const int longError = ErrorOf([&] { expectedLong = ToLong(legacy); });
-            int32_t readLong = 0;
-            EXPECT_EQ(ErrorOf([&] { readLong = r.ReadLong(); }), longError);
-            EXPECT_EQ(readLong, expectedLong);
-        }
+        for (const bool quoted : {false, true})
+            for (const std::string lineEnd : {"\r\n", "\n", "\r", ""}) {
+                SCOPED_TRACE(t + (quoted ? " quoted" : "") + " ending " + std::to_string(lineEnd.size()));
+                const std::string item = quoted ? "\"" + t + "\"" : t;
+                const double legacy = IsNumberText(t) ? LeadingNumber(t) : 0.0;
+                ItemFileReader r(item + "," + item + "," + item + lineEnd);
+                const double d = r.ReadDouble();
+                EXPECT_EQ(d, legacy);
+                EXPECT_EQ(std::signbit(d), std::signbit(legacy));
+                int16_t expectedInt = 0;
+                const int intError = ErrorOf([&] { expectedInt = ToInteger(legacy); });
+                int16_t readInt = 0;
+                EXPECT_EQ(ErrorOf([&] { readInt = r.ReadInt(); }), intError);
+                EXPECT_EQ(readInt, expectedInt);
+                int32_t expectedLong = 0;
+                const int longError = ErrorOf([&] { expectedLong = ToLong(legacy); });
+                int32_t readLong = 0;
+                EXPECT_EQ(ErrorOf([&] { readLong = r.ReadLong(); }), longError);
+                EXPECT_EQ(readLong, expectedLong);
+                EXPECT_TRUE(r.AtEnd());
+            }
+}
+
+// Flags read as the legacy rules give them, in any case, quoted or not.
+TEST(ItemFile, FlagFieldsOfEveryShape) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"#TRUE#", true},     {"#FALSE#", false}, {"#true#", true},   {"\"#TRUE#\"", true}, {"\"#FALSE#\"", false},
+        {"True", true},       {"false", false},   {"-1", true},       {"0", false},         {"0.5", true},
+        {"", false},          {"#TRUE# ", true},  {"#TRUE#x", false}, {"abc", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        ItemFileReader r(text + "," + text + "\r\n");
+        EXPECT_EQ(r.ReadBool(), expected);
+        EXPECT_EQ(r.ReadBool(), expected);
+        EXPECT_TRUE(r.AtEnd());
+    }
 }
