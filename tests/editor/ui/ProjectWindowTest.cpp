@@ -17,6 +17,7 @@
 #include "editor/EditorState.h"
 #include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
+#include "editor/PageRecords.h"
 #include "editor/UndoRing.h"
 #include "editor/ui/CanvasMouse.h"
 #include "editor/ui/CanvasWidget.h"
@@ -54,19 +55,6 @@ std::shared_ptr<cLine> AddRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t 
     return rect;
 }
 
-
-// The page's snapshot with its object records sorted: the project file keeps the
-// objects grouped by kind, so their order may change on the way.
-std::vector<std::string> PageRecords() {
-    const std::string snapshot = UndoSnapshot(0);
-    std::vector<std::string> records;
-    size_t start = snapshot.find('#', snapshot.find('#') + 1) + 1;
-    records.push_back(snapshot.substr(0, start));
-    for (size_t end; (end = snapshot.find("\r\n", start)) != std::string::npos; start = end + 2)
-        records.push_back(snapshot.substr(start, end - start));
-    std::sort(records.begin(), records.end());
-    return records;
-}
 
 // The splash window's way to the main window; the splash has closed.
 frmMorvelan* StartProgram() {

@@ -30,6 +30,7 @@
 #include "editor/EditorState.h"
 #include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
+#include "editor/PageRecords.h"
 #include "editor/UndoRing.h"
 #include "editor/ui/CanvasMouse.h"
 #include "editor/ui/CanvasWidget.h"
@@ -78,19 +79,6 @@ void ClickPixel(frmBitmap& w, int column, int row) {
     const QPointF at(column * w.form.m_Zoom + 1 + 2, row * w.form.m_Zoom + 1 + 2);
     SendMouse(w.picEdit, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     SendMouse(w.picEdit, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-// The page's snapshot with its object records sorted (the project file keeps the
-// objects grouped by kind).
-std::vector<std::string> PageRecords() {
-    const std::string snapshot = UndoSnapshot(0);
-    std::vector<std::string> records;
-    size_t start = snapshot.find('#', snapshot.find('#') + 1) + 1;
-    records.push_back(snapshot.substr(0, start));
-    for (size_t end; (end = snapshot.find("\r\n", start)) != std::string::npos; start = end + 2)
-        records.push_back(snapshot.substr(start, end - start));
-    std::sort(records.begin(), records.end());
-    return records;
 }
 
 std::vector<std::string> PageNames() {
