@@ -68,7 +68,7 @@ void KeepOwnerAndMode(int fd, const std::string& path) {
 }
 
 // The scratch file of `path` with the bytes, on disk when this returns.
-void WriteScratch(const std::string& path, const std::string& scratch, const std::string& bytes) {
+void WriteScratch(const std::string& path, const std::string& scratch, const BytePieces& pieces) {
     int error = InjectedFault(SaveStep::Write, path);
     int fd = -1;
     if (error == 0) {
@@ -82,14 +82,23 @@ void WriteScratch(const std::string& path, const std::string& scratch, const std
             RaiseSaveError(err::PathNotFound, "Cannot write", path, error);
         RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
     }
-    size_t done = 0;
-    while (error == 0 && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno != EINTR) error = errno;
-        } else {
-            done += static_cast<size_t>(n);
+    try {
+        for (std::string_view bytes = pieces(); error == 0 && !bytes.empty(); bytes = pieces()) {
+            size_t done = 0;
+            while (error == 0 && done < bytes.size()) {
+                const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0) {
+                    if (errno != EINTR) error = errno;
+                } else {
+                    done += static_cast<size_t>(n);
+                }
+            }
         }
+    } catch (...) {
+        // The bytes could not be made: nothing of them is kept.
+        ::close(fd);
+        RemoveQuietly(scratch);
+        throw;
     }
     if (error == 0 && gFlushToDisk) error = InjectedFault(SaveStep::Flush, path);
     if (error == 0 && gFlushToDisk && ::fsync(fd) != 0) error = errno;
@@ -98,6 +107,15 @@ void WriteScratch(const std::string& path, const std::string& scratch, const std
         RemoveQuietly(scratch);
         RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
     }
+}
+
+// The whole of `bytes` as one piece.
+BytePieces OnePiece(const std::string& bytes) {
+    return [&bytes, given = false]() mutable -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+    };
 }
 
 // The rename of the scratch file over the name.
@@ -167,9 +185,13 @@ void CreateBakFile(const std::string& path) {
 }
 
 void WriteFileReplacing(const std::string& name, const std::string& bytes, bool makeBackup) {
+    WriteFileReplacing(name, OnePiece(bytes), makeBackup);
+}
+
+void WriteFileReplacing(const std::string& name, const BytePieces& pieces, bool makeBackup) {
     const std::string path = SaveTarget(name);
     const std::string scratch = path + ".tmp~";
-    WriteScratch(path, scratch, bytes);
+    WriteScratch(path, scratch, pieces);
     if (gOpenScope) {
         std::error_code ec;
         gOpenScope->pending_->push_back({path, scratch, makeBackup, fs::exists(fs::symlink_status(path, ec))});
@@ -188,12 +210,16 @@ void WriteFileReplacing(const std::string& name, const std::string& bytes, bool 
 }
 
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const std::string& bytes) {
+    return WriteProjectFile(path, ownFile, OnePiece(bytes));
+}
+
+std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const BytePieces& pieces) {
     if (gTempSave) {
         const std::string temp = TemporaryName(ownFile);
-        WriteFileReplacing(temp, bytes, false);
+        WriteFileReplacing(temp, pieces, false);
         return temp;
     }
-    WriteFileReplacing(path, bytes, true);
+    WriteFileReplacing(path, pieces, true);
     return path;
 }
 

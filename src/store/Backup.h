@@ -5,7 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The bytes of a file, made as they are written: each call gives the next piece
+// (valid until the next call), an empty one when there is no more.
+using BytePieces = std::function<std::string_view()>;
 
 // "plant.mvl" -> "plant.mvl.Bak"
 std::string BackupName(const std::string& path);
@@ -23,6 +28,9 @@ void CreateBakFile(const std::string& path);
 // - gTempSave set: the bytes go to TemporaryName(ownFile) instead, without backup.
 // Returns the path written; failures are thrown as ProgramError (75, 76).
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const std::string& bytes);
+// The same with bytes made piece by piece as they are written: a failure while
+// making them leaves the files as they were, as a failure to write does.
+std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const BytePieces& pieces);
 
 // Writes bytes to a file so that its name holds either the old or the new content
 // at every moment: the bytes go to a scratch file beside it ("name.tmp~") that is
@@ -35,6 +43,7 @@ std::string WriteProjectFile(const std::string& path, const std::string& ownFile
 // program may set them); a name that is a symbolic link stays one, and the file it
 // leads to is the one saved this way (scratch file and backup beside it).
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
+void WriteFileReplacing(const std::string& path, const BytePieces& pieces, bool makeBackup);
 
 // The files of one project save, written together: each writer's scratch file is
 // kept until Commit, which makes the backups and then renames all of them. A scope
@@ -51,7 +60,7 @@ public:
     void Commit();
 
 private:
-    friend void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
+    friend void WriteFileReplacing(const std::string& path, const BytePieces& pieces, bool makeBackup);
 
 public:
     struct Pending;

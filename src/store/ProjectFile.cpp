@@ -101,6 +101,52 @@ struct StagedSettings {
     std::string phone;
 };
 
+size_t gPieceSize = 64 * 1024;
+
+// The bytes of a file in pieces of about gPieceSize, each ending after a line end
+// (the last one at the end of the file), so that no line is cut in two: the
+// reader holds one piece at a time instead of the whole file. Bytes given back to
+// Next go in front of the next piece (a record the piece ended in the middle of).
+class FilePieces {
+public:
+    // The whole of `bytes` as one piece.
+    explicit FilePieces(std::string bytes) : tail_(std::move(bytes)), ended_(true) {}
+    explicit FilePieces(std::istream& in) : in_(&in) {}
+
+    // `kept` followed by the next bytes up to the last line end among them.
+    std::string Next(std::string_view kept) {
+        std::string piece(kept);
+        piece += tail_;
+        tail_.clear();
+        const size_t from = piece.size();
+        while (!ended_) {
+            const size_t before = piece.size();
+            piece.resize(before + gPieceSize);
+            in_->read(piece.data() + before, static_cast<std::streamsize>(gPieceSize));
+            const auto got = static_cast<size_t>(in_->gcount());
+            piece.resize(before + got);
+            if (got < gPieceSize) ended_ = true;
+            // A CR at the very end may be the first half of a CR LF: it waits.
+            size_t cut = piece.size();
+            while (cut > from && piece[cut - 1] != '\n' && (piece[cut - 1] != '\r' || cut == piece.size())) --cut;
+            if (ended_) break;
+            if (cut > from) {
+                tail_.assign(piece, cut, std::string::npos);
+                piece.resize(cut);
+                break;
+            }
+        }
+        return piece;
+    }
+    // Whether the piece Next gave last ends at the end of the file.
+    bool AtEnd() const { return ended_ && tail_.empty(); }
+
+private:
+    std::istream* in_ = nullptr;
+    std::string tail_;
+    bool ended_ = false;
+};
+
 bool SameNoCase(const std::string& a, const std::string& b) { return LowerText(a) == LowerText(b); }
 
 }  // namespace
@@ -120,14 +166,19 @@ private:
     void Report(const std::string& text);
     // A message about the record that starts at `pos`, naming the file and its line.
     void ReportRecord(const ItemFileReader& r, size_t pos, const std::string& text) {
-        Report(path_ + ", line " + std::to_string(r.LineAt(pos)) + ": " + text);
+        Report(path_ + ", line " + std::to_string(linesBefore_ + r.LineAt(pos)) + ": " + text);
     }
-    // The file's bytes; false (with the message in `problem`) when it cannot be opened.
-    bool Load(std::string& data, std::string& problem);
+    // Opens the file (a merge reads its bytes as well); false (with the message in
+    // `problem`) when it cannot be opened.
+    bool Load(std::string& problem);
     void Prepare();
     // Reads the records into the staging fields; gFileVersion is the file's layout.
-    // Takes the bytes over: the reader reads them where they are.
-    void Parse(std::string data);
+    // The reader reads each piece's bytes where they are.
+    void Parse(FilePieces& pieces);
+    // Whether the record being read ran to the end of a piece that is not the
+    // file's last: the next piece may hold the rest of it, so it is read again
+    // from its start with that piece.
+    bool RanOut(const ItemFileReader& r) const { return !lastPiece_ && r.Position() >= r.Data().size(); }
     std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
     // What the pages and objects read would overflow when taken over ("" when nothing):
     // the counters that number pages and objects stop at 32767.
@@ -141,9 +192,12 @@ private:
                        " objects, more than a page can (32767); the project was not changed.";
         return "";
     }
-    void ReadRecords(ItemFileReader& r);
-    void ReadPageLine(ItemFileReader& r);
-    void ReadProjectRecord(ItemFileReader& r, bool withPoll);
+    // Reads the records of a piece; the position of a record to read again with
+    // the next piece, or npos when the piece was read to its end.
+    size_t ReadRecords(ItemFileReader& r);
+    // False, nothing taken, when the record ran out of its piece.
+    bool ReadPageLine(ItemFileReader& r);
+    bool ReadProjectRecord(ItemFileReader& r, bool withPoll);
     void AddObject(const std::string& word, const PageObjectPtr& o);
     void Commit();
 
@@ -152,7 +206,10 @@ private:
     bool dry_ = false;   // checking only: messages wait in pending_
     bool checked_ = false;
     bool loaded_ = false;
-    std::string data_, loadProblem_;
+    std::string data_, loadProblem_;       // a merge's bytes, read when checked
+    std::ifstream in_;                     // the file, read piece by piece
+    int linesBefore_ = 0;                  // the lines of the pieces read before
+    bool lastPiece_ = true;
     std::string parsedVersion_;            // the layout the file was parsed with
     std::vector<std::string> pending_;     // the parse's messages, not yet shown
     bool failed_ = false;
@@ -209,7 +266,7 @@ void SkipRestOfLine(ItemFileReader& r, std::string_view data) {
 }
 }  // namespace
 
-void ProjectReader::ReadPageLine(ItemFileReader& r) {
+bool ProjectReader::ReadPageLine(ItemFileReader& r) {
     StagedPage p;
     p.num = r.ReadInt();
     p.name = r.ReadText();
@@ -223,6 +280,7 @@ void ProjectReader::ReadPageLine(ItemFileReader& r) {
         p.y2 = r.ReadInt();
         if (gFileVersion != "1.1") p.aktZeit = r.ReadInt();
     }
+    if (RanOut(r)) return false;
     if (merge_) {
         if (p.num < running_) p.num = running_;
         running_ = static_cast<int16_t>(std::min<int>(running_ + 1, INT16_MAX));
@@ -236,9 +294,10 @@ void ProjectReader::ReadPageLine(ItemFileReader& r) {
     if (p.num > pageCount_) pageCount_ = p.num;
     pages_.push_back(std::move(p));
     pageOpen_ = true;
+    return true;
 }
 
-void ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
+bool ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
     StagedSettings s = settings_;
     tProject& v = s.values;
     v.ProgramID = r.ReadText();
@@ -251,6 +310,7 @@ void ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
     if (withPoll) v.PollNV = r.ReadBool();
     v.DecChar = r.ReadInt();
     v.Comment = r.ReadText();
+    if (RanOut(r)) return false;
     if (withPoll) {
         const size_t at = v.Comment.find("@#");
         s.phone = at == std::string::npos ? std::string() : v.Comment.substr(at + 2);
@@ -258,6 +318,7 @@ void ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
     }
     s.recordRead = true;
     settings_ = std::move(s);
+    return true;
 }
 
 void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
@@ -270,7 +331,7 @@ void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
     }
 }
 
-void ProjectReader::ReadRecords(ItemFileReader& r) {
+size_t ProjectReader::ReadRecords(ItemFileReader& r) {
     const std::string_view data = r.Data();
     while (!r.AtEnd()) {
         const size_t start = r.Position();
@@ -285,20 +346,22 @@ void ProjectReader::ReadRecords(ItemFileReader& r) {
         try {
             word = r.ReadText();
         } catch (const std::exception& e) {
+            if (RanOut(r)) return start;
             ReportRecord(r, start, FailureDescription(e));
             break;
         }
         if (word.empty()) continue;
         try {
             if (word == "#Page" || word == "#Seite") {
-                ReadPageLine(r);
+                if (!ReadPageLine(r)) return start;
             } else if (word == "Project2" || word == "Projekt2") {
-                ReadProjectRecord(r, true);
+                if (!ReadProjectRecord(r, true)) return start;
             } else if (word == "Project" || word == "Projekt") {
-                ReadProjectRecord(r, false);
+                if (!ReadProjectRecord(r, false)) return start;
             } else if (const int16_t kind = KindOfTypeWord(word)) {
                 PageObjectPtr o = NewPageObject(kind);
                 o->Read(r);
+                if (RanOut(r)) return start;
                 if (kind == ObjectKind::Bitmap) {
                     // A placed bitmap takes its size from the library's entry of its name.
                     auto& bitmap = static_cast<cBitmap&>(*o);
@@ -306,16 +369,19 @@ void ProjectReader::ReadRecords(ItemFileReader& r) {
                 }
                 AddObject(word, o);
             } else {
+                if (RanOut(r)) return start;
                 // A record of no known kind is dropped whole, its items unread.
                 ReportRecord(r, start, "Error: " + word);
                 SkipRestOfLine(r, data);
             }
         } catch (const std::exception& e) {
+            if (RanOut(r)) return start;
             // The record is dropped whole; the next line starts the next one.
             ReportRecord(r, start, FailureDescription(e));
             SkipRestOfLine(r, data);
         }
     }
+    return std::string_view::npos;
 }
 
 void ProjectReader::Commit() {
@@ -391,29 +457,21 @@ void ProjectReader::Commit() {
     gSaved = true;
 }
 
-bool ProjectReader::Load(std::string& data, std::string& problem) {
+bool ProjectReader::Load(std::string& problem) {
     try {
         const std::string file = FindFileNoCase(path_);
         std::error_code ec;
         if (file.empty()) RaiseError(err::FileNotFound);
         if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) RaiseError(err::PathFileAccess);
-        // One buffer of the file's size: the file is about as large as the project.
-        std::error_code sizeError;
-        const std::uintmax_t size = fs::file_size(file, sizeError);
-        data.clear();
-        if (!sizeError && size > 0) {
-            data.resize(static_cast<size_t>(size));
-            in.read(data.data(), static_cast<std::streamsize>(size));
-            data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
-            in.clear();
-        }
-        // Whatever follows (a file that grew meanwhile, or one whose size is not known).
-        if (in.peek() != std::ifstream::traits_type::eof()) {
-            std::ostringstream rest;
-            rest << in.rdbuf();
-            data += rest.str();
+        in_.open(file, std::ios::binary);
+        if (!in_) RaiseError(err::PathFileAccess);
+        // A merge depends on the pages in memory when it is taken in, so it is
+        // parsed then: its bytes are read now, whatever the file holds by then.
+        if (merge_) {
+            std::ostringstream bytes;
+            bytes << in_.rdbuf();
+            data_ = bytes.str();
+            in_.close();
         }
         return true;
     } catch (const std::exception& e) {
@@ -440,33 +498,55 @@ void ProjectReader::Prepare() {
     }
 }
 
-void ProjectReader::Parse(std::string data) {
-    ItemFileReader r(std::move(data));
-    std::string first;
-    try {
-        if (!r.AtEnd()) first = r.ReadText();
-    } catch (const std::exception&) {
+void ProjectReader::Parse(FilePieces& pieces) {
+    linesBefore_ = 0;
+    std::string piece = pieces.Next({});
+    bool versionRead = false;
+    for (;;) {
+        lastPiece_ = pieces.AtEnd();
+        ItemFileReader r(std::move(piece));
+        if (!versionRead) {
+            std::string first;
+            try {
+                if (!r.AtEnd()) first = r.ReadText();
+            } catch (const std::exception&) {
+            }
+            if (RanOut(r)) {
+                // The first item runs on past this piece: the next one is added to it.
+                piece = pieces.Next(r.Data());
+                continue;
+            }
+            versionRead = true;
+            if (LowerText(first).find("version") != std::string::npos) {
+                gFileVersion = first.size() >= 3 ? first.substr(first.size() - 3) : first;
+            } else {
+                gFileVersion = "ALT";
+                r.Seek(0);   // the first item is a record of its own
+            }
+        }
+        const size_t again = ReadRecords(r);
+        if (lastPiece_) break;
+        const size_t next = again == std::string_view::npos ? r.Data().size() : again;
+        linesBefore_ += r.LineAt(next) - 1;
+        piece = pieces.Next(r.Data().substr(next));
     }
-    if (LowerText(first).find("version") != std::string::npos) {
-        gFileVersion = first.size() >= 3 ? first.substr(first.size() - 3) : first;
-    } else {
-        gFileVersion = "ALT";
-        r.Seek(0);   // the first item is a record of its own
-    }
-    ReadRecords(r);
+    linesBefore_ = 0;
 }
 
 std::string ProjectReader::Check() {
     checked_ = true;
-    loaded_ = Load(data_, loadProblem_);
+    loaded_ = Load(loadProblem_);
     if (!loaded_) return loadProblem_;
     // A merge depends on the pages in memory when it is taken in: it is parsed then.
     if (merge_) return "";
     dry_ = true;
     const std::string previousVersion = gFileVersion;
     Prepare();
-    // Only a merge parses again: the bytes are not kept while the project lives on.
-    Parse(std::exchange(data_, std::string()));
+    // The file is read piece by piece as it is parsed: no more of its bytes are
+    // held at a time than a piece (and a record that runs on past one).
+    FilePieces pieces(in_);
+    Parse(pieces);
+    in_.close();
     parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
     dry_ = false;
@@ -484,7 +564,8 @@ bool ProjectReader::Run() {
     const std::string previousVersion = gFileVersion;
     if (merge_) {
         Prepare();
-        Parse(data_);
+        FilePieces pieces(std::move(data_));
+        Parse(pieces);
     } else {
         gFileVersion = parsedVersion_;
         // The library may have changed since an earlier check: placed bitmaps take
@@ -523,6 +604,8 @@ bool ProjectReader::Run() {
     return !failed_;
 }
 
+void SetProjectReadPieceSize(size_t bytes) { gPieceSize = bytes > 0 ? bytes : 64 * 1024; }
+
 std::string ProjectVersionItem() {
     const ProgramInfo& p = TheProgram();
     return "Version " + std::to_string(p.major) + "." + std::to_string(p.minor) + "." + std::to_string(p.revision) +
@@ -532,17 +615,32 @@ std::string ProjectVersionItem() {
 bool SaveProjectFile(const std::string& fileName) {
     WaitCursor wait;
     try {
+        // The file is written as it is made, a few pages at a time: no more of it
+        // is held than a piece.
+        constexpr size_t PieceBytes = 64 * 1024;
         ItemFileWriter w;
-        // The file on disk tells how large the new one will be, give or take.
-        std::error_code ec;
-        if (const auto size = fs::file_size(gProjectFile, ec); !ec)
-            w.Reserve(static_cast<size_t>(std::min<std::uintmax_t>(size + size / 8, 64u << 20)));
-        w.Write(ProjectVersionItem());
-        w.EndRecord();
-        if (gPages)
-            for (const auto& page : *gPages) WritePage(w, *page);
-        WriteProjectRecord(w);
-        WriteProjectFile(fileName, gProjectFile, w.Buffer());
+        w.Reserve(PieceBytes + PieceBytes / 2);
+        bool started = false, ended = false;
+        auto page = gPages ? gPages->begin() : decltype(gPages->begin()){};
+        const BytePieces pieces = [&]() -> std::string_view {
+            w.Clear();
+            if (!started) {
+                w.Write(ProjectVersionItem());
+                w.EndRecord();
+                started = true;
+            }
+            while (!ended && w.Buffer().size() < PieceBytes) {
+                if (gPages && page != gPages->end()) {
+                    WritePage(w, **page);
+                    ++page;
+                } else {
+                    WriteProjectRecord(w);
+                    ended = true;
+                }
+            }
+            return w.Buffer();
+        };
+        WriteProjectFile(fileName, gProjectFile, pieces);
     } catch (const std::exception& e) {
         MsgBox(FailureDescription(e));
         return false;

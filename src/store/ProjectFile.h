@@ -54,5 +54,9 @@ private:
 void ApplyProjectSettings(int16_t maxArrayBuffers);
 
 
+// A project file is read in pieces of about this many bytes, each ending at a
+// line end (0: the usual size). Tests read files in pieces of every size.
+void SetProjectReadPieceSize(size_t bytes);
+
 // The version item the writer puts first: "Version 1.9.135 1.4".
 std::string ProjectVersionItem();

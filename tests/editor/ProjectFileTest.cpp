@@ -473,3 +473,61 @@ TEST(ProjectFile, FileOfUnknownSizeIsReadWhole) {
     ASSERT_EQ(names.size(), 300u);
     EXPECT_EQ(names.back(), "Page300");
 }
+
+// A project file is read piece by piece, each piece ending at a line end: a record
+// that runs on past a piece (short of items, a quote over line ends, a line longer
+// than a piece) is read as from the whole file. Every piece size gives the same
+// project, the same messages with the same line numbers, and the same result.
+TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
+    ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
+    InitInternalVariables();
+    const std::string dir = TempDir();
+    const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
+    const std::string text = "\"Text\",40,24,56,32,\"Go\",\"\",2,#FALSE#,0,0,0,\"\",\"\",0";
+    struct Case {
+        std::string name, bytes;
+    };
+    std::vector<Case> cases = {
+        {"full", ReadFileBytes(Fixture("full.mvl"))},
+        {"oldest layout", ReadFileBytes(Fixture("alt.mvl"))},
+        {"1.1", ReadFileBytes(Fixture("v11.mvl"))},
+        {"1.3", ReadFileBytes(Fixture("v13.mvl"))},
+        {"records short of items run on over the next lines",
+         head + "\"Line\",1,2\r\n3,4\r\n\"Text\",40,24,56,32,\"Go\"\r\n,\"\",2,#FALSE#\r\n0,0,0,\"\",\"\",0\r\n"
+                "\"#Page\",2\r\n\"Second\",0,0,239,127,5\r\n\"Square\",1,2,3,4\r\n"},
+        {"a quote over line ends in a record that runs on",
+         head + "\"Line\",1,2,3\r\n\"4\r\n\"\r\n\"Square\",1,2,3,4\r\n"},
+        {"line ends of every kind", head + text + "\n\"Line\",1,2,3,4\r\"Square\",5,6,7,8\n\r\n\"Line\",9,9,9,9\r\n"},
+        {"a line longer than a piece", head + "\"REM\",\"" + std::string(300, 'r') + "\"\r\n" + text + "\r\n"},
+        {"damage between good records",
+         head + text + "\r\n\"Circle\",1,2\r\n\"Line\",1,99999,3,4\r\n\"REM\",\"open\r\n" + text +
+             "\r\n,\r\n\"Square\",1,2,3,4\r\n"},
+        {"a first item over line ends", "\"Version\r\n1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n\"Line\",1,2,3,4\r\n"},
+        {"cut short", head + text + "\r\n\"Line\",1,2,3"},
+        {"no line end at all", "\"Version 1.9.135 1.4\",\"#Page\",1,\"Main\",0,0,239,127,5,\"Line\",1,2,3,4"},
+        {"blank lines and an end-of-file mark", head + "\r\n\r\n  \r\n\"Line\",1,2,3,4\r\n\r\n\x1A"},
+    };
+    // The project, as the writer gives it back, the messages and the result.
+    auto readWith = [&](const std::string& bytes, size_t pieceSize) {
+        SetProjectReadPieceSize(pieceSize);
+        Hooks();   // the page is not painted (its messages come once only)
+        WriteFileBytes(dir + "/plant.mvl", bytes);
+        TestUi().messages.clear();
+        MakePages({"Before"});
+        const bool read = ReadProjectFile(dir + "/plant.mvl", false);
+        std::string outcome = (read ? "read\n" : "not read\n") + gFileVersion + "\n";
+        for (const auto& m : TestUi().Texts()) outcome += m + "\n";
+        gProjectFile = dir + "/plant.mvl";
+        EXPECT_TRUE(SaveProjectFile(dir + "/again.mvl"));
+        return outcome + ReadFileBytes(dir + "/again.mvl");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = readWith(c.bytes, c.bytes.size() + 1);
+        for (size_t size = 1; size <= 96; size += size < 24 ? 1 : 7) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(readWith(c.bytes, size), whole);
+        }
+    }
+    SetProjectReadPieceSize(0);
+}
