@@ -87,4 +87,30 @@ TEST(Backup, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(ReadFileBytes(file), "keep");
 }
 
+// Bytes made piece by piece as they are written: they all arrive in order, and a
+// failure while making them leaves the old file, its backup and the folder as
+// they were, and no scratch file.
+TEST(Backup, BytesMadeWhileWritingArriveWholeOrNotAtAll) {
+    const std::string dir = TempDir();
+    const std::string file = dir + "/plant.mvl";
+    WriteFileBytes(file, "old");
+    auto pieces = [](int count, bool failAtEnd) {
+        return [count, failAtEnd, made = 0, piece = std::string()]() mutable -> std::string_view {
+            if (made == count) {
+                if (failAtEnd) throw ProgramError(err::Overflow);
+                return {};
+            }
+            piece = "piece" + std::to_string(++made) + ";";
+            return piece;
+        };
+    };
+    WriteProjectFile(file, file, BytePieces(pieces(3, false)));
+    EXPECT_EQ(ReadFileBytes(file), "piece1;piece2;piece3;");
+    EXPECT_EQ(ReadFileBytes(file + ".Bak"), "old");
+    EXPECT_THROW(WriteProjectFile(file, file, BytePieces(pieces(2, true))), ProgramError);
+    EXPECT_EQ(ReadFileBytes(file), "piece1;piece2;piece3;");
+    EXPECT_EQ(ReadFileBytes(file + ".Bak"), "old");
+    EXPECT_FALSE(fs::exists(file + ".tmp~"));
+}
+
 }  // namespace
