@@ -97,7 +97,7 @@ TEST(Backup, BytesMadeWhileWritingArriveWholeOrNotAtAll) {
     auto pieces = [](int count, bool failAtEnd) {
         return [count, failAtEnd, made = 0, piece = std::string()]() mutable -> std::string_view {
             if (made == count) {
-                if (failAtEnd) throw ProgramError(err::Overflow);
+                if (failAtEnd) RaiseError(err::Overflow);
                 return {};
             }
             piece = "piece" + std::to_string(++made) + ";";
