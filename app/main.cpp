@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         // its "C" locale and numbers read and print alike on every machine), the
         // settings read straight from the user's file (QSettings only when the
         // file is not plain or something is written), the clock of the platform,
-        // which needs no events. The serial port is made but never opened.
+        // which needs no events. The serial port starts nothing of Qt's until it is used.
         p.settings = std::make_shared<BatchSettingsStore>(p.info.exeName);
         p.serial = std::make_shared<QtSerialPort>();
 #ifdef __GLIBC__
