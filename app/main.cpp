@@ -1,6 +1,7 @@
 // Start-up: a batch build without any window, or the splash window, which opens
 // the main window.
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "editor/ui/EditorWindows.h"
 #include "editor/ui/frmSplash.h"
 #include "platform/Platform.h"
+#include "platform/qt/BatchSettingsStore.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtSerialPort.h"
@@ -53,16 +55,15 @@ int main(int argc, char** argv) {
                      "    morvelan ./plant.mvl\n";
         return 2;
     }
-    // The batch build runs on machines without a display and needs no part of
-    // Qt that draws: it starts the core application only.
-    std::unique_ptr<QCoreApplication> app;
-    if (batch)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
-    p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
-    p.serial = std::make_shared<QtSerialPort>();
     if (batch) {
+        // The batch build runs on machines without a display and starts no part
+        // of Qt it does not need: no application object (so the C library keeps
+        // its "C" locale and numbers read and print alike on every machine), the
+        // settings read straight from the user's file (QSettings only when the
+        // file is not plain or something is written), the clock of the platform,
+        // which needs no events. The serial port starts nothing of Qt's until it is used.
+        p.settings = std::make_shared<BatchSettingsStore>(p.info.exeName);
+        p.serial = std::make_shared<QtSerialPort>();
 #ifdef __GLIBC__
         // One short run: what a step frees (the old pages, a file's bytes) stays
         // in the heap for the next step instead of going back to the system and
@@ -72,18 +73,22 @@ int main(int argc, char** argv) {
 #endif
         // Messages go to standard error, dialogs are cancelled; no window opens.
         p.ui = std::make_shared<BatchUi>();
-        p.clock = std::make_shared<QtClock>();
         const int status = RunBatch(p.info.commandLine);
-        // Every file of the run is written and closed. The settings and the
-        // application close in order; then the process ends without taking the
-        // project's pages and tables apart piece by piece (the system takes the
-        // memory back at once).
+        // Every file of the run is written and closed. The settings close (a
+        // value written goes to the file); then the process ends without taking
+        // the project's pages and tables apart piece by piece (the system takes
+        // the memory back at once).
         p.settings.reset();
         p.serial.reset();
-        app.reset();
         std::fflush(nullptr);
         std::_Exit(status);
     }
+    QApplication app(argc, argv);
+    // QApplication takes the user's locale into the C library; the program's
+    // numbers are written and read with a decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
+    p.settings = std::make_shared<QtSettingsStore>(p.info.exeName);
+    p.serial = std::make_shared<QtSerialPort>();
     auto ui = std::make_shared<QtUi>();
     RegisterEditorWindows(*ui);
     p.ui = ui;
@@ -91,5 +96,5 @@ int main(int argc, char** argv) {
     p.clipboard = std::make_shared<QtClipboard>();
     auto* splash = new frmSplash();
     splash->show();
-    return app->exec();
+    return app.exec();
 }

@@ -23,19 +23,27 @@ struct ProcessRun {
     std::string output;   // standard output
 };
 
+// Where the per-user settings file of a run stands: below XDG_CONFIG_HOME, or
+// in the plain place below HOME with no XDG variable set.
+enum class SettingsPlace { ConfigHome, PlainHome };
+
 // Runs the program without a display and with a home of its own (whose per-user
-// settings file holds `settings`).
-ProcessRun RunProgram(const std::string& project, const std::string& settings = "") {
+// settings file holds `settings`); env is put before the command (VAR=value ...).
+ProcessRun RunProgram(const std::string& project, const std::string& settings = "",
+                      SettingsPlace place = SettingsPlace::ConfigHome, const std::string& env = "") {
     const std::string home = TempDir();
+    const std::string config = home + (place == SettingsPlace::ConfigHome ? "/config" : "/.config");
     if (!settings.empty()) {
-        fs::create_directories(home + "/config/morvelan");
-        WriteFileBytes(home + "/config/morvelan/morvelan.ini", settings);
+        fs::create_directories(config + "/morvelan");
+        WriteFileBytes(config + "/morvelan/morvelan.ini", settings);
     }
     fs::create_directory(home + "/run");
     fs::permissions(home + "/run", fs::perms::owner_all);
-    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home +
-                                "' XDG_CONFIG_HOME='" + home + "/config' XDG_RUNTIME_DIR='" + home + "/run' '" + MORVELAN_BIN_DIR + "/morvelan' '" +
-                                project + "' >'" + home + "/out.txt' 2>'" + home + "/err.txt'";
+    const std::string xdg = place == SettingsPlace::ConfigHome ? "XDG_CONFIG_HOME='" + config + "' XDG_RUNTIME_DIR='" + home + "/run' "
+                                                               : "-u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS ";
+    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + xdg + "HOME='" + home + "' " + env +
+                                " '" + MORVELAN_BIN_DIR + "/morvelan' '" + project + "' >'" + home + "/out.txt' 2>'" + home +
+                                "/err.txt'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(home + "/err.txt"),
             ReadFileBytes(home + "/out.txt")};
@@ -228,4 +236,54 @@ TEST(BatchGenerationProcess, NoSNVTListAnywhereNamesEveryPlaceLookedAt) {
     EXPECT_NE(run.errors.find("No SNVT list was found. It was looked for at:\r\n" + dir + "SNVT.lst\r\n" + missing),
               std::string::npos)
         << run.errors;
+}
+
+TEST(BatchGenerationProcess, TheSNVTListOfTheUsersSettingsIsReadWhereverTheyAreKept) {
+    // A plain file in the plain place is read without QSettings; one with a list
+    // in it, or one below XDG_CONFIG_HOME, by QSettings: the same path each time.
+    struct Case {
+        const char* name;
+        SettingsPlace place;
+        std::string more;
+    };
+    const std::vector<Case> cases = {
+        {"plain", SettingsPlace::PlainHome, ""},
+        {"with a list in it", SettingsPlace::PlainHome, "[Comm]\r\nModemInit=AT,Z\r\n"},
+        {"below XDG_CONFIG_HOME", SettingsPlace::ConfigHome, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = CopyPlant();
+        fs::remove(dir + "SNVT.lst");
+        const std::string gone = TempDir() + "/gone/";
+        const std::string missing = gone + "\xC4rger/SNVT.LST";       // as the program names it
+        const std::string utf8 = gone + "\xC3\x84rger/SNVT.LST";     // as the settings file holds it
+        const ProcessRun run = RunProgram(dir + "plant.mvl", "[Variablen]\r\nSNVTPath=\"" + utf8 + "\"\r\n" + c.more, c.place);
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.errors.find("It was looked for at:\r\n" + dir + "SNVT.lst\r\n" + missing), std::string::npos)
+            << c.name << "\n" << run.errors;
+    }
+}
+
+TEST(BatchGenerationProcess, TheUsersLocaleChangesNoByteOfTheOutput) {
+    // A locale with a decimal comma, compiled into a folder of the test's own.
+    const std::string locales = TempDir();
+    std::system(("localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1").c_str());
+    if (!fs::exists(locales + "/de_DE.UTF-8/LC_NUMERIC")) GTEST_SKIP() << "no German locale can be made here";
+    // Numbers with decimals in the variable list: read, saved and read back.
+    std::vector<std::string> dirs;
+    for (const std::string& env : {std::string("LC_ALL=C"), "LOCPATH='" + locales + "' LC_ALL=de_DE.UTF-8"}) {
+        const std::string dir = CopyPlant();
+        std::string list = ReadFileBytes(dir + "plant.lst");
+        const std::string line = "\"Contrast\",0,1,3,0,1,4096,\"\",0,1,\"\",100,";
+        ASSERT_NE(list.find(line), std::string::npos);
+        list.replace(list.find(line), line.size(), "\"Contrast\",0,1,3,0,1,4096,\"\",0.25,0.5,\"\",1.5,");
+        WriteFileBytes(dir + "plant.lst", list);
+        const ProcessRun run = RunProgram(dir + "plant.mvl", "", SettingsPlace::PlainHome, env);
+        EXPECT_EQ(run.status, 0) << env << "\n" << run.errors;
+        dirs.push_back(dir);
+    }
+    EXPECT_NE(ReadFileBytes(dirs[0] + "plant.ls$").find(",0.25,"), std::string::npos);
+    ASSERT_EQ(FileNames(dirs[0]), FileNames(dirs[1]));
+    for (const std::string& name : FileNames(dirs[0]))
+        EXPECT_EQ(ReadFileBytes(dirs[0] + name), ReadFileBytes(dirs[1] + name)) << name;
 }

@@ -16,17 +16,25 @@ qint32 BaudOf(const std::string& settings) {
 }
 }  // namespace
 
-QtSerialPort::QtSerialPort() : port_(std::make_unique<QSerialPort>()) {
-    QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-        if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen()) {
-            port_->close();
-            gone_ = true;
-        }
-    });
-}
+QtSerialPort::QtSerialPort() = default;
 
 QtSerialPort::~QtSerialPort() {
-    if (port_->isOpen()) port_->close();
+    if (port_ && port_->isOpen()) port_->close();
+}
+
+QSerialPort& QtSerialPort::Port() const {
+    // Made on first use: a run that never touches the line (the batch build)
+    // starts nothing of Qt's serial port.
+    if (!port_) {
+        port_ = std::make_unique<QSerialPort>();
+        QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+            if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && port_->isOpen()) {
+                port_->close();
+                gone_ = true;
+            }
+        });
+    }
+    return *port_;
 }
 
 void QtSerialPort::SetPortNumber(int port) { name_ = SerialDeviceName(port); }
@@ -34,61 +42,61 @@ void QtSerialPort::SetPortName(const std::string& name) { name_ = name; }
 void QtSerialPort::SetSettings(const std::string& settings) {
     settings_ = settings;
     const qint32 baud = BaudOf(settings_);
-    if (port_->isOpen() && baud > 0) port_->setBaudRate(baud);
+    if (Port().isOpen() && baud > 0) Port().setBaudRate(baud);
 }
 
 void QtSerialPort::Fail(const std::string& what) const {
-    throw ProgramError(8000, "MSComm", what + " (" + name_ + ": " + FromQString(port_->errorString()) + ")");
+    throw ProgramError(8000, "MSComm", what + " (" + name_ + ": " + FromQString(Port().errorString()) + ")");
 }
 
 void QtSerialPort::Open() {
-    if (port_->isOpen()) throw ProgramError(8005, "MSComm", "Port already open");
-    port_->setPortName(ToQString(name_));
-    if (!port_->open(QIODevice::ReadWrite)) {
+    if (Port().isOpen()) throw ProgramError(8005, "MSComm", "Port already open");
+    Port().setPortName(ToQString(name_));
+    if (!Port().open(QIODevice::ReadWrite)) {
         // The numbers the program's serial control gave for these failures.
-        const std::string reason = " (" + name_ + ": " + FromQString(port_->errorString()) + ")";
-        if (port_->error() == QSerialPort::DeviceNotFoundError)
+        const std::string reason = " (" + name_ + ": " + FromQString(Port().errorString()) + ")";
+        if (Port().error() == QSerialPort::DeviceNotFoundError)
             throw ProgramError(8002, "MSComm", "Invalid port number" + reason);
-        if (port_->error() == QSerialPort::PermissionError)
+        if (Port().error() == QSerialPort::PermissionError)
             throw ProgramError(8005, "MSComm", "Port already open" + reason);
         Fail("Port open");
     }
     qint32 baud = BaudOf(settings_);
     if (baud <= 0) baud = 57600;
-    port_->setBaudRate(baud);
-    port_->setDataBits(QSerialPort::Data8);
-    port_->setParity(QSerialPort::NoParity);
-    port_->setStopBits(QSerialPort::OneStop);
-    port_->setFlowControl(QSerialPort::NoFlowControl);
+    Port().setBaudRate(baud);
+    Port().setDataBits(QSerialPort::Data8);
+    Port().setParity(QSerialPort::NoParity);
+    Port().setStopBits(QSerialPort::OneStop);
+    Port().setFlowControl(QSerialPort::NoFlowControl);
     // A pseudo-terminal has no modem lines: failures here are not fatal.
-    port_->setDataTerminalReady(true);
-    port_->setRequestToSend(true);
-    port_->clearError();
+    Port().setDataTerminalReady(true);
+    Port().setRequestToSend(true);
+    Port().clearError();
     input_.clear();
     gone_ = false;
 }
 
 void QtSerialPort::Close() {
-    if (port_->isOpen()) port_->close();
+    if (Port().isOpen()) Port().close();
     input_.clear();
     gone_ = false;
 }
 
 void QtSerialPort::RequireOpen() const {
-    if (port_->isOpen()) return;
+    if (Port().isOpen()) return;
     if (gone_) ThrowPortGone(name_);
     ThrowPortNotOpen();
 }
 
-bool QtSerialPort::IsOpen() const { return port_->isOpen(); }
+bool QtSerialPort::IsOpen() const { return port_ && port_->isOpen(); }
 
 void QtSerialPort::Write(const std::string& bytes) {
     RequireOpen();
     const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (port_->write(data) != data.size()) Fail("Write");
+    if (Port().write(data) != data.size()) Fail("Write");
     // Push the bytes out while the line takes them; what it cannot take yet stays
     // queued, as in the output buffer of a serial driver.
-    while (port_->isOpen() && port_->bytesToWrite() > 0 && port_->waitForBytesWritten(1000)) {
+    while (Port().isOpen() && Port().bytesToWrite() > 0 && Port().waitForBytesWritten(1000)) {
     }
     RequireOpen();
 }
@@ -96,28 +104,28 @@ void QtSerialPort::Write(const std::string& bytes) {
 void QtSerialPort::Pump() {
     RequireOpen();
     // Bytes the last wait already took in need no further look at the line.
-    if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
-    if (port_->isOpen()) input_.append(port_->readAll());
+    if (Port().bytesAvailable() == 0) Port().waitForReadyRead(0);
+    if (Port().isOpen()) input_.append(Port().readAll());
 }
 
 void QtSerialPort::AwaitInput(int milliseconds) {
-    if (!port_->isOpen()) {
+    if (!Port().isOpen()) {
         QThread::msleep(static_cast<unsigned long>(milliseconds));
         return;
     }
     // Wakes as soon as the line delivers something new; bytes already taken in
     // but not yet read do not end it, so a wait that leaves them never spins.
-    if (!port_->waitForReadyRead(milliseconds) && port_->isOpen() && port_->error() == QSerialPort::TimeoutError)
-        port_->clearError();
+    if (!Port().waitForReadyRead(milliseconds) && Port().isOpen() && Port().error() == QSerialPort::TimeoutError)
+        Port().clearError();
 }
 
 int QtSerialPort::Carrier() {
-    if (!port_->isOpen()) return -1;
-    port_->clearError();
-    const QSerialPort::PinoutSignals lines = port_->pinoutSignals();
+    if (!Port().isOpen()) return -1;
+    Port().clearError();
+    const QSerialPort::PinoutSignals lines = Port().pinoutSignals();
     // A line without modem signals (a pseudo-terminal) cannot tell.
-    if (port_->error() != QSerialPort::NoError) {
-        port_->clearError();
+    if (Port().error() != QSerialPort::NoError) {
+        Port().clearError();
         return -1;
     }
     return (lines & QSerialPort::DataCarrierDetectSignal) ? 1 : 0;
@@ -150,20 +158,20 @@ std::string QtSerialPort::ReadByte() {
 }
 
 void QtSerialPort::ClearInput() {
-    if (port_->isOpen()) {
-        port_->waitForReadyRead(0);
-        if (port_->isOpen()) port_->clear(QSerialPort::Input);
+    if (Port().isOpen()) {
+        Port().waitForReadyRead(0);
+        if (Port().isOpen()) Port().clear(QSerialPort::Input);
     }
     input_.clear();
 }
 
 void QtSerialPort::ClearOutput() {
-    if (port_->isOpen()) port_->clear(QSerialPort::Output);
+    if (Port().isOpen()) Port().clear(QSerialPort::Output);
 }
 
 void QtSerialPort::Break(int milliseconds) {
-    if (!port_->isOpen()) return;
-    port_->setBreakEnabled(true);
+    if (!Port().isOpen()) return;
+    Port().setBreakEnabled(true);
     QThread::msleep(static_cast<unsigned long>(milliseconds));
-    port_->setBreakEnabled(false);
+    Port().setBreakEnabled(false);
 }

@@ -38,9 +38,10 @@ private:
     void RequireOpen() const;
     void Pump();
     [[noreturn]] void Fail(const std::string& what) const;
-    std::unique_ptr<QSerialPort> port_;
+    QSerialPort& Port() const;
+    mutable std::unique_ptr<QSerialPort> port_;
     std::string name_ = "/dev/ttyS1";
     std::string settings_ = "57600,n,8,1";
     QByteArray input_;
-    bool gone_ = false;   // closed by a read or resource error, not by the program
+    mutable bool gone_ = false;   // closed by a read or resource error, not by the program
 };

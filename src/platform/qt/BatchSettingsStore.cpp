@@ -1,0 +1,43 @@
+#include "platform/qt/BatchSettingsStore.h"
+
+#include "platform/qt/QtSettingsStore.h"
+
+BatchSettingsStore::BatchSettingsStore(std::string appName) : appName_(std::move(appName)) {}
+
+BatchSettingsStore::~BatchSettingsStore() = default;
+
+std::unique_ptr<BatchSettingsStore> BatchSettingsStore::AtFile(const std::string& path) {
+    std::unique_ptr<BatchSettingsStore> s(new BatchSettingsStore());
+    s->path_ = path;
+    return s;
+}
+
+QtSettingsStore& BatchSettingsStore::Qt() {
+    if (!qt_) {
+        qt_ = path_.empty() ? std::make_unique<QtSettingsStore>(appName_) : QtSettingsStore::AtFile(path_);
+        plain_.reset();
+    }
+    return *qt_;
+}
+
+std::string BatchSettingsStore::GetSetting(const std::string& section, const std::string& key,
+                                           const std::string& defaultValue) {
+    if (!qt_) {
+        if (!plain_) plain_ = path_.empty() ? IniSettings::ForUser(appName_) : IniSettings::FromFile(path_);
+        std::string value;
+        switch (plain_->Find(section, key, value)) {
+        case IniSettings::Answer::Found: return value;
+        case IniSettings::Answer::Absent: return defaultValue;
+        case IniSettings::Answer::Unsure: break;
+        }
+    }
+    return Qt().GetSetting(section, key, defaultValue);
+}
+
+void BatchSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& value) {
+    Qt().SaveSetting(section, key, value);
+}
+
+void BatchSettingsStore::DeleteSetting(const std::string& section, const std::string& key) {
+    Qt().DeleteSetting(section, key);
+}

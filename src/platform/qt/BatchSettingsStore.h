@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/IniSettings.h"
+#include "platform/SettingsStore.h"
+
+class QtSettingsStore;
+
+// The per-user settings of the batch build, which only reads them: read straight
+// from the user's file while that file is plain, without starting QSettings. The
+// first change, or a file (or a place) the plain reader is not sure of, hands
+// everything over to QSettings, which from then on answers every call, so
+// writes go to the file as in the editor.
+class BatchSettingsStore : public SettingsStore {
+public:
+    // The user's settings of appName, where the editor's QSettings keeps them.
+    explicit BatchSettingsStore(std::string appName);
+    ~BatchSettingsStore() override;
+    // The settings in the file at path (tests).
+    static std::unique_ptr<BatchSettingsStore> AtFile(const std::string& path);
+
+    std::string GetSetting(const std::string& section, const std::string& key,
+                           const std::string& defaultValue = "") override;
+    void SaveSetting(const std::string& section, const std::string& key, const std::string& value) override;
+    void DeleteSetting(const std::string& section, const std::string& key) override;
+    // Whether QSettings has taken over.
+    bool UsesQSettings() const { return qt_ != nullptr; }
+
+private:
+    BatchSettingsStore() = default;
+    QtSettingsStore& Qt();
+
+    std::string appName_;
+    std::string path_;   // a file given by the tests, else ""
+    std::optional<IniSettings> plain_;
+    std::unique_ptr<QtSettingsStore> qt_;
+};
