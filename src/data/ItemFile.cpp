@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,50 +15,51 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- writer
 
-void ItemFileWriter::Separate() {
-    if (inRecord_) buffer_ += ',';
-    inRecord_ = true;
+void ItemFileWriter::Grow(size_t bytes) {
+    buffer_.resize(std::max({buffer_.size() * 2, used_ + bytes, size_t{256}}));
 }
 
-void ItemFileWriter::Write(const std::string& text) {
-    Separate();
-    buffer_ += '"';
-    const size_t start = buffer_.size();
-    buffer_ += text;
-    for (size_t i = buffer_.find('"', start); i != std::string::npos; i = buffer_.find('"', i + 1)) buffer_[i] = '\'';
-    buffer_ += '"';
+void ItemFileWriter::Reserve(size_t bytes) {
+    if (buffer_.size() < bytes) buffer_.resize(bytes);
 }
 
-// Whole numbers as decimal digits with a leading minus, as std::to_string writes them.
-static void AppendWhole(std::string& buffer, int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    buffer.append(digits, result.ptr);
+void ItemFileWriter::Append(const char* bytes, size_t size) {
+    char* const p = Room(size);
+    std::memcpy(p, bytes, size);
+    used_ += size;
 }
 
-void ItemFileWriter::Write(int16_t value) {
-    Separate();
-    AppendWhole(buffer_, value);
-}
-
-void ItemFileWriter::Write(int32_t value) {
-    Separate();
-    AppendWhole(buffer_, value);
+void ItemFileWriter::WriteQuoted(const char* text, size_t size) {
+    char* p = Room(size + 3);
+    Separate(p);
+    *p++ = '"';
+    // A double quote inside the text is written as an apostrophe.
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        *p++ = c == '"' ? '\'' : c;
+    }
+    *p++ = '"';
+    used_ = static_cast<size_t>(p - buffer_.data());
 }
 
 void ItemFileWriter::Write(float value) {
-    Separate();
-    buffer_ += NumberToText(value);
+    WriteEmpty();
+    const std::string text = NumberToText(value);
+    Append(text.data(), text.size());
 }
 
 void ItemFileWriter::Write(double value) {
-    Separate();
-    buffer_ += DoubleToText(value);
+    WriteEmpty();
+    const std::string text = DoubleToText(value);
+    Append(text.data(), text.size());
 }
 
 void ItemFileWriter::Write(bool value) {
-    Separate();
-    buffer_ += value ? "#TRUE#" : "#FALSE#";
+    WriteEmpty();
+    if (value)
+        Append("#TRUE#", 6);
+    else
+        Append("#FALSE#", 7);
 }
 
 void ItemFileWriter::Write(const Variant& value) {
@@ -74,21 +76,14 @@ void ItemFileWriter::Write(const Variant& value) {
     std::visit(Visitor{*this}, value);
 }
 
-void ItemFileWriter::WriteEmpty() { Separate(); }
-
-void ItemFileWriter::EndRecord() {
-    buffer_ += "\r\n";
-    inRecord_ = false;
-}
-
 void ItemFileWriter::WriteLine(const std::string& line) {
     if (inRecord_) EndRecord();
-    buffer_ += line;
+    Append(line.data(), line.size());
     EndRecord();
 }
 
 void ItemFileWriter::Clear() {
-    buffer_.clear();
+    used_ = 0;
     inRecord_ = false;
 }
 
@@ -110,9 +105,9 @@ static void WriteBytes(const std::string& path, const std::string& bytes, std::i
     if (!out) RaiseError(err::PathFileAccess);
 }
 
-void ItemFileWriter::SaveTo(const std::string& path) const { WriteBytes(path, buffer_, std::ios::trunc); }
+void ItemFileWriter::SaveTo(const std::string& path) const { WriteBytes(path, Buffer(), std::ios::trunc); }
 
-void ItemFileWriter::AppendTo(const std::string& path) const { WriteBytes(path, buffer_, std::ios::app); }
+void ItemFileWriter::AppendTo(const std::string& path) const { WriteBytes(path, Buffer(), std::ios::app); }
 
 // ---------------------------------------------------------------- reader
 
@@ -175,26 +170,6 @@ static size_t ItemEnd(std::string_view data, size_t pos) {
         if (c == ',' || IsLineEnd(static_cast<char>(c))) break;
     }
     return static_cast<size_t>(p - begin);
-}
-
-// A whole number written plainly and alone up to its separator (an optional
-// minus and one to nine digits, no blanks) is taken at once, and the position
-// passed with its separator. False, the position unchanged, for any other item.
-bool ItemFileReader::TakePlainWhole(int32_t& value, bool& negative) {
-    const char* const begin = data_.data();
-    const char* const end = begin + data_.size();
-    const char* p = begin + pos_;
-    negative = p < end && *p == '-';
-    if (negative) ++p;
-    const char* const first = p;
-    int32_t v = 0;
-    while (p < end && p - first < 9 && static_cast<unsigned char>(*p - '0') <= 9) v = v * 10 + (*p++ - '0');
-    if (p == first) return false;
-    if (p < end && *p != ',' && !IsLineEnd(*p)) return false;
-    value = negative ? -v : v;
-    pos_ = static_cast<size_t>(p - begin);
-    SkipSeparator();
-    return true;
 }
 
 // The item at the position, which then stands on the separator after it.
@@ -296,35 +271,20 @@ Variant ItemFileReader::ReadItem() {
     return text;
 }
 
-std::string ItemFileReader::ReadText() { return std::string(NextRaw().text); }
+std::string ItemFileReader::ReadTextSlow() { return std::string(NextRaw().text); }
 
-int16_t ItemFileReader::ReadInt() {
-    int32_t whole = 0;
-    bool negative = false;
-    return TakePlainWhole(whole, negative) ? ToInteger(whole) : ToInteger(NumberOf(NextRaw()));
-}
+void ItemFileReader::FailOverflow() { RaiseError(err::Overflow); }
 
-int32_t ItemFileReader::ReadLong() {
-    int32_t whole = 0;
-    bool negative = false;
-    return TakePlainWhole(whole, negative) ? ToLong(whole) : ToLong(NumberOf(NextRaw()));
-}
+int16_t ItemFileReader::ReadIntSlow() { return ToInteger(NumberOf(NextRaw())); }
+
+int32_t ItemFileReader::ReadLongSlow() { return ToLong(NumberOf(NextRaw())); }
 
 float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
 
-double ItemFileReader::ReadDouble() {
-    int32_t whole = 0;
-    bool negative = false;
-    if (TakePlainWhole(whole, negative)) {
-        // "-0" gives -0, as the number's text read in full does
-        return whole == 0 && negative ? -0.0 : static_cast<double>(whole);
-    }
-    return NumberOf(NextRaw());
-}
+double ItemFileReader::ReadDoubleSlow() { return NumberOf(NextRaw()); }
 
-bool ItemFileReader::ReadBool() {
+bool ItemFileReader::ReadBoolSlow() {
     const RawItem item = NextRaw();
-    // The flags as the writer gives them, without a copy.
     if (item.text == "#TRUE#") return true;
     if (item.text == "#FALSE#") return false;
     const std::string upper = UpperText(std::string(item.text));
@@ -372,7 +332,7 @@ ItemFileReader::Record ItemFileReader::ReadRecord() {
         // An item after the last comma of the data is empty.
         if (pos_ < data_.size()) {
             const RawItem item = ScanRaw();
-            if (record.items == 0) record.first = std::string(item.text);
+            if (record.items == 0) record.first = item.text;
         }
         ++record.items;
         if (pos_ >= data_.size() || data_[pos_] != ',') break;

@@ -26,7 +26,7 @@ constexpr int32_t FixedAddressLimit = 0x2FFF;   // predefined variables lie belo
 constexpr int MaxNVSlots = 63;                  // the list keeps slots 0..62
 constexpr const char* EndOfBlock = "@EndOfBlock";
 
-bool StartsWithAt(const std::string& name) { return !name.empty() && name[0] == '@'; }
+bool StartsWithAt(std::string_view name) { return !name.empty() && name[0] == '@'; }
 
 bool IsAlias(const std::string& name) { return name.find('<') != std::string::npos; }
 
