@@ -301,8 +301,12 @@ int ItemFileReader::LineAt(size_t pos) const {
         countedTo_ = 0;
         countedLine_ = 1;
     }
+    const char* const bytes = data_.data();
     for (size_t i = countedTo_; i < end; ++i) {
-        if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++countedLine_;
+        const char c = bytes[i];
+        if (static_cast<unsigned char>(c) > '\r') continue;   // both line ends lie below
+        // A CR LF ends its line at the LF; behind the last byte stands a NUL.
+        if (c == '\n' || (c == '\r' && bytes[i + 1] != '\n')) ++countedLine_;
     }
     countedTo_ = end;
     return countedLine_;

@@ -140,6 +140,11 @@ public:
         std::string_view text;
         return TakeQuoted(text) ? std::string(text) : ReadTextSlow();
     }
+    // The same as a view into the data, valid while the reader lives.
+    std::string_view ReadTextView() {
+        std::string_view text;
+        return TakeQuoted(text) ? text : NextRaw().text;
+    }
     // Numeric value rounded (not a number -> 0); overflow fails 6.
     int16_t ReadInt() {
         int32_t whole = 0;

@@ -1,6 +1,8 @@
 #include "store/ProjectFile.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +10,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/BitmapLookup.h"
 #include "model/Document.h"
@@ -144,7 +149,7 @@ private:
     void ReadRecords(ItemFileReader& r);
     void ReadPageLine(ItemFileReader& r);
     void ReadProjectRecord(ItemFileReader& r, bool withPoll);
-    void AddObject(const std::string& word, const PageObjectPtr& o);
+    void AddObject(std::string_view word, PageObjectPtr o);
     void Commit();
 
     std::string path_;
@@ -186,16 +191,74 @@ void ProjectReader::Report(const std::string& text) {
 namespace {
 // Whether the line from pos on holds an odd number of double quotes.
 bool UnclosedQuote(std::string_view data, size_t pos) {
-    bool open = false;
-    // A quote and both line ends lie below '#': every byte above it is passed over at once.
-    for (const char* p = data.data() + pos, *end = data.data() + data.size(); p < end; ++p) {
-        const char c = *p;
-        if (static_cast<unsigned char>(c) > '"') continue;
-        if (c == '\r' || c == '\n') break;
-        if (c == '"') open = !open;
+    const char* p = data.data() + pos;
+    const char* const end = data.data() + data.size();
+    unsigned odd = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the quotes up to the first line end, by their parity.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const unsigned ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        if (ends != 0) {
+            quotes &= (ends & (0u - ends)) - 1;   // those before the line end
+            return (odd ^ static_cast<unsigned>(__builtin_parity(quotes))) != 0;
+        }
+        odd ^= static_cast<unsigned>(__builtin_parity(quotes));
     }
-    return open;
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '\r' || c == '\n') break;
+        if (c == '"') odd ^= 1u;
+    }
+    return odd != 0;
 }
+
+// What a record is, told by its first item.
+enum class RecordWord : uint8_t { Page, ProjectWithPoll, Project, Object, Unknown };
+
+struct WordMeaning {
+    RecordWord word = RecordWord::Unknown;
+    int16_t kind = 0;   // an object's kind
+};
+
+WordMeaning MeaningOf(const std::string& word) {
+    if (word == "#Page" || word == "#Seite") return {RecordWord::Page, 0};
+    if (word == "Project2" || word == "Projekt2") return {RecordWord::ProjectWithPoll, 0};
+    if (word == "Project" || word == "Projekt") return {RecordWord::Project, 0};
+    if (const int16_t kind = KindOfTypeWord(word)) return {RecordWord::Object, kind};
+    return {};
+}
+
+// The meanings of the short words met so far: a file names few kinds of records,
+// and each record's word is then told by one comparison of its bytes as a number.
+class RecordWords {
+public:
+    WordMeaning Of(std::string_view word) {
+        if (word.size() > sizeof(uint64_t)) return MeaningOf(std::string(word));
+        uint64_t key = 0;
+        std::memcpy(&key, word.data(), word.size());
+        for (size_t i = 0; i < count_; ++i)
+            if (known_[i].key == key && known_[i].size == word.size()) return known_[i].meaning;
+        const WordMeaning meaning = MeaningOf(std::string(word));
+        if (count_ < known_.size()) known_[count_++] = {key, word.size(), meaning};
+        return meaning;
+    }
+
+private:
+    struct Known {
+        uint64_t key = 0;
+        size_t size = 0;
+        WordMeaning meaning;
+    };
+    std::array<Known, 16> known_{};
+    size_t count_ = 0;
+};
 
 // After a failed record, the reading goes on at the start of the next line.
 void SkipRestOfLine(ItemFileReader& r, std::string_view data) {
@@ -260,18 +323,19 @@ void ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
     settings_ = std::move(s);
 }
 
-void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
+void ProjectReader::AddObject(std::string_view word, PageObjectPtr o) {
     if (pageOpen_) {
-        pages_.back().objects.push_back(o);
+        pages_.back().objects.push_back(std::move(o));
     } else if (merge_) {
-        loose_.push_back(o);
+        loose_.push_back(std::move(o));
     } else {
-        Report("Error: " + word + " stands before the first page and was dropped.");
+        Report("Error: " + std::string(word) + " stands before the first page and was dropped.");
     }
 }
 
 void ProjectReader::ReadRecords(ItemFileReader& r) {
     const std::string_view data = r.Data();
+    RecordWords words;
     while (!r.AtEnd()) {
         const size_t start = r.Position();
         // A quote not closed on its line ends there: that record is refused, and the
@@ -281,34 +345,42 @@ void ProjectReader::ReadRecords(ItemFileReader& r) {
             r.ReadLine();
             continue;
         }
-        std::string word;
+        std::string_view word;
         try {
-            word = r.ReadText();
+            word = r.ReadTextView();
         } catch (const std::exception& e) {
             ReportRecord(r, start, FailureDescription(e));
             break;
         }
         if (word.empty()) continue;
         try {
-            if (word == "#Page" || word == "#Seite") {
+            const WordMeaning meaning = words.Of(word);
+            switch (meaning.word) {
+            case RecordWord::Page:
                 ReadPageLine(r);
-            } else if (word == "Project2" || word == "Projekt2") {
+                break;
+            case RecordWord::ProjectWithPoll:
                 ReadProjectRecord(r, true);
-            } else if (word == "Project" || word == "Projekt") {
+                break;
+            case RecordWord::Project:
                 ReadProjectRecord(r, false);
-            } else if (const int16_t kind = KindOfTypeWord(word)) {
-                PageObjectPtr o = NewPageObject(kind);
+                break;
+            case RecordWord::Object: {
+                PageObjectPtr o = NewPageObject(meaning.kind);
                 o->Read(r);
-                if (kind == ObjectKind::Bitmap) {
+                if (meaning.kind == ObjectKind::Bitmap) {
                     // A placed bitmap takes its size from the library's entry of its name.
                     auto& bitmap = static_cast<cBitmap&>(*o);
                     bitmap.FollowLibrary(LibraryEntryNamed(bitmap.Name()).get());
                 }
-                AddObject(word, o);
-            } else {
+                AddObject(word, std::move(o));
+                break;
+            }
+            case RecordWord::Unknown:
                 // A record of no known kind is dropped whole, its items unread.
-                ReportRecord(r, start, "Error: " + word);
+                ReportRecord(r, start, "Error: " + std::string(word));
                 SkipRestOfLine(r, data);
+                break;
             }
         } catch (const std::exception& e) {
             // The record is dropped whole; the next line starts the next one.

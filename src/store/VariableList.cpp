@@ -379,9 +379,12 @@ private:
 int VariableItems(ItemFileReader& r, int fallback) {
     const size_t back = r.Position();
     const std::string_view data = r.Data();
-    const std::string marker = std::string("\"") + EndOfBlock + "\"";
+    // Looked for by the name and its closing quote: an "@" is rare, a quote is not.
+    const std::string marker = std::string(EndOfBlock) + "\"";
     int items = fallback;
-    for (size_t at = data.find(marker, back); at != std::string_view::npos; at = data.find(marker, at + 1)) {
+    for (size_t name = data.find(marker, back); name != std::string_view::npos; name = data.find(marker, name + 1)) {
+        if (name == back || data[name - 1] != '"') continue;
+        const size_t at = name - 1;
         if (at > 0 && data[at - 1] != '\n' && data[at - 1] != '\r') continue;
         r.Seek(at);
         try {

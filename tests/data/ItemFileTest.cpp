@@ -62,6 +62,38 @@ TEST(ItemFile, RecordWithEveryItemKindRoundTripsByteExact) {
     EXPECT_EQ(again.Buffer(), expected);
 }
 
+// The writer takes room ahead in its buffer: the buffer asked for between items,
+// after a Clear or a Reserve, or grown over many times, holds just what was written.
+TEST(ItemFile, WriterBufferHoldsWhatWasWrittenWhateverItsRoom) {
+    ItemFileWriter w;
+    std::string expected;
+    w.Reserve(3);
+    for (int i = 0; i < 5000; ++i) {
+        const int32_t whole = (i % 2 ? -1 : 1) * (i * 7919 % 2147483647);
+        w.Write(static_cast<int16_t>(i - 2500));
+        w.Write(whole);
+        w.Write(std::string(static_cast<size_t>(i % 40), i % 3 ? 'x' : '"'));
+        w.Write(i % 2 == 0);
+        w.WriteEmpty();
+        w.EndRecord();
+        expected += std::to_string(i - 2500) + "," + std::to_string(whole) + ",\"" +
+                    std::string(static_cast<size_t>(i % 40), i % 3 ? 'x' : '\'') + "\"," +
+                    (i % 2 == 0 ? "#TRUE#" : "#FALSE#") + ",\r\n";
+        if (i % 997 == 0) ASSERT_EQ(w.Buffer(), expected);
+    }
+    w.Write(int32_t{INT32_MIN});
+    w.Write(int16_t{INT16_MIN});
+    w.WriteLine("as it stands");
+    expected += "-2147483648,-32768\r\nas it stands\r\n";
+    EXPECT_EQ(w.Buffer(), expected);
+    w.Clear();
+    EXPECT_EQ(w.Buffer(), "");
+    w.Reserve(1 << 20);
+    w.Write("a");
+    w.Write(int16_t{0});
+    EXPECT_EQ(w.Buffer(), "\"a\",0");
+}
+
 TEST(ItemFile, TypedReadsOfEachKind) {
     ItemFileReader r("\"Page, one\",\"\",-32768,100000,1.5,#TRUE#,#FALSE#,,\"0\",0\r\n");
     EXPECT_EQ(r.ReadText(), "Page, one");
@@ -241,11 +273,33 @@ TEST(ItemFile, FlagFieldsOfEveryShape) {
         {"True", true},       {"false", false},   {"-1", true},       {"0", false},         {"0.5", true},
         {"", false},          {"#TRUE# ", true},  {"#TRUE#x", false}, {"abc", false},
     };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        ItemFileReader r(text + "," + text + "\r\n");
-        EXPECT_EQ(r.ReadBool(), expected);
-        EXPECT_EQ(r.ReadBool(), expected);
-        EXPECT_TRUE(r.AtEnd());
-    }
+    for (const auto& [text, expected] : cases)
+        for (const std::string lineEnd : {"\r\n", "\n", "\r", ""}) {
+            if (text.empty() && lineEnd.empty()) continue;   // nothing after the comma: no item there
+            SCOPED_TRACE(text + " ending " + std::to_string(lineEnd.size()));
+            ItemFileReader r(text + "," + text + lineEnd + (lineEnd.empty() ? "" : "7"));
+            EXPECT_EQ(r.ReadBool(), expected);
+            EXPECT_EQ(r.ReadBool(), expected);
+            if (!lineEnd.empty()) EXPECT_EQ(r.ReadInt(), 7);   // the line end was passed, and only it
+            EXPECT_TRUE(r.AtEnd());
+        }
+}
+
+// Texts of every shape read alike as a copy and as a view, and pass their line end.
+TEST(ItemFile, TextFieldsOfEveryShape) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"a b\"", "a b"}, {"\"\"", ""},   {"\"x\"junk", "x"}, {"  \"y\"", "y"},
+        {"plain  ", "plain"}, {"\"q,r\"", "q,r"}, {"", ""},       {"\"two\r\nlines\"", "two\r\nlines"},
+    };
+    for (const auto& [item, expected] : cases)
+        for (const std::string lineEnd : {"\r\n", "\n", "\r", ""}) {
+            if (item.empty() && lineEnd.empty()) continue;   // nothing after the comma: no item there
+            SCOPED_TRACE(item + " ending " + std::to_string(lineEnd.size()));
+            const std::string tail = lineEnd.empty() ? "" : lineEnd + "7";
+            ItemFileReader r(item + "," + item + tail);
+            EXPECT_EQ(r.ReadText(), expected);
+            EXPECT_EQ(r.ReadTextView(), expected);
+            if (!lineEnd.empty()) EXPECT_EQ(r.ReadInt(), 7);
+            EXPECT_TRUE(r.AtEnd());
+        }
 }
