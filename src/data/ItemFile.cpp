@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ProgramError.h"
 
@@ -118,11 +121,29 @@ ItemFileReader ItemFileReader::FromFile(const std::string& path) {
     if (found.empty()) RaiseError(err::FileNotFound);
     std::error_code ec;
     if (fs::is_directory(found, ec)) RaiseError(err::PathFileAccess);
-    std::ifstream in(found, std::ios::binary);
+    return ItemFileReader(ReadWholeFile(found));
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) RaiseError(err::PathFileAccess);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ItemFileReader(s.str());
+    // One buffer of the file's size.
+    std::string data;
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    if (!sizeError && size > 0) {
+        data.resize(static_cast<size_t>(size));
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
+        in.clear();
+    }
+    // Whatever follows (a file that grew meanwhile, or one whose size is not known).
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        data += rest.str();
+    }
+    return data;
 }
 
 static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -293,20 +314,41 @@ bool ItemFileReader::ReadBoolSlow() {
     return NumberOf(item) != 0.0;
 }
 
-int ItemFileReader::LineAt(size_t pos) const {
-    // Counted on from the position asked last, so that asking record by record
-    // costs one pass over the data.
-    const size_t end = std::min(pos, data_.size());
-    if (end < countedTo_) {
-        countedTo_ = 0;
-        countedLine_ = 1;
+// The line ends that lie in [from, to) of the data: each LF, and each CR that no
+// LF follows (a CR LF ends its line at the LF). Behind the last byte stands a NUL.
+static size_t CountLineEnds(const char* bytes, size_t from, size_t to) {
+    size_t count = 0;
+    size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; most hold no line end at all.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; to - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
+        unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
+        for (; feeds != 0; feeds &= feeds - 1) ++count;
+        for (; returns != 0; returns &= returns - 1)
+            if (bytes[i + static_cast<size_t>(__builtin_ctz(returns)) + 1] != '\n') ++count;
     }
-    const char* const bytes = data_.data();
-    for (size_t i = countedTo_; i < end; ++i) {
+#endif
+    for (; i < to; ++i) {
         const char c = bytes[i];
-        if (static_cast<unsigned char>(c) > '\r') continue;   // both line ends lie below
-        // A CR LF ends its line at the LF; behind the last byte stands a NUL.
-        if (c == '\n' || (c == '\r' && bytes[i + 1] != '\n')) ++countedLine_;
+        if (c == '\n' || (c == '\r' && bytes[i + 1] != '\n')) ++count;
+    }
+    return count;
+}
+
+int ItemFileReader::LineAt(size_t pos) const {
+    // Counted on (or back) from the position asked last, so that asking record by
+    // record costs one pass over the data.
+    const size_t end = std::min(pos, data_.size());
+    if (end >= countedTo_) {
+        countedLine_ += static_cast<int>(CountLineEnds(data_.data(), countedTo_, end));
+    } else if (countedTo_ - end < end) {
+        countedLine_ -= static_cast<int>(CountLineEnds(data_.data(), end, countedTo_));
+    } else {
+        countedLine_ = 1 + static_cast<int>(CountLineEnds(data_.data(), 0, end));
     }
     countedTo_ = end;
     return countedLine_;

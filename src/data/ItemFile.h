@@ -277,6 +277,9 @@ private:
 // same name in any case in the same folder, else "".
 std::string FindFileNoCase(const std::string& path);
 
+// The bytes of a file, read in one piece; fails with error 75 when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // Opens a file for binary writing with the given mode (trunc or app). A missing
 // folder fails with error 76, any other failure to open with error 75.
 std::ofstream OpenFileForWriting(const std::string& path, std::ios::openmode mode);

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <memory>
 #include <utility>
@@ -469,24 +467,7 @@ bool ProjectReader::Load(std::string& data, std::string& problem) {
         std::error_code ec;
         if (file.empty()) RaiseError(err::FileNotFound);
         if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) RaiseError(err::PathFileAccess);
-        // One buffer of the file's size: the file is about as large as the project.
-        std::error_code sizeError;
-        const std::uintmax_t size = fs::file_size(file, sizeError);
-        data.clear();
-        if (!sizeError && size > 0) {
-            data.resize(static_cast<size_t>(size));
-            in.read(data.data(), static_cast<std::streamsize>(size));
-            data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
-            in.clear();
-        }
-        // Whatever follows (a file that grew meanwhile, or one whose size is not known).
-        if (in.peek() != std::ifstream::traits_type::eof()) {
-            std::ostringstream rest;
-            rest << in.rdbuf();
-            data += rest.str();
-        }
+        data = ReadWholeFile(file);
         return true;
     } catch (const std::exception& e) {
         problem = FailureDescription(e) + ": " + path_;

@@ -303,3 +303,26 @@ TEST(ItemFile, TextFieldsOfEveryShape) {
             EXPECT_TRUE(r.AtEnd());
         }
 }
+
+// Lines are told right at every position, asked in any order, whatever the mix of
+// line ends (a CR LF split over where a count stopped included) and line lengths.
+TEST(ItemFile, LineOfEveryPositionAskedInAnyOrder) {
+    std::string data;
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    for (size_t line = 0; line < 60; ++line) data += std::string(line * 7 % 41, 'x') + ends[line % 5];
+    data += "last";
+    std::vector<int> expected(data.size() + 1, 1);
+    for (size_t i = 1; i <= data.size(); ++i) {
+        const char c = data[i - 1];
+        const bool ends = c == '\n' || (c == '\r' && (i == data.size() || data[i] != '\n'));
+        expected[i] = expected[i - 1] + (ends ? 1 : 0);
+    }
+    ItemFileReader r(data);
+    std::vector<size_t> order;
+    for (size_t i = 0; i <= data.size(); ++i) order.push_back(i);             // forward
+    for (size_t i = data.size() + 1; i-- > 0;) order.push_back(i);            // back
+    for (size_t i = 0; i <= data.size(); ++i) order.push_back(i * 7919 % (data.size() + 1));   // leaps
+    for (const size_t pos : order) ASSERT_EQ(r.LineAt(pos), expected[pos]) << pos;
+    EXPECT_EQ(r.LineAt(data.size() + 5), expected[data.size()]);
+    EXPECT_EQ(r.LastLine(), expected[data.size() - 1]);
+}
