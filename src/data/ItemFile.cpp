@@ -193,6 +193,27 @@ static size_t ItemEnd(std::string_view data, size_t pos) {
     return static_cast<size_t>(p - begin);
 }
 
+// Passes an item of the plain shapes (quoted with its separator right after the
+// closing quote, or unquoted without blanks, quotes or control bytes), the position
+// then on the separator after it; false, the position unchanged, for any other.
+bool ItemFileReader::PassPlainItem() {
+    const char* const begin = data_.data();
+    const char* const end = begin + data_.size();
+    const char* p = begin + pos_;
+    if (*p == '"') {
+        const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        if (!close) return false;
+        p = close + 1;
+    } else {
+        // Every byte above ',' belongs to the item; '#' (of a flag) and '!' do as well.
+        while (static_cast<unsigned char>(*p) > ',' || *p == '#' || *p == '!') ++p;
+    }
+    const char c = *p;
+    if (c != ',' && c != '\r' && c != '\n' && p != end) return false;
+    pos_ = static_cast<size_t>(p - begin);
+    return true;
+}
+
 // The item at the position, which then stands on the separator after it.
 ItemFileReader::RawItem ItemFileReader::ScanRaw() {
     while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
@@ -376,9 +397,10 @@ ItemFileReader::Record ItemFileReader::ReadRecord() {
     record.start = pos_;
     for (;;) {
         // An item after the last comma of the data is empty.
-        if (pos_ < data_.size()) {
-            const RawItem item = ScanRaw();
-            if (record.items == 0) record.first = item.text;
+        if (record.items == 0) {
+            if (pos_ < data_.size()) record.first = ScanRaw().text;
+        } else if (pos_ < data_.size() && !PassPlainItem()) {
+            ScanRaw();
         }
         ++record.items;
         if (pos_ >= data_.size() || data_[pos_] != ',') break;

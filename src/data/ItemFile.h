@@ -209,6 +209,7 @@ private:
     };
     RawItem NextRaw();
     RawItem ScanRaw();
+    bool PassPlainItem();
     void SkipSeparator();
     double NumberOf(const RawItem& item) const;
 

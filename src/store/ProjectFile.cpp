@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <memory>
@@ -240,7 +239,7 @@ public:
     WordMeaning Of(std::string_view word) {
         if (word.size() > sizeof(uint64_t)) return MeaningOf(std::string(word));
         uint64_t key = 0;
-        std::memcpy(&key, word.data(), word.size());
+        for (size_t i = 0; i < word.size(); ++i) key |= uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
         for (size_t i = 0; i < count_; ++i)
             if (known_[i].key == key && known_[i].size == word.size()) return known_[i].meaning;
         const WordMeaning meaning = MeaningOf(std::string(word));

@@ -210,6 +210,11 @@ TEST(ItemFile, RecordsAreToldApartByTheLineEndsOutsideQuotes) {
         r.Seek(after);
     }
     EXPECT_TRUE(r.AtEnd());
+    // Items of every shape count alike: blanks, flags, junk after a quote, signs.
+    ItemFileReader mixed("7, \"x\" ,#TRUE#,a b,\"q\"junk,+5,\"\",,-1.5,\"y,\r\nz\"\r\n8\n");
+    EXPECT_EQ(mixed.ReadRecord().items, 10);
+    EXPECT_EQ(mixed.ReadRecord().first, "8");
+    EXPECT_TRUE(mixed.AtEnd());
     ItemFileReader open("1,\"never closed\r\n2,3\r\n");
     EXPECT_EQ(ErrorOf([&] { open.ReadRecord(); }), err::InputPastEndOfFile);
 }
