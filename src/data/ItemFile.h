@@ -106,13 +106,16 @@ private:
             *p++ = '-';
             magnitude = 0u - magnitude;
         }
-        char digits[10];
-        char* d = digits + sizeof digits;
+        // The digits end at the middle of `digits`; ten bytes from the first are
+        // copied at once (the room holds them) and the position passes the digits.
+        char digits[20] = {};
+        char* d = digits + 10;
         do {
             *--d = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        while (d < digits + sizeof digits) *p++ = *d++;
+        std::memcpy(p, d, 10);
+        p += digits + 10 - d;
         used_ = static_cast<size_t>(p - buffer_.data());
     }
     void Append(const char* bytes, size_t size);

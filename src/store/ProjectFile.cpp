@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <memory>
@@ -45,9 +46,10 @@ std::shared_ptr<cText> AsText(const PageObjectPtr& o) {
 
 void WritePage(ItemFileWriter& w, cLines& page) {
     page.Save(w);
-    std::vector<std::shared_ptr<cText>> indexed, plain;
+    // The page holds its objects while they are written.
+    std::vector<cText*> indexed, plain;
     for (const auto& o : page) {
-        auto t = AsText(o);
+        cText* const t = o && o->Tag() == ObjectKind::Text ? dynamic_cast<cText*>(o.get()) : nullptr;
         if (!t) continue;
         t->Saved(false);
         (t->Index() > 0 ? indexed : plain).push_back(t);
@@ -236,10 +238,17 @@ WordMeaning MeaningOf(const std::string& word) {
 // and each record's word is then told by one comparison of its bytes as a number.
 class RecordWords {
 public:
-    WordMeaning Of(std::string_view word) {
+    // `readable` is how many bytes from the word's start may be read (the data's
+    // rest and the NUL behind it).
+    WordMeaning Of(std::string_view word, size_t readable) {
         if (word.size() > sizeof(uint64_t)) return MeaningOf(std::string(word));
         uint64_t key = 0;
-        for (size_t i = 0; i < word.size(); ++i) key |= uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
+        if (readable >= sizeof key) {
+            std::memcpy(&key, word.data(), sizeof key);   // one load; the bytes past the word are masked off
+            if (word.size() < sizeof key) key &= (uint64_t{1} << (8 * word.size())) - 1;
+        } else {
+            std::memcpy(&key, word.data(), word.size());
+        }
         for (size_t i = 0; i < count_; ++i)
             if (known_[i].key == key && known_[i].size == word.size()) return known_[i].meaning;
         const WordMeaning meaning = MeaningOf(std::string(word));
@@ -294,6 +303,8 @@ void ProjectReader::ReadPageLine(ItemFileReader& r) {
         if (p.name != read) renamed_.emplace_back(read, p.name);
     }
     if (p.num > pageCount_) pageCount_ = p.num;
+    // Pages tend to hold about as many objects as the one before.
+    if (!pages_.empty()) p.objects.reserve(pages_.back().objects.size());
     pages_.push_back(std::move(p));
     pageOpen_ = true;
 }
@@ -351,7 +362,7 @@ void ProjectReader::ReadRecords(ItemFileReader& r) {
         }
         if (word.empty()) continue;
         try {
-            const WordMeaning meaning = words.Of(word);
+            const WordMeaning meaning = words.Of(word, static_cast<size_t>(data.data() + data.size() + 1 - word.data()));
             switch (meaning.word) {
             case RecordWord::Page:
                 ReadPageLine(r);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/Platform.h"
@@ -831,7 +832,8 @@ void ReadVarList(const std::string& path, bool merge) {
     items = VariableItems(r, items);
     int blocksEnded = 0;   // the five blocks each end with their trailer
     RecordSource records(r);
-    std::map<std::string, int> lineOfName;   // the list's own variables: name -> line
+    std::unordered_map<std::string, int> lineOfName;   // the list's own variables: name -> line
+    lineOfName.reserve(static_cast<size_t>(MaxVars));
     std::vector<std::string> repeats;
     try {
 

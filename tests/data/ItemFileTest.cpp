@@ -79,7 +79,9 @@ TEST(ItemFile, WriterBufferHoldsWhatWasWrittenWhateverItsRoom) {
         expected += std::to_string(i - 2500) + "," + std::to_string(whole) + ",\"" +
                     std::string(static_cast<size_t>(i % 40), i % 3 ? 'x' : '\'') + "\"," +
                     (i % 2 == 0 ? "#TRUE#" : "#FALSE#") + ",\r\n";
-        if (i % 997 == 0) ASSERT_EQ(w.Buffer(), expected);
+        if (i % 997 == 0) {
+            ASSERT_EQ(w.Buffer(), expected);
+        }
     }
     w.Write(int32_t{INT32_MIN});
     w.Write(int16_t{INT16_MIN});
@@ -285,7 +287,9 @@ TEST(ItemFile, FlagFieldsOfEveryShape) {
             ItemFileReader r(text + "," + text + lineEnd + (lineEnd.empty() ? "" : "7"));
             EXPECT_EQ(r.ReadBool(), expected);
             EXPECT_EQ(r.ReadBool(), expected);
-            if (!lineEnd.empty()) EXPECT_EQ(r.ReadInt(), 7);   // the line end was passed, and only it
+            if (!lineEnd.empty()) {
+                EXPECT_EQ(r.ReadInt(), 7);   // the line end was passed, and only it
+            }
             EXPECT_TRUE(r.AtEnd());
         }
 }
@@ -304,7 +308,9 @@ TEST(ItemFile, TextFieldsOfEveryShape) {
             ItemFileReader r(item + "," + item + tail);
             EXPECT_EQ(r.ReadText(), expected);
             EXPECT_EQ(r.ReadTextView(), expected);
-            if (!lineEnd.empty()) EXPECT_EQ(r.ReadInt(), 7);
+            if (!lineEnd.empty()) {
+                EXPECT_EQ(r.ReadInt(), 7);
+            }
             EXPECT_TRUE(r.AtEnd());
         }
 }
