@@ -288,6 +288,12 @@ static bool IsWholeNumberText(std::string_view s) {
 }
 
 Variant ItemFileReader::ReadItem() {
+    int32_t whole = 0;
+    bool negative = false;
+    if (TakePlainWhole(whole, negative)) {
+        if (whole >= INT16_MIN && whole <= INT16_MAX) return static_cast<int16_t>(whole);
+        return whole;
+    }
     const RawItem item = NextRaw();
     if (item.quoted) return std::string(item.text);
     if (item.text.empty() || item.text == "#NULL#") return std::monostate{};

@@ -216,9 +216,10 @@ void WriteOutputPointerCall(std::string& out, const std::string& name, const std
 
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
     const std::string& name = NameOf(source);
+    if (name.empty()) return;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& e = gVar[static_cast<size_t>(i)];
-        if (e.SNVTVariable != name || e.SavingCycle != 18 || name.empty()) continue;
+        if (e.SavingCycle != 18 || e.SNVTVariable != name) continue;
         const std::string& n = e.Name;
         Line(out, "   SaveUpdateEvent( " + n + "_pg, " + n + "_adr, __" + n + "_Time_pg, __" + n + "_Time_adr, __" + n +
                       "_In_pg, __" + n + "_In_adr, " + bufferText + ", " + std::to_string(size) + ", " +

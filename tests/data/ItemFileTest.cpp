@@ -148,6 +148,11 @@ TEST(ItemFile, VariantNumberKinds) {
     EXPECT_EQ(r.ReadItem(), Variant{0.1f});
     EXPECT_EQ(r.ReadItem(), Variant{-1E-05f});
     EXPECT_EQ(r.ReadItem(), Variant{0.123456789});
+    ItemFileReader whole("-0,007,-32769,999999999,-1000000000,+5\r\n");
+    for (const Variant& v : {Variant{int16_t{0}}, Variant{int16_t{7}}, Variant{int32_t{-32769}},
+                             Variant{int32_t{999999999}}, Variant{int32_t{-1000000000}}, Variant{int16_t{5}}})
+        EXPECT_EQ(whole.ReadItem(), v);
+    EXPECT_TRUE(whole.AtEnd());
 }
 
 TEST(ItemFile, RecordThatEndsEarlyAndUnclosedQuoteFail) {
