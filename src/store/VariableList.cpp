@@ -107,9 +107,9 @@ void WriteVariable(ItemFileWriter& w, const tVariable& v) {
     w.EndRecord();
 }
 
-// Reads one variable record of `items` items (17, 19, 20, 21 or 22).
-tVariable ReadVariable(ItemFileReader& r, int items) {
-    tVariable v;
+// Reads one variable record of `items` items (17, 19, 20, 21 or 22) into a fresh
+// variable (left half read when a field fails).
+void ReadVariable(ItemFileReader& r, int items, tVariable& v) {
     v.Name = r.ReadText();
     v.Typ = r.ReadInt();
     v.Bytes = r.ReadInt();
@@ -132,7 +132,6 @@ tVariable ReadVariable(ItemFileReader& r, int items) {
     if (items >= 20) v.MemoryLocation = r.ReadInt();
     if (items >= 21) v.NoPropagate = r.ReadBool();
     if (items >= 22) v.UserEditPropagate = r.ReadBool();
-    return v;
 }
 
 struct EnumRecord {
@@ -432,7 +431,7 @@ InitFile ReadInitFile(const std::string& file) {
                 break;
             }
             tVariable v;
-            if (!records.Parse([&](ItemFileReader& rec) { v = ReadVariable(rec, items); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) continue;
             if (result.vars.size() >= static_cast<size_t>(MaxVars)) {
                 ignored.Add("Init.ini variable");
                 continue;
@@ -842,7 +841,7 @@ void ReadVarList(const std::string& path, bool merge) {
         while (records.Next(items)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             tVariable v;
-            if (!records.Parse([&](ItemFileReader& rec) { v = ReadVariable(rec, items); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) continue;
             NormalizeRead(v);
             if (!v.Name.empty() && !StartsWithAt(v.Name)) {
                 const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());
