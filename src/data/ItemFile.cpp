@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/ProgramError.h"
 
@@ -14,50 +18,51 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- writer
 
-void ItemFileWriter::Separate() {
-    if (inRecord_) buffer_ += ',';
-    inRecord_ = true;
+void ItemFileWriter::Grow(size_t bytes) {
+    buffer_.resize(std::max({buffer_.size() * 2, used_ + bytes, size_t{256}}));
 }
 
-void ItemFileWriter::Write(const std::string& text) {
-    Separate();
-    buffer_ += '"';
-    const size_t start = buffer_.size();
-    buffer_ += text;
-    for (size_t i = buffer_.find('"', start); i != std::string::npos; i = buffer_.find('"', i + 1)) buffer_[i] = '\'';
-    buffer_ += '"';
+void ItemFileWriter::Reserve(size_t bytes) {
+    if (buffer_.size() < bytes) buffer_.resize(bytes);
 }
 
-// Whole numbers as decimal digits with a leading minus, as std::to_string writes them.
-static void AppendWhole(std::string& buffer, int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    buffer.append(digits, result.ptr);
+void ItemFileWriter::Append(const char* bytes, size_t size) {
+    char* const p = Room(size);
+    std::memcpy(p, bytes, size);
+    used_ += size;
 }
 
-void ItemFileWriter::Write(int16_t value) {
-    Separate();
-    AppendWhole(buffer_, value);
-}
-
-void ItemFileWriter::Write(int32_t value) {
-    Separate();
-    AppendWhole(buffer_, value);
+void ItemFileWriter::WriteQuoted(const char* text, size_t size) {
+    char* p = Room(size + 3);
+    Separate(p);
+    *p++ = '"';
+    // A double quote inside the text is written as an apostrophe.
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        *p++ = c == '"' ? '\'' : c;
+    }
+    *p++ = '"';
+    used_ = static_cast<size_t>(p - buffer_.data());
 }
 
 void ItemFileWriter::Write(float value) {
-    Separate();
-    buffer_ += NumberToText(value);
+    WriteEmpty();
+    const std::string text = NumberToText(value);
+    Append(text.data(), text.size());
 }
 
 void ItemFileWriter::Write(double value) {
-    Separate();
-    buffer_ += DoubleToText(value);
+    WriteEmpty();
+    const std::string text = DoubleToText(value);
+    Append(text.data(), text.size());
 }
 
 void ItemFileWriter::Write(bool value) {
-    Separate();
-    buffer_ += value ? "#TRUE#" : "#FALSE#";
+    WriteEmpty();
+    if (value)
+        Append("#TRUE#", 6);
+    else
+        Append("#FALSE#", 7);
 }
 
 void ItemFileWriter::Write(const Variant& value) {
@@ -74,21 +79,14 @@ void ItemFileWriter::Write(const Variant& value) {
     std::visit(Visitor{*this}, value);
 }
 
-void ItemFileWriter::WriteEmpty() { Separate(); }
-
-void ItemFileWriter::EndRecord() {
-    buffer_ += "\r\n";
-    inRecord_ = false;
-}
-
 void ItemFileWriter::WriteLine(const std::string& line) {
     if (inRecord_) EndRecord();
-    buffer_ += line;
+    Append(line.data(), line.size());
     EndRecord();
 }
 
 void ItemFileWriter::Clear() {
-    buffer_.clear();
+    used_ = 0;
     inRecord_ = false;
 }
 
@@ -110,9 +108,9 @@ static void WriteBytes(const std::string& path, const std::string& bytes, std::i
     if (!out) RaiseError(err::PathFileAccess);
 }
 
-void ItemFileWriter::SaveTo(const std::string& path) const { WriteBytes(path, buffer_, std::ios::trunc); }
+void ItemFileWriter::SaveTo(const std::string& path) const { WriteBytes(path, Buffer(), std::ios::trunc); }
 
-void ItemFileWriter::AppendTo(const std::string& path) const { WriteBytes(path, buffer_, std::ios::app); }
+void ItemFileWriter::AppendTo(const std::string& path) const { WriteBytes(path, Buffer(), std::ios::app); }
 
 // ---------------------------------------------------------------- reader
 
@@ -123,11 +121,29 @@ ItemFileReader ItemFileReader::FromFile(const std::string& path) {
     if (found.empty()) RaiseError(err::FileNotFound);
     std::error_code ec;
     if (fs::is_directory(found, ec)) RaiseError(err::PathFileAccess);
-    std::ifstream in(found, std::ios::binary);
+    return ItemFileReader(ReadWholeFile(found));
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) RaiseError(err::PathFileAccess);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ItemFileReader(s.str());
+    // One buffer of the file's size.
+    std::string data;
+    std::error_code sizeError;
+    const std::uintmax_t size = fs::file_size(path, sizeError);
+    if (!sizeError && size > 0) {
+        data.resize(static_cast<size_t>(size));
+        in.read(data.data(), static_cast<std::streamsize>(size));
+        data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
+        in.clear();
+    }
+    // Whatever follows (a file that grew meanwhile, or one whose size is not known).
+    if (in.peek() != std::ifstream::traits_type::eof()) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        data += rest.str();
+    }
+    return data;
 }
 
 static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -177,23 +193,24 @@ static size_t ItemEnd(std::string_view data, size_t pos) {
     return static_cast<size_t>(p - begin);
 }
 
-// A whole number written plainly and alone up to its separator (an optional
-// minus and one to nine digits, no blanks) is taken at once, and the position
-// passed with its separator. False, the position unchanged, for any other item.
-bool ItemFileReader::TakePlainWhole(int32_t& value, bool& negative) {
+// Passes an item of the plain shapes (quoted with its separator right after the
+// closing quote, or unquoted without blanks, quotes or control bytes), the position
+// then on the separator after it; false, the position unchanged, for any other.
+bool ItemFileReader::PassPlainItem() {
     const char* const begin = data_.data();
     const char* const end = begin + data_.size();
     const char* p = begin + pos_;
-    negative = p < end && *p == '-';
-    if (negative) ++p;
-    const char* const first = p;
-    int32_t v = 0;
-    while (p < end && p - first < 9 && static_cast<unsigned char>(*p - '0') <= 9) v = v * 10 + (*p++ - '0');
-    if (p == first) return false;
-    if (p < end && *p != ',' && !IsLineEnd(*p)) return false;
-    value = negative ? -v : v;
+    if (*p == '"') {
+        const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        if (!close) return false;
+        p = close + 1;
+    } else {
+        // Every byte above ',' belongs to the item; '#' (of a flag) and '!' do as well.
+        while (static_cast<unsigned char>(*p) > ',' || *p == '#' || *p == '!') ++p;
+    }
+    const char c = *p;
+    if (c != ',' && c != '\r' && c != '\n' && p != end) return false;
     pos_ = static_cast<size_t>(p - begin);
-    SkipSeparator();
     return true;
 }
 
@@ -271,6 +288,12 @@ static bool IsWholeNumberText(std::string_view s) {
 }
 
 Variant ItemFileReader::ReadItem() {
+    int32_t whole = 0;
+    bool negative = false;
+    if (TakePlainWhole(whole, negative)) {
+        if (whole >= INT16_MIN && whole <= INT16_MAX) return static_cast<int16_t>(whole);
+        return whole;
+    }
     const RawItem item = NextRaw();
     if (item.quoted) return std::string(item.text);
     if (item.text.empty() || item.text == "#NULL#") return std::monostate{};
@@ -296,35 +319,20 @@ Variant ItemFileReader::ReadItem() {
     return text;
 }
 
-std::string ItemFileReader::ReadText() { return std::string(NextRaw().text); }
+std::string ItemFileReader::ReadTextSlow() { return std::string(NextRaw().text); }
 
-int16_t ItemFileReader::ReadInt() {
-    int32_t whole = 0;
-    bool negative = false;
-    return TakePlainWhole(whole, negative) ? ToInteger(whole) : ToInteger(NumberOf(NextRaw()));
-}
+void ItemFileReader::FailOverflow() { RaiseError(err::Overflow); }
 
-int32_t ItemFileReader::ReadLong() {
-    int32_t whole = 0;
-    bool negative = false;
-    return TakePlainWhole(whole, negative) ? ToLong(whole) : ToLong(NumberOf(NextRaw()));
-}
+int16_t ItemFileReader::ReadIntSlow() { return ToInteger(NumberOf(NextRaw())); }
+
+int32_t ItemFileReader::ReadLongSlow() { return ToLong(NumberOf(NextRaw())); }
 
 float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
 
-double ItemFileReader::ReadDouble() {
-    int32_t whole = 0;
-    bool negative = false;
-    if (TakePlainWhole(whole, negative)) {
-        // "-0" gives -0, as the number's text read in full does
-        return whole == 0 && negative ? -0.0 : static_cast<double>(whole);
-    }
-    return NumberOf(NextRaw());
-}
+double ItemFileReader::ReadDoubleSlow() { return NumberOf(NextRaw()); }
 
-bool ItemFileReader::ReadBool() {
+bool ItemFileReader::ReadBoolSlow() {
     const RawItem item = NextRaw();
-    // The flags as the writer gives them, without a copy.
     if (item.text == "#TRUE#") return true;
     if (item.text == "#FALSE#") return false;
     const std::string upper = UpperText(std::string(item.text));
@@ -333,16 +341,41 @@ bool ItemFileReader::ReadBool() {
     return NumberOf(item) != 0.0;
 }
 
-int ItemFileReader::LineAt(size_t pos) const {
-    // Counted on from the position asked last, so that asking record by record
-    // costs one pass over the data.
-    const size_t end = std::min(pos, data_.size());
-    if (end < countedTo_) {
-        countedTo_ = 0;
-        countedLine_ = 1;
+// The line ends that lie in [from, to) of the data: each LF, and each CR that no
+// LF follows (a CR LF ends its line at the LF). Behind the last byte stands a NUL.
+static size_t CountLineEnds(const char* bytes, size_t from, size_t to) {
+    size_t count = 0;
+    size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; most hold no line end at all.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; to - i >= 16; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
+        unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
+        for (; feeds != 0; feeds &= feeds - 1) ++count;
+        for (; returns != 0; returns &= returns - 1)
+            if (bytes[i + static_cast<size_t>(__builtin_ctz(returns)) + 1] != '\n') ++count;
     }
-    for (size_t i = countedTo_; i < end; ++i) {
-        if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n'))) ++countedLine_;
+#endif
+    for (; i < to; ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || (c == '\r' && bytes[i + 1] != '\n')) ++count;
+    }
+    return count;
+}
+
+int ItemFileReader::LineAt(size_t pos) const {
+    // Counted on (or back) from the position asked last, so that asking record by
+    // record costs one pass over the data.
+    const size_t end = std::min(pos, data_.size());
+    if (end >= countedTo_) {
+        countedLine_ += static_cast<int>(CountLineEnds(data_.data(), countedTo_, end));
+    } else if (countedTo_ - end < end) {
+        countedLine_ -= static_cast<int>(CountLineEnds(data_.data(), end, countedTo_));
+    } else {
+        countedLine_ = 1 + static_cast<int>(CountLineEnds(data_.data(), 0, end));
     }
     countedTo_ = end;
     return countedLine_;
@@ -370,9 +403,10 @@ ItemFileReader::Record ItemFileReader::ReadRecord() {
     record.start = pos_;
     for (;;) {
         // An item after the last comma of the data is empty.
-        if (pos_ < data_.size()) {
-            const RawItem item = ScanRaw();
-            if (record.items == 0) record.first = std::string(item.text);
+        if (record.items == 0) {
+            if (pos_ < data_.size()) record.first = ScanRaw().text;
+        } else if (pos_ < data_.size() && !PassPlainItem()) {
+            ScanRaw();
         }
         ++record.items;
         if (pos_ >= data_.size() || data_[pos_] != ',') break;

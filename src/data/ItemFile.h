@@ -37,6 +37,7 @@
 //   AtEnd() is true when nothing but blanks and line ends is left.
 //   ReadLine() returns the rest of the current line without its line end.
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -45,24 +46,37 @@
 
 class ItemFileWriter {
 public:
-    void Write(const std::string& text);
-    void Write(const char* text) { Write(std::string(text)); }
-    void Write(int16_t value);
-    void Write(int32_t value);
+    void Write(const std::string& text) { WriteQuoted(text.data(), text.size()); }
+    void Write(const char* text) { WriteQuoted(text, std::char_traits<char>::length(text)); }
+    void Write(int16_t value) { WriteWhole(value); }
+    void Write(int32_t value) { WriteWhole(value); }
     void Write(float value);
     void Write(double value);
     void Write(bool value);
     void Write(const Variant& value);
-    void WriteEmpty();
+    void WriteEmpty() {
+        char* p = Room(1);
+        Separate(p);
+        used_ = static_cast<size_t>(p - buffer_.data());
+    }
     // Ends the record: CR LF.
-    void EndRecord();
+    void EndRecord() {
+        char* p = Room(2);
+        *p++ = '\r';
+        *p++ = '\n';
+        used_ = static_cast<size_t>(p - buffer_.data());
+        inRecord_ = false;
+    }
     // A whole line as it stands, followed by CR LF (no quoting, no separators).
     void WriteLine(const std::string& line);
 
-    const std::string& Buffer() const { return buffer_; }
+    const std::string& Buffer() const {
+        buffer_.resize(used_);
+        return buffer_;
+    }
     void Clear();
     // Room for that many bytes in one piece (a file about as large as one before).
-    void Reserve(size_t bytes) { buffer_.reserve(bytes); }
+    void Reserve(size_t bytes);
 
     // Writes the buffer as the whole file (replaced when it exists). Fails with
     // error 76 (path not found) or 75 (access) when the file cannot be written.
@@ -71,8 +85,43 @@ public:
     void AppendTo(const std::string& path) const;
 
 private:
-    void Separate();
-    std::string buffer_;
+    // The items are written straight into the buffer: its bytes from used_ on are
+    // room taken ahead, cut off when the buffer is asked for.
+    char* Room(size_t bytes) {
+        if (buffer_.size() - used_ < bytes) Grow(bytes);
+        return buffer_.data() + used_;
+    }
+    void Grow(size_t bytes);
+    void Separate(char*& p) {
+        if (inRecord_) *p++ = ',';
+        inRecord_ = true;
+    }
+    void WriteQuoted(const char* text, size_t size);
+    void WriteWhole(int32_t value) {
+        // A separator, a minus and ten digits at most.
+        char* p = Room(12);
+        Separate(p);
+        uint32_t magnitude = static_cast<uint32_t>(value);
+        if (value < 0) {
+            *p++ = '-';
+            magnitude = 0u - magnitude;
+        }
+        // The digits end at the middle of `digits`; ten bytes from the first are
+        // copied at once (the room holds them) and the position passes the digits.
+        char digits[20] = {};
+        char* d = digits + 10;
+        do {
+            *--d = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        std::memcpy(p, d, 10);
+        p += digits + 10 - d;
+        used_ = static_cast<size_t>(p - buffer_.data());
+    }
+    void Append(const char* bytes, size_t size);
+
+    mutable std::string buffer_;
+    size_t used_ = 0;
     bool inRecord_ = false;
 };
 
@@ -89,12 +138,46 @@ public:
     // else int32_t), float when the text is a single's text, else double, quoted -> text, empty -> empty, #TRUE#/#FALSE# -> flag,
     // any other unquoted text -> that text.
     Variant ReadItem();
-    std::string ReadText();   // the item's text as it stands (numbers as written)
-    int16_t ReadInt();        // numeric value rounded (not a number -> 0); overflow fails 6
-    int32_t ReadLong();
+    // The item's text as it stands (numbers as written).
+    std::string ReadText() {
+        std::string_view text;
+        return TakeQuoted(text) ? std::string(text) : ReadTextSlow();
+    }
+    // The same as a view into the data, valid while the reader lives.
+    std::string_view ReadTextView() {
+        std::string_view text;
+        return TakeQuoted(text) ? text : NextRaw().text;
+    }
+    // Numeric value rounded (not a number -> 0); overflow fails 6.
+    int16_t ReadInt() {
+        int32_t whole = 0;
+        bool negative = false;
+        if (!TakePlainWhole(whole, negative)) return ReadIntSlow();
+        if (whole < INT16_MIN || whole > INT16_MAX) FailOverflow();
+        return static_cast<int16_t>(whole);
+    }
+    int32_t ReadLong() {
+        int32_t whole = 0;
+        bool negative = false;
+        return TakePlainWhole(whole, negative) ? whole : ReadLongSlow();
+    }
     float ReadSingle();
-    double ReadDouble();
-    bool ReadBool();          // #TRUE#/#FALSE#, "True"/"False", else a number <> 0
+    double ReadDouble() {
+        int32_t whole = 0;
+        bool negative = false;
+        if (!TakePlainWhole(whole, negative)) return ReadDoubleSlow();
+        // "-0" gives -0, as the number's text read in full does
+        return whole == 0 && negative ? -0.0 : static_cast<double>(whole);
+    }
+    // #TRUE#/#FALSE#, "True"/"False", else a number <> 0.
+    bool ReadBool() {
+        // The flags as the writer gives them are taken straight from the bytes.
+        const char* const p = data_.data() + pos_;
+        const size_t left = data_.size() - pos_;
+        if (left >= 6 && std::memcmp(p, "#TRUE#", 6) == 0 && TakeSeparatorAt(pos_ + 6)) return true;
+        if (left >= 7 && std::memcmp(p, "#FALSE#", 7) == 0 && TakeSeparatorAt(pos_ + 7)) return false;
+        return ReadBoolSlow();
+    }
 
     // The rest of the current line without its line end.
     std::string ReadLine();
@@ -105,7 +188,7 @@ public:
     // closing quote fails 62. Seek(start) then reads the record's items.
     struct Record {
         size_t start = 0;    // the position of its first item
-        std::string first;   // its first item's text
+        std::string_view first;   // its first item's text (valid while the reader lives)
         int items = 0;       // how many items it holds
         int line = 0;        // the line (from 1) it starts on
     };
@@ -129,9 +212,64 @@ private:
     };
     RawItem NextRaw();
     RawItem ScanRaw();
-    bool TakePlainWhole(int32_t& value, bool& negative);
+    bool PassPlainItem();
     void SkipSeparator();
     double NumberOf(const RawItem& item) const;
+
+    // The fast roads of the typed reads. Each takes an item of the plain shape the
+    // writer gives and passes the separator after it; for any other item it
+    // leaves the position as it is, and the full rules read it. The data always
+    // has a NUL behind its last byte (a std::string's), so a look one byte past
+    // the item needs no bounds check.
+
+    // Passes the separator at `at` (a comma, a line end, or the end of the data).
+    bool TakeSeparatorAt(size_t at) {
+        const char* p = data_.data() + at;
+        const char c = *p;
+        if (c == ',' || c == '\n') {
+            ++p;
+        } else if (c == '\r') {
+            ++p;
+            if (*p == '\n') ++p;
+        } else if (at != data_.size()) {
+            return false;
+        }
+        pos_ = static_cast<size_t>(p - data_.data());
+        return true;
+    }
+    // A whole number written plainly (an optional minus and one to nine digits, no
+    // blanks) up to its separator.
+    bool TakePlainWhole(int32_t& value, bool& negative) {
+        const char* const start = data_.data() + pos_;
+        const bool minus = *start == '-';
+        const char* const first = start + minus;
+        const char* p = first;
+        uint32_t v = 0;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) v = v * 10 + digit;
+        if (static_cast<size_t>(p - first) - 1 >= 9) return false;   // no digit, or more than nine
+        if (!TakeSeparatorAt(static_cast<size_t>(p - data_.data()))) return false;
+        negative = minus;
+        value = minus ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+        return true;
+    }
+    // A quoted item whose closing quote is followed by its separator.
+    bool TakeQuoted(std::string_view& text) {
+        const char* const open = data_.data() + pos_;
+        if (*open != '"') return false;
+        const size_t rest = data_.size() - pos_ - 1;
+        const auto* close = static_cast<const char*>(std::memchr(open + 1, '"', rest));
+        if (!close) return false;
+        const size_t start = pos_ + 1;
+        if (!TakeSeparatorAt(static_cast<size_t>(close + 1 - data_.data()))) return false;
+        text = std::string_view(data_.data() + start, static_cast<size_t>(close - open - 1));
+        return true;
+    }
+    std::string ReadTextSlow();
+    int16_t ReadIntSlow();
+    int32_t ReadLongSlow();
+    double ReadDoubleSlow();
+    bool ReadBoolSlow();
+    [[noreturn]] static void FailOverflow();
 
     std::string data_;
     size_t pos_ = 0;
@@ -142,6 +280,9 @@ private:
 // The existing file for a path: the path itself when it exists, else a file of the
 // same name in any case in the same folder, else "".
 std::string FindFileNoCase(const std::string& path);
+
+// The bytes of a file, read in one piece; fails with error 75 when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 // Opens a file for binary writing with the given mode (trunc or app). A missing
 // folder fails with error 76, any other failure to open with error 75.

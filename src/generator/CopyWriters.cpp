@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "generator/GeneratedText.h"
 #include "generator/GenerationRun.h"
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int NoSlot = MaxVars;   // "none" of the binding rule
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
 
 bool OnChain(const std::vector<int>& chain, int slot) {
     return std::find(chain.begin(), chain.end(), slot) != chain.end();
@@ -189,14 +188,15 @@ bool HasOffset(int slot) { return VariantToDouble(gVar[static_cast<size_t>(slot)
 int FindNextBoundVar(int start, const std::string& ref, int length) {
     if (ref.empty() || start >= NoSlot) return NoSlot;
     const size_t n = static_cast<size_t>(std::max(length, 0));
-    const std::string head = ref.substr(0, n);
-    const size_t dot = ref.find('.');
-    const std::string tail = dot == std::string::npos ? "" : ref.substr(dot);
+    const std::string_view whole(ref);
+    const std::string_view head = whole.substr(0, n);
+    const size_t dot = whole.find('.');
+    const std::string_view tail = dot == std::string_view::npos ? std::string_view() : whole.substr(dot);
     for (int j = std::max(start, 0); j < NoSlot; ++j) {
-        const std::string& s = gVar[static_cast<size_t>(j)].SNVTVariable;
+        const std::string_view s = gVar[static_cast<size_t>(j)].SNVTVariable;
         if (s.substr(0, n) != head) continue;
-        if (dot == std::string::npos) return j;
-        if ((s.size() > dot ? s.substr(dot) : std::string()) == tail) return j;
+        if (dot == std::string_view::npos) return j;
+        if ((s.size() > dot ? s.substr(dot) : std::string_view()) == tail) return j;
     }
     return NoSlot;
 }
@@ -216,9 +216,10 @@ void WriteOutputPointerCall(std::string& out, const std::string& name, const std
 
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
     const std::string& name = NameOf(source);
+    if (name.empty()) return;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& e = gVar[static_cast<size_t>(i)];
-        if (e.SNVTVariable != name || e.SavingCycle != 18 || name.empty()) continue;
+        if (e.SavingCycle != 18 || e.SNVTVariable != name) continue;
         const std::string& n = e.Name;
         Line(out, "   SaveUpdateEvent( " + n + "_pg, " + n + "_adr, __" + n + "_Time_pg, __" + n + "_Time_adr, __" + n +
                       "_In_pg, __" + n + "_In_adr, " + bufferText + ", " + std::to_string(size) + ", " +

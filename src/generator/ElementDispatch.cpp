@@ -1,5 +1,6 @@
 #include "generator/ElementDispatch.h"
 
+#include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "generator/ElementTable.h"
 #include "generator/GenerationRun.h"
@@ -7,8 +8,6 @@
 #include "data/Tables.h"
 
 namespace {
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
 
 // The Len of the first SNVT row of a type; 1 when it is 0 or there is none.
 int32_t TypeLength(int16_t typeId) {

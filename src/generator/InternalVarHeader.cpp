@@ -1,8 +1,7 @@
 #include "generator/InternalVarHeader.h"
 
-#include <cstdio>
-
 #include "generator/GeneratedFile.h"
+#include "generator/GeneratedText.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/ReaderMessages.h"
@@ -11,18 +10,6 @@
 
 namespace {
 int gDefineSlot = 0;   // the slot the header walk has reached
-
-std::string Octal(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%o", v);
-    return buf;
-}
-
-std::string Hex(int v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, v);
-    return buf;
-}
 }  // namespace
 
 std::string BuildInternalVarHeader() {
@@ -35,11 +22,18 @@ std::string BuildInternalVarHeader() {
             continue;
         }
         const std::string n = v.Name.rfind("__", 0) == 0 ? v.Name.substr(2) : v.Name;
-        const int a = v.Adresse;
-        const int page = a / 4096, hi = (a % 4096) / 256, lo = a % 256;
-        text += "#define " + n + "   \"\\" + Octal(page) + "\\" + Octal(hi) + "\\" + Octal(lo) + "\"\r\n";
-        text += "#define " + n + "_pg   0x" + Hex(page, 2) + "\r\n";
-        text += "#define " + n + "_adr  0x" + Hex(a % 4096, 4) + "\r\n";
+        const auto a = static_cast<uint32_t>(v.Adresse);   // not negative
+        text += "#define " + n + "   \"\\";
+        AppendOctal(text, a / 4096);
+        text += '\\';
+        AppendOctal(text, (a % 4096) / 256);
+        text += '\\';
+        AppendOctal(text, a % 256);
+        text += "\"\r\n#define " + n + "_pg   0x";
+        AppendHex(text, a / 4096, 2);
+        text += "\r\n#define " + n + "_adr  0x";
+        AppendHex(text, a % 4096, 4);
+        text += "\r\n";
     }
     return text;
 }

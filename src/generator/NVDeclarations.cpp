@@ -1,12 +1,11 @@
 #include "generator/NVDeclarations.h"
 
+#include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "platform/Legacy.h"
 #include "data/Tables.h"
 
 namespace {
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
 
 const char Q = '"';
 

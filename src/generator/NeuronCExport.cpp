@@ -1,5 +1,6 @@
 #include "generator/NeuronCExport.h"
 
+#include "generator/GeneratedText.h"
 #include "data/RunState.h"
 #include "generator/CopyWriters.h"
 #include "generator/ElementDispatch.h"
@@ -51,7 +52,6 @@ bool RunHook(const std::function<bool()>& hook, const std::string& failure, cons
     return false;
 }
 
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
 void EmptyLines(std::string& out, int n) {
     for (int i = 0; i < n; ++i) out += "\r\n";
 }

@@ -1,27 +1,12 @@
 #include "generator/OlderFileSections.h"
 
-#include <cstdio>
-
+#include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "data/DeviceAddress.h"
 #include "generator/InitImage.h"
 #include "data/Tables.h"
 
 namespace {
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
-
-std::string Octal(int32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%o", static_cast<unsigned>(v));
-    return buf;
-}
-
-std::string Hex(int32_t v, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(v));
-    return buf;
-}
 
 std::string FlashDefine(const std::string& name, int32_t offset) {
     return "#define  " + name + std::to_string(offset) + " + Flash_Init_Offset)";
@@ -100,10 +85,23 @@ void WriteVarAddressDefines(std::string& out) {
         if (v.Name.empty() || v.Adresse < 4095) continue;
         try {
             const DeviceAddress a = SplitDeviceAddress(v.Adresse);
-            Line(out, "#define  " + v.Name + "   \"\\" + Octal(a.Page) + "\\" + Octal(a.Offset / 256) + "\\" +
-                          Octal(a.Offset % 256) + "\"");
-            Line(out, "#define  " + v.Name + "_pg  0x" + Hex(a.Page, 1));
-            Line(out, "#define  " + v.Name + "_adr 0x" + Hex(a.Offset, 4));
+            out += "#define  ";
+            out += v.Name;
+            out += "   \"\\";
+            AppendOctal(out, static_cast<uint32_t>(a.Page));
+            out += '\\';
+            AppendOctal(out, static_cast<uint32_t>(a.Offset / 256));
+            out += '\\';
+            AppendOctal(out, static_cast<uint32_t>(a.Offset % 256));
+            out += "\"\r\n#define  ";
+            out += v.Name;
+            out += "_pg  0x";
+            AppendHex(out, static_cast<uint32_t>(a.Page), 1);
+            out += "\r\n#define  ";
+            out += v.Name;
+            out += "_adr 0x";
+            AppendHex(out, static_cast<uint32_t>(a.Offset), 4);
+            out += "\r\n";
         } catch (const std::exception& e) {
             Line(out, "");
             Line(out, "");

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
@@ -10,8 +11,6 @@
 #include "data/Tables.h"
 
 namespace {
-
-void Line(std::string& out, const std::string& text) { out += text + "\r\n"; }
 
 const char* const LedNames = "#LEDRED#LEDYELLOW#LEDGREEN#LEDYELLOW2#LEDGREEN2#";
 const char* const TimeWords[] = {"year", "month", "day", "hour", "minute", "second"};

@@ -45,13 +45,13 @@ double RoundHalfEven(double x) {
     return std::nearbyint(x);
 }
 
-int16_t ToInteger(double x) {
+int16_t ToIntegerRounded(double x) {
     const double r = RoundHalfEven(x);
     if (!(r >= -32768.0 && r <= 32767.0)) RaiseError(err::Overflow);
     return static_cast<int16_t>(r);
 }
 
-int32_t ToLong(double x) {
+int32_t ToLongRounded(double x) {
     const double r = RoundHalfEven(x);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) RaiseError(err::Overflow);
     return static_cast<int32_t>(r);

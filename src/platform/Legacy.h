@@ -17,8 +17,27 @@ std::string VariantToText(const Variant& v); // numbers by NumberToText; flags "
 
 double RoundHalfEven(double x);
 
-int16_t ToInteger(double x);   // rounds halves to even; fails with error 6 outside int16
-int32_t ToLong(double x);      // rounds halves to even; fails with error 6 outside int32
+int16_t ToIntegerRounded(double x);   // ToInteger for a value that needs rounding
+int32_t ToLongRounded(double x);      // ToLong for a value that needs rounding
+
+// Rounds halves to even; fails with error 6 outside int16. A whole number in range
+// (the usual case) is taken as it is.
+inline int16_t ToInteger(double x) {
+    if (x >= -32768.0 && x <= 32767.0) {
+        const auto whole = static_cast<int16_t>(x);
+        if (whole == x) return whole;
+    }
+    return ToIntegerRounded(x);
+}
+
+// Rounds halves to even; fails with error 6 outside int32.
+inline int32_t ToLong(double x) {
+    if (x >= -2147483648.0 && x <= 2147483647.0) {
+        const auto whole = static_cast<int32_t>(x);
+        if (whole == x) return whole;
+    }
+    return ToLongRounded(x);
+}
 float ToSingle(double x);      // fails with error 6 outside the float range
 uint8_t ToByte(double x);      // rounds; fails with error 6 outside 0..255
 

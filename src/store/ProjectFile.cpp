@@ -1,14 +1,17 @@
 #include "store/ProjectFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 #include <memory>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/BitmapLookup.h"
 #include "model/Document.h"
@@ -44,9 +47,10 @@ std::shared_ptr<cText> AsText(const PageObjectPtr& o) {
 
 void WritePage(ItemFileWriter& w, cLines& page) {
     page.Save(w);
-    std::vector<std::shared_ptr<cText>> indexed, plain;
+    // The page holds its objects while they are written.
+    std::vector<cText*> indexed, plain;
     for (const auto& o : page) {
-        auto t = AsText(o);
+        cText* const t = o && o->Tag() == ObjectKind::Text ? dynamic_cast<cText*>(o.get()) : nullptr;
         if (!t) continue;
         t->Saved(false);
         (t->Index() > 0 ? indexed : plain).push_back(t);
@@ -215,7 +219,7 @@ private:
     // False, nothing taken, when the record ran out of its piece.
     bool ReadPageLine(ItemFileReader& r);
     bool ReadProjectRecord(ItemFileReader& r, bool withPoll);
-    void AddObject(const std::string& word, const PageObjectPtr& o);
+    void AddObject(std::string_view word, PageObjectPtr o);
     void Commit();
 
     std::string path_;
@@ -260,16 +264,81 @@ void ProjectReader::Report(const std::string& text) {
 namespace {
 // Whether the line from pos on holds an odd number of double quotes.
 bool UnclosedQuote(std::string_view data, size_t pos) {
-    bool open = false;
-    // A quote and both line ends lie below '#': every byte above it is passed over at once.
-    for (const char* p = data.data() + pos, *end = data.data() + data.size(); p < end; ++p) {
-        const char c = *p;
-        if (static_cast<unsigned char>(c) > '"') continue;
-        if (c == '\r' || c == '\n') break;
-        if (c == '"') open = !open;
+    const char* p = data.data() + pos;
+    const char* const end = data.data() + data.size();
+    unsigned odd = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the quotes up to the first line end, by their parity.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const unsigned ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        if (ends != 0) {
+            quotes &= (ends & (0u - ends)) - 1;   // those before the line end
+            return (odd ^ static_cast<unsigned>(__builtin_parity(quotes))) != 0;
+        }
+        odd ^= static_cast<unsigned>(__builtin_parity(quotes));
     }
-    return open;
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '\r' || c == '\n') break;
+        if (c == '"') odd ^= 1u;
+    }
+    return odd != 0;
 }
+
+// What a record is, told by its first item.
+enum class RecordWord : uint8_t { Page, ProjectWithPoll, Project, Object, Unknown };
+
+struct WordMeaning {
+    RecordWord word = RecordWord::Unknown;
+    int16_t kind = 0;   // an object's kind
+};
+
+WordMeaning MeaningOf(const std::string& word) {
+    if (word == "#Page" || word == "#Seite") return {RecordWord::Page, 0};
+    if (word == "Project2" || word == "Projekt2") return {RecordWord::ProjectWithPoll, 0};
+    if (word == "Project" || word == "Projekt") return {RecordWord::Project, 0};
+    if (const int16_t kind = KindOfTypeWord(word)) return {RecordWord::Object, kind};
+    return {};
+}
+
+// The meanings of the short words met so far: a file names few kinds of records,
+// and each record's word is then told by one comparison of its bytes as a number.
+class RecordWords {
+public:
+    // `readable` is how many bytes from the word's start may be read (the data's
+    // rest and the NUL behind it).
+    WordMeaning Of(std::string_view word, size_t readable) {
+        if (word.size() > sizeof(uint64_t)) return MeaningOf(std::string(word));
+        uint64_t key = 0;
+        if (readable >= sizeof key) {
+            std::memcpy(&key, word.data(), sizeof key);   // one load; the bytes past the word are masked off
+            if (word.size() < sizeof key) key &= (uint64_t{1} << (8 * word.size())) - 1;
+        } else {
+            std::memcpy(&key, word.data(), word.size());
+        }
+        for (size_t i = 0; i < count_; ++i)
+            if (known_[i].key == key && known_[i].size == word.size()) return known_[i].meaning;
+        const WordMeaning meaning = MeaningOf(std::string(word));
+        if (count_ < known_.size()) known_[count_++] = {key, word.size(), meaning};
+        return meaning;
+    }
+
+private:
+    struct Known {
+        uint64_t key = 0;
+        size_t size = 0;
+        WordMeaning meaning;
+    };
+    std::array<Known, 16> known_{};
+    size_t count_ = 0;
+};
 
 // After a failed record, the reading goes on at the start of the next line.
 void SkipRestOfLine(ItemFileReader& r, std::string_view data) {
@@ -309,6 +378,8 @@ bool ProjectReader::ReadPageLine(ItemFileReader& r) {
         if (p.name != read) renamed_.emplace_back(read, p.name);
     }
     if (p.num > pageCount_) pageCount_ = p.num;
+    // Pages tend to hold about as many objects as the one before.
+    if (!pages_.empty()) p.objects.reserve(pages_.back().objects.size());
     pages_.push_back(std::move(p));
     pageOpen_ = true;
     return true;
@@ -338,18 +409,19 @@ bool ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
     return true;
 }
 
-void ProjectReader::AddObject(const std::string& word, const PageObjectPtr& o) {
+void ProjectReader::AddObject(std::string_view word, PageObjectPtr o) {
     if (pageOpen_) {
-        pages_.back().objects.push_back(o);
+        pages_.back().objects.push_back(std::move(o));
     } else if (merge_) {
-        loose_.push_back(o);
+        loose_.push_back(std::move(o));
     } else {
-        Report("Error: " + word + " stands before the first page and was dropped.");
+        Report("Error: " + std::string(word) + " stands before the first page and was dropped.");
     }
 }
 
 size_t ProjectReader::ReadRecords(ItemFileReader& r) {
     const std::string_view data = r.Data();
+    RecordWords words;
     while (!r.AtEnd()) {
         const size_t start = r.Position();
         // A quote not closed on its line ends there: that record is refused, and the
@@ -359,9 +431,9 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r) {
             r.ReadLine();
             continue;
         }
-        std::string word;
+        std::string_view word;
         try {
-            word = r.ReadText();
+            word = r.ReadTextView();
         } catch (const std::exception& e) {
             if (RanOut(r)) return start;
             ReportRecord(r, start, FailureDescription(e));
@@ -369,27 +441,35 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r) {
         }
         if (word.empty()) continue;
         try {
-            if (word == "#Page" || word == "#Seite") {
+            const WordMeaning meaning = words.Of(word, static_cast<size_t>(data.data() + data.size() + 1 - word.data()));
+            switch (meaning.word) {
+            case RecordWord::Page:
                 if (!ReadPageLine(r)) return start;
-            } else if (word == "Project2" || word == "Projekt2") {
+                break;
+            case RecordWord::ProjectWithPoll:
                 if (!ReadProjectRecord(r, true)) return start;
-            } else if (word == "Project" || word == "Projekt") {
+                break;
+            case RecordWord::Project:
                 if (!ReadProjectRecord(r, false)) return start;
-            } else if (const int16_t kind = KindOfTypeWord(word)) {
-                PageObjectPtr o = NewPageObject(kind);
+                break;
+            case RecordWord::Object: {
+                PageObjectPtr o = NewPageObject(meaning.kind);
                 o->Read(r);
                 if (RanOut(r)) return start;
-                if (kind == ObjectKind::Bitmap) {
+                if (meaning.kind == ObjectKind::Bitmap) {
                     // A placed bitmap takes its size from the library's entry of its name.
                     auto& bitmap = static_cast<cBitmap&>(*o);
                     bitmap.FollowLibrary(LibraryEntryNamed(bitmap.Name()).get());
                 }
-                AddObject(word, o);
-            } else {
+                AddObject(word, std::move(o));
+                break;
+            }
+            case RecordWord::Unknown:
                 if (RanOut(r)) return start;
                 // A record of no known kind is dropped whole, its items unread.
-                ReportRecord(r, start, "Error: " + word);
+                ReportRecord(r, start, "Error: " + std::string(word));
                 SkipRestOfLine(r, data);
+                break;
             }
         } catch (const std::exception& e) {
             if (RanOut(r)) return start;
@@ -480,15 +560,13 @@ bool ProjectReader::Load(std::string& problem) {
         std::error_code ec;
         if (file.empty()) RaiseError(err::FileNotFound);
         if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
-        in_.open(file, std::ios::binary);
-        if (!in_) RaiseError(err::PathFileAccess);
-        // A merge depends on the pages in memory when it is taken in, so it is
-        // parsed then: its bytes are read now, whatever the file holds by then.
         if (merge_) {
-            std::ostringstream bytes;
-            bytes << in_.rdbuf();
-            data_ = bytes.str();
-            in_.close();
+            // A merge depends on the pages in memory when it is taken in, so it is
+            // parsed then: its bytes are read now, whatever the file holds by then.
+            data_ = ReadWholeFile(file);
+        } else {
+            in_.open(file, std::ios::binary);
+            if (!in_) RaiseError(err::PathFileAccess);
         }
         return true;
     } catch (const std::exception& e) {

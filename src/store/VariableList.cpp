@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/Platform.h"
@@ -26,7 +27,7 @@ constexpr int32_t FixedAddressLimit = 0x2FFF;   // predefined variables lie belo
 constexpr int MaxNVSlots = 63;                  // the list keeps slots 0..62
 constexpr const char* EndOfBlock = "@EndOfBlock";
 
-bool StartsWithAt(const std::string& name) { return !name.empty() && name[0] == '@'; }
+bool StartsWithAt(std::string_view name) { return !name.empty() && name[0] == '@'; }
 
 bool IsAlias(const std::string& name) { return name.find('<') != std::string::npos; }
 
@@ -106,9 +107,9 @@ void WriteVariable(ItemFileWriter& w, const tVariable& v) {
     w.EndRecord();
 }
 
-// Reads one variable record of `items` items (17, 19, 20, 21 or 22).
-tVariable ReadVariable(ItemFileReader& r, int items) {
-    tVariable v;
+// Reads one variable record of `items` items (17, 19, 20, 21 or 22) into a fresh
+// variable (left half read when a field fails).
+void ReadVariable(ItemFileReader& r, int items, tVariable& v) {
     v.Name = r.ReadText();
     v.Typ = r.ReadInt();
     v.Bytes = r.ReadInt();
@@ -131,7 +132,6 @@ tVariable ReadVariable(ItemFileReader& r, int items) {
     if (items >= 20) v.MemoryLocation = r.ReadInt();
     if (items >= 21) v.NoPropagate = r.ReadBool();
     if (items >= 22) v.UserEditPropagate = r.ReadBool();
-    return v;
 }
 
 struct EnumRecord {
@@ -379,9 +379,12 @@ private:
 int VariableItems(ItemFileReader& r, int fallback) {
     const size_t back = r.Position();
     const std::string_view data = r.Data();
-    const std::string marker = std::string("\"") + EndOfBlock + "\"";
+    // Looked for by the name and its closing quote: an "@" is rare, a quote is not.
+    const std::string marker = std::string(EndOfBlock) + "\"";
     int items = fallback;
-    for (size_t at = data.find(marker, back); at != std::string_view::npos; at = data.find(marker, at + 1)) {
+    for (size_t name = data.find(marker, back); name != std::string_view::npos; name = data.find(marker, name + 1)) {
+        if (name == back || data[name - 1] != '"') continue;
+        const size_t at = name - 1;
         if (at > 0 && data[at - 1] != '\n' && data[at - 1] != '\r') continue;
         r.Seek(at);
         try {
@@ -428,7 +431,7 @@ InitFile ReadInitFile(const std::string& file) {
                 break;
             }
             tVariable v;
-            if (!records.Parse([&](ItemFileReader& rec) { v = ReadVariable(rec, items); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) continue;
             if (result.vars.size() >= static_cast<size_t>(MaxVars)) {
                 ignored.Add("Init.ini variable");
                 continue;
@@ -828,7 +831,8 @@ void ReadVarList(const std::string& path, bool merge) {
     items = VariableItems(r, items);
     int blocksEnded = 0;   // the five blocks each end with their trailer
     RecordSource records(r);
-    std::map<std::string, int> lineOfName;   // the list's own variables: name -> line
+    std::unordered_map<std::string, int> lineOfName;   // the list's own variables: name -> line
+    lineOfName.reserve(static_cast<size_t>(MaxVars));
     std::vector<std::string> repeats;
     try {
 
@@ -837,7 +841,7 @@ void ReadVarList(const std::string& path, bool merge) {
         while (records.Next(items)) {
             if (records.AtTrailer() && ++blocksEnded) break;
             tVariable v;
-            if (!records.Parse([&](ItemFileReader& rec) { v = ReadVariable(rec, items); })) continue;
+            if (!records.Parse([&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) continue;
             NormalizeRead(v);
             if (!v.Name.empty() && !StartsWithAt(v.Name)) {
                 const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());

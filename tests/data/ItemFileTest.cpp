@@ -62,6 +62,40 @@ TEST(ItemFile, RecordWithEveryItemKindRoundTripsByteExact) {
     EXPECT_EQ(again.Buffer(), expected);
 }
 
+// The writer takes room ahead in its buffer: the buffer asked for between items,
+// after a Clear or a Reserve, or grown over many times, holds just what was written.
+TEST(ItemFile, WriterBufferHoldsWhatWasWrittenWhateverItsRoom) {
+    ItemFileWriter w;
+    std::string expected;
+    w.Reserve(3);
+    for (int i = 0; i < 5000; ++i) {
+        const int32_t whole = (i % 2 ? -1 : 1) * (i * 7919 % 2147483647);
+        w.Write(static_cast<int16_t>(i - 2500));
+        w.Write(whole);
+        w.Write(std::string(static_cast<size_t>(i % 40), i % 3 ? 'x' : '"'));
+        w.Write(i % 2 == 0);
+        w.WriteEmpty();
+        w.EndRecord();
+        expected += std::to_string(i - 2500) + "," + std::to_string(whole) + ",\"" +
+                    std::string(static_cast<size_t>(i % 40), i % 3 ? 'x' : '\'') + "\"," +
+                    (i % 2 == 0 ? "#TRUE#" : "#FALSE#") + ",\r\n";
+        if (i % 997 == 0) {
+            ASSERT_EQ(w.Buffer(), expected);
+        }
+    }
+    w.Write(int32_t{INT32_MIN});
+    w.Write(int16_t{INT16_MIN});
+    w.WriteLine("as it stands");
+    expected += "-2147483648,-32768\r\nas it stands\r\n";
+    EXPECT_EQ(w.Buffer(), expected);
+    w.Clear();
+    EXPECT_EQ(w.Buffer(), "");
+    w.Reserve(1 << 20);
+    w.Write("a");
+    w.Write(int16_t{0});
+    EXPECT_EQ(w.Buffer(), "\"a\",0");
+}
+
 TEST(ItemFile, TypedReadsOfEachKind) {
     ItemFileReader r("\"Page, one\",\"\",-32768,100000,1.5,#TRUE#,#FALSE#,,\"0\",0\r\n");
     EXPECT_EQ(r.ReadText(), "Page, one");
@@ -114,6 +148,11 @@ TEST(ItemFile, VariantNumberKinds) {
     EXPECT_EQ(r.ReadItem(), Variant{0.1f});
     EXPECT_EQ(r.ReadItem(), Variant{-1E-05f});
     EXPECT_EQ(r.ReadItem(), Variant{0.123456789});
+    ItemFileReader whole("-0,007,-32769,999999999,-1000000000,+5\r\n");
+    for (const Variant& v : {Variant{int16_t{0}}, Variant{int16_t{7}}, Variant{int32_t{-32769}},
+                             Variant{int32_t{999999999}}, Variant{int32_t{-1000000000}}, Variant{int16_t{5}}})
+        EXPECT_EQ(whole.ReadItem(), v);
+    EXPECT_TRUE(whole.AtEnd());
 }
 
 TEST(ItemFile, RecordThatEndsEarlyAndUnclosedQuoteFail) {
@@ -178,6 +217,11 @@ TEST(ItemFile, RecordsAreToldApartByTheLineEndsOutsideQuotes) {
         r.Seek(after);
     }
     EXPECT_TRUE(r.AtEnd());
+    // Items of every shape count alike: blanks, flags, junk after a quote, signs.
+    ItemFileReader mixed("7, \"x\" ,#TRUE#,a b,\"q\"junk,+5,\"\",,-1.5,\"y,\r\nz\"\r\n8\n");
+    EXPECT_EQ(mixed.ReadRecord().items, 10);
+    EXPECT_EQ(mixed.ReadRecord().first, "8");
+    EXPECT_TRUE(mixed.AtEnd());
     ItemFileReader open("1,\"never closed\r\n2,3\r\n");
     EXPECT_EQ(ErrorOf([&] { open.ReadRecord(); }), err::InputPastEndOfFile);
 }
@@ -241,11 +285,60 @@ TEST(ItemFile, FlagFieldsOfEveryShape) {
         {"True", true},       {"false", false},   {"-1", true},       {"0", false},         {"0.5", true},
         {"", false},          {"#TRUE# ", true},  {"#TRUE#x", false}, {"abc", false},
     };
-    for (const auto& [text, expected] : cases) {
-        SCOPED_TRACE(text);
-        ItemFileReader r(text + "," + text + "\r\n");
-        EXPECT_EQ(r.ReadBool(), expected);
-        EXPECT_EQ(r.ReadBool(), expected);
-        EXPECT_TRUE(r.AtEnd());
+    for (const auto& [text, expected] : cases)
+        for (const std::string lineEnd : {"\r\n", "\n", "\r", ""}) {
+            if (text.empty() && lineEnd.empty()) continue;   // nothing after the comma: no item there
+            SCOPED_TRACE(text + " ending " + std::to_string(lineEnd.size()));
+            ItemFileReader r(text + "," + text + lineEnd + (lineEnd.empty() ? "" : "7"));
+            EXPECT_EQ(r.ReadBool(), expected);
+            EXPECT_EQ(r.ReadBool(), expected);
+            if (!lineEnd.empty()) {
+                EXPECT_EQ(r.ReadInt(), 7);   // the line end was passed, and only it
+            }
+            EXPECT_TRUE(r.AtEnd());
+        }
+}
+
+// Texts of every shape read alike as a copy and as a view, and pass their line end.
+TEST(ItemFile, TextFieldsOfEveryShape) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\"a b\"", "a b"}, {"\"\"", ""},   {"\"x\"junk", "x"}, {"  \"y\"", "y"},
+        {"plain  ", "plain"}, {"\"q,r\"", "q,r"}, {"", ""},       {"\"two\r\nlines\"", "two\r\nlines"},
+    };
+    for (const auto& [item, expected] : cases)
+        for (const std::string lineEnd : {"\r\n", "\n", "\r", ""}) {
+            if (item.empty() && lineEnd.empty()) continue;   // nothing after the comma: no item there
+            SCOPED_TRACE(item + " ending " + std::to_string(lineEnd.size()));
+            const std::string tail = lineEnd.empty() ? "" : lineEnd + "7";
+            ItemFileReader r(item + "," + item + tail);
+            EXPECT_EQ(r.ReadText(), expected);
+            EXPECT_EQ(r.ReadTextView(), expected);
+            if (!lineEnd.empty()) {
+                EXPECT_EQ(r.ReadInt(), 7);
+            }
+            EXPECT_TRUE(r.AtEnd());
+        }
+}
+
+// Lines are told right at every position, asked in any order, whatever the mix of
+// line ends (a CR LF split over where a count stopped included) and line lengths.
+TEST(ItemFile, LineOfEveryPositionAskedInAnyOrder) {
+    std::string data;
+    const char* const ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+    for (size_t line = 0; line < 60; ++line) data += std::string(line * 7 % 41, 'x') + ends[line % 5];
+    data += "last";
+    std::vector<int> expected(data.size() + 1, 1);
+    for (size_t i = 1; i <= data.size(); ++i) {
+        const char c = data[i - 1];
+        const bool ends = c == '\n' || (c == '\r' && (i == data.size() || data[i] != '\n'));
+        expected[i] = expected[i - 1] + (ends ? 1 : 0);
     }
+    ItemFileReader r(data);
+    std::vector<size_t> order;
+    for (size_t i = 0; i <= data.size(); ++i) order.push_back(i);             // forward
+    for (size_t i = data.size() + 1; i-- > 0;) order.push_back(i);            // back
+    for (size_t i = 0; i <= data.size(); ++i) order.push_back(i * 7919 % (data.size() + 1));   // leaps
+    for (const size_t pos : order) ASSERT_EQ(r.LineAt(pos), expected[pos]) << pos;
+    EXPECT_EQ(r.LineAt(data.size() + 5), expected[data.size()]);
+    EXPECT_EQ(r.LastLine(), expected[data.size() - 1]);
 }

@@ -380,6 +380,31 @@ TEST(ProjectFile, BadRecordsAreReportedAndDroppedWhole) {
     }
 }
 
+// A quote left open is found on a line of any length and with any line end,
+// and quotes on the lines after it do not count.
+TEST(ProjectFile, AQuoteLeftOpenIsFoundWhereverTheLineEnds) {
+    const std::string dir = TempDir();
+    const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
+    const std::string refused = ": A quote is not closed on this line; the record was not read.";
+    for (const std::string lineEnd : {"\r\n", "\n", "\r"})
+        for (size_t length = 0; length <= 40; ++length)
+            for (const bool open : {false, true}) {
+                SCOPED_TRACE(std::to_string(lineEnd.size()) + " " + std::to_string(length) + (open ? " open" : ""));
+                // Line 4 holds one quote of its own, close behind the line end of line 3.
+                const std::string remark = "\"REM\",\"" + std::string(length, 'r') + (open ? "" : "\"");
+                WriteFileBytes(dir + "/quote.mvl",
+                               head + remark + lineEnd + "\"REM" + lineEnd + "\"Line\",1,2,3,4" + lineEnd);
+                TestUi().messages.clear();
+                EXPECT_FALSE(ReadProjectFile(dir + "/quote.mvl", false));
+                std::vector<std::string> expected;
+                if (open) expected.push_back(dir + "/quote.mvl, line 3" + refused);
+                expected.push_back(dir + "/quote.mvl, line 4" + refused);
+                EXPECT_EQ(TestUi().Texts(), expected);
+                ASSERT_TRUE(gPage);
+                EXPECT_EQ(gPage->Count(), open ? 1 : 2);
+            }
+}
+
 // The check and the reading share one parse: what was checked is taken in even
 // when the file has gone since, the parse's messages come with the taking in,
 // and placed bitmaps take their size and key from the library in memory then.

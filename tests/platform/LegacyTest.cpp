@@ -40,7 +40,12 @@ TEST(Legacy, CheckedConversionsFailWithOverflow) {
     EXPECT_EQ(ToInteger(2.5), 2);
     EXPECT_EQ(ToLong(2147483647.0), 2147483647);
     EXPECT_EQ(ToByte(255.4), 255);
-    const double overflowing[] = {32767.5, -32768.6, 1e10};
+    EXPECT_EQ(ToInteger(32767.0), 32767);
+    EXPECT_EQ(ToInteger(-0.0), 0);
+    EXPECT_EQ(ToInteger(-32768.5), -32768);   // to the even neighbour, inside
+    EXPECT_EQ(ToLong(-2147483648.0), INT32_MIN);
+    EXPECT_EQ(ToLong(-2.5), -2);
+    const double overflowing[] = {32767.5, -32768.6, 1e10, 32768.0, -32769.0, std::nan("")};
     for (double v : overflowing) {
         try {
             ToInteger(v);
@@ -51,6 +56,8 @@ TEST(Legacy, CheckedConversionsFailWithOverflow) {
         }
     }
     EXPECT_THROW(ToLong(2147483648.0), ProgramError);
+    EXPECT_THROW(ToLong(-2147483649.0), ProgramError);
+    EXPECT_THROW(ToLong(std::nan("")), ProgramError);
     EXPECT_THROW(ToSingle(1e39), ProgramError);
     EXPECT_THROW(ToByte(-1), ProgramError);
     EXPECT_THROW(ToByte(256), ProgramError);
