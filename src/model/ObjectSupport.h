@@ -41,6 +41,13 @@ IdSet SetOnce(Field& field, const std::string& value) {
     field = value;
     return IdSet::Taken;
 }
+// The same for an ID that a page gives by number.
+template <class Field>
+IdSet SetNumberOnce(Field& field, int32_t number) {
+    if (!field.empty()) return IdSet::InUse;
+    field.SetNumber(number);
+    return IdSet::Taken;
+}
 
 // A guarded property's plain Get and Let: the field's value, or the value stored
 // in the field, with any failure becoming the guarded members' error.

@@ -12,7 +12,11 @@
 class ObjectID {
 public:
     ObjectID& operator=(const std::string& value);
+    // The same as the text FiveDigits(number).
+    void SetNumber(int32_t number);
     std::string Text() const;
+    // The number of a five-digit ID; -1 for any other.
+    int32_t Number() const { return number_; }
     bool empty() const { return number_ < 0 && other_[0].empty(); }
 
 private:
@@ -29,6 +33,11 @@ public:
         id_ = value;
         return IdSet::Taken;
     }
+    IdSet TakePageNumber(int32_t number) override {
+        id_.SetNumber(number);
+        return IdSet::Taken;
+    }
+    int32_t IDNumber() const override { return id_.Number(); }
 
     bool IsMarked() const override { return marked_; }
     void IsMarked(bool value) override { marked_ = value; }

@@ -20,12 +20,12 @@ public:
 
     // The text (empty when none was set).
     const std::string& operator[](size_t i) const { return texts_ ? (*texts_)[i] : Empty(); }
-    void Set(size_t i, const std::string& value) {
+    void Set(size_t i, std::string value) {
         if (!texts_) {
             if (value.empty()) return;
             texts_ = std::make_unique<Texts>();
         }
-        (*texts_)[i] = value;
+        (*texts_)[i] = std::move(value);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "model/cBitmap.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "data/DeviceAddress.h"
 #include "data/DisplaySettings.h"
@@ -18,6 +19,7 @@
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 
 IdSet cBitmap::ID(const std::string& value) { return SetOnce(id_, value); }
+IdSet cBitmap::TakePageNumber(int32_t number) { return SetNumberOnce(id_, number); }
 
 IdSet cBitmap::BiblioID(const std::string& value) { return SetOnce(biblioId_, value); }
 
@@ -207,8 +209,8 @@ uint64_t libraryNameChanges = 0;
 
 uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
 
-void cBitmap::Name(const std::string& v) {
-    name_ = BlankControlChars(v);
+void cBitmap::Name(std::string v) {
+    name_ = BlankControlChars(std::move(v));
     if (inLibrary_) ++libraryNameChanges;
 }
 
@@ -223,7 +225,8 @@ void cBitmap::Read(ItemFileReader& file) {
     step([&] { Name(file.ReadText()); });
     step([&] { x1_ = file.ReadInt(); });
     step([&] { y1_ = file.ReadInt(); });
-    if (gFileVersion != "1.1" && gFileVersion != "1.2") {
+    const std::string_view version = gFileVersion;
+    if (version != "1.1" && version != "1.2") {
         step([&] { variable_ = file.ReadText(); });
         step([&] { value_ = file.ReadInt(); });
     }

@@ -9,7 +9,7 @@
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
 
-class cBitmap : public PageObjectBase {
+class cBitmap final : public PageObjectBase {
 public:
     cBitmap();
 
@@ -18,6 +18,7 @@ public:
     // Always 6, whatever was written.
     int16_t Tag() const override { return ObjectKind::Bitmap; }
     IdSet ID(const std::string& value) override;   // accepted once
+    IdSet TakePageNumber(int32_t number) override;
 
     // X1 / Y1 also set X2 = X1 + XDim / Y2 = Y1 + YDim. The first write of X2
     // (Y2) sets XDim = X2 - X1 (YDim = Y2 - Y1); later writes are ignored.
@@ -49,7 +50,7 @@ public:
     std::string Export() const override;
 
     std::string Name() const { return name_; }
-    void Name(const std::string& v);   // TAB, CR and LF become blanks
+    void Name(std::string v);   // TAB, CR and LF become blanks
     // A library holds the entry: a change of its name is then counted, so that
     // the library's index by name knows it is out of date.
     void MarkInLibrary() { inLibrary_ = true; }

@@ -1,6 +1,7 @@
 #include "model/cGraph.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
@@ -337,33 +338,34 @@ void cGraph::Save(ItemFileWriter& file) const {
 
 void cGraph::Read(ItemFileReader& file) {
     const bool bar = tag_ == ObjectKind::Bargraph;
-    const bool old = gFileVersion == "ALT";
-    X1(file.ReadInt());
-    Y1(file.ReadInt());
-    X2(file.ReadInt());
-    Y2(file.ReadInt());
+    const bool old = std::string_view(gFileVersion) == "ALT";
+    // Every setter stores the value as given: the items go straight to the members.
+    x1_ = file.ReadInt();
+    y1_ = file.ReadInt();
+    x2_ = file.ReadInt();
+    y2_ = file.ReadInt();
     const std::string word = file.ReadText();
-    Variable(file.ReadText());
+    variable_ = file.ReadText();
     if (bar) {
-        Rahmen(file.ReadInt());
+        rahmen_ = file.ReadInt();
     } else {
-        TickX(file.ReadInt());
-        TickY(file.ReadInt());
-        Ursprung(file.ReadInt());
-        LineTyp(file.ReadBool());
+        tickX_ = file.ReadInt();
+        tickY_ = file.ReadInt();
+        ursprung_ = file.ReadInt();
+        lineTyp_ = file.ReadBool();
     }
     if (!old) {
-        Maximum(file.ReadText());
-        Minimum(file.ReadText());
-        Max(file.ReadLong());
-        Min(file.ReadLong());
-        Variable2(file.ReadText());
-        Variable3(file.ReadText());
-        Zeit(file.ReadText());
+        maximum_ = file.ReadText();
+        minimum_ = file.ReadText();
+        max_ = file.ReadLong();
+        min_ = file.ReadLong();
+        rare_.Set(Variable2Text, file.ReadText());
+        rare_.Set(Variable3Text, file.ReadText());
+        zeit_ = file.ReadText();
         if (!bar) {
-            iZeit(file.ReadInt());
-            Anzahl(file.ReadText());
-            iAnzahl(file.ReadInt());
+            iZeit_ = file.ReadInt();
+            anzahl_ = file.ReadText();
+            iAnzahl_ = file.ReadInt();
         }
     }
     if (bar) {

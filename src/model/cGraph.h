@@ -4,7 +4,7 @@
 #include "model/PageObjectBase.h"
 #include "model/RareTexts.h"
 
-class cGraph : public PageObjectBase {
+class cGraph final : public PageObjectBase {
 public:
     int16_t X1() const override;
     void X1(int16_t value) override;

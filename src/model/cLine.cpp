@@ -17,6 +17,7 @@ int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::ma
 cLine::cLine() : debugId_(NextClassDebugID()) {}
 
 IdSet cLine::ID(const std::string& value) { return SetOnce(id_, value); }
+IdSet cLine::TakePageNumber(int32_t number) { return SetNumberOnce(id_, number); }
 
 void cLine::X1(int16_t value) { x1_ = Clamp(value, gMaxX); }
 void cLine::Y1(int16_t value) { y1_ = Clamp(value, gMaxY); }

@@ -3,12 +3,13 @@
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
 
-class cLine : public PageObjectBase {
+class cLine final : public PageObjectBase {
 public:
     cLine();
 
     using PageObjectBase::ID;
     IdSet ID(const std::string& value) override;   // accepted once
+    IdSet TakePageNumber(int32_t number) override;
 
     // Writes clamp to the display (0..gMaxX, 0..gMaxY).
     int16_t X1() const override { return x1_; }

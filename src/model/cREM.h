@@ -4,7 +4,7 @@
 #include "model/PageObjectBase.h"
 #include "model/TextBox.h"
 
-class cREM : public PageObjectBase {
+class cREM final : public PageObjectBase {
 public:
     int16_t X1() const override;
     void X1(int16_t value) override;
@@ -34,7 +34,7 @@ public:
     void IsInverse(bool v) { inverse_ = v; }
 
     std::string Text() const;
-    void Text(const std::string& v);
+    void Text(std::string v);
     std::string Adresse() const;
     void Adresse(const std::string& v);
     int16_t Index() const;

@@ -1,6 +1,7 @@
 #include "model/cText.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/DisplayCharset.h"
 #include "data/DisplaySettings.h"
@@ -26,8 +27,11 @@ int16_t cText::Y2() const { return GuardedGet("cText:Y2 Property Get", box_.y2);
 void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; }); }
 
 std::string cText::Text() const { return GuardedGet("cText:Text Property Get", text_); }
-void cText::Text(const std::string& v) {
-    GuardMember("cText:Text Property Let", [&] { text_ = BlankControlChars(v); box_.FollowText(text_.size()); });
+void cText::Text(std::string v) {
+    GuardMember("cText:Text Property Let", [&] {
+        text_ = BlankControlChars(std::move(v));
+        box_.FollowText(text_.size());
+    });
 }
 
 std::string cText::Variable() const { return GuardedGet("cText:Variable Property Get", variable_); }
@@ -208,33 +212,38 @@ void cText::Save(ItemFileWriter& file) const {
 void cText::Read(ItemFileReader& file) {
     const int16_t x1 = file.ReadInt();
     const int16_t y1 = file.ReadInt();
-    const int16_t x2 = file.ReadInt();
-    file.ReadInt();   // Y2 follows from the text
-    const std::string text = file.ReadText();
-    const std::string adresse = file.ReadText();
+    file.ReadInt();   // X2 and Y2 follow from the text
+    file.ReadInt();
+    std::string text = file.ReadText();
+    std::string adresse = file.ReadText();
     const int16_t index = file.ReadInt();
     const bool inverse = file.ReadBool();
+    const std::string_view version = gFileVersion;
+    const bool older = version == "ALT";
     int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
-    std::string variable = variable_, zeitber = rare_[ZeitberText];
-    if (gFileVersion != "ALT") {
+    std::string variable, zeitber;
+    if (!older) {
         opt = file.ReadInt();
         vlen = file.ReadInt();
         dez = file.ReadInt();
         variable = file.ReadText();
         zeitber = file.ReadText();
-        if (gFileVersion != "1.1" && gFileVersion != "1.2" && gFileVersion != "1.3") izeit = file.ReadInt();
+        if (version != "1.1" && version != "1.2" && version != "1.3") izeit = file.ReadInt();
     }
+    // The fields go straight to the members; only the snapping of X1 and the
+    // box that follows the text go through their setters, which can fail.
     box_.y1 = y1;   // taken as read, without snapping
     X1(x1);
-    X2(x2);
-    Text(text);
-    Index(index);
-    IsInverse(inverse);
-    Opt(opt);
-    VLen(vlen);
-    Dez(dez);
-    Variable(variable);
-    Zeitber(zeitber);
-    iZeit(izeit);
-    Adresse(adresse);
+    Text(std::move(text));
+    index_ = index;
+    inverse_ = inverse;
+    opt_ = opt;
+    vlen_ = vlen;
+    dez_ = dez;
+    if (!older) {
+        variable_ = std::move(variable);
+        rare_.Set(ZeitberText, std::move(zeitber));
+    }
+    iZeit_ = izeit;
+    rare_.Set(AdresseText, std::move(adresse));
 }

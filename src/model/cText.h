@@ -6,7 +6,7 @@
 #include "model/RareTexts.h"
 #include "model/TextBox.h"
 
-class cText : public PageObjectBase {
+class cText final : public PageObjectBase {
 public:
     // X1 snaps to gCharW, Y1 to 8; X2 and Y2 ignore writes (they follow Text).
     int16_t X1() const override;
@@ -38,7 +38,7 @@ public:
 
     // Guarded accessors.
     std::string Text() const;
-    void Text(const std::string& v);   // also sets X2 and Y2
+    void Text(std::string v);   // also sets X2 and Y2
     std::string Variable() const;
     void Variable(const std::string& v);
     // Refresh-time source: "Constant" (use iZeit), "" (none) or a variable name.
