@@ -7,6 +7,7 @@
 #include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "model/DragOutline.h"
 #include "model/ObjectContext.h"
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"
@@ -119,6 +120,7 @@ double PreviewRandom() {
 
 void ResetModelState() {
     gClassDebugCounter = 0;
+    ForgetAllOutlines();
     gPreviewRandom = DefaultPreviewRandom;
 }
 

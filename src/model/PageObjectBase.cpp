@@ -19,6 +19,8 @@ void ObjectID::SetNumber(int32_t number) {
 
 std::string ObjectID::Text() const { return number_ >= 0 ? FiveDigits(number_) : other_[0]; }
 
+PageObjectBase::~PageObjectBase() { ForgetOutline(this); }
+
 bool PageObjectBase::Mark(bool bOn, Picture& pic) {
     if (bOn == marked_) return marked_;
     DrawHandles(pic);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DragOutline.h"
 #include "model/RareTexts.h"
 #include "model/cPageObject.h"
 
@@ -26,6 +27,12 @@ private:
 
 class PageObjectBase : public cPageObject {
 public:
+    PageObjectBase() = default;
+    // A copy is not being dragged, whatever the original is.
+    PageObjectBase(const PageObjectBase&) = default;
+    PageObjectBase& operator=(const PageObjectBase&) = default;
+    ~PageObjectBase() override;
+
     int16_t Tag() const override { return tag_; }
     void Tag(int16_t value) override { tag_ = value; }
     std::string ID() const override { return id_.Text(); }
@@ -50,6 +57,10 @@ protected:
     virtual void DrawHandles(Picture& pic) const = 0;
     // After a repaint: shows the handles again when the object is marked.
     void RestoreMark(Picture& pic) const;
+    // The rubber outline while the object is dragged, made by the first step.
+    DragOutline& Outline() { return OutlineOf(this); }
+    // The drop takes the outline: the object keeps none after it.
+    DragOutline EndDrag() { return TakeOutline(this); }
 
     // The tag and the marked state fill the room the ID leaves at its end.
     [[no_unique_address]] ObjectID id_;

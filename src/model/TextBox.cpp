@@ -35,15 +35,16 @@ void TextBox::MakeInverse(bool b, Picture& pic) const {
     pic.SetInvert(false);
 }
 
-void TextBox::DrawOutline(Picture& canvas) const {
+void TextBox::DrawOutline(const DragOutline& outline, Picture& canvas) {
     canvas.Box(NormX(outline.left), NormY(outline.top), NormX(outline.right), NormY(outline.bottom), 0);
 }
 
-void TextBox::Drag(int dx, int dy, Picture& canvas) {
-    outline.Drag(canvas, dx, dy, x1, y1, x2, y2, WithinCanvas(2), [this, &canvas] { DrawOutline(canvas); });
+void TextBox::Drag(int dx, int dy, Picture& canvas, DragOutline& outline) const {
+    outline.Drag(canvas, dx, dy, x1, y1, x2, y2, WithinCanvas(2),
+                 [&canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
-void TextBox::Drop() {
+void TextBox::Drop(const DragOutline& outline) {
     outline.Drop(
         x1, x2, y1, y2, [](int edge) -> int { return NormX(edge); }, [](int edge) -> int { return NormY(edge); });
 }

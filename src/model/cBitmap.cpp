@@ -144,15 +144,16 @@ std::string cBitmap::TileBytes(int tile) const {
     return bytes;
 }
 
-void cBitmap::DrawOutline(Picture& canvas) const {
-    canvas.Box(outline_.left, outline_.top, outline_.left + xdim_ * gZoom, outline_.top + ydim_ * gZoom, 0);
+void cBitmap::DrawOutline(const DragOutline& outline, Picture& canvas) const {
+    canvas.Box(outline.left, outline.top, outline.left + xdim_ * gZoom, outline.top + ydim_ * gZoom, 0);
 }
 
 void cBitmap::Drag(int dx, int dy, Picture& canvas) {
-    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2), [this, &canvas] { DrawOutline(canvas); });
+    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2),
+                   [this, &canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
-void cBitmap::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
+void cBitmap::Drop() { EndDrag().Drop(x1_, x2_, y1_, y2_); }
 
 bool cBitmap::IsInline(int x, int y) const { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
 

@@ -117,22 +117,22 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override;
-    void DrawOutline(Picture& canvas) const;
+    void DrawOutline(const DragOutline& outline, Picture& canvas) const;
     void PaintMissing(Picture& pic) const;
 
-    std::string name_;
+    // In the order that leaves no gaps: a flag fits into the room the base
+    // leaves at its end.
+    bool x2Written_ = false;
+    bool y2Written_ = false, inLibrary_ = false, isFilled_ = false;
     int16_t xdim_ = 0, ydim_ = 0;
-    std::vector<uint8_t> pixels_;
-    int storeW_ = 0, storeH_ = 0;
-    std::string biblioId_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    bool x2Written_ = false, y2Written_ = false;
-    bool inLibrary_ = false;
-    std::string index_, variable_;
     int16_t value_ = 0;
-    bool isFilled_ = false;
-    DragOutline outline_;
+    int storeW_ = 0, storeH_ = 0;
     int32_t debugId_ = 0;
+    std::string name_;
+    std::string biblioId_;
+    std::string index_, variable_;
+    std::vector<uint8_t> pixels_;
 };
 
 using BitmapPtr = std::shared_ptr<cBitmap>;

@@ -152,17 +152,18 @@ void cGraph::PaintDiagram(Picture& pic) const {
     }
 }
 
-void cGraph::DrawOutline(Picture& canvas) const {
-    canvas.Box(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
+void cGraph::DrawOutline(const DragOutline& outline, Picture& canvas) {
+    canvas.Box(outline.left, outline.top, outline.right, outline.bottom, 0);
 }
 
 void cGraph::Drag(int dx, int dy, Picture& canvas) {
-    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0), [this, &canvas] { DrawOutline(canvas); });
+    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0),
+                   [&canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
 void cGraph::Drop() {
     const auto norm = [this](int edge) -> int { return NormXY(ToInteger(edge)); };
-    outline_.Drop(x1_, x2_, y1_, y2_, norm, norm);
+    EndDrag().Drop(x1_, x2_, y1_, y2_, norm, norm);
 }
 
 bool cGraph::IsInline(int x, int y) const {

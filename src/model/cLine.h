@@ -45,10 +45,12 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override;
-    void DrawOutline(Picture& canvas) const;
+    void DrawOutline(const DragOutline& outline, Picture& canvas) const;
 
+    // In the order that leaves no gaps: a flag fits into the room the base
+    // leaves at its end.
+    bool isSquare_ = false;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    bool isSquare_ = false, isFilled_ = false;
-    DragOutline outline_;
+    bool isFilled_ = false;
     int32_t debugId_ = 0;
 };

@@ -16,8 +16,8 @@ public:
     void Y2(int16_t value) override;
 
     void Paint(Picture&, BitmapEntries&) const override {}
-    void Drag(int dx, int dy, Picture& canvas) override { box_.Drag(dx, dy, canvas); }
-    void Drop() override { box_.Drop(); }
+    void Drag(int dx, int dy, Picture& canvas) override { box_.Drag(dx, dy, canvas, Outline()); }
+    void Drop() override { box_.Drop(EndDrag()); }
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy() const override;
@@ -43,8 +43,10 @@ public:
 private:
     void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
 
+    // In the order that leaves no gaps: the flag fits into the room the base
+    // leaves at its end.
+    bool inverse_ = false;
     TextBox box_;
     int16_t index_ = 0;
     std::string text_, adresse_;
-    bool inverse_ = false;
 };

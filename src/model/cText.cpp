@@ -75,8 +75,8 @@ void cText::Paint(Picture& pic, BitmapEntries&) const {
     if (inverse_) MakeInverse(true, pic);
 }
 
-void cText::Drag(int dx, int dy, Picture& canvas) { box_.Drag(dx, dy, canvas); }
-void cText::Drop() { box_.Drop(); }
+void cText::Drag(int dx, int dy, Picture& canvas) { box_.Drag(dx, dy, canvas, Outline()); }
+void cText::Drop() { box_.Drop(EndDrag()); }
 
 bool cText::IsInline(int x, int y) const {
     return GuardMember("cText:IsInline Method", [&] { return box_.IsInline(x, y); });

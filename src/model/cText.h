@@ -62,11 +62,14 @@ public:
 private:
     void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
 
+    // In the order that leaves no gaps: a flag fits into the room the
+    // base leaves at its end.
+    bool inverse_ = false;
     TextBox box_;
     int16_t index_ = 0, opt_ = 0, vlen_ = 0, dez_ = 0, iZeit_ = 0;
+    bool saved_ = false;
     std::string text_, variable_;
     // The page a link goes to (Adresse) and the refresh source (Zeitber).
     enum { AdresseText, ZeitberText };
     RareTexts<2> rare_;
-    bool saved_ = false, inverse_ = false;
 };
