@@ -34,10 +34,9 @@ double DefaultPreviewRandom() {
 std::function<double()> gPreviewRandom = DefaultPreviewRandom;
 }  // namespace
 
-std::string BlankControlChars(std::string text) {
+void BlankControlChars(std::string& text) {
     for (char& c : text)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return text;
 }
 
 

@@ -28,10 +28,10 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
     }
 }
 
-// The text with every TAB, CR and LF replaced by a blank: texts, remarks and
+// Replaces every TAB, CR and LF of the text by a blank: texts, remarks and
 // bitmap names never hold them, as they end the fields and records of the
 // clipboard and of the undo snapshots.
-std::string BlankControlChars(std::string text);
+void BlankControlChars(std::string& text);
 
 // A value that may be set only once (the IDs of lines and bitmaps): an empty
 // field takes the value; a filled one keeps its own and InUse is returned.

@@ -21,7 +21,12 @@ cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 IdSet cBitmap::ID(const std::string& value) { return SetOnce(id_, value); }
 IdSet cBitmap::TakePageNumber(int32_t number) { return SetNumberOnce(id_, number); }
 
-IdSet cBitmap::BiblioID(const std::string& value) { return SetOnce(biblioId_, value); }
+IdSet cBitmap::BiblioID(const std::string& value) {
+    // Accepted once; an empty key needs no library part.
+    if (library_.get() && !library_.get()->biblioId.empty()) return IdSet::InUse;
+    if (!value.empty()) library_.Make().biblioId = value;
+    return IdSet::Taken;
+}
 
 namespace {
 // X1 or Y1: the far corner follows at the size's distance.
@@ -52,30 +57,35 @@ std::string cBitmap::SizeMessage() const {
 }
 
 bool cBitmap::Initialize() {
-    pixels_.clear();
-    storeW_ = storeH_ = 0;
+    if (LibraryPart* part = library_.get()) {
+        part->pixels.clear();
+        part->storeW = part->storeH = 0;
+    }
     if (!IsSupportedSize(xdim_, ydim_)) return false;
-    storeW_ = xdim_;
-    storeH_ = ydim_;
-    pixels_.assign(static_cast<size_t>(storeW_) * storeH_, 0);
+    LibraryPart& part = library_.Make();
+    part.storeW = xdim_;
+    part.storeH = ydim_;
+    part.pixels.assign(static_cast<size_t>(part.storeW) * part.storeH, 0);
     return true;
 }
 
 int16_t cBitmap::Pixel(int column, int row) const {
-    if (column < 0 || row < 0 || column >= storeW_ || row >= storeH_) return 0;
-    return pixels_[static_cast<size_t>(row) * storeW_ + column];
+    const LibraryPart* part = library_.get();
+    if (!part || column < 0 || row < 0 || column >= part->storeW || row >= part->storeH) return 0;
+    return part->pixels[static_cast<size_t>(row) * part->storeW + column];
 }
 
 void cBitmap::SetPixel(int column, int row, int16_t value) {
-    if (column < 0 || row < 0 || column >= storeW_ || row >= storeH_) return;
-    pixels_[static_cast<size_t>(row) * storeW_ + column] = value != 0 ? 1 : 0;
+    LibraryPart* part = library_.get();
+    if (!part || column < 0 || row < 0 || column >= part->storeW || row >= part->storeH) return;
+    part->pixels[static_cast<size_t>(row) * part->storeW + column] = value != 0 ? 1 : 0;
 }
 
 void cBitmap::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2); }
 
 void cBitmap::BiblioPaint(int x, int y, Picture& pic) const {
-    for (int row = 0; row < storeH_; ++row)
-        for (int col = 0; col < storeW_; ++col)
+    for (int row = 0; row < StoreHeight(); ++row)
+        for (int col = 0; col < StoreWidth(); ++col)
             if (Pixel(col, row) == 1) pic.SetPixel(x + col, y + row, 0);
 }
 
@@ -211,7 +221,8 @@ uint64_t libraryNameChanges = 0;
 uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
 
 void cBitmap::Name(std::string v) {
-    name_ = BlankControlChars(std::move(v));
+    name_ = std::move(v);
+    BlankControlChars(name_);
     if (inLibrary_) ++libraryNameChanges;
 }
 

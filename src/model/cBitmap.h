@@ -8,6 +8,7 @@
 
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
+#include "model/RareTexts.h"
 
 class cBitmap final : public PageObjectBase {
 public:
@@ -60,7 +61,7 @@ public:
     void XDim(int16_t v) { xdim_ = v; }
     int16_t YDim() const { return ydim_; }
     void YDim(int16_t v) { ydim_ = v; }
-    std::string BiblioID() const { return biblioId_; }
+    std::string BiblioID() const { return library_.get() ? library_.get()->biblioId : std::string(); }
     IdSet BiblioID(const std::string& v);   // accepted once
     std::string Index() const { return index_; }
     void Index(const std::string& v) { index_ = v; }
@@ -84,8 +85,8 @@ public:
     // A pixel of the store (1 black, 0 white); outside the store 0 / ignored.
     int16_t Pixel(int column, int row) const;
     void SetPixel(int column, int row, int16_t value);
-    int StoreWidth() const { return storeW_; }
-    int StoreHeight() const { return storeH_; }
+    int StoreWidth() const { return library_.get() ? library_.get()->storeW : 0; }
+    int StoreHeight() const { return library_.get() ? library_.get()->storeH : 0; }
 
     // Draws the entry's black pixels at (x + column, y + row) on pic (the bitmap
     // editor's picture or the page picture).
@@ -127,12 +128,16 @@ private:
     int16_t xdim_ = 0, ydim_ = 0;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     int16_t value_ = 0;
-    int storeW_ = 0, storeH_ = 0;
     int32_t debugId_ = 0;
     std::string name_;
-    std::string biblioId_;
     std::string index_, variable_;
-    std::vector<uint8_t> pixels_;
+    // What only a library entry has: its key and its pixel store.
+    struct LibraryPart {
+        std::string biblioId;
+        int storeW = 0, storeH = 0;
+        std::vector<uint8_t> pixels;
+    };
+    OnDemand<LibraryPart> library_;
 };
 
 using BitmapPtr = std::shared_ptr<cBitmap>;

@@ -22,7 +22,8 @@ void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; })
 std::string cREM::Text() const { return GuardedGet("cREM:Text Property Get", text_); }
 void cREM::Text(std::string v) {
     GuardMember("cREM:Text Property Let", [&] {
-        text_ = BlankControlChars(std::move(v));
+        text_ = std::move(v);
+        BlankControlChars(text_);
         // A remark is never shown on the display: however long it is, its box ends
         // at the largest coordinate instead of failing.
         size_t length = text_.size();

@@ -29,7 +29,8 @@ void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; 
 std::string cText::Text() const { return GuardedGet("cText:Text Property Get", text_); }
 void cText::Text(std::string v) {
     GuardMember("cText:Text Property Let", [&] {
-        text_ = BlankControlChars(std::move(v));
+        text_ = std::move(v);
+        BlankControlChars(text_);
         box_.FollowText(text_.size());
     });
 }
