@@ -45,7 +45,7 @@ int32_t NextClassDebugID() {
     return ++gClassDebugCounter;
 }
 
-RecordWriter& RecordWriter::Field(const std::string& text) {
+RecordWriter& RecordWriter::Field(std::string_view text) {
     text_ += text;
     text_ += '\t';
     return *this;

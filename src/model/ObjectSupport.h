@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "model/ShortText.h"
 #include "model/cPageObject.h"
 #include "platform/ProgramError.h"
 
@@ -55,6 +57,9 @@ template <class T>
 T GuardedGet(const char* source, const T& field) {
     return GuardMember(source, [&] { return field; });
 }
+inline std::string GuardedGet(const char* source, const ShortText& field) {
+    return GuardMember(source, [&] { return field.str(); });
+}
 template <class T, class V>
 void GuardedLet(const char* source, T& field, const V& value) {
     GuardMember(source, [&] { field = value; });
@@ -67,7 +72,7 @@ int32_t NextClassDebugID();
 // Clipboard records: every field is followed by a TAB, the record by CR LF.
 class RecordWriter {
 public:
-    RecordWriter& Field(const std::string& text);
+    RecordWriter& Field(std::string_view text);
     RecordWriter& Field(int32_t number);
     RecordWriter& Flag(bool value);   // "True" / "False"
     std::string End() const { return text_ + "\r\n"; }

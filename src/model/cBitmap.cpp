@@ -52,7 +52,7 @@ void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written
 void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
 std::string cBitmap::SizeMessage() const {
-    return "Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
+    return "Bitmap \"" + name_.str() + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
            ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.";
 }
 
@@ -105,10 +105,10 @@ void cBitmap::PaintMissing(Picture& pic) const {
 
 void cBitmap::Paint(Picture& pic, BitmapEntries& library) const {
     try {
-        if (const cBitmap* entry = library.EntryNamed(name_)) {
+        if (const cBitmap* entry = library.EntryNamed(name_.str())) {
             entry->BiblioPaint(x1_, y1_, pic);
         } else {
-            library.ReportMissing(name_);
+            library.ReportMissing(name_.str());
             PaintMissing(pic);
         }
     } catch (const std::exception&) {
@@ -206,10 +206,10 @@ void cBitmap::Paste(const std::string& record) {
 
 void cBitmap::Save(ItemFileWriter& file) const {
     file.Write(std::string("Bitmap"));
-    file.Write(name_);
+    file.Write(name_.str());
     file.Write(x1_);
     file.Write(y1_);
-    file.Write(variable_);
+    file.Write(variable_.str());
     file.Write(value_);
     file.EndRecord();
 }
@@ -221,8 +221,8 @@ uint64_t libraryNameChanges = 0;
 uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
 
 void cBitmap::Name(std::string v) {
-    name_ = std::move(v);
-    BlankControlChars(name_);
+    BlankControlChars(v);
+    name_ = v;
     if (inLibrary_) ++libraryNameChanges;
 }
 
@@ -254,7 +254,7 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
         }
     };
     xdim_ = ydim_ = 0;
-    index_.clear();
+    index_ = std::string_view();
     x2_ = y2_ = 0;
     if (entry) {
         xdim_ = entry->XDim();
@@ -266,7 +266,7 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
 }
 
 void cBitmap::BibliothekSave(ItemFileWriter& file) const {
-    file.Write(name_);
+    file.Write(name_.str());
     file.Write(xdim_);
     file.Write(ydim_);
     file.EndRecord();
@@ -306,13 +306,13 @@ std::string cBitmap::Export() const {
     // old address there).
     int slot = -1;
     if (!variable_.empty()) {
-        slot = FindVarIndex(variable_);
+        slot = FindVarIndex(variable_.str());
         if (slot < 0) {
-            WriteErrorLog("Variable not found for Bitmap: " + variable_);
+            WriteErrorLog("Variable not found for Bitmap: " + variable_.str());
             slot = 0;
         }
     }
-    const int s = GetBitmapIndex(name_);
+    const int s = GetBitmapIndex(name_.str());
     std::string rec;
     auto record = [&](int x, int y, int tile) {
         rec += 'M';

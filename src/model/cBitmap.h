@@ -9,6 +9,7 @@
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
 #include "model/RareTexts.h"
+#include "model/ShortText.h"
 
 class cBitmap final : public PageObjectBase {
 public:
@@ -50,7 +51,7 @@ public:
     void FollowLibrary(const cBitmap* entry);
     std::string Export() const override;
 
-    std::string Name() const { return name_; }
+    std::string Name() const { return name_.str(); }
     void Name(std::string v);   // TAB, CR and LF become blanks
     // A library holds the entry: a change of its name is then counted, so that
     // the library's index by name knows it is out of date.
@@ -63,9 +64,9 @@ public:
     void YDim(int16_t v) { ydim_ = v; }
     std::string BiblioID() const { return library_.get() ? library_.get()->biblioId : std::string(); }
     IdSet BiblioID(const std::string& v);   // accepted once
-    std::string Index() const { return index_; }
+    std::string Index() const { return index_.str(); }
     void Index(const std::string& v) { index_ = v; }
-    std::string Variable() const { return variable_; }
+    std::string Variable() const { return variable_.str(); }
     void Variable(const std::string& v) { variable_ = v; }
     int16_t Value() const { return value_; }
     void Value(int16_t v) { value_ = v; }
@@ -129,8 +130,8 @@ private:
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     int16_t value_ = 0;
     int32_t debugId_ = 0;
-    std::string name_;
-    std::string index_, variable_;
+    ShortText name_;
+    ShortText index_, variable_;
     // What only a library entry has: its key and its pixel store.
     struct LibraryPart {
         std::string biblioId;

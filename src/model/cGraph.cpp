@@ -262,14 +262,14 @@ std::string cGraph::Export() const {
     int32_t varTyp = 0;
     std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
     if (!variable_.empty()) {
-        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Diagram: "))];
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_.str(), "Variable not found for Diagram: "))];
         varTyp = v.Typ;
         varRef = VarReference(v.Adresse);
     }
     if (!rare_[Variable2Text].empty()) VarSlotOrLogged(rare_[Variable2Text], "Variable2 not found for Diagram: ");
     if (!rare_[Variable3Text].empty()) VarSlotOrLogged(rare_[Variable3Text], "Variable3 not found for Diagram: ");
-    const std::string maxRef = BoundReference(maximum_, max_, "Variable not found for Diagram-Maximum: ");
-    const std::string minRef = BoundReference(minimum_, min_, "Variable not found for Diagram-Minimum: ");
+    const std::string maxRef = BoundReference(maximum_.str(), max_, "Variable not found for Diagram-Maximum: ");
+    const std::string minRef = BoundReference(minimum_.str(), min_, "Variable not found for Diagram-Minimum: ");
     int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
     std::string rec;
     if (!bar) {
@@ -278,8 +278,8 @@ std::string cGraph::Export() const {
         if (ursprung_ != 0) flags += 4;
         if (anzahl_ == "Constant") flags += 32;
         if (zeit_ == "Constant") flags += 64;
-        const std::string countRef = CountReference(anzahl_, iAnzahl_, "Variable not found for Diagram-Values: ");
-        const std::string periodRef = CountReference(zeit_, iZeit_, "Variable not found for Diagram-Period: ");
+        const std::string countRef = CountReference(anzahl_.str(), iAnzahl_, "Variable not found for Diagram-Values: ");
+        const std::string periodRef = CountReference(zeit_.str(), iZeit_, "Variable not found for Diagram-Period: ");
         rec = lineTyp_ ? "G" : "K";
         AppendByte(rec, x1_);
         AppendByte(rec, y2_);
@@ -313,7 +313,7 @@ void cGraph::Save(ItemFileWriter& file) const {
     file.Write(x2_);
     file.Write(y2_);
     file.Write(TypWord());
-    file.Write(variable_);
+    file.Write(variable_.str());
     if (bar) {
         file.Write(rahmen_);
     } else {
@@ -322,16 +322,16 @@ void cGraph::Save(ItemFileWriter& file) const {
         file.Write(ursprung_);
         file.Write(lineTyp_);
     }
-    file.Write(maximum_);
-    file.Write(minimum_);
+    file.Write(maximum_.str());
+    file.Write(minimum_.str());
     file.Write(max_);
     file.Write(min_);
     file.Write(rare_[Variable2Text]);
     file.Write(rare_[Variable3Text]);
-    file.Write(zeit_);
+    file.Write(zeit_.str());
     if (!bar) {
         file.Write(iZeit_);
-        file.Write(anzahl_);
+        file.Write(anzahl_.str());
         file.Write(iAnzahl_);
     }
     file.EndRecord();

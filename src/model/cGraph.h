@@ -3,6 +3,7 @@
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
 #include "model/RareTexts.h"
+#include "model/ShortText.h"
 
 class cGraph final : public PageObjectBase {
 public:
@@ -87,9 +88,9 @@ private:
     int16_t ursprung_ = 0, rahmen_ = 0;
     int16_t iZeit_ = 0, iAnzahl_ = 0;
     int32_t max_ = 0, min_ = 0;
-    std::string variable_, zeit_;
-    std::string anzahl_;
-    std::string maximum_, minimum_;
+    ShortText variable_, zeit_;
+    ShortText anzahl_;
+    ShortText maximum_, minimum_;
     // The axis name, the scaling and the second and third sources.
     enum { AchsenNameText, SkalierungText, Variable2Text, Variable3Text };
     RareTexts<4> rare_;

@@ -22,8 +22,8 @@ void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; })
 std::string cREM::Text() const { return GuardedGet("cREM:Text Property Get", text_); }
 void cREM::Text(std::string v) {
     GuardMember("cREM:Text Property Let", [&] {
-        text_ = std::move(v);
-        BlankControlChars(text_);
+        BlankControlChars(v);
+        text_ = v;
         // A remark is never shown on the display: however long it is, its box ends
         // at the largest coordinate instead of failing.
         size_t length = text_.size();
@@ -57,7 +57,7 @@ void cREM::Paste(const std::string& record) {
 
 void cREM::Save(ItemFileWriter& file) const {
     file.Write(std::string("REM"));
-    file.Write(text_);
+    file.Write(text_.str());
     file.EndRecord();
 }
 

@@ -2,6 +2,7 @@
 // Remark (Tag 20): a line of text that travels with its page through the project
 // file, the clipboard and the undo ring, but is never drawn and never exported.
 #include "model/PageObjectBase.h"
+#include "model/ShortText.h"
 #include "model/TextBox.h"
 
 class cREM final : public PageObjectBase {
@@ -48,5 +49,5 @@ private:
     bool inverse_ = false;
     TextBox box_;
     int16_t index_ = 0;
-    std::string text_, adresse_;
+    ShortText text_, adresse_;
 };

@@ -29,8 +29,8 @@ void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; 
 std::string cText::Text() const { return GuardedGet("cText:Text Property Get", text_); }
 void cText::Text(std::string v) {
     GuardMember("cText:Text Property Let", [&] {
-        text_ = std::move(v);
-        BlankControlChars(text_);
+        BlankControlChars(v);
+        text_ = v;
         box_.FollowText(text_.size());
     });
 }
@@ -69,7 +69,7 @@ void cText::Opt(int16_t v) { GuardedLet("cText:Opt Property Let", opt_, v); }
 void cText::Paint(Picture& pic, BitmapEntries&) const {
     // The pen starts one pixel right of the box and two above it; every glyph
     // takes one cell of gCharW pixels.
-    const std::string shown = !text_.empty() && text_[0] == '@' ? std::string("@") : text_;
+    const std::string shown = !text_.empty() && text_.view()[0] == '@' ? std::string("@") : text_.str();
     pic.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
     RestoreMark(pic);
     if (box_.y1 == 0 && gRow0Invers) MakeInverse(true, pic);
@@ -136,7 +136,7 @@ std::string cText::Export() const {
     std::string address(three ? 3 : 2, '\0');
     std::string refresh(three ? 3 : 2, '\0');
     auto shownVariable = [&] {
-        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Text: "))];
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_.str(), "Variable not found for Text: "))];
         typ = v.Typ;
         address = VarReference(v.Adresse);
     };
@@ -184,7 +184,7 @@ std::string cText::Export() const {
     rec += refresh;
     if (kind == 0x00 || kind == 0xC0) {
         AppendByte(rec, static_cast<int32_t>(std::min<size_t>(text_.size(), 256)));
-        rec += ToDisplayCharset(text_);
+        rec += ToDisplayCharset(text_.str());
     } else {
         AppendByte(rec, 0);
     }
@@ -197,14 +197,14 @@ void cText::Save(ItemFileWriter& file) const {
     file.Write(box_.y1);
     file.Write(box_.x2);
     file.Write(box_.y2);
-    file.Write(text_);
+    file.Write(text_.str());
     file.Write(rare_[AdresseText]);
     file.Write(index_);
     file.Write(inverse_);
     file.Write(opt_);
     file.Write(vlen_);
     file.Write(dez_);
-    file.Write(variable_);
+    file.Write(variable_.str());
     file.Write(rare_[ZeitberText]);
     file.Write(iZeit_);
     file.EndRecord();
@@ -242,7 +242,7 @@ void cText::Read(ItemFileReader& file) {
     vlen_ = vlen;
     dez_ = dez;
     if (!older) {
-        variable_ = std::move(variable);
+        variable_ = variable;
         rare_.Set(ZeitberText, std::move(zeitber));
     }
     iZeit_ = izeit;

@@ -4,6 +4,7 @@
 // whose Adresse names a page is a page link.
 #include "model/PageObjectBase.h"
 #include "model/RareTexts.h"
+#include "model/ShortText.h"
 #include "model/TextBox.h"
 
 class cText final : public PageObjectBase {
@@ -68,7 +69,7 @@ private:
     TextBox box_;
     int16_t index_ = 0, opt_ = 0, vlen_ = 0, dez_ = 0, iZeit_ = 0;
     bool saved_ = false;
-    std::string text_, variable_;
+    ShortText text_, variable_;
     // The page a link goes to (Adresse) and the refresh source (Zeitber).
     enum { AdresseText, ZeitberText };
     RareTexts<2> rare_;
