@@ -23,6 +23,10 @@ long cLines::PositionOf(int32_t n, const std::string& key) const {
 }
 
 const PageObjectPtr& cLines::Add(const PageObjectPtr& object, IdSet* idSet) {
+    return Add(PageObjectPtr(object), idSet);
+}
+
+const PageObjectPtr& cLines::Add(PageObjectPtr&& object, IdSet* idSet) {
     if (counter_ == INT16_MAX) RaiseError(err::Overflow);
     ++counter_;
     const IdSet set = object->TakePageNumber(counter_);
@@ -32,8 +36,8 @@ const PageObjectPtr& cLines::Add(const PageObjectPtr& object, IdSet* idSet) {
     const int32_t n = object->IDNumber();
     const bool follows = n >= 0 && ascending_ && (keys_.empty() || n > keys_.back());
     if (!follows && PositionOf(n, n >= 0 ? std::string() : object->ID()) >= 0) RaiseDuplicateKey();
-    objects_.push_back(object);
     keys_.push_back(n);
+    objects_.push_back(std::move(object));
     ascending_ = follows;
     return objects_.back();
 }

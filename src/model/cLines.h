@@ -29,8 +29,10 @@ public:
     // Gives the object the next ID ("00001", ...) and adds it at the end. A line
     // or bitmap that already has an ID keeps it and is added under it; *idSet
     // (when given) says which, for the caller to tell the user. Returns the page's
-    // own pointer to the object, valid while the page is not changed.
+    // own pointer to the object, valid while the page is not changed. A pointer
+    // handed over by move is taken as it is (left empty only when added).
     const PageObjectPtr& Add(const PageObjectPtr& object, IdSet* idSet = nullptr);
+    const PageObjectPtr& Add(PageObjectPtr&& object, IdSet* idSet = nullptr);
     // Room for this many objects in all, so that adding them does not regrow the list.
     void Reserve(size_t count);
     long Count() const { return static_cast<long>(objects_.size()); }

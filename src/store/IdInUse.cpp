@@ -13,6 +13,12 @@ const PageObjectPtr& AddShowingIdInUse(cLines& page, const PageObjectPtr& object
     return object;
 }
 
+void AddShowingIdInUse(cLines& page, PageObjectPtr&& object) {
+    IdSet set = IdSet::Taken;
+    page.Add(std::move(object), &set);
+    ShowIdSet(set);
+}
+
 const BitmapPtr& AddShowingIdInUse(cBitmaps& library, const BitmapPtr& entry) {
     IdSet set = IdSet::Taken;
     library.Add(entry, &set);

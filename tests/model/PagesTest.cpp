@@ -46,6 +46,10 @@ TEST(cLines, LineWithAnIdKeepsItAndTheKeyClashFails) {
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), 457);
     }
+    // One handed over by move stays with the caller.
+    PageObjectPtr handed = m;
+    EXPECT_THROW(page.Add(std::move(handed)), ProgramError);
+    EXPECT_EQ(handed, m);
     EXPECT_EQ(page.Count(), 1);
 }
 
