@@ -44,9 +44,11 @@ void DragOutline::Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const
 }
 
 namespace {
+// Never torn down: objects held by program-wide values go at the program's
+// end, after the function-local statics made later than they were.
 std::unordered_map<const void*, DragOutline>& Outlines() {
-    static std::unordered_map<const void*, DragOutline> outlines;
-    return outlines;
+    static auto* outlines = new std::unordered_map<const void*, DragOutline>;
+    return *outlines;
 }
 }  // namespace
 
