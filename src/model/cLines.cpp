@@ -1,6 +1,7 @@
 #include "model/cLines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
@@ -22,11 +23,8 @@ long cLines::PositionOf(int32_t n, const std::string& key) const {
     return -1;
 }
 
-const PageObjectPtr& cLines::Add(const PageObjectPtr& object, IdSet* idSet) {
-    return Add(PageObjectPtr(object), idSet);
-}
-
-const PageObjectPtr& cLines::Add(PageObjectPtr&& object, IdSet* idSet) {
+template <class Ptr>
+const PageObjectPtr& cLines::Append(Ptr&& object, IdSet* idSet) {
     if (counter_ == INT16_MAX) RaiseError(err::Overflow);
     ++counter_;
     const IdSet set = object->TakePageNumber(counter_);
@@ -36,11 +34,15 @@ const PageObjectPtr& cLines::Add(PageObjectPtr&& object, IdSet* idSet) {
     const int32_t n = object->IDNumber();
     const bool follows = n >= 0 && ascending_ && (keys_.empty() || n > keys_.back());
     if (!follows && PositionOf(n, n >= 0 ? std::string() : object->ID()) >= 0) RaiseDuplicateKey();
+    objects_.push_back(std::forward<Ptr>(object));
     keys_.push_back(n);
-    objects_.push_back(std::move(object));
     ascending_ = follows;
     return objects_.back();
 }
+
+const PageObjectPtr& cLines::Add(const PageObjectPtr& object, IdSet* idSet) { return Append(object, idSet); }
+
+const PageObjectPtr& cLines::Add(PageObjectPtr&& object, IdSet* idSet) { return Append(std::move(object), idSet); }
 
 void cLines::Reserve(size_t count) {
     objects_.reserve(count);

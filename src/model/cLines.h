@@ -67,6 +67,9 @@ private:
     // The same for a key already taken apart: its number, or -1 and its text.
     long PositionOf(int32_t number, const std::string& key) const;
     void Erase(size_t i);
+    // Both Adds: the object given as it is (a copy or a move of the pointer).
+    template <class Ptr>
+    const PageObjectPtr& Append(Ptr&& object, IdSet* idSet);
 
     std::vector<PageObjectPtr> objects_;
     std::vector<int32_t> keys_;
