@@ -1,15 +1,18 @@
 #include "model/DragOutline.h"
 
+#include <unordered_map>
+
 #include "data/DisplaySettings.h"
 #include "model/ObjectContext.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
 
 void DragOutline::Drag(Picture& canvas, int dx, int dy, int x1, int y1, int x2, int y2,
-                       const std::function<bool(int, int, int, int)>& fits, const std::function<void()>& draw) {
+                       const std::function<bool(int, int, int, int)>& fits,
+                       const std::function<void(const DragOutline&)>& draw) {
     canvas.SetInvert(true);
     if (dragging) {
-        draw();
+        draw(*this);
     } else {
         left = x1 * gZoom;
         right = x2 * gZoom;
@@ -24,12 +27,13 @@ void DragOutline::Drag(Picture& canvas, int dx, int dy, int x1, int y1, int x2, 
         bottom = b;
     }
     dragging = true;
-    draw();
+    draw(*this);
     canvas.SetInvert(false);
 }
 
 void DragOutline::Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const std::function<int(int)>& normX,
-                       const std::function<int(int)>& normY) {
+                       const std::function<int(int)>& normY) const {
+    if (!dragging) return;
     auto corner = [](int edge, const std::function<int(int)>& norm) {
         return ToInteger(IntDiv(norm ? norm(edge) : edge, gZoom));
     };
@@ -37,8 +41,34 @@ void DragOutline::Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const
     x2 = corner(right, normX);
     y1 = corner(top, normY);
     y2 = corner(bottom, normY);
-    dragging = false;
 }
+
+namespace {
+// Never torn down: objects held by program-wide values go at the program's
+// end, after the function-local statics made later than they were.
+std::unordered_map<const void*, DragOutline>& Outlines() {
+    static auto* outlines = new std::unordered_map<const void*, DragOutline>;
+    return *outlines;
+}
+}  // namespace
+
+DragOutline& OutlineOf(const void* owner) { return Outlines()[owner]; }
+
+DragOutline TakeOutline(const void* owner) {
+    auto& outlines = Outlines();
+    const auto it = outlines.find(owner);
+    if (it == outlines.end()) return {};
+    const DragOutline outline = it->second;
+    outlines.erase(it);
+    return outline;
+}
+
+void ForgetOutline(const void* owner) {
+    auto& outlines = Outlines();
+    if (!outlines.empty()) outlines.erase(owner);
+}
+
+void ForgetAllOutlines() { Outlines().clear(); }
 
 std::function<bool(int, int, int, int)> WithinCanvas(int margin) {
     return [margin](int l, int r, int t, int b) {

@@ -1,7 +1,5 @@
 #include "model/KeyedList.h"
 
-#include <cstdio>
-
 #include "platform/ProgramError.h"
 
 void RaiseMissingItem() { RaiseError(err::InvalidProcedureCall); }
@@ -11,12 +9,29 @@ void RaiseDuplicateKey() {
 }
 
 std::string FiveDigits(int value) {
-    if (value >= 0 && value <= 99999) {
-        std::string text(5, '0');
-        for (int i = 4; value > 0; --i, value /= 10) text[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
-        return text;
+    // At least five characters, the sign counted, zeros between the sign and
+    // the digits.
+    char digits[10];
+    int count = 0;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    char text[16];
+    int length = 0;
+    if (value < 0) text[length++] = '-';
+    for (int zeros = 5 - length - count; zeros > 0; --zeros) text[length++] = '0';
+    while (count > 0) text[length++] = digits[--count];
+    return std::string(text, static_cast<size_t>(length));
+}
+
+int32_t FiveDigitNumber(const std::string& text) {
+    if (text.size() != 5) return -1;
+    int32_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
     }
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%05d", value);
-    return buf;
+    return n;
 }

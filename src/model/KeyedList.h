@@ -3,6 +3,7 @@
 // order of adding, each under the key it was added with; positions count from 1.
 // An index by key stands beside the ordered list, so adding and finding by key
 // take the same time however many items there are.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,8 @@
 [[noreturn]] void RaiseDuplicateKey();
 // The counter written as five digits with leading zeros ("00001").
 std::string FiveDigits(int value);
+// The number that a text of exactly five digits stands for; -1 for any other text.
+int32_t FiveDigitNumber(const std::string& text);
 
 template <class Ptr>
 class KeyedList {

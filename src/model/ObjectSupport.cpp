@@ -7,6 +7,7 @@
 #include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "model/DragOutline.h"
 #include "model/ObjectContext.h"
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"
@@ -33,10 +34,9 @@ double DefaultPreviewRandom() {
 std::function<double()> gPreviewRandom = DefaultPreviewRandom;
 }  // namespace
 
-std::string BlankControlChars(std::string text) {
+void BlankControlChars(std::string& text) {
     for (char& c : text)
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return text;
 }
 
 
@@ -45,7 +45,7 @@ int32_t NextClassDebugID() {
     return ++gClassDebugCounter;
 }
 
-RecordWriter& RecordWriter::Field(const std::string& text) {
+RecordWriter& RecordWriter::Field(std::string_view text) {
     text_ += text;
     text_ += '\t';
     return *this;
@@ -119,6 +119,7 @@ double PreviewRandom() {
 
 void ResetModelState() {
     gClassDebugCounter = 0;
+    ForgetAllOutlines();
     gPreviewRandom = DefaultPreviewRandom;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "model/ShortText.h"
 #include "model/cPageObject.h"
 #include "platform/ProgramError.h"
 
@@ -28,10 +30,10 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
     }
 }
 
-// The text with every TAB, CR and LF replaced by a blank: texts, remarks and
+// Replaces every TAB, CR and LF of the text by a blank: texts, remarks and
 // bitmap names never hold them, as they end the fields and records of the
 // clipboard and of the undo snapshots.
-std::string BlankControlChars(std::string text);
+void BlankControlChars(std::string& text);
 
 // A value that may be set only once (the IDs of lines and bitmaps): an empty
 // field takes the value; a filled one keeps its own and InUse is returned.
@@ -41,12 +43,22 @@ IdSet SetOnce(Field& field, const std::string& value) {
     field = value;
     return IdSet::Taken;
 }
+// The same for an ID that a page gives by number.
+template <class Field>
+IdSet SetNumberOnce(Field& field, int32_t number) {
+    if (!field.empty()) return IdSet::InUse;
+    field.SetNumber(number);
+    return IdSet::Taken;
+}
 
 // A guarded property's plain Get and Let: the field's value, or the value stored
 // in the field, with any failure becoming the guarded members' error.
 template <class T>
 T GuardedGet(const char* source, const T& field) {
     return GuardMember(source, [&] { return field; });
+}
+inline std::string GuardedGet(const char* source, const ShortText& field) {
+    return GuardMember(source, [&] { return field.str(); });
 }
 template <class T, class V>
 void GuardedLet(const char* source, T& field, const V& value) {
@@ -60,7 +72,7 @@ int32_t NextClassDebugID();
 // Clipboard records: every field is followed by a TAB, the record by CR LF.
 class RecordWriter {
 public:
-    RecordWriter& Field(const std::string& text);
+    RecordWriter& Field(std::string_view text);
     RecordWriter& Field(int32_t number);
     RecordWriter& Flag(bool value);   // "True" / "False"
     std::string End() const { return text_ + "\r\n"; }

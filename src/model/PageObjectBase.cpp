@@ -3,15 +3,23 @@
 #include "model/KeyedList.h"
 
 ObjectID& ObjectID::operator=(const std::string& value) {
-    int32_t number = value.size() == 5 ? 0 : -1;
-    for (size_t i = 0; number >= 0 && i < value.size(); ++i)
-        number = value[i] >= '0' && value[i] <= '9' ? number * 10 + (value[i] - '0') : -1;
-    number_ = number;
-    other_.Set(0, number >= 0 ? std::string() : value);
+    number_ = FiveDigitNumber(value);
+    other_.Set(0, number_ >= 0 ? std::string() : value);
     return *this;
 }
 
+void ObjectID::SetNumber(int32_t number) {
+    if (number < 0 || number > 99999) {
+        *this = FiveDigits(number);
+        return;
+    }
+    number_ = number;
+    other_.Set(0, std::string());
+}
+
 std::string ObjectID::Text() const { return number_ >= 0 ? FiveDigits(number_) : other_[0]; }
+
+PageObjectBase::~PageObjectBase() { ForgetOutline(this); }
 
 bool PageObjectBase::Mark(bool bOn, Picture& pic) {
     if (bOn == marked_) return marked_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/DragOutline.h"
 #include "model/RareTexts.h"
 #include "model/cPageObject.h"
 
@@ -12,7 +13,11 @@
 class ObjectID {
 public:
     ObjectID& operator=(const std::string& value);
+    // The same as the text FiveDigits(number).
+    void SetNumber(int32_t number);
     std::string Text() const;
+    // The number of a five-digit ID; -1 for any other.
+    int32_t Number() const { return number_; }
     bool empty() const { return number_ < 0 && other_[0].empty(); }
 
 private:
@@ -22,6 +27,12 @@ private:
 
 class PageObjectBase : public cPageObject {
 public:
+    PageObjectBase() = default;
+    // A copy is not being dragged, whatever the original is.
+    PageObjectBase(const PageObjectBase&) = default;
+    PageObjectBase& operator=(const PageObjectBase&) = default;
+    ~PageObjectBase() override;
+
     int16_t Tag() const override { return tag_; }
     void Tag(int16_t value) override { tag_ = value; }
     std::string ID() const override { return id_.Text(); }
@@ -29,6 +40,11 @@ public:
         id_ = value;
         return IdSet::Taken;
     }
+    IdSet TakePageNumber(int32_t number) override {
+        id_.SetNumber(number);
+        return IdSet::Taken;
+    }
+    int32_t IDNumber() const override { return id_.Number(); }
 
     bool IsMarked() const override { return marked_; }
     void IsMarked(bool value) override { marked_ = value; }
@@ -41,6 +57,10 @@ protected:
     virtual void DrawHandles(Picture& pic) const = 0;
     // After a repaint: shows the handles again when the object is marked.
     void RestoreMark(Picture& pic) const;
+    // The rubber outline while the object is dragged, made by the first step.
+    DragOutline& Outline() { return OutlineOf(this); }
+    // The drop takes the outline: the object keeps none after it.
+    DragOutline EndDrag() { return TakeOutline(this); }
 
     // The tag and the marked state fill the room the ID leaves at its end.
     [[no_unique_address]] ObjectID id_;

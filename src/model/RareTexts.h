@@ -1,38 +1,52 @@
 #pragma once
-// Texts that an object seldom has, kept outside the object until one of them is
-// set: an object without any pays one pointer for all of them.
+// Parts that an object seldom has, kept outside the object until first needed:
+// an object without one pays one pointer for it. Copies copy the part.
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 
-template <size_t N>
-class RareTexts {
+template <class T>
+class OnDemand {
 public:
-    RareTexts() = default;
-    RareTexts(const RareTexts& other) : texts_(other.texts_ ? std::make_unique<Texts>(*other.texts_) : nullptr) {}
-    RareTexts& operator=(const RareTexts& other) {
-        if (this != &other) texts_ = other.texts_ ? std::make_unique<Texts>(*other.texts_) : nullptr;
+    OnDemand() = default;
+    OnDemand(const OnDemand& other) : part_(other.part_ ? std::make_unique<T>(*other.part_) : nullptr) {}
+    OnDemand& operator=(const OnDemand& other) {
+        if (this != &other) part_ = other.part_ ? std::make_unique<T>(*other.part_) : nullptr;
         return *this;
     }
-    RareTexts(RareTexts&&) noexcept = default;
-    RareTexts& operator=(RareTexts&&) noexcept = default;
+    OnDemand(OnDemand&&) noexcept = default;
+    OnDemand& operator=(OnDemand&&) noexcept = default;
 
-    // The text (empty when none was set).
-    const std::string& operator[](size_t i) const { return texts_ ? (*texts_)[i] : Empty(); }
-    void Set(size_t i, const std::string& value) {
-        if (!texts_) {
-            if (value.empty()) return;
-            texts_ = std::make_unique<Texts>();
-        }
-        (*texts_)[i] = value;
+    // The part; nullptr while none was made.
+    const T* get() const { return part_.get(); }
+    T* get() { return part_.get(); }
+    // The part, made on the first call.
+    T& Make() {
+        if (!part_) part_ = std::make_unique<T>();
+        return *part_;
     }
 
 private:
-    using Texts = std::array<std::string, N>;
+    std::unique_ptr<T> part_;
+};
+
+// Texts that an object seldom has: none are kept until one is set to a text
+// that is not empty.
+template <size_t N>
+class RareTexts {
+public:
+    // The text (empty when none was set).
+    const std::string& operator[](size_t i) const { return texts_.get() ? (*texts_.get())[i] : Empty(); }
+    void Set(size_t i, std::string value) {
+        if (!texts_.get() && value.empty()) return;
+        texts_.Make()[i] = std::move(value);
+    }
+
+private:
     static const std::string& Empty() {
         static const std::string empty;
         return empty;
     }
-    std::unique_ptr<Texts> texts_;
+    OnDemand<std::array<std::string, N>> texts_;
 };

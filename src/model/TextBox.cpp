@@ -1,20 +1,26 @@
 #include "model/TextBox.h"
 
+#include <algorithm>
+
 #include "data/DisplaySettings.h"
 #include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
+#include "platform/ProgramError.h"
 
-void TextBox::SetX1(int16_t x) { x1 = ToInteger(x - IntMod(x, gCharW)); }
+// x less its remainder lies between 0 and x: it always fits.
+void TextBox::SetX1(int16_t x) { x1 = static_cast<int16_t>(x - IntMod(x, gCharW)); }
 
 void TextBox::SetY1(int16_t y) { y1 = static_cast<int16_t>(y & ~7); }
 
 void TextBox::FollowText(size_t length) {
-    const int16_t nx2 = ToInteger(static_cast<double>(x1) + static_cast<double>(length) * gCharW);
-    const int16_t ny2 = ToInteger(y1 + 8.0);
-    x2 = nx2;
-    y2 = ny2;
+    // A length past 2^20 leaves the range as surely as the full one would.
+    const long long right = x1 + static_cast<long long>(std::min<size_t>(length, size_t{1} << 20)) * gCharW;
+    const int bottom = y1 + 8;
+    if (right < INT16_MIN || right > INT16_MAX || bottom > INT16_MAX) RaiseError(err::Overflow);
+    x2 = static_cast<int16_t>(right);
+    y2 = static_cast<int16_t>(bottom);
 }
 
 int16_t TextBox::NormX(int v) { return ToInteger(v - IntMod(v, gZoom * gCharW)); }
@@ -29,15 +35,16 @@ void TextBox::MakeInverse(bool b, Picture& pic) const {
     pic.SetInvert(false);
 }
 
-void TextBox::DrawOutline(Picture& canvas) const {
+void TextBox::DrawOutline(const DragOutline& outline, Picture& canvas) {
     canvas.Box(NormX(outline.left), NormY(outline.top), NormX(outline.right), NormY(outline.bottom), 0);
 }
 
-void TextBox::Drag(int dx, int dy, Picture& canvas) {
-    outline.Drag(canvas, dx, dy, x1, y1, x2, y2, WithinCanvas(2), [this, &canvas] { DrawOutline(canvas); });
+void TextBox::Drag(int dx, int dy, Picture& canvas, DragOutline& outline) const {
+    outline.Drag(canvas, dx, dy, x1, y1, x2, y2, WithinCanvas(2),
+                 [&canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
-void TextBox::Drop() {
+void TextBox::Drop(const DragOutline& outline) {
     outline.Drop(
         x1, x2, y1, y2, [](int edge) -> int { return NormX(edge); }, [](int edge) -> int { return NormY(edge); });
 }

@@ -10,7 +10,6 @@ class Picture;
 
 struct TextBox {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    DragOutline outline;
 
     // X1 snaps down to the character grid (remainder with the sign of x).
     void SetX1(int16_t x);
@@ -26,11 +25,11 @@ struct TextBox {
     void DrawHandles(Picture& pic) const;
     // Inverts the box on the page picture when b is set.
     void MakeInverse(bool b, Picture& pic) const;
-    void Drag(int dx, int dy, Picture& canvas);
-    void Drop();
+    void Drag(int dx, int dy, Picture& canvas, DragOutline& outline) const;
+    void Drop(const DragOutline& outline);
     bool IsInline(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
     bool IsInArea(int bx1, int by1, int bx2, int by2) const;
 
 private:
-    void DrawOutline(Picture& canvas) const;
+    static void DrawOutline(const DragOutline& outline, Picture& canvas);
 };

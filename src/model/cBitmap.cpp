@@ -1,6 +1,7 @@
 #include "model/cBitmap.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "data/DeviceAddress.h"
 #include "data/DisplaySettings.h"
@@ -18,8 +19,14 @@
 cBitmap::cBitmap() : debugId_(NextClassDebugID()) {}
 
 IdSet cBitmap::ID(const std::string& value) { return SetOnce(id_, value); }
+IdSet cBitmap::TakePageNumber(int32_t number) { return SetNumberOnce(id_, number); }
 
-IdSet cBitmap::BiblioID(const std::string& value) { return SetOnce(biblioId_, value); }
+IdSet cBitmap::BiblioID(const std::string& value) {
+    // Accepted once; an empty key needs no library part.
+    if (library_.get() && !library_.get()->biblioId.empty()) return IdSet::InUse;
+    if (!value.empty()) library_.Make().biblioId = value;
+    return IdSet::Taken;
+}
 
 namespace {
 // X1 or Y1: the far corner follows at the size's distance.
@@ -45,35 +52,40 @@ void cBitmap::X2(int16_t value) { SetFarCorner(value, x1_, x2_, xdim_, x2Written
 void cBitmap::Y2(int16_t value) { SetFarCorner(value, y1_, y2_, ydim_, y2Written_); }
 
 std::string cBitmap::SizeMessage() const {
-    return "Bitmap \"" + name_ + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
+    return "Bitmap \"" + name_.str() + "\" has the size " + std::to_string(xdim_) + " x " + std::to_string(ydim_) +
            ". Only bitmaps of 16 x 16 and 32 x 32 pixels can be used.";
 }
 
 bool cBitmap::Initialize() {
-    pixels_.clear();
-    storeW_ = storeH_ = 0;
+    if (LibraryPart* part = library_.get()) {
+        part->pixels.clear();
+        part->storeW = part->storeH = 0;
+    }
     if (!IsSupportedSize(xdim_, ydim_)) return false;
-    storeW_ = xdim_;
-    storeH_ = ydim_;
-    pixels_.assign(static_cast<size_t>(storeW_) * storeH_, 0);
+    LibraryPart& part = library_.Make();
+    part.storeW = xdim_;
+    part.storeH = ydim_;
+    part.pixels.assign(static_cast<size_t>(part.storeW) * part.storeH, 0);
     return true;
 }
 
 int16_t cBitmap::Pixel(int column, int row) const {
-    if (column < 0 || row < 0 || column >= storeW_ || row >= storeH_) return 0;
-    return pixels_[static_cast<size_t>(row) * storeW_ + column];
+    const LibraryPart* part = library_.get();
+    if (!part || column < 0 || row < 0 || column >= part->storeW || row >= part->storeH) return 0;
+    return part->pixels[static_cast<size_t>(row) * part->storeW + column];
 }
 
 void cBitmap::SetPixel(int column, int row, int16_t value) {
-    if (column < 0 || row < 0 || column >= storeW_ || row >= storeH_) return;
-    pixels_[static_cast<size_t>(row) * storeW_ + column] = value != 0 ? 1 : 0;
+    LibraryPart* part = library_.get();
+    if (!part || column < 0 || row < 0 || column >= part->storeW || row >= part->storeH) return;
+    part->pixels[static_cast<size_t>(row) * part->storeW + column] = value != 0 ? 1 : 0;
 }
 
 void cBitmap::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1_, y1_, x1_ + xdim_, y1_ + ydim_, 2); }
 
 void cBitmap::BiblioPaint(int x, int y, Picture& pic) const {
-    for (int row = 0; row < storeH_; ++row)
-        for (int col = 0; col < storeW_; ++col)
+    for (int row = 0; row < StoreHeight(); ++row)
+        for (int col = 0; col < StoreWidth(); ++col)
             if (Pixel(col, row) == 1) pic.SetPixel(x + col, y + row, 0);
 }
 
@@ -93,10 +105,10 @@ void cBitmap::PaintMissing(Picture& pic) const {
 
 void cBitmap::Paint(Picture& pic, BitmapEntries& library) const {
     try {
-        if (const cBitmap* entry = library.EntryNamed(name_)) {
+        if (const cBitmap* entry = library.EntryNamed(name_.str())) {
             entry->BiblioPaint(x1_, y1_, pic);
         } else {
-            library.ReportMissing(name_);
+            library.ReportMissing(name_.str());
             PaintMissing(pic);
         }
     } catch (const std::exception&) {
@@ -142,15 +154,16 @@ std::string cBitmap::TileBytes(int tile) const {
     return bytes;
 }
 
-void cBitmap::DrawOutline(Picture& canvas) const {
-    canvas.Box(outline_.left, outline_.top, outline_.left + xdim_ * gZoom, outline_.top + ydim_ * gZoom, 0);
+void cBitmap::DrawOutline(const DragOutline& outline, Picture& canvas) const {
+    canvas.Box(outline.left, outline.top, outline.left + xdim_ * gZoom, outline.top + ydim_ * gZoom, 0);
 }
 
 void cBitmap::Drag(int dx, int dy, Picture& canvas) {
-    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2), [this, &canvas] { DrawOutline(canvas); });
+    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2),
+                   [this, &canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
-void cBitmap::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
+void cBitmap::Drop() { EndDrag().Drop(x1_, x2_, y1_, y2_); }
 
 bool cBitmap::IsInline(int x, int y) const { return x1_ < x && x < x1_ + xdim_ && y1_ < y && y < y1_ + ydim_; }
 
@@ -193,10 +206,10 @@ void cBitmap::Paste(const std::string& record) {
 
 void cBitmap::Save(ItemFileWriter& file) const {
     file.Write(std::string("Bitmap"));
-    file.Write(name_);
+    file.Write(name_.str());
     file.Write(x1_);
     file.Write(y1_);
-    file.Write(variable_);
+    file.Write(variable_.str());
     file.Write(value_);
     file.EndRecord();
 }
@@ -207,8 +220,9 @@ uint64_t libraryNameChanges = 0;
 
 uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
 
-void cBitmap::Name(const std::string& v) {
-    name_ = BlankControlChars(v);
+void cBitmap::Name(std::string v) {
+    BlankControlChars(v);
+    name_ = v;
     if (inLibrary_) ++libraryNameChanges;
 }
 
@@ -223,7 +237,8 @@ void cBitmap::Read(ItemFileReader& file) {
     step([&] { Name(file.ReadText()); });
     step([&] { x1_ = file.ReadInt(); });
     step([&] { y1_ = file.ReadInt(); });
-    if (gFileVersion != "1.1" && gFileVersion != "1.2") {
+    const std::string_view version = gFileVersion;
+    if (version != "1.1" && version != "1.2") {
         step([&] { variable_ = file.ReadText(); });
         step([&] { value_ = file.ReadInt(); });
     }
@@ -239,7 +254,7 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
         }
     };
     xdim_ = ydim_ = 0;
-    index_.clear();
+    index_ = std::string_view();
     x2_ = y2_ = 0;
     if (entry) {
         xdim_ = entry->XDim();
@@ -251,7 +266,7 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
 }
 
 void cBitmap::BibliothekSave(ItemFileWriter& file) const {
-    file.Write(name_);
+    file.Write(name_.str());
     file.Write(xdim_);
     file.Write(ydim_);
     file.EndRecord();
@@ -291,13 +306,13 @@ std::string cBitmap::Export() const {
     // old address there).
     int slot = -1;
     if (!variable_.empty()) {
-        slot = FindVarIndex(variable_);
+        slot = FindVarIndex(variable_.str());
         if (slot < 0) {
-            WriteErrorLog("Variable not found for Bitmap: " + variable_);
+            WriteErrorLog("Variable not found for Bitmap: " + variable_.str());
             slot = 0;
         }
     }
-    const int s = GetBitmapIndex(name_);
+    const int s = GetBitmapIndex(name_.str());
     std::string rec;
     auto record = [&](int x, int y, int tile) {
         rec += 'M';

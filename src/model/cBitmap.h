@@ -8,8 +8,10 @@
 
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
+#include "model/RareTexts.h"
+#include "model/ShortText.h"
 
-class cBitmap : public PageObjectBase {
+class cBitmap final : public PageObjectBase {
 public:
     cBitmap();
 
@@ -18,6 +20,7 @@ public:
     // Always 6, whatever was written.
     int16_t Tag() const override { return ObjectKind::Bitmap; }
     IdSet ID(const std::string& value) override;   // accepted once
+    IdSet TakePageNumber(int32_t number) override;
 
     // X1 / Y1 also set X2 = X1 + XDim / Y2 = Y1 + YDim. The first write of X2
     // (Y2) sets XDim = X2 - X1 (YDim = Y2 - Y1); later writes are ignored.
@@ -48,8 +51,8 @@ public:
     void FollowLibrary(const cBitmap* entry);
     std::string Export() const override;
 
-    std::string Name() const { return name_; }
-    void Name(const std::string& v);   // TAB, CR and LF become blanks
+    std::string Name() const { return name_.str(); }
+    void Name(std::string v);   // TAB, CR and LF become blanks
     // A library holds the entry: a change of its name is then counted, so that
     // the library's index by name knows it is out of date.
     void MarkInLibrary() { inLibrary_ = true; }
@@ -59,11 +62,11 @@ public:
     void XDim(int16_t v) { xdim_ = v; }
     int16_t YDim() const { return ydim_; }
     void YDim(int16_t v) { ydim_ = v; }
-    std::string BiblioID() const { return biblioId_; }
+    std::string BiblioID() const { return library_.get() ? library_.get()->biblioId : std::string(); }
     IdSet BiblioID(const std::string& v);   // accepted once
-    std::string Index() const { return index_; }
+    std::string Index() const { return index_.str(); }
     void Index(const std::string& v) { index_ = v; }
-    std::string Variable() const { return variable_; }
+    std::string Variable() const { return variable_.str(); }
     void Variable(const std::string& v) { variable_ = v; }
     int16_t Value() const { return value_; }
     void Value(int16_t v) { value_ = v; }
@@ -83,8 +86,8 @@ public:
     // A pixel of the store (1 black, 0 white); outside the store 0 / ignored.
     int16_t Pixel(int column, int row) const;
     void SetPixel(int column, int row, int16_t value);
-    int StoreWidth() const { return storeW_; }
-    int StoreHeight() const { return storeH_; }
+    int StoreWidth() const { return library_.get() ? library_.get()->storeW : 0; }
+    int StoreHeight() const { return library_.get() ? library_.get()->storeH : 0; }
 
     // Draws the entry's black pixels at (x + column, y + row) on pic (the bitmap
     // editor's picture or the page picture).
@@ -116,22 +119,26 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override;
-    void DrawOutline(Picture& canvas) const;
+    void DrawOutline(const DragOutline& outline, Picture& canvas) const;
     void PaintMissing(Picture& pic) const;
 
-    std::string name_;
+    // In the order that leaves no gaps: a flag fits into the room the base
+    // leaves at its end.
+    bool x2Written_ = false;
+    bool y2Written_ = false, inLibrary_ = false, isFilled_ = false;
     int16_t xdim_ = 0, ydim_ = 0;
-    std::vector<uint8_t> pixels_;
-    int storeW_ = 0, storeH_ = 0;
-    std::string biblioId_;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    bool x2Written_ = false, y2Written_ = false;
-    bool inLibrary_ = false;
-    std::string index_, variable_;
     int16_t value_ = 0;
-    bool isFilled_ = false;
-    DragOutline outline_;
     int32_t debugId_ = 0;
+    ShortText name_;
+    ShortText index_, variable_;
+    // What only a library entry has: its key and its pixel store.
+    struct LibraryPart {
+        std::string biblioId;
+        int storeW = 0, storeH = 0;
+        std::vector<uint8_t> pixels;
+    };
+    OnDemand<LibraryPart> library_;
 };
 
 using BitmapPtr = std::shared_ptr<cBitmap>;

@@ -1,6 +1,7 @@
 #include "model/cGraph.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
@@ -151,17 +152,18 @@ void cGraph::PaintDiagram(Picture& pic) const {
     }
 }
 
-void cGraph::DrawOutline(Picture& canvas) const {
-    canvas.Box(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
+void cGraph::DrawOutline(const DragOutline& outline, Picture& canvas) {
+    canvas.Box(outline.left, outline.top, outline.right, outline.bottom, 0);
 }
 
 void cGraph::Drag(int dx, int dy, Picture& canvas) {
-    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0), [this, &canvas] { DrawOutline(canvas); });
+    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0),
+                   [&canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
 void cGraph::Drop() {
     const auto norm = [this](int edge) -> int { return NormXY(ToInteger(edge)); };
-    outline_.Drop(x1_, x2_, y1_, y2_, norm, norm);
+    EndDrag().Drop(x1_, x2_, y1_, y2_, norm, norm);
 }
 
 bool cGraph::IsInline(int x, int y) const {
@@ -260,14 +262,14 @@ std::string cGraph::Export() const {
     int32_t varTyp = 0;
     std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
     if (!variable_.empty()) {
-        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Diagram: "))];
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_.str(), "Variable not found for Diagram: "))];
         varTyp = v.Typ;
         varRef = VarReference(v.Adresse);
     }
     if (!rare_[Variable2Text].empty()) VarSlotOrLogged(rare_[Variable2Text], "Variable2 not found for Diagram: ");
     if (!rare_[Variable3Text].empty()) VarSlotOrLogged(rare_[Variable3Text], "Variable3 not found for Diagram: ");
-    const std::string maxRef = BoundReference(maximum_, max_, "Variable not found for Diagram-Maximum: ");
-    const std::string minRef = BoundReference(minimum_, min_, "Variable not found for Diagram-Minimum: ");
+    const std::string maxRef = BoundReference(maximum_.str(), max_, "Variable not found for Diagram-Maximum: ");
+    const std::string minRef = BoundReference(minimum_.str(), min_, "Variable not found for Diagram-Minimum: ");
     int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
     std::string rec;
     if (!bar) {
@@ -276,8 +278,8 @@ std::string cGraph::Export() const {
         if (ursprung_ != 0) flags += 4;
         if (anzahl_ == "Constant") flags += 32;
         if (zeit_ == "Constant") flags += 64;
-        const std::string countRef = CountReference(anzahl_, iAnzahl_, "Variable not found for Diagram-Values: ");
-        const std::string periodRef = CountReference(zeit_, iZeit_, "Variable not found for Diagram-Period: ");
+        const std::string countRef = CountReference(anzahl_.str(), iAnzahl_, "Variable not found for Diagram-Values: ");
+        const std::string periodRef = CountReference(zeit_.str(), iZeit_, "Variable not found for Diagram-Period: ");
         rec = lineTyp_ ? "G" : "K";
         AppendByte(rec, x1_);
         AppendByte(rec, y2_);
@@ -311,7 +313,7 @@ void cGraph::Save(ItemFileWriter& file) const {
     file.Write(x2_);
     file.Write(y2_);
     file.Write(TypWord());
-    file.Write(variable_);
+    file.Write(variable_.str());
     if (bar) {
         file.Write(rahmen_);
     } else {
@@ -320,16 +322,16 @@ void cGraph::Save(ItemFileWriter& file) const {
         file.Write(ursprung_);
         file.Write(lineTyp_);
     }
-    file.Write(maximum_);
-    file.Write(minimum_);
+    file.Write(maximum_.str());
+    file.Write(minimum_.str());
     file.Write(max_);
     file.Write(min_);
     file.Write(rare_[Variable2Text]);
     file.Write(rare_[Variable3Text]);
-    file.Write(zeit_);
+    file.Write(zeit_.str());
     if (!bar) {
         file.Write(iZeit_);
-        file.Write(anzahl_);
+        file.Write(anzahl_.str());
         file.Write(iAnzahl_);
     }
     file.EndRecord();
@@ -337,33 +339,34 @@ void cGraph::Save(ItemFileWriter& file) const {
 
 void cGraph::Read(ItemFileReader& file) {
     const bool bar = tag_ == ObjectKind::Bargraph;
-    const bool old = gFileVersion == "ALT";
-    X1(file.ReadInt());
-    Y1(file.ReadInt());
-    X2(file.ReadInt());
-    Y2(file.ReadInt());
+    const bool old = std::string_view(gFileVersion) == "ALT";
+    // Every setter stores the value as given: the items go straight to the members.
+    x1_ = file.ReadInt();
+    y1_ = file.ReadInt();
+    x2_ = file.ReadInt();
+    y2_ = file.ReadInt();
     const std::string word = file.ReadText();
-    Variable(file.ReadText());
+    variable_ = file.ReadText();
     if (bar) {
-        Rahmen(file.ReadInt());
+        rahmen_ = file.ReadInt();
     } else {
-        TickX(file.ReadInt());
-        TickY(file.ReadInt());
-        Ursprung(file.ReadInt());
-        LineTyp(file.ReadBool());
+        tickX_ = file.ReadInt();
+        tickY_ = file.ReadInt();
+        ursprung_ = file.ReadInt();
+        lineTyp_ = file.ReadBool();
     }
     if (!old) {
-        Maximum(file.ReadText());
-        Minimum(file.ReadText());
-        Max(file.ReadLong());
-        Min(file.ReadLong());
-        Variable2(file.ReadText());
-        Variable3(file.ReadText());
-        Zeit(file.ReadText());
+        maximum_ = file.ReadText();
+        minimum_ = file.ReadText();
+        max_ = file.ReadLong();
+        min_ = file.ReadLong();
+        rare_.Set(Variable2Text, file.ReadText());
+        rare_.Set(Variable3Text, file.ReadText());
+        zeit_ = file.ReadText();
         if (!bar) {
-            iZeit(file.ReadInt());
-            Anzahl(file.ReadText());
-            iAnzahl(file.ReadInt());
+            iZeit_ = file.ReadInt();
+            anzahl_ = file.ReadText();
+            iAnzahl_ = file.ReadInt();
         }
     }
     if (bar) {

@@ -3,8 +3,9 @@
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
 #include "model/RareTexts.h"
+#include "model/ShortText.h"
 
-class cGraph : public PageObjectBase {
+class cGraph final : public PageObjectBase {
 public:
     int16_t X1() const override;
     void X1(int16_t value) override;
@@ -77,20 +78,20 @@ private:
     void DrawHandles(Picture& pic) const override;
     void PaintBargraph(Picture& pic) const;
     void PaintDiagram(Picture& pic) const;
-    void DrawOutline(Picture& canvas) const;
+    static void DrawOutline(const DragOutline& outline, Picture& canvas);
 
+    // In the order that leaves no gaps: the flag fits into the room the base
+    // leaves at its end.
+    bool lineTyp_ = false;
     int16_t x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-    DragOutline outline_;
     int16_t typ_ = 0, tickX_ = 0, tickY_ = 0;
-    int32_t max_ = 0, min_ = 0;
     int16_t ursprung_ = 0, rahmen_ = 0;
-    std::string variable_, zeit_;
-    int16_t iZeit_ = 0;
-    std::string anzahl_;
-    int16_t iAnzahl_ = 0;
-    std::string maximum_, minimum_;
+    int16_t iZeit_ = 0, iAnzahl_ = 0;
+    int32_t max_ = 0, min_ = 0;
+    ShortText variable_, zeit_;
+    ShortText anzahl_;
+    ShortText maximum_, minimum_;
     // The axis name, the scaling and the second and third sources.
     enum { AchsenNameText, SkalierungText, Variable2Text, Variable3Text };
     RareTexts<4> rare_;
-    bool lineTyp_ = false;
 };

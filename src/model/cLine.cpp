@@ -17,6 +17,7 @@ int16_t Clamp(int16_t v, int16_t max) { return std::clamp<int16_t>(v, 0, std::ma
 cLine::cLine() : debugId_(NextClassDebugID()) {}
 
 IdSet cLine::ID(const std::string& value) { return SetOnce(id_, value); }
+IdSet cLine::TakePageNumber(int32_t number) { return SetNumberOnce(id_, number); }
 
 void cLine::X1(int16_t value) { x1_ = Clamp(value, gMaxX); }
 void cLine::Y1(int16_t value) { y1_ = Clamp(value, gMaxY); }
@@ -75,12 +76,12 @@ void cLine::Paint(Picture& pic, BitmapEntries&) const {
     RestoreMark(pic);
 }
 
-void cLine::DrawOutline(Picture& canvas) const {
+void cLine::DrawOutline(const DragOutline& outline, Picture& canvas) const {
     if (tag_ == ObjectKind::Line) {
-        canvas.Line(outline_.left, outline_.top, outline_.right, outline_.bottom, 0);
-        canvas.SetPixel(outline_.right, outline_.bottom, 0);
+        canvas.Line(outline.left, outline.top, outline.right, outline.bottom, 0);
+        canvas.SetPixel(outline.right, outline.bottom, 0);
     } else {
-        canvas.Box(outline_.left, outline_.top, outline_.right + 1, outline_.bottom + 1, 0);
+        canvas.Box(outline.left, outline.top, outline.right + 1, outline.bottom + 1, 0);
     }
 }
 
@@ -92,10 +93,11 @@ void cLine::Drag(int dx, int dy, Picture& canvas) {
         auto inY = [&](int v) { return 0 <= v && v <= maxY; };
         return inX(l) && inX(r) && inY(t) && inY(b);
     };
-    outline_.Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, fits, [this, &canvas] { DrawOutline(canvas); });
+    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, fits,
+                   [this, &canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
-void cLine::Drop() { outline_.Drop(x1_, x2_, y1_, y2_); }
+void cLine::Drop() { EndDrag().Drop(x1_, x2_, y1_, y2_); }
 
 bool cLine::IsInline(int x, int y) const {
     switch (tag_) {

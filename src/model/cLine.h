@@ -3,12 +3,13 @@
 #include "model/DragOutline.h"
 #include "model/PageObjectBase.h"
 
-class cLine : public PageObjectBase {
+class cLine final : public PageObjectBase {
 public:
     cLine();
 
     using PageObjectBase::ID;
     IdSet ID(const std::string& value) override;   // accepted once
+    IdSet TakePageNumber(int32_t number) override;
 
     // Writes clamp to the display (0..gMaxX, 0..gMaxY).
     int16_t X1() const override { return x1_; }
@@ -44,10 +45,12 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override;
-    void DrawOutline(Picture& canvas) const;
+    void DrawOutline(const DragOutline& outline, Picture& canvas) const;
 
+    // In the order that leaves no gaps: a flag fits into the room the base
+    // leaves at its end.
+    bool isSquare_ = false;
     int16_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    bool isSquare_ = false, isFilled_ = false;
-    DragOutline outline_;
+    bool isFilled_ = false;
     int32_t debugId_ = 0;
 };

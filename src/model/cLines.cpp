@@ -1,6 +1,7 @@
 #include "model/cLines.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
@@ -10,18 +11,9 @@
 
 IdSet cLines::ID(const std::string& v) { return SetOnce(id_, v); }
 
-int32_t cLines::KeyNumber(const std::string& key) {
-    if (key.size() != 5) return -1;
-    int32_t n = 0;
-    for (const char c : key) {
-        if (c < '0' || c > '9') return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
+long cLines::PositionOf(const std::string& key) const { return PositionOf(FiveDigitNumber(key), key); }
 
-long cLines::PositionOf(const std::string& key) const {
-    const int32_t n = KeyNumber(key);
+long cLines::PositionOf(int32_t n, const std::string& key) const {
     if (n >= 0 && ascending_) {
         const auto it = std::lower_bound(keys_.begin(), keys_.end(), n);
         return it != keys_.end() && *it == n ? static_cast<long>(it - keys_.begin()) : -1;
@@ -31,20 +23,26 @@ long cLines::PositionOf(const std::string& key) const {
     return -1;
 }
 
-PageObjectPtr cLines::Add(const PageObjectPtr& object, IdSet* idSet) {
-    counter_ = ToInteger(counter_ + 1.0);
-    const IdSet set = object->ID(FiveDigits(counter_));
+template <class Ptr>
+const PageObjectPtr& cLines::Append(Ptr&& object, IdSet* idSet) {
+    if (counter_ == INT16_MAX) RaiseError(err::Overflow);
+    ++counter_;
+    const IdSet set = object->TakePageNumber(counter_);
     if (idSet) *idSet = set;
-    // An object that already had an ID keeps it, and is kept under it.
-    const std::string key = object->ID();
-    const int32_t n = KeyNumber(key);
+    // An object that already had an ID keeps it, and is kept under it; only an
+    // ID that is not a number is compared as text.
+    const int32_t n = object->IDNumber();
     const bool follows = n >= 0 && ascending_ && (keys_.empty() || n > keys_.back());
-    if (!follows && PositionOf(key) >= 0) RaiseDuplicateKey();
-    objects_.push_back(object);
+    if (!follows && PositionOf(n, n >= 0 ? std::string() : object->ID()) >= 0) RaiseDuplicateKey();
+    objects_.push_back(std::forward<Ptr>(object));
     keys_.push_back(n);
     ascending_ = follows;
-    return object;
+    return objects_.back();
 }
+
+const PageObjectPtr& cLines::Add(const PageObjectPtr& object, IdSet* idSet) { return Append(object, idSet); }
+
+const PageObjectPtr& cLines::Add(PageObjectPtr&& object, IdSet* idSet) { return Append(std::move(object), idSet); }
 
 void cLines::Reserve(size_t count) {
     objects_.reserve(count);

@@ -28,8 +28,11 @@ public:
 
     // Gives the object the next ID ("00001", ...) and adds it at the end. A line
     // or bitmap that already has an ID keeps it and is added under it; *idSet
-    // (when given) says which, for the caller to tell the user.
-    PageObjectPtr Add(const PageObjectPtr& object, IdSet* idSet = nullptr);
+    // (when given) says which, for the caller to tell the user. Returns the page's
+    // own pointer to the object, valid while the page is not changed. A pointer
+    // handed over by move is taken as it is (left empty only when added).
+    const PageObjectPtr& Add(const PageObjectPtr& object, IdSet* idSet = nullptr);
+    const PageObjectPtr& Add(PageObjectPtr&& object, IdSet* idSet = nullptr);
     // Room for this many objects in all, so that adding them does not regrow the list.
     void Reserve(size_t count);
     long Count() const { return static_cast<long>(objects_.size()); }
@@ -59,10 +62,14 @@ private:
     // The objects and their keys, in the same order. A key the page gave
     // ("00001" ...) is kept as its number; any other text as -1, and the
     // object's own ID then tells it.
-    static int32_t KeyNumber(const std::string& key);
     // The position (from 0) of the object with the key; -1 when none.
     long PositionOf(const std::string& key) const;
+    // The same for a key already taken apart: its number, or -1 and its text.
+    long PositionOf(int32_t number, const std::string& key) const;
     void Erase(size_t i);
+    // Both Adds: the object given as it is (a copy or a move of the pointer).
+    template <class Ptr>
+    const PageObjectPtr& Append(Ptr&& object, IdSet* idSet);
 
     std::vector<PageObjectPtr> objects_;
     std::vector<int32_t> keys_;

@@ -59,6 +59,11 @@ public:
     virtual void Tag(int16_t value) = 0;
     virtual std::string ID() const = 0;
     virtual IdSet ID(const std::string& value) = 0;
+    // The page's own ID for the object, by number: does what ID(FiveDigits(number))
+    // does, without the text.
+    virtual IdSet TakePageNumber(int32_t number) = 0;
+    // The ID as a page knows it: its number when it is five digits, else -1.
+    virtual int32_t IDNumber() const = 0;
 
     virtual int16_t X1() const = 0;
     virtual void X1(int16_t value) = 0;

@@ -20,9 +20,10 @@ int16_t cREM::Y2() const { return GuardedGet("cREM:Y2 Property Get", box_.y2); }
 void cREM::Y2(int16_t v) { GuardMember("cREM:Y2 Property Let", [&] { (void)v; }); }
 
 std::string cREM::Text() const { return GuardedGet("cREM:Text Property Get", text_); }
-void cREM::Text(const std::string& v) {
+void cREM::Text(std::string v) {
     GuardMember("cREM:Text Property Let", [&] {
-        text_ = BlankControlChars(v);
+        BlankControlChars(v);
+        text_ = v;
         // A remark is never shown on the display: however long it is, its box ends
         // at the largest coordinate instead of failing.
         size_t length = text_.size();
@@ -56,7 +57,7 @@ void cREM::Paste(const std::string& record) {
 
 void cREM::Save(ItemFileWriter& file) const {
     file.Write(std::string("REM"));
-    file.Write(text_);
+    file.Write(text_.str());
     file.EndRecord();
 }
 

@@ -2,9 +2,10 @@
 // Remark (Tag 20): a line of text that travels with its page through the project
 // file, the clipboard and the undo ring, but is never drawn and never exported.
 #include "model/PageObjectBase.h"
+#include "model/ShortText.h"
 #include "model/TextBox.h"
 
-class cREM : public PageObjectBase {
+class cREM final : public PageObjectBase {
 public:
     int16_t X1() const override;
     void X1(int16_t value) override;
@@ -16,8 +17,8 @@ public:
     void Y2(int16_t value) override;
 
     void Paint(Picture&, BitmapEntries&) const override {}
-    void Drag(int dx, int dy, Picture& canvas) override { box_.Drag(dx, dy, canvas); }
-    void Drop() override { box_.Drop(); }
+    void Drag(int dx, int dy, Picture& canvas) override { box_.Drag(dx, dy, canvas, Outline()); }
+    void Drop() override { box_.Drop(EndDrag()); }
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy() const override;
@@ -34,7 +35,7 @@ public:
     void IsInverse(bool v) { inverse_ = v; }
 
     std::string Text() const;
-    void Text(const std::string& v);
+    void Text(std::string v);
     std::string Adresse() const;
     void Adresse(const std::string& v);
     int16_t Index() const;
@@ -43,8 +44,10 @@ public:
 private:
     void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
 
+    // In the order that leaves no gaps: the flag fits into the room the base
+    // leaves at its end.
+    bool inverse_ = false;
     TextBox box_;
     int16_t index_ = 0;
-    std::string text_, adresse_;
-    bool inverse_ = false;
+    ShortText text_, adresse_;
 };

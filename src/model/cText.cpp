@@ -1,6 +1,7 @@
 #include "model/cText.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/DisplayCharset.h"
 #include "data/DisplaySettings.h"
@@ -26,8 +27,12 @@ int16_t cText::Y2() const { return GuardedGet("cText:Y2 Property Get", box_.y2);
 void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; }); }
 
 std::string cText::Text() const { return GuardedGet("cText:Text Property Get", text_); }
-void cText::Text(const std::string& v) {
-    GuardMember("cText:Text Property Let", [&] { text_ = BlankControlChars(v); box_.FollowText(text_.size()); });
+void cText::Text(std::string v) {
+    GuardMember("cText:Text Property Let", [&] {
+        BlankControlChars(v);
+        text_ = v;
+        box_.FollowText(text_.size());
+    });
 }
 
 std::string cText::Variable() const { return GuardedGet("cText:Variable Property Get", variable_); }
@@ -64,15 +69,15 @@ void cText::Opt(int16_t v) { GuardedLet("cText:Opt Property Let", opt_, v); }
 void cText::Paint(Picture& pic, BitmapEntries&) const {
     // The pen starts one pixel right of the box and two above it; every glyph
     // takes one cell of gCharW pixels.
-    const std::string shown = !text_.empty() && text_[0] == '@' ? std::string("@") : text_;
+    const std::string shown = !text_.empty() && text_.view()[0] == '@' ? std::string("@") : text_.str();
     pic.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
     RestoreMark(pic);
     if (box_.y1 == 0 && gRow0Invers) MakeInverse(true, pic);
     if (inverse_) MakeInverse(true, pic);
 }
 
-void cText::Drag(int dx, int dy, Picture& canvas) { box_.Drag(dx, dy, canvas); }
-void cText::Drop() { box_.Drop(); }
+void cText::Drag(int dx, int dy, Picture& canvas) { box_.Drag(dx, dy, canvas, Outline()); }
+void cText::Drop() { box_.Drop(EndDrag()); }
 
 bool cText::IsInline(int x, int y) const {
     return GuardMember("cText:IsInline Method", [&] { return box_.IsInline(x, y); });
@@ -131,7 +136,7 @@ std::string cText::Export() const {
     std::string address(three ? 3 : 2, '\0');
     std::string refresh(three ? 3 : 2, '\0');
     auto shownVariable = [&] {
-        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_, "Variable not found for Text: "))];
+        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_.str(), "Variable not found for Text: "))];
         typ = v.Typ;
         address = VarReference(v.Adresse);
     };
@@ -179,7 +184,7 @@ std::string cText::Export() const {
     rec += refresh;
     if (kind == 0x00 || kind == 0xC0) {
         AppendByte(rec, static_cast<int32_t>(std::min<size_t>(text_.size(), 256)));
-        rec += ToDisplayCharset(text_);
+        rec += ToDisplayCharset(text_.str());
     } else {
         AppendByte(rec, 0);
     }
@@ -192,14 +197,14 @@ void cText::Save(ItemFileWriter& file) const {
     file.Write(box_.y1);
     file.Write(box_.x2);
     file.Write(box_.y2);
-    file.Write(text_);
+    file.Write(text_.str());
     file.Write(rare_[AdresseText]);
     file.Write(index_);
     file.Write(inverse_);
     file.Write(opt_);
     file.Write(vlen_);
     file.Write(dez_);
-    file.Write(variable_);
+    file.Write(variable_.str());
     file.Write(rare_[ZeitberText]);
     file.Write(iZeit_);
     file.EndRecord();
@@ -208,33 +213,38 @@ void cText::Save(ItemFileWriter& file) const {
 void cText::Read(ItemFileReader& file) {
     const int16_t x1 = file.ReadInt();
     const int16_t y1 = file.ReadInt();
-    const int16_t x2 = file.ReadInt();
-    file.ReadInt();   // Y2 follows from the text
-    const std::string text = file.ReadText();
-    const std::string adresse = file.ReadText();
+    file.ReadInt();   // X2 and Y2 follow from the text
+    file.ReadInt();
+    std::string text = file.ReadText();
+    std::string adresse = file.ReadText();
     const int16_t index = file.ReadInt();
     const bool inverse = file.ReadBool();
+    const std::string_view version = gFileVersion;
+    const bool older = version == "ALT";
     int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
-    std::string variable = variable_, zeitber = rare_[ZeitberText];
-    if (gFileVersion != "ALT") {
+    std::string variable, zeitber;
+    if (!older) {
         opt = file.ReadInt();
         vlen = file.ReadInt();
         dez = file.ReadInt();
         variable = file.ReadText();
         zeitber = file.ReadText();
-        if (gFileVersion != "1.1" && gFileVersion != "1.2" && gFileVersion != "1.3") izeit = file.ReadInt();
+        if (version != "1.1" && version != "1.2" && version != "1.3") izeit = file.ReadInt();
     }
+    // The fields go straight to the members; only the snapping of X1 and the
+    // box that follows the text go through their setters, which can fail.
     box_.y1 = y1;   // taken as read, without snapping
     X1(x1);
-    X2(x2);
-    Text(text);
-    Index(index);
-    IsInverse(inverse);
-    Opt(opt);
-    VLen(vlen);
-    Dez(dez);
-    Variable(variable);
-    Zeitber(zeitber);
-    iZeit(izeit);
-    Adresse(adresse);
+    Text(std::move(text));
+    index_ = index;
+    inverse_ = inverse;
+    opt_ = opt;
+    vlen_ = vlen;
+    dez_ = dez;
+    if (!older) {
+        variable_ = variable;
+        rare_.Set(ZeitberText, std::move(zeitber));
+    }
+    iZeit_ = izeit;
+    rare_.Set(AdresseText, std::move(adresse));
 }

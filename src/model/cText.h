@@ -4,9 +4,10 @@
 // whose Adresse names a page is a page link.
 #include "model/PageObjectBase.h"
 #include "model/RareTexts.h"
+#include "model/ShortText.h"
 #include "model/TextBox.h"
 
-class cText : public PageObjectBase {
+class cText final : public PageObjectBase {
 public:
     // X1 snaps to gCharW, Y1 to 8; X2 and Y2 ignore writes (they follow Text).
     int16_t X1() const override;
@@ -38,7 +39,7 @@ public:
 
     // Guarded accessors.
     std::string Text() const;
-    void Text(const std::string& v);   // also sets X2 and Y2
+    void Text(std::string v);   // also sets X2 and Y2
     std::string Variable() const;
     void Variable(const std::string& v);
     // Refresh-time source: "Constant" (use iZeit), "" (none) or a variable name.
@@ -62,11 +63,14 @@ public:
 private:
     void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
 
+    // In the order that leaves no gaps: a flag fits into the room the
+    // base leaves at its end.
+    bool inverse_ = false;
     TextBox box_;
     int16_t index_ = 0, opt_ = 0, vlen_ = 0, dez_ = 0, iZeit_ = 0;
-    std::string text_, variable_;
+    bool saved_ = false;
+    ShortText text_, variable_;
     // The page a link goes to (Adresse) and the refresh source (Zeitber).
     enum { AdresseText, ZeitberText };
     RareTexts<2> rare_;
-    bool saved_ = false, inverse_ = false;
 };

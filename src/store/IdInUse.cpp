@@ -6,14 +6,20 @@ void ShowIdSet(IdSet set) {
     if (set == IdSet::InUse) MsgBox(IdInUseText);
 }
 
-PageObjectPtr AddShowingIdInUse(cLines& page, const PageObjectPtr& object) {
+const PageObjectPtr& AddShowingIdInUse(cLines& page, const PageObjectPtr& object) {
     IdSet set = IdSet::Taken;
     page.Add(object, &set);
     ShowIdSet(set);
     return object;
 }
 
-BitmapPtr AddShowingIdInUse(cBitmaps& library, const BitmapPtr& entry) {
+void AddShowingIdInUse(cLines& page, PageObjectPtr&& object) {
+    IdSet set = IdSet::Taken;
+    page.Add(std::move(object), &set);
+    ShowIdSet(set);
+}
+
+const BitmapPtr& AddShowingIdInUse(cBitmaps& library, const BitmapPtr& entry) {
     IdSet set = IdSet::Taken;
     library.Add(entry, &set);
     ShowIdSet(set);

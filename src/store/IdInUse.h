@@ -9,6 +9,9 @@
 // Shows the message when the setter reported that the ID was kept.
 void ShowIdSet(IdSet set);
 
-// page.Add / library.Add, then the message when the ID was kept.
-PageObjectPtr AddShowingIdInUse(cLines& page, const PageObjectPtr& object);
-BitmapPtr AddShowingIdInUse(cBitmaps& library, const BitmapPtr& entry);
+// page.Add / library.Add, then the message when the ID was kept. Returns the
+// object or entry given.
+const PageObjectPtr& AddShowingIdInUse(cLines& page, const PageObjectPtr& object);
+// The same for an object handed over by move, which the page then holds.
+void AddShowingIdInUse(cLines& page, PageObjectPtr&& object);
+const BitmapPtr& AddShowingIdInUse(cBitmaps& library, const BitmapPtr& entry);

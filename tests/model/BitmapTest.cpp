@@ -98,6 +98,39 @@ TEST(cBitmap, OnlySixteenAndThirtyTwoSquareEntriesAreAccepted) {
     EXPECT_EQ(e->Pixel(32, 0), 0);
 }
 
+// An entry's key and pixels are its own: a copy takes them along and then
+// goes its own way; a refused size empties the store and keeps the key.
+TEST(cBitmap, EntryKeyAndPixelsTravelWithACopy) {
+    cBitmap e;
+    EXPECT_EQ(e.BiblioID(""), IdSet::Taken);   // an empty key leaves room for one
+    EXPECT_EQ(e.BiblioID("00003"), IdSet::Taken);
+    EXPECT_EQ(e.BiblioID("00004"), IdSet::InUse);
+    EXPECT_EQ(e.BiblioID(), "00003");
+    e.XDim(16);
+    e.YDim(16);
+    ASSERT_TRUE(e.Initialize());
+    e.SetPixel(3, 4, 1);
+    cBitmap copy = e;
+    copy.SetPixel(5, 6, 1);
+    EXPECT_EQ(copy.Pixel(3, 4), 1);
+    EXPECT_EQ(copy.BiblioID(), "00003");
+    EXPECT_EQ(copy.StoreWidth(), 16);
+    EXPECT_EQ(e.Pixel(5, 6), 0);
+    e.XDim(8);
+    EXPECT_FALSE(e.Initialize());
+    EXPECT_EQ(e.StoreWidth(), 0);
+    EXPECT_EQ(e.StoreHeight(), 0);
+    EXPECT_EQ(e.Pixel(3, 4), 0);
+    EXPECT_EQ(e.BiblioID(), "00003");
+    copy = e;
+    EXPECT_EQ(copy.StoreWidth(), 0);
+    EXPECT_EQ(copy.Pixel(3, 4), 0);
+    // A placed bitmap has neither.
+    auto placed = Placed("Bell", 10, 10, 16);
+    EXPECT_EQ(placed->BiblioID(), "");
+    EXPECT_EQ(placed->StoreWidth(), 0);
+}
+
 TEST(cBitmap, PaintsLibraryPixelsAndHandles) {
     gBitmaps = std::make_shared<cBitmaps>();
     auto e = gBitmaps->Add(Entry("Arrow", 16));

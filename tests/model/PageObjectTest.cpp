@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
@@ -325,6 +326,45 @@ TEST(PageObject, DragMovesOutlineAndDropDividesByZoom) {
             EXPECT_EQ(o->Y2(), y2 + 10);
         }
     }
+}
+
+// A drop with no drag under way leaves the object where it is, also right
+// after another drop.
+TEST(PageObject, DropWithoutADragLeavesTheObject) {
+    for (const auto& o : OneOfEach()) {
+        SCOPED_TRACE(o->Tag());
+        auto corners = [&] { return std::array<int, 4>{o->X1(), o->Y1(), o->X2(), o->Y2()}; };
+        const auto home = corners();
+        o->Drop();
+        EXPECT_EQ(corners(), home);
+        o->Drag(16, 16, picEdit);
+        o->Drop();
+        const auto moved = corners();
+        EXPECT_NE(moved, home);
+        o->Drop();
+        EXPECT_EQ(corners(), moved);
+    }
+}
+
+// An object made where a dragged one was, before that one's drop, starts its
+// drag from its own corners.
+TEST(PageObject, AnObjectMadeWhereADraggedOneWasStartsItsOwnDrag) {
+    std::optional<cLine> slot;
+    slot.emplace();
+    slot->Tag(ObjectKind::Rectangle);
+    slot->SetLine(20, 16, 60, 40);
+    slot->Drag(40, 40, picEdit);   // never dropped
+    slot.emplace();                // the same storage
+    slot->Tag(ObjectKind::Rectangle);
+    slot->SetLine(100, 50, 120, 60);
+    picEdit.Clear(0xFFFFFF);
+    slot->Drag(2, 2, picEdit);
+    EXPECT_EQ(picEdit.GetPixel(202, 102), 0);   // the outline's corner: (100, 50) x 2 moved by 2
+    slot->Drop();
+    EXPECT_EQ(slot->X1(), 101);
+    EXPECT_EQ(slot->Y1(), 51);
+    EXPECT_EQ(slot->X2(), 121);
+    EXPECT_EQ(slot->Y2(), 61);
 }
 
 TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {

@@ -3,6 +3,7 @@
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "model/KeyedList.h"
+#include "model/PageObjectFactory.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
@@ -45,6 +46,10 @@ TEST(cLines, LineWithAnIdKeepsItAndTheKeyClashFails) {
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), 457);
     }
+    // One handed over by move stays with the caller.
+    PageObjectPtr handed = m;
+    EXPECT_THROW(page.Add(std::move(handed)), ProgramError);
+    EXPECT_EQ(handed, m);
     EXPECT_EQ(page.Count(), 1);
 }
 
@@ -347,4 +352,24 @@ TEST(KeyedList, FiveDigitsAsTheCounterIsWritten) {
         {0, "00000"}, {7, "00007"}, {120, "00120"}, {32767, "32767"}, {99999, "99999"}, {100000, "100000"},
         {-1, "-0001"}, {-32768, "-32768"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(FiveDigits(value), text) << value;
+}
+
+// The number a page gives an object leaves the same ID, answer and key as its
+// five-digit text would, for every kind and whatever ID the object had.
+TEST(cLines, PageNumberActsAsItsFiveDigitText) {
+    const int16_t kinds[] = {ObjectKind::Line,    ObjectKind::Rectangle, ObjectKind::Clock, ObjectKind::Bitmap,
+                             ObjectKind::Diagram, ObjectKind::Bargraph,  ObjectKind::Text,  ObjectKind::Remark};
+    for (const int16_t kind : kinds)
+        for (const std::string before : {"", "00007", "Head", "123456"})
+            for (const int number : {1, 7, 32767, 99999, 0, -1, 100000}) {
+                SCOPED_TRACE(::testing::Message() << kind << " '" << before << "' " << number);
+                PageObjectPtr byNumber = NewPageObject(kind), byText = NewPageObject(kind);
+                if (!before.empty()) {
+                    byNumber->ID(before);
+                    byText->ID(before);
+                }
+                EXPECT_EQ(byNumber->TakePageNumber(number), byText->ID(FiveDigits(number)));
+                EXPECT_EQ(byNumber->ID(), byText->ID());
+                EXPECT_EQ(byNumber->IDNumber(), FiveDigitNumber(byText->ID()));
+            }
 }

@@ -181,6 +181,47 @@ TEST(ProjectLine, TextFieldRoundTripAndOlderLayouts) {
     EXPECT_EQ(v13->iZeit(), 0);
 }
 
+// Reading a text field takes its text as the Text property does (control
+// characters blanked, the box following it) and fails where that property or
+// the grid snapping of X1 would.
+TEST(ProjectLine, TextFieldReadChecksAsItsSettersDo) {
+    gCharW = 8;
+    auto t = std::dynamic_pointer_cast<cText>(
+        ReadLine("\"Text\",17,8,0,0,\"A\tB\",\"Menu\",0,#FALSE#,1,0,0,\"V\",\"\",0\r\n", "1.4"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Text(), "A B");
+    EXPECT_EQ(t->X1(), 16);
+    EXPECT_EQ(t->X2(), 40);
+    EXPECT_EQ(t->Y2(), 16);
+    EXPECT_EQ(t->Adresse(), "Menu");
+    EXPECT_EQ(t->Zeitber(), "");
+
+    struct Case {
+        int16_t charW;
+        std::string line;
+        std::string source;
+    };
+    const Case cases[] = {
+        {8, "\"Text\",32760,8,0,0,\"abc\",\"\",0,#FALSE#,0,0,0,\"\",\"\",0\r\n", "cText:Text Property Let"},
+        {8, "\"Text\",0,32760,0,0,\"\",\"\",0,#FALSE#,0,0,0,\"\",\"\",0\r\n", "cText:Text Property Let"},
+        {0, "\"Text\",5,8,0,0,\"abc\",\"\",0,#FALSE#,0,0,0,\"\",\"\",0\r\n", "cText:X1 Property Let"},
+    };
+    for (const Case& c : cases) {
+        gCharW = c.charW;
+        gFileVersion = "1.4";
+        ItemFileReader r(c.line);
+        r.ReadText();
+        PageObjectPtr o = NewPageObject(ObjectKind::Text);
+        try {
+            o->Read(r);
+            ADD_FAILURE() << c.line;
+        } catch (const ProgramError& e) {
+            EXPECT_EQ(e.Number(), static_cast<int32_t>(0x8004270F)) << c.line;
+            EXPECT_EQ(e.Source(), c.source) << c.line;
+        }
+    }
+}
+
 TEST(ProjectLine, RemarkKeepsOnlyItsText) {
     cREM r;
     r.Tag(20);

@@ -241,3 +241,51 @@ TEST(cText, SeldomSetTextsKeepTheirValues) {
     copy = plain;
     EXPECT_EQ(copy.Zeitber(), "");
 }
+
+// The box of a text ends where its characters end, as long as both edges stay
+// in the integer range; past it the box is left as it was and error 6 raised.
+TEST(TextBox, FollowsTheTextUpToTheIntegerRange) {
+    struct Case {
+        int16_t x1, y1;
+        size_t length;
+        int16_t charW;
+        bool fits;
+        int16_t x2, y2;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 8, true, 24, 8},
+        {32759, 0, 1, 8, true, 32767, 8},   // the right edge on the limit
+        {32760, 0, 1, 8, false, 0, 0},
+        {0, 4096, 4095, 8, true, 32760, 4104},
+        {0, 0, 4096, 8, false, 0, 0},
+        {0, 32759, 0, 8, true, 0, 32767},   // the bottom edge on the limit
+        {0, 32760, 0, 8, false, 0, 0},
+        {-32768, -32768, 4096, 8, true, 0, -32760},
+        {5, 0, size_t{1} << 40, 0, true, 5, 8},   // no width: any length ends at x1
+        {5, 0, size_t{1} << 40, 6, false, 0, 0},
+        {0, 0, SIZE_MAX, 6, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.length << " x " << c.charW);
+        gCharW = c.charW;
+        TextBox box;
+        box.x1 = c.x1;
+        box.y1 = c.y1;
+        box.x2 = 1;
+        box.y2 = 2;
+        if (c.fits) {
+            box.FollowText(c.length);
+            EXPECT_EQ(box.x2, c.x2);
+            EXPECT_EQ(box.y2, c.y2);
+        } else {
+            try {
+                box.FollowText(c.length);
+                ADD_FAILURE();
+            } catch (const ProgramError& e) {
+                EXPECT_EQ(e.Number(), err::Overflow);
+            }
+            EXPECT_EQ(box.x2, 1);
+            EXPECT_EQ(box.y2, 2);
+        }
+    }
+}

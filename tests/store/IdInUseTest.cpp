@@ -56,6 +56,15 @@ TEST(IdInUse, PageAddReportsAKeptIdAndTheCallerShowsIt) {
         EXPECT_EQ(AddShowingIdInUse(other, object), object);
         ExpectIdInUseShown(c.keepsIds ? 1 : 0);
         EXPECT_EQ(other.Item(object->ID()), object);
+
+        // Handed over by move, the page holds the caller's pointer itself.
+        TestUi().messages.clear();
+        cLines third;
+        PageObjectPtr handed = object;
+        AddShowingIdInUse(third, std::move(handed));
+        EXPECT_FALSE(handed);
+        ExpectIdInUseShown(c.keepsIds ? 1 : 0);
+        EXPECT_EQ(third.Item(object->ID()), object);
     }
 }
 
