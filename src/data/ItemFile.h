@@ -48,6 +48,7 @@ class ItemFileWriter {
 public:
     void Write(const std::string& text) { WriteQuoted(text.data(), text.size()); }
     void Write(const char* text) { WriteQuoted(text, std::char_traits<char>::length(text)); }
+    void Write(std::string_view text) { WriteQuoted(text.data(), text.size()); }
     void Write(int16_t value) { WriteWhole(value); }
     void Write(int32_t value) { WriteWhole(value); }
     void Write(float value);

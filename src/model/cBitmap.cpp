@@ -206,10 +206,10 @@ void cBitmap::Paste(const std::string& record) {
 
 void cBitmap::Save(ItemFileWriter& file) const {
     file.Write(std::string("Bitmap"));
-    file.Write(name_.str());
+    file.Write(name_.view());
     file.Write(x1_);
     file.Write(y1_);
-    file.Write(variable_.str());
+    file.Write(variable_.view());
     file.Write(value_);
     file.EndRecord();
 }
@@ -266,7 +266,7 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
 }
 
 void cBitmap::BibliothekSave(ItemFileWriter& file) const {
-    file.Write(name_.str());
+    file.Write(name_.view());
     file.Write(xdim_);
     file.Write(ydim_);
     file.EndRecord();

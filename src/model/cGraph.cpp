@@ -313,7 +313,7 @@ void cGraph::Save(ItemFileWriter& file) const {
     file.Write(x2_);
     file.Write(y2_);
     file.Write(TypWord());
-    file.Write(variable_.str());
+    file.Write(variable_.view());
     if (bar) {
         file.Write(rahmen_);
     } else {
@@ -322,16 +322,16 @@ void cGraph::Save(ItemFileWriter& file) const {
         file.Write(ursprung_);
         file.Write(lineTyp_);
     }
-    file.Write(maximum_.str());
-    file.Write(minimum_.str());
+    file.Write(maximum_.view());
+    file.Write(minimum_.view());
     file.Write(max_);
     file.Write(min_);
     file.Write(rare_[Variable2Text]);
     file.Write(rare_[Variable3Text]);
-    file.Write(zeit_.str());
+    file.Write(zeit_.view());
     if (!bar) {
         file.Write(iZeit_);
-        file.Write(anzahl_.str());
+        file.Write(anzahl_.view());
         file.Write(iAnzahl_);
     }
     file.EndRecord();

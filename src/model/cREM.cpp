@@ -57,7 +57,7 @@ void cREM::Paste(const std::string& record) {
 
 void cREM::Save(ItemFileWriter& file) const {
     file.Write(std::string("REM"));
-    file.Write(text_.str());
+    file.Write(text_.view());
     file.EndRecord();
 }
 

@@ -197,14 +197,14 @@ void cText::Save(ItemFileWriter& file) const {
     file.Write(box_.y1);
     file.Write(box_.x2);
     file.Write(box_.y2);
-    file.Write(text_.str());
+    file.Write(text_.view());
     file.Write(rare_[AdresseText]);
     file.Write(index_);
     file.Write(inverse_);
     file.Write(opt_);
     file.Write(vlen_);
     file.Write(dez_);
-    file.Write(variable_.str());
+    file.Write(variable_.view());
     file.Write(rare_[ZeitberText]);
     file.Write(iZeit_);
     file.EndRecord();
@@ -222,12 +222,13 @@ void cText::Read(ItemFileReader& file) {
     const std::string_view version = gFileVersion;
     const bool older = version == "ALT";
     int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
-    std::string variable, zeitber;
+    std::string_view variable;   // valid while the reader lives
+    std::string zeitber;
     if (!older) {
         opt = file.ReadInt();
         vlen = file.ReadInt();
         dez = file.ReadInt();
-        variable = file.ReadText();
+        variable = file.ReadTextView();
         zeitber = file.ReadText();
         if (version != "1.1" && version != "1.2" && version != "1.3") izeit = file.ReadInt();
     }

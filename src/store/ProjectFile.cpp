@@ -510,7 +510,7 @@ void ProjectReader::Commit() {
         PagePtr page = gPages->Add(p.num, p.name, p.x1, p.y1, p.x2, p.y2, p.aktZeit);
         if (firstNewKey.empty()) firstNewKey = page->ID();
         page->Reserve(p.objects.size());
-        for (const auto& o : p.objects) AddShowingIdInUse(*page, o);
+        for (auto& o : p.objects) AddShowingIdInUse(*page, std::move(o));
     }
     gPageCount = pageCount_;
 
