@@ -75,6 +75,9 @@ public:
         buffer_.resize(used_);
         return buffer_;
     }
+    // What was written so far, without trimming the room ahead (valid until the
+    // next write).
+    std::string_view View() const { return {buffer_.data(), used_}; }
     void Clear();
     // Room for that many bytes in one piece (a file about as large as one before).
     void Reserve(size_t bytes);

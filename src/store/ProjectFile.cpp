@@ -724,7 +724,7 @@ bool SaveProjectFile(const std::string& fileName) {
                 w.EndRecord();
                 started = true;
             }
-            while (!ended && w.Buffer().size() < PieceBytes) {
+            while (!ended && w.View().size() < PieceBytes) {
                 if (gPages && page != gPages->end()) {
                     WritePage(w, **page);
                     ++page;
@@ -733,7 +733,7 @@ bool SaveProjectFile(const std::string& fileName) {
                     ended = true;
                 }
             }
-            return w.Buffer();
+            return w.View();
         };
         WriteProjectFile(fileName, gProjectFile, pieces);
     } catch (const std::exception& e) {
