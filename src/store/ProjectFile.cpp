@@ -108,22 +108,6 @@ struct StagedSettings {
 
 size_t gPieceSize = 64 * 1024;
 
-// The line ends in the bytes, counted as ItemFileReader::LineAt counts them (CR LF
-// once, a CR or LF alone once each), a line at a time rather than a byte at a time.
-int LineEndsIn(std::string_view bytes) {
-    if (bytes.empty()) return 0;
-    int count = 0;
-    const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    auto next = [end](const char* p, char c) {
-        return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
-    };
-    for (const char* p = next(begin, '\n'); p; p = next(p + 1, '\n')) ++count;
-    for (const char* p = next(begin, '\r'); p; p = next(p + 1, '\r'))
-        if (p + 1 == end || p[1] != '\n') ++count;
-    return count;
-}
-
 // The bytes of a file in pieces of about gPieceSize, each ending after a line end
 // (the last one at the end of the file), so that no line is cut in two: the
 // reader holds one piece at a time instead of the whole file. Bytes given back to
@@ -622,7 +606,7 @@ void ProjectReader::Parse(FilePieces& pieces) {
         const size_t again = ReadRecords(r);
         if (lastPiece_) break;
         const size_t next = again == std::string_view::npos ? r.Data().size() : again;
-        linesBefore_ += LineEndsIn(r.Data().substr(0, next));
+        linesBefore_ += r.LineAt(next) - 1;
         piece = pieces.Next(r.Data().substr(next));
     }
     linesBefore_ = 0;
