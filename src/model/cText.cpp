@@ -216,20 +216,19 @@ void cText::Read(ItemFileReader& file) {
     file.ReadInt();   // X2 and Y2 follow from the text
     file.ReadInt();
     std::string text = file.ReadText();
-    std::string adresse = file.ReadText();
+    const std::string_view adresse = file.ReadTextView();   // views valid while the reader lives
     const int16_t index = file.ReadInt();
     const bool inverse = file.ReadBool();
     const std::string_view version = gFileVersion;
     const bool older = version == "ALT";
     int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
-    std::string_view variable;   // valid while the reader lives
-    std::string zeitber;
+    std::string_view variable, zeitber;
     if (!older) {
         opt = file.ReadInt();
         vlen = file.ReadInt();
         dez = file.ReadInt();
         variable = file.ReadTextView();
-        zeitber = file.ReadText();
+        zeitber = file.ReadTextView();
         if (version != "1.1" && version != "1.2" && version != "1.3") izeit = file.ReadInt();
     }
     // The fields go straight to the members; only the snapping of X1 and the
@@ -244,8 +243,8 @@ void cText::Read(ItemFileReader& file) {
     dez_ = dez;
     if (!older) {
         variable_ = variable;
-        rare_.Set(ZeitberText, std::move(zeitber));
+        rare_.Set(ZeitberText, std::string(zeitber));
     }
     iZeit_ = izeit;
-    rare_.Set(AdresseText, std::move(adresse));
+    rare_.Set(AdresseText, std::string(adresse));
 }
