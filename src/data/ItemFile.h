@@ -71,6 +71,9 @@ public:
     // A whole line as it stands, followed by CR LF (no quoting, no separators).
     void WriteLine(const std::string& line);
 
+    // The whole text, once writing is done: asking for it cuts off the room taken
+    // ahead, which the next write takes again (View() is the cheap look while
+    // writing goes on).
     const std::string& Buffer() const {
         buffer_.resize(used_);
         return buffer_;

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <thread>
@@ -160,6 +162,49 @@ TEST(ProjectFile, FailedWriteKeepsTheOldFileAndTheUnsavedMark) {
     EXPECT_FALSE(SaveProjectFile(gProjectFile));
     EXPECT_EQ(TestUi().messages.size(), 1u);
     EXPECT_FALSE(gSaved);
+}
+
+// The file is written as it is made, a piece at a time: a write that fails after
+// some pieces went out (the disk full, a size limit) leaves the file as it was
+// saved before, no scratch file beside it, and one message naming the file.
+TEST(ProjectFile, AWriteFailingPartWayKeepsTheFileSavedBefore) {
+    ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
+    InitInternalVariables();
+    const std::string dir = TempDir();
+    gProjectFile = dir + "/plant.mvl";
+    ASSERT_TRUE(ReadProjectFile(Fixture("full.mvl"), false));
+    // Enough pages that the file takes several pieces.
+    for (int16_t n = 2; n <= 100; ++n) {
+        PagePtr page = gPages->Add(n, "Extra" + std::to_string(n), 0, 0, 239, 127, 0);
+        for (int k = 0; k < 40; ++k) {
+            auto text = std::make_shared<cText>();
+            text->Text("Field " + std::to_string(k));
+            page->Add(text);
+        }
+    }
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    const std::string saved = ReadFileBytes(gProjectFile);
+    ASSERT_GT(saved.size(), 2u * 64 * 1024);
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{64 * 1024}, rlim_t{64 * 1024 + 1}, static_cast<rlim_t>(saved.size() - 1)}) {
+        SCOPED_TRACE(limit);
+        TestUi().messages.clear();
+        gSaved = false;
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit small = before;
+        small.rlim_cur = limit;
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);   // the write fails instead of ending the program
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = SaveProjectFile(gProjectFile);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldSignal);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(gSaved);
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_NE(TestUi().messages[0].text.find(gProjectFile), std::string::npos) << TestUi().messages[0].text;
+        EXPECT_EQ(ReadFileBytes(gProjectFile), saved);
+        EXPECT_FALSE(fs::exists(gProjectFile + ".tmp~"));
+    }
 }
 
 TEST(ProjectFile, ReadsEveryOlderLayout) {
@@ -531,6 +576,10 @@ TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
         {"cut short", head + text + "\r\n\"Line\",1,2,3"},
         {"no line end at all", "\"Version 1.9.135 1.4\",\"#Page\",1,\"Main\",0,0,239,127,5,\"Line\",1,2,3,4"},
         {"blank lines and an end-of-file mark", head + "\r\n\r\n  \r\n\"Line\",1,2,3,4\r\n\r\n\x1A"},
+        {"empty", ""},
+        {"only blank lines", "\r\n  \r\n\r\n"},
+        {"only the version line", "\"Version 1.9.135 1.4\"\r\n"},
+        {"a page line cut short", "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0"},
     };
     // The project, as the writer gives it back, the messages and the result.
     auto readWith = [&](const std::string& bytes, size_t pieceSize) {
