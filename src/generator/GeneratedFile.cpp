@@ -1,8 +1,8 @@
 #include "generator/GeneratedFile.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "data/OverwriteFile.h"
 #include "platform/ProgramError.h"
 #include "platform/Legacy.h"
 
@@ -12,11 +12,9 @@ void WriteGeneratedFile(const std::string& path, const std::string& bytes) {
     const fs::path p(path);
     std::error_code ec;
     if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec)) RaiseError(err::PathNotFound);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    if (!out) RaiseError(err::PathFileAccess);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) RaiseError(err::PathFileAccess);
+    // Over the old file where it stands: a build run again writes mostly the same
+    // files, and the file system keeps their blocks.
+    if (OverwriteFile(path, bytes) != 0) RaiseError(err::PathFileAccess);
 }
 
 std::string FindFileInFolder(const std::string& folder, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/OverwriteFile.h"
 #include "store/ProjectState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -67,6 +68,14 @@ void KeepOwnerAndMode(int fd, const std::string& path) {
     (void)!::fchmod(fd, old.st_mode & 07777);
 }
 
+// A file that could not be written: a missing folder is told as such.
+[[noreturn]] void RaiseWriteError(const std::string& path, int error) {
+    std::error_code ec;
+    if (error == ENOENT && !fs::is_directory(FolderOfPath(path), ec))
+        RaiseSaveError(err::PathNotFound, "Cannot write", path, error);
+    RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
+}
+
 // The scratch file of `path` with the bytes, on disk when this returns.
 void WriteScratch(const std::string& path, const std::string& scratch, const BytePieces& pieces) {
     int error = InjectedFault(SaveStep::Write, path);
@@ -76,24 +85,10 @@ void WriteScratch(const std::string& path, const std::string& scratch, const Byt
         if (fd < 0) error = errno;
         else KeepOwnerAndMode(fd, path);
     }
-    if (fd < 0) {
-        std::error_code ec;
-        if (error == ENOENT && !fs::is_directory(FolderOfPath(path), ec))
-            RaiseSaveError(err::PathNotFound, "Cannot write", path, error);
-        RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
-    }
+    if (fd < 0) RaiseWriteError(path, error);
     try {
-        for (std::string_view bytes = pieces(); error == 0 && !bytes.empty(); bytes = pieces()) {
-            size_t done = 0;
-            while (error == 0 && done < bytes.size()) {
-                const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                if (n < 0) {
-                    if (errno != EINTR) error = errno;
-                } else {
-                    done += static_cast<size_t>(n);
-                }
-            }
-        }
+        size_t written = 0;
+        error = WritePieces(fd, pieces, written);
     } catch (...) {
         // The bytes could not be made: nothing of them is kept.
         ::close(fd);
@@ -107,6 +102,32 @@ void WriteScratch(const std::string& path, const std::string& scratch, const Byt
         RemoveQuietly(scratch);
         RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
     }
+}
+
+// The temporary copies of a run that does not wait for the disk (the batch build):
+// they are made anew on every run and read back at once, and an old copy is worth
+// nothing once a new one is being made. So the copy is written over the old one
+// where it stands (the file system keeps its blocks) instead of beside it and
+// renamed over it. A copy that cannot be written whole is removed, so that no part
+// of one is left to be taken for a copy. Returns false, having done nothing, for
+// any other save, and where the old copy is not a plain file of one name (a link
+// elsewhere keeps what it holds).
+bool WriteThrowAwayCopy(const std::string& path, const BytePieces& pieces) {
+    if (!gTempSave || gFlushToDisk) return false;
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && (!S_ISREG(old.st_mode) || old.st_nlink != 1)) return false;
+    int error = InjectedFault(SaveStep::Write, path);
+    try {
+        if (error == 0) error = OverwriteFile(path, pieces);
+    } catch (...) {
+        RemoveQuietly(path);
+        throw;
+    }
+    if (error != 0) {
+        RemoveQuietly(path);
+        RaiseWriteError(path, error);
+    }
+    return true;
 }
 
 // The whole of `bytes` as one piece.
@@ -190,6 +211,7 @@ void WriteFileReplacing(const std::string& name, const std::string& bytes, bool 
 
 void WriteFileReplacing(const std::string& name, const BytePieces& pieces, bool makeBackup) {
     const std::string path = SaveTarget(name);
+    if (WriteThrowAwayCopy(path, pieces)) return;
     const std::string scratch = path + ".tmp~";
     WriteScratch(path, scratch, pieces);
     if (gOpenScope) {

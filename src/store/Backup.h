@@ -42,6 +42,9 @@ std::string WriteProjectFile(const std::string& path, const std::string& ownFile
 // The new file keeps the old one's permission bits (and owner and group where the
 // program may set them); a name that is a symbolic link stays one, and the file it
 // leads to is the one saved this way (scratch file and backup beside it).
+// The temporary copies of a run that does not wait for the disk (gTempSave with
+// SetFlushToDisk(false): the batch build) are written over the old copy where it
+// stands instead, at once even in a ProjectSaveScope; a copy that fails is removed.
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
 void WriteFileReplacing(const std::string& path, const BytePieces& pieces, bool makeBackup);
 

@@ -185,6 +185,106 @@ TEST(SafeSave, OnlyTheEditorsTemporaryCopyIsFlushed) {
     }
 }
 
+ino_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+const char* const kCopies[] = {"plant.mv$", "plant.ls$", "plant.bi$"};
+
+// The batch build's temporary copy: written over the old copy where it stands (the
+// same files, cut to the new length), byte for byte what the editor's road writes;
+// a copy that is a second name of another file is replaced instead, so the other
+// file keeps what it holds.
+TEST(SafeSave, TheBatchBuildWritesItsTemporaryCopyOverTheOldOne) {
+    const std::string dir = SavedProject();
+    ASSERT_TRUE(SaveTempProject());   // the editor's road
+    std::map<std::string, std::string> expected;
+    for (const char* name : kCopies) expected[name] = ReadFileBytes(dir + "/" + name);
+    for (const bool longerBefore : {true, false}) {
+        SCOPED_TRACE(longerBefore ? "old copies longer" : "old copies shorter");
+        std::map<std::string, ino_t> inodes;
+        for (const char* name : kCopies) {
+            WriteFileBytes(dir + "/" + name, std::string(longerBefore ? 300000 : 10, 'x'));
+            inodes[name] = InodeOf(dir + "/" + name);
+        }
+        const Snapshot before = Take(dir);
+        gCmdLine = dir + "/plant.mvl";
+        EXPECT_TRUE(SaveTempProject());
+        gCmdLine.clear();
+        for (const char* name : kCopies) {
+            EXPECT_EQ(ReadFileBytes(dir + "/" + name), expected[name]) << name;
+            EXPECT_EQ(InodeOf(dir + "/" + name), inodes[name]) << name;
+        }
+        EXPECT_EQ(Changed(before, Take(dir)), (std::vector<std::string>{"plant.bi$", "plant.ls$", "plant.mv$"}));
+    }
+    const std::string keep = dir + "/keep.mvl";
+    ASSERT_EQ(::link((dir + "/plant.mv$").c_str(), keep.c_str()), 0);
+    const std::string kept = ReadFileBytes(keep);
+    gCmdLine = dir + "/plant.mvl";
+    gPage->Name("Changed again");
+    EXPECT_TRUE(SaveTempProject());
+    gCmdLine.clear();
+    EXPECT_EQ(ReadFileBytes(keep), kept);
+    EXPECT_NE(ReadFileBytes(dir + "/plant.mv$"), kept);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("tmp~"), std::string::npos) << e.path();
+}
+
+// A batch copy that cannot be written whole, at its start or part way: one message
+// naming the copy and the cause, no part of that copy left, the project's own
+// files as they were.
+TEST(SafeSave, ABatchCopyThatFailsIsRemoved) {
+    const std::string dir = SavedProject();
+    ASSERT_TRUE(SaveTempProject());   // old copies, to be written over
+    const size_t projectCopy = fs::file_size(dir + "/plant.mv$");
+    ASSERT_LT(projectCopy + 256, fs::file_size(dir + "/plant.ls$"));
+    struct Case {
+        const char* what;
+        rlim_t limit;       // a file-size limit, or 0 for none
+        const char* file;   // the copy that fails
+        int error;          // an injected failure of the write, or 0
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"refused", 0, "plant.ls$", ENOSPC, "No space left on device"},
+        {"the project copy part way", projectCopy / 2, "plant.mv$", 0, "File too large"},
+        {"the list copy part way", projectCopy + 256, "plant.ls$", 0, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SaveTempProject());
+        Snapshot before = Take(dir);
+        for (const char* name : kCopies) before.erase(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (c.limit != 0) {
+                const rlimit r{c.limit, c.limit};
+                setrlimit(RLIMIT_FSIZE, &r);
+            }
+            SetSaveFault([&](SaveStep step, const std::string& path) {
+                return step == SaveStep::Write && fs::path(path).filename() == c.file ? c.error : 0;
+            });
+            gCmdLine = dir + "/plant.mvl";
+            TestUi().messages.clear();
+            const bool saved = SaveTempProject();
+            const bool told = TestUi().messages.size() == 1 &&
+                              TestUi().messages[0].text.find(dir + "/" + c.file + ": " + c.cause) != std::string::npos;
+            _exit(saved ? 1 : told ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_FALSE(fs::exists(dir + "/" + c.file));
+        Snapshot after = Take(dir);
+        for (const char* name : kCopies) after.erase(name);
+        EXPECT_EQ(Changed(before, after), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
 
 TEST(SafeSave, TheFilesKeepTheirModeAndSymbolicLinksStayLinks) {
