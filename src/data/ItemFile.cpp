@@ -149,7 +149,7 @@ std::string ReadWholeFile(const std::string& path) {
 static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 static bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-bool ItemFileReader::AtEnd() const {
+bool ItemFileReader::AtEndSlow() const {
     for (size_t i = pos_; i < data_.size(); ++i) {
         const char c = data_[i];
         if (!IsSpace(c) && !IsLineEnd(c) && c != '\x1A') return false;
@@ -327,7 +327,7 @@ int16_t ItemFileReader::ReadIntSlow() { return ToInteger(NumberOf(NextRaw())); }
 
 int32_t ItemFileReader::ReadLongSlow() { return ToLong(NumberOf(NextRaw())); }
 
-float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
+float ItemFileReader::ReadSingleSlow() { return ToSingle(NumberOf(NextRaw())); }
 
 double ItemFileReader::ReadDoubleSlow() { return NumberOf(NextRaw()); }
 
@@ -364,6 +364,10 @@ static size_t CountLineEnds(const char* bytes, size_t from, size_t to) {
         if (c == '\n' || (c == '\r' && bytes[i + 1] != '\n')) ++count;
     }
     return count;
+}
+
+int ItemFileReader::LineEnds(size_t from, size_t to) const {
+    return static_cast<int>(CountLineEnds(data_.data(), from, std::min(to, data_.size())));
 }
 
 int ItemFileReader::LineAt(size_t pos) const {

@@ -139,7 +139,14 @@ public:
     // that does not exist exactly is looked for without regard to case in its folder.
     static ItemFileReader FromFile(const std::string& path);
 
-    bool AtEnd() const;
+    bool AtEnd() const {
+        // Nearly always an item follows at once.
+        if (pos_ < data_.size()) {
+            const char c = data_[pos_];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1A') return false;
+        }
+        return AtEndSlow();
+    }
 
     // The next item as a variant: unquoted number -> integer (int16_t when it fits,
     // else int32_t), float when the text is a single's text, else double, quoted -> text, empty -> empty, #TRUE#/#FALSE# -> flag,
@@ -168,7 +175,13 @@ public:
         bool negative = false;
         return TakePlainWhole(whole, negative) ? whole : ReadLongSlow();
     }
-    float ReadSingle();
+    float ReadSingle() {
+        int32_t whole = 0;
+        bool negative = false;
+        if (!TakePlainWhole(whole, negative)) return ReadSingleSlow();
+        // "-0" gives -0, as the number's text read in full does
+        return whole == 0 && negative ? -0.0f : static_cast<float>(static_cast<double>(whole));
+    }
     double ReadDouble() {
         int32_t whole = 0;
         bool negative = false;
@@ -207,6 +220,9 @@ public:
     std::string_view Data() const { return data_; }
     // The line (from 1) that holds the position; a CR LF counts as one line end.
     int LineAt(size_t pos) const;
+    // The line ends in [from, to) of the data (from <= to <= its size): each LF,
+    // and each CR that no LF follows.
+    int LineEnds(size_t from, size_t to) const;
     // The number of the last line that holds anything but blanks.
     int LastLine() const;
 
@@ -217,6 +233,7 @@ private:
         std::string_view text;
         bool quoted = false;
     };
+    bool AtEndSlow() const;
     RawItem NextRaw();
     RawItem ScanRaw();
     bool PassPlainItem();
@@ -274,6 +291,7 @@ private:
     std::string ReadTextSlow();
     int16_t ReadIntSlow();
     int32_t ReadLongSlow();
+    float ReadSingleSlow();
     double ReadDoubleSlow();
     bool ReadBoolSlow();
     [[noreturn]] static void FailOverflow();

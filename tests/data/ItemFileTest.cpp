@@ -260,7 +260,7 @@ TEST(ItemFile, NumberFieldsFollowTheLegacyRulesWhateverTheirShape) {
                 SCOPED_TRACE(t + (quoted ? " quoted" : "") + " ending " + std::to_string(lineEnd.size()));
                 const std::string item = quoted ? "\"" + t + "\"" : t;
                 const double legacy = IsNumberText(t) ? LeadingNumber(t) : 0.0;
-                ItemFileReader r(item + "," + item + "," + item + lineEnd);
+                ItemFileReader r(item + "," + item + "," + item + "," + item + lineEnd);
                 const double d = r.ReadDouble();
                 EXPECT_EQ(d, legacy);
                 EXPECT_EQ(std::signbit(d), std::signbit(legacy));
@@ -274,6 +274,12 @@ TEST(ItemFile, NumberFieldsFollowTheLegacyRulesWhateverTheirShape) {
                 int32_t readLong = 0;
                 EXPECT_EQ(ErrorOf([&] { readLong = r.ReadLong(); }), longError);
                 EXPECT_EQ(readLong, expectedLong);
+                float expectedSingle = 0;
+                const int singleError = ErrorOf([&] { expectedSingle = ToSingle(legacy); });
+                float readSingle = 0;
+                EXPECT_EQ(ErrorOf([&] { readSingle = r.ReadSingle(); }), singleError);
+                EXPECT_EQ(readSingle, expectedSingle);
+                EXPECT_EQ(std::signbit(readSingle), std::signbit(expectedSingle));
                 EXPECT_TRUE(r.AtEnd());
             }
 }
