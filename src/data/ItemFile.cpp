@@ -201,7 +201,7 @@ bool ItemFileReader::PassPlainItem() {
     const char* const end = begin + data_.size();
     const char* p = begin + pos_;
     if (*p == '"') {
-        const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        const char* const close = FindQuote(p + 1, end);
         if (!close) return false;
         p = close + 1;
     } else {

@@ -41,6 +41,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Legacy.h"
 
@@ -246,6 +249,19 @@ private:
     // has a NUL behind its last byte (a std::string's), so a look one byte past
     // the item needs no bounds check.
 
+    // The first double quote in [p, end), or null. Most quoted texts are short:
+    // their first sixteen bytes are looked at in one step.
+    static const char* FindQuote(const char* p, const char* end) {
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+            if (quotes != 0) return p + __builtin_ctz(quotes);
+            p += 16;
+        }
+#endif
+        return static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+    }
     // Passes the separator at `at` (a comma, a line end, or the end of the data).
     bool TakeSeparatorAt(size_t at) {
         const char* p = data_.data() + at;
@@ -280,8 +296,7 @@ private:
     bool TakeQuoted(std::string_view& text) {
         const char* const open = data_.data() + pos_;
         if (*open != '"') return false;
-        const size_t rest = data_.size() - pos_ - 1;
-        const auto* close = static_cast<const char*>(std::memchr(open + 1, '"', rest));
+        const char* const close = FindQuote(open + 1, data_.data() + data_.size());
         if (!close) return false;
         const size_t start = pos_ + 1;
         if (!TakeSeparatorAt(static_cast<size_t>(close + 1 - data_.data()))) return false;

@@ -226,6 +226,29 @@ TEST(ItemFile, RecordsAreToldApartByTheLineEndsOutsideQuotes) {
     EXPECT_EQ(ErrorOf([&] { open.ReadRecord(); }), err::InputPastEndOfFile);
 }
 
+// The closing quote is found wherever it stands: within the first sixteen bytes
+// of the text or after them, with the data ending right behind it or a little
+// later, or not at all.
+TEST(ItemFile, QuotedTextsOfEveryLengthAroundTheirFirstSixteenBytes) {
+    for (size_t length = 0; length <= 40; ++length)
+        for (const std::string after : {"", ",", "\r\n", ",1234567890123456789"}) {
+            const std::string text(length, 't');
+            SCOPED_TRACE(std::to_string(length) + " then " + std::to_string(after.size()));
+            const std::string bytes = "\"" + text + "\"" + after;
+            ItemFileReader r(bytes);
+            EXPECT_EQ(r.ReadText(), text);
+            ItemFileReader view(bytes);
+            EXPECT_EQ(view.ReadTextView(), text);
+            ItemFileReader record(bytes + "\r\n");
+            EXPECT_EQ(record.ReadRecord().items, after.empty() || after == "\r\n" ? 1 : 2);
+            // Without its closing quote the text runs to the end: no item.
+            ItemFileReader open("\"" + text + after);
+            EXPECT_EQ(ErrorOf([&] { open.ReadText(); }), err::InputPastEndOfFile);
+            ItemFileReader openRecord("1,\"" + text + after);
+            EXPECT_EQ(ErrorOf([&] { openRecord.ReadRecord(); }), err::InputPastEndOfFile);
+        }
+}
+
 TEST(ItemFile, FilesMissingOrInAnotherCase) {
     const std::string dir = TempDir();
     EXPECT_EQ(ErrorOf([&] { ItemFileReader::FromFile(dir + "/none.txt"); }), err::FileNotFound);
