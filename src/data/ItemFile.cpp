@@ -400,10 +400,9 @@ std::string ItemFileReader::ReadLine() {
     return line;
 }
 
-ItemFileReader::Record ItemFileReader::ReadRecord() {
+ItemFileReader::Record ItemFileReader::PassRecord() {
     while (pos_ < data_.size() && (IsSpace(data_[pos_]) || IsLineEnd(data_[pos_]))) ++pos_;
     Record record;
-    record.line = LineAt(pos_);
     record.start = pos_;
     for (;;) {
         // An item after the last comma of the data is empty.

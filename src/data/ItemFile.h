@@ -215,7 +215,14 @@ public:
         int items = 0;       // how many items it holds
         int line = 0;        // the line (from 1) it starts on
     };
-    Record ReadRecord();
+    Record ReadRecord() {
+        Record record = PassRecord();
+        record.line = LineAt(record.start);
+        return record;
+    }
+    // The same without its line (left 0), which takes a count of the line ends
+    // in front of it.
+    Record PassRecord();
     // Goes to a position of the data (one that Position() gave).
     void Seek(size_t pos) { pos_ = pos < data_.size() ? pos : data_.size(); }
 

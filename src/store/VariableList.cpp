@@ -327,7 +327,7 @@ public:
             if (r_.AtEnd()) return false;
             // A record that fails to be scanned is told by the line the last one
             // ended on.
-            line_ = endLine_;
+            line_ = gCountItemsFirst ? r_.LineAt(end_) : endLine_;
             // Blank lines are passed over, their line ends counted as LineAt does.
             size_t start = end_;
             int startLine = endLine_;
@@ -363,16 +363,18 @@ public:
                     }
                 }
             }
-            // By the full rules: the items counted first, then read.
+            // By the full rules: the items counted first, then read. When every
+            // record goes this way, the lines are counted from the data instead
+            // of being carried on.
             r_.Seek(start);
-            const ItemFileReader::Record next = r_.ReadRecord();
-            line_ = next.line;
+            const ItemFileReader::Record next = r_.PassRecord();
+            line_ = gCountItemsFirst ? r_.LineAt(start) : startLine;
             end_ = r_.Position();
             endLine_ = startLine + r_.LineEnds(start, end_);
             trailer_ = next.first == EndOfBlock;
             if (next.items != items && !trailer_) {
                 if (StartsWithAt(next.first)) continue;
-                refused_.push_back("line " + std::to_string(next.line) + " holds " + std::to_string(next.items) +
+                refused_.push_back("line " + std::to_string(line_) + " holds " + std::to_string(next.items) +
                                    " items instead of " + std::to_string(items) + ".");
                 continue;
             }
@@ -427,7 +429,7 @@ int VariableItems(ItemFileReader& r, int fallback) {
         if (at > 0 && data[at - 1] != '\n' && data[at - 1] != '\r') continue;
         r.Seek(at);
         try {
-            const int n = r.ReadRecord().items;
+            const int n = r.PassRecord().items;
             if (n >= 17 && n <= 22) items = n;
         } catch (const std::exception&) {
             // A quote left open: the first line's layout stands.
