@@ -538,7 +538,7 @@ TEST(VariableList, BadInputGivesAMessageAndConsistentTables) {
 // Most records are read straight away and only then held to their number of
 // items; the full rules count the items first. Both give the same tables and the
 // same messages (lines included) for records of every awkward shape, in a list
-// and in Init.ini.
+// and in Init.ini, each also with a damaged record after it.
 TEST(VariableList, RecordsReadStraightAwayGiveWhatCountingFirstGives) {
     const std::string dir = UseEmptyProgramFolder() + "/roads";
     fs::create_directories(dir);
@@ -624,6 +624,10 @@ TEST(VariableList, RecordsReadStraightAwayGiveWhatCountingFirstGives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(readBy(c, false), readBy(c, true));
+        // The same with a record out of range further on, whose message names its line.
+        const Case later{c.what, replaced(c.list, "\"nviTemp\",39", "\"nviTemp\",40000"),
+                         replaced(c.init, "\"Backlight\",0", "\"Backlight\",40000")};
+        EXPECT_EQ(readBy(later, false), readBy(later, true));
     }
 }
 
