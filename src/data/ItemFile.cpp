@@ -367,7 +367,8 @@ static size_t CountLineEnds(const char* bytes, size_t from, size_t to) {
 }
 
 int ItemFileReader::LineEnds(size_t from, size_t to) const {
-    return static_cast<int>(CountLineEnds(data_.data(), from, std::min(to, data_.size())));
+    to = std::min(to, data_.size());
+    return from < to ? static_cast<int>(CountLineEnds(data_.data(), from, to)) : 0;
 }
 
 int ItemFileReader::LineAt(size_t pos) const {

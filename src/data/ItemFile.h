@@ -230,8 +230,8 @@ public:
     std::string_view Data() const { return data_; }
     // The line (from 1) that holds the position; a CR LF counts as one line end.
     int LineAt(size_t pos) const;
-    // The line ends in [from, to) of the data (from <= to <= its size): each LF,
-    // and each CR that no LF follows.
+    // The line ends in [from, to) of the data: each LF, and each CR that no LF
+    // follows.
     int LineEnds(size_t from, size_t to) const;
     // The number of the last line that holds anything but blanks.
     int LastLine() const;

@@ -204,12 +204,14 @@ class PieceLines {
 public:
     // The piece of `r` from `pos` on; the line ends in front of it are counted.
     PieceLines(const ItemFileReader& r, size_t pos) : reader_(r), pos_(pos), ends_(r.LineEnds(0, pos)) {}
-    // Passes on to `pos` (not in front of the position passed to last).
+    // Passes on (or back) to `pos`.
     void MoveTo(size_t pos) {
         if (pos == after_)
             ++ends_;
-        else
+        else if (pos >= pos_)
             ends_ += reader_.LineEnds(pos_, pos);
+        else
+            ends_ = reader_.LineEnds(0, pos);
         pos_ = pos;
         after_ = std::string_view::npos;
     }

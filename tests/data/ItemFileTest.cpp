@@ -370,4 +370,10 @@ TEST(ItemFile, LineOfEveryPositionAskedInAnyOrder) {
     for (const size_t pos : order) ASSERT_EQ(r.LineAt(pos), expected[pos]) << pos;
     EXPECT_EQ(r.LineAt(data.size() + 5), expected[data.size()]);
     EXPECT_EQ(r.LastLine(), expected[data.size() - 1]);
+    // The line ends between two positions, in any span; none in a span turned round.
+    for (size_t from = 0; from <= data.size(); from += 3)
+        for (size_t to = from; to <= data.size(); to += 5)
+            ASSERT_EQ(r.LineEnds(from, to), expected[to] - expected[from]) << from << " " << to;
+    EXPECT_EQ(r.LineEnds(40, 10), 0);
+    EXPECT_EQ(r.LineEnds(0, data.size() + 5), expected[data.size()] - 1);
 }
