@@ -77,8 +77,8 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
             into.push_back(entry);
         }
     } catch (const std::exception& e) {
-        ReaderMessage(FailureDescription(e) + " (" + path + ", the bitmap from line " + std::to_string(r.LineAt(entryStart)) +
-                      " on)");
+        ReaderMessage(FailureDescription(e) + " (" + path + ", the bitmap from line " +
+                      std::to_string(r.LineAt(entryStart)) + " on)");
         return false;
     }
     if (tooMany) {

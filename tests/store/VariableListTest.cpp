@@ -563,7 +563,9 @@ TEST(VariableList, RecordsReadStraightAwayGiveWhatCountingFirstGives) {
             text.replace(at, from.size(), to);
         return text;
     };
-    auto at = [&](size_t pos, const std::string& inserted) { return good.substr(0, pos) + inserted + good.substr(pos); };
+    auto at = [&](size_t pos, const std::string& inserted) {
+        return good.substr(0, pos) + inserted + good.substr(pos);
+    };
     struct Case {
         const char* what;
         std::string list;
@@ -575,15 +577,20 @@ TEST(VariableList, RecordsReadStraightAwayGiveWhatCountingFirstGives) {
         {"CR line ends", replaced(good, "\r\n", "\r"), ""},
         {"line ends inside quoted texts", replaced(good, "tank level, in %", "tank\r\nlevel\nin\r%"), ""},
         {"a record broken over two lines", broken(good, level), ""},
-        {"a record broken in the middle of a number", good.substr(0, level + 20) + "\r\n" + good.substr(level + 21), ""},
+        {"a record broken in the middle of a number",
+         good.substr(0, level + 20) + "\r\n" + good.substr(level + 21), ""},
         {"a record with two items more", at(good.find("\r\n", level), ",1,2"), ""},
         {"a record with an empty item more", at(good.find("\r\n", level), ","), ""},
         {"blank lines and blanks between records", at(level, "\r\n  \r\n\t\n\r"), ""},
-        {"numbers out of range", replaced(replaced(good, "\"Level\",0", "\"Level\",99999"), "\"nviTemp\",39", "\"nviTemp\",40000"), ""},
+        {"numbers out of range",
+         replaced(replaced(good, "\"Level\",0", "\"Level\",99999"), "\"nviTemp\",39", "\"nviTemp\",40000"), ""},
         {"text after a closing quote", replaced(good, "\"Level\",", "\"Level\"x,"), ""},
         {"blanks in front of items", replaced(good, "\"Counter\",5,", "  \"Counter\", 5,\t"), ""},
         {"a name without quotes", replaced(good, "\"Counter\",", "Counter,"), ""},
-        {"names that begin with @", at(level, "\"@Note\",0,0,0,0,0,0,\"\",0,1,\"\",0,\"\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#\r\n\"@Short\",1\r\n"), ""},
+        {"names that begin with @",
+         at(level, "\"@Note\",0,0,0,0,0,0,\"\",0,1,\"\",0,\"\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#\r\n"
+                   "\"@Short\",1\r\n"),
+         ""},
         {"a variable named twice", at(firstTrailer, levelLine), ""},
         {"the same in a list of CR line ends", replaced(at(firstTrailer, levelLine), "\r\n", "\r"), ""},
         {"a record where another block's records stand", at(nv, levelLine), ""},
