@@ -358,10 +358,18 @@ public:
         } else {
             std::memcpy(&key, word.data(), word.size());
         }
+        // Records of a kind tend to stand together: the word met last is tried first.
+        if (known_[last_].key == key && known_[last_].size == word.size()) return known_[last_].meaning;
         for (size_t i = 0; i < count_; ++i)
-            if (known_[i].key == key && known_[i].size == word.size()) return known_[i].meaning;
+            if (known_[i].key == key && known_[i].size == word.size()) {
+                last_ = i;
+                return known_[i].meaning;
+            }
         const WordMeaning meaning = MeaningOf(std::string(word));
-        if (count_ < known_.size()) known_[count_++] = {key, word.size(), meaning};
+        if (count_ < known_.size()) {
+            last_ = count_;
+            known_[count_++] = {key, word.size(), meaning};
+        }
         return meaning;
     }
 
@@ -373,6 +381,7 @@ private:
     };
     std::array<Known, 16> known_{};
     size_t count_ = 0;
+    size_t last_ = 0;   // the entry found last
 };
 
 // After a failed record, the reading goes on at the start of the next line.
