@@ -149,7 +149,7 @@ std::string ReadWholeFile(const std::string& path) {
 static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 static bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-bool ItemFileReader::AtEnd() const {
+bool ItemFileReader::AtEndSlow() const {
     for (size_t i = pos_; i < data_.size(); ++i) {
         const char c = data_[i];
         if (!IsSpace(c) && !IsLineEnd(c) && c != '\x1A') return false;
@@ -201,7 +201,7 @@ bool ItemFileReader::PassPlainItem() {
     const char* const end = begin + data_.size();
     const char* p = begin + pos_;
     if (*p == '"') {
-        const auto* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        const char* const close = FindQuote(p + 1, end);
         if (!close) return false;
         p = close + 1;
     } else {
@@ -327,7 +327,7 @@ int16_t ItemFileReader::ReadIntSlow() { return ToInteger(NumberOf(NextRaw())); }
 
 int32_t ItemFileReader::ReadLongSlow() { return ToLong(NumberOf(NextRaw())); }
 
-float ItemFileReader::ReadSingle() { return ToSingle(NumberOf(NextRaw())); }
+float ItemFileReader::ReadSingleSlow() { return ToSingle(NumberOf(NextRaw())); }
 
 double ItemFileReader::ReadDoubleSlow() { return NumberOf(NextRaw()); }
 
@@ -366,6 +366,11 @@ static size_t CountLineEnds(const char* bytes, size_t from, size_t to) {
     return count;
 }
 
+int ItemFileReader::LineEnds(size_t from, size_t to) const {
+    to = std::min(to, data_.size());
+    return from < to ? static_cast<int>(CountLineEnds(data_.data(), from, to)) : 0;
+}
+
 int ItemFileReader::LineAt(size_t pos) const {
     // Counted on (or back) from the position asked last, so that asking record by
     // record costs one pass over the data.
@@ -396,10 +401,9 @@ std::string ItemFileReader::ReadLine() {
     return line;
 }
 
-ItemFileReader::Record ItemFileReader::ReadRecord() {
+ItemFileReader::Record ItemFileReader::PassRecord() {
     while (pos_ < data_.size() && (IsSpace(data_[pos_]) || IsLineEnd(data_[pos_]))) ++pos_;
     Record record;
-    record.line = LineAt(pos_);
     record.start = pos_;
     for (;;) {
         // An item after the last comma of the data is empty.

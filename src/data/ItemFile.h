@@ -41,6 +41,9 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Legacy.h"
 
@@ -139,7 +142,14 @@ public:
     // that does not exist exactly is looked for without regard to case in its folder.
     static ItemFileReader FromFile(const std::string& path);
 
-    bool AtEnd() const;
+    bool AtEnd() const {
+        // Nearly always an item follows at once.
+        if (pos_ < data_.size()) {
+            const char c = data_[pos_];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1A') return false;
+        }
+        return AtEndSlow();
+    }
 
     // The next item as a variant: unquoted number -> integer (int16_t when it fits,
     // else int32_t), float when the text is a single's text, else double, quoted -> text, empty -> empty, #TRUE#/#FALSE# -> flag,
@@ -168,7 +178,13 @@ public:
         bool negative = false;
         return TakePlainWhole(whole, negative) ? whole : ReadLongSlow();
     }
-    float ReadSingle();
+    float ReadSingle() {
+        int32_t whole = 0;
+        bool negative = false;
+        if (!TakePlainWhole(whole, negative)) return ReadSingleSlow();
+        // "-0" gives -0, as the number's text read in full does
+        return whole == 0 && negative ? -0.0f : static_cast<float>(static_cast<double>(whole));
+    }
     double ReadDouble() {
         int32_t whole = 0;
         bool negative = false;
@@ -199,7 +215,14 @@ public:
         int items = 0;       // how many items it holds
         int line = 0;        // the line (from 1) it starts on
     };
-    Record ReadRecord();
+    Record ReadRecord() {
+        Record record = PassRecord();
+        record.line = LineAt(record.start);
+        return record;
+    }
+    // The same without its line (left 0), which takes a count of the line ends
+    // in front of it.
+    Record PassRecord();
     // Goes to a position of the data (one that Position() gave).
     void Seek(size_t pos) { pos_ = pos < data_.size() ? pos : data_.size(); }
 
@@ -207,6 +230,9 @@ public:
     std::string_view Data() const { return data_; }
     // The line (from 1) that holds the position; a CR LF counts as one line end.
     int LineAt(size_t pos) const;
+    // The line ends in [from, to) of the data: each LF, and each CR that no LF
+    // follows.
+    int LineEnds(size_t from, size_t to) const;
     // The number of the last line that holds anything but blanks.
     int LastLine() const;
 
@@ -217,6 +243,7 @@ private:
         std::string_view text;
         bool quoted = false;
     };
+    bool AtEndSlow() const;
     RawItem NextRaw();
     RawItem ScanRaw();
     bool PassPlainItem();
@@ -229,6 +256,19 @@ private:
     // has a NUL behind its last byte (a std::string's), so a look one byte past
     // the item needs no bounds check.
 
+    // The first double quote in [p, end), or null. Most quoted texts are short:
+    // their first sixteen bytes are looked at in one step.
+    static const char* FindQuote(const char* p, const char* end) {
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))));
+            if (quotes != 0) return p + __builtin_ctz(quotes);
+            p += 16;
+        }
+#endif
+        return static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+    }
     // Passes the separator at `at` (a comma, a line end, or the end of the data).
     bool TakeSeparatorAt(size_t at) {
         const char* p = data_.data() + at;
@@ -263,8 +303,7 @@ private:
     bool TakeQuoted(std::string_view& text) {
         const char* const open = data_.data() + pos_;
         if (*open != '"') return false;
-        const size_t rest = data_.size() - pos_ - 1;
-        const auto* close = static_cast<const char*>(std::memchr(open + 1, '"', rest));
+        const char* const close = FindQuote(open + 1, data_.data() + data_.size());
         if (!close) return false;
         const size_t start = pos_ + 1;
         if (!TakeSeparatorAt(static_cast<size_t>(close + 1 - data_.data()))) return false;
@@ -274,6 +313,7 @@ private:
     std::string ReadTextSlow();
     int16_t ReadIntSlow();
     int32_t ReadLongSlow();
+    float ReadSingleSlow();
     double ReadDoubleSlow();
     bool ReadBoolSlow();
     [[noreturn]] static void FailOverflow();

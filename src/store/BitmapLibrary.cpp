@@ -43,10 +43,10 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
     ItemFileReader& r = *reader;
     bool tooMany = false;
     bool refused = false;   // entries of other sizes, reported by the entry
-    int entryLine = 0;      // where the entry being read begins
+    size_t entryStart = 0;  // where the entry being read begins (its line is counted for a message only)
     try {
         while (!r.AtEnd()) {
-            entryLine = r.LineAt(r.Position());
+            entryStart = r.Position();
             const std::string name = r.ReadText();
             if (name.empty()) break;
             bool skip = false;
@@ -77,8 +77,8 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
             into.push_back(entry);
         }
     } catch (const std::exception& e) {
-        ReaderMessage(FailureDescription(e) + " (" + path + ", the bitmap from line " + std::to_string(entryLine) +
-                      " on)");
+        ReaderMessage(FailureDescription(e) + " (" + path + ", the bitmap from line " +
+                      std::to_string(r.LineAt(entryStart)) + " on)");
         return false;
     }
     if (tooMany) {

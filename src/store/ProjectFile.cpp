@@ -154,6 +154,86 @@ private:
 
 bool SameNoCase(const std::string& a, const std::string& b) { return LowerText(a) == LowerText(b); }
 
+// The first line of what stands from a position on: where it ends (its first
+// line end, or the end of the data) and whether it holds an odd number of double
+// quotes.
+struct LineLook {
+    size_t end = 0;
+    bool unclosedQuote = false;
+};
+
+LineLook LookAtLine(std::string_view data, size_t pos) {
+    const char* const begin = data.data();
+    const char* p = begin + pos;
+    const char* const end = begin + data.size();
+    unsigned odd = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the quotes up to the first line end, by their
+    // parity. The masks of the quotes are folded into one, whose parity is theirs.
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    unsigned quotes = 0;
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned here = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+        const unsigned ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        if (ends != 0) {
+            quotes ^= here & ((ends & (0u - ends)) - 1);   // those before the line end
+            return {static_cast<size_t>(p - begin) + static_cast<size_t>(__builtin_ctz(ends)),
+                    __builtin_parity(quotes) != 0};
+        }
+        quotes ^= here;
+    }
+    odd = static_cast<unsigned>(__builtin_parity(quotes));
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '\r' || c == '\n') break;
+        if (c == '"') odd ^= 1u;
+    }
+    return {static_cast<size_t>(p - begin), odd != 0};
+}
+
+// The line ends of a piece up to a position, carried on record by record: a
+// record that ends right after the line end its first line ends with (nearly
+// every one) adds that one, told by the look every record's first line gets
+// anyway; only the bytes of other records are counted.
+class PieceLines {
+public:
+    // The piece of `r` from `pos` on; the line ends in front of it are counted.
+    PieceLines(const ItemFileReader& r, size_t pos) : reader_(r), pos_(pos), ends_(r.LineEnds(0, pos)) {}
+    // Passes on (or back) to `pos`.
+    void MoveTo(size_t pos) {
+        if (pos == after_)
+            ++ends_;
+        else if (pos >= pos_)
+            ends_ += reader_.LineEnds(pos_, pos);
+        else
+            ends_ = reader_.LineEnds(0, pos);
+        pos_ = pos;
+        after_ = std::string_view::npos;
+    }
+    // At a record's start, whose first line ends at `lineEnd` (the end of the
+    // data when it has no line end).
+    void AtRecord(size_t start, size_t lineEnd) {
+        MoveTo(start);
+        // Behind the data's last byte stands a NUL: no line end.
+        const char* const end = reader_.Data().data() + lineEnd;
+        after_ = lineEnd + (end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+    }
+    // The line ends passed, and the line (from 1) of the position passed to last.
+    int LineEnds() const { return ends_; }
+    int Line() const { return ends_ + 1; }
+
+private:
+    const ItemFileReader& reader_;
+    size_t pos_;
+    int ends_;
+    size_t after_ = std::string_view::npos;   // the position after the first line end from pos_ on
+};
+
 }  // namespace
 
 // Reads a project file once: the file is loaded and (in place of the project)
@@ -169,9 +249,9 @@ public:
 
 private:
     void Report(const std::string& text);
-    // A message about the record that starts at `pos`, naming the file and its line.
-    void ReportRecord(const ItemFileReader& r, size_t pos, const std::string& text) {
-        Report(path_ + ", line " + std::to_string(linesBefore_ + r.LineAt(pos)) + ": " + text);
+    // A message about the record on line `line` of the piece, naming the file and the line.
+    void ReportRecord(int line, const std::string& text) {
+        Report(path_ + ", line " + std::to_string(linesBefore_ + line) + ": " + text);
     }
     // Opens the file (a merge reads its bytes as well); false (with the message in
     // `problem`) when it cannot be opened.
@@ -198,8 +278,9 @@ private:
         return "";
     }
     // Reads the records of a piece; the position of a record to read again with
-    // the next piece, or npos when the piece was read to its end.
-    size_t ReadRecords(ItemFileReader& r);
+    // the next piece, or npos when the piece was read to its end. `lineEnds` is
+    // then the number of line ends in front of that position (or the whole piece's).
+    size_t ReadRecords(ItemFileReader& r, int& lineEnds);
     // False, nothing taken, when the record ran out of its piece.
     bool ReadPageLine(ItemFileReader& r);
     bool ReadProjectRecord(ItemFileReader& r, bool withPoll);
@@ -246,36 +327,6 @@ void ProjectReader::Report(const std::string& text) {
 }
 
 namespace {
-// Whether the line from pos on holds an odd number of double quotes.
-bool UnclosedQuote(std::string_view data, size_t pos) {
-    const char* p = data.data() + pos;
-    const char* const end = data.data() + data.size();
-    unsigned odd = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: the quotes up to the first line end, by their parity.
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
-        const unsigned ends = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-        if (ends != 0) {
-            quotes &= (ends & (0u - ends)) - 1;   // those before the line end
-            return (odd ^ static_cast<unsigned>(__builtin_parity(quotes))) != 0;
-        }
-        odd ^= static_cast<unsigned>(__builtin_parity(quotes));
-    }
-#endif
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == '\r' || c == '\n') break;
-        if (c == '"') odd ^= 1u;
-    }
-    return odd != 0;
-}
-
 // What a record is, told by its first item.
 enum class RecordWord : uint8_t { Page, ProjectWithPoll, Project, Object, Unknown };
 
@@ -307,10 +358,18 @@ public:
         } else {
             std::memcpy(&key, word.data(), word.size());
         }
+        // Records of a kind tend to stand together: the word met last is tried first.
+        if (known_[last_].key == key && known_[last_].size == word.size()) return known_[last_].meaning;
         for (size_t i = 0; i < count_; ++i)
-            if (known_[i].key == key && known_[i].size == word.size()) return known_[i].meaning;
+            if (known_[i].key == key && known_[i].size == word.size()) {
+                last_ = i;
+                return known_[i].meaning;
+            }
         const WordMeaning meaning = MeaningOf(std::string(word));
-        if (count_ < known_.size()) known_[count_++] = {key, word.size(), meaning};
+        if (count_ < known_.size()) {
+            last_ = count_;
+            known_[count_++] = {key, word.size(), meaning};
+        }
         return meaning;
     }
 
@@ -322,6 +381,7 @@ private:
     };
     std::array<Known, 16> known_{};
     size_t count_ = 0;
+    size_t last_ = 0;   // the entry found last
 };
 
 // After a failed record, the reading goes on at the start of the next line.
@@ -403,15 +463,23 @@ void ProjectReader::AddObject(std::string_view word, PageObjectPtr o) {
     }
 }
 
-size_t ProjectReader::ReadRecords(ItemFileReader& r) {
+size_t ProjectReader::ReadRecords(ItemFileReader& r, int& lineEnds) {
     const std::string_view data = r.Data();
     RecordWords words;
+    PieceLines lines(r, r.Position());
+    // The record at `start` is read again with the next piece.
+    const auto readAgain = [&](size_t start) {
+        lineEnds = lines.LineEnds();
+        return start;
+    };
     while (!r.AtEnd()) {
         const size_t start = r.Position();
         // A quote not closed on its line ends there: that record is refused, and the
         // next line is read as the next record, so one damage gives one message.
-        if (UnclosedQuote(data, start)) {
-            ReportRecord(r, start, "A quote is not closed on this line; the record was not read.");
+        const LineLook look = LookAtLine(data, start);
+        lines.AtRecord(start, look.end);
+        if (look.unclosedQuote) {
+            ReportRecord(lines.Line(), "A quote is not closed on this line; the record was not read.");
             r.ReadLine();
             continue;
         }
@@ -419,8 +487,8 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r) {
         try {
             word = r.ReadTextView();
         } catch (const std::exception& e) {
-            if (RanOut(r)) return start;
-            ReportRecord(r, start, FailureDescription(e));
+            if (RanOut(r)) return readAgain(start);
+            ReportRecord(lines.Line(), FailureDescription(e));
             break;
         }
         if (word.empty()) continue;
@@ -428,18 +496,18 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r) {
             const WordMeaning meaning = words.Of(word, static_cast<size_t>(data.data() + data.size() + 1 - word.data()));
             switch (meaning.word) {
             case RecordWord::Page:
-                if (!ReadPageLine(r)) return start;
+                if (!ReadPageLine(r)) return readAgain(start);
                 break;
             case RecordWord::ProjectWithPoll:
-                if (!ReadProjectRecord(r, true)) return start;
+                if (!ReadProjectRecord(r, true)) return readAgain(start);
                 break;
             case RecordWord::Project:
-                if (!ReadProjectRecord(r, false)) return start;
+                if (!ReadProjectRecord(r, false)) return readAgain(start);
                 break;
             case RecordWord::Object: {
                 PageObjectPtr o = NewPageObject(meaning.kind);
                 o->Read(r);
-                if (RanOut(r)) return start;
+                if (RanOut(r)) return readAgain(start);
                 if (meaning.kind == ObjectKind::Bitmap) {
                     // A placed bitmap takes its size from the library's entry of its name.
                     auto& bitmap = static_cast<cBitmap&>(*o);
@@ -449,19 +517,21 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r) {
                 break;
             }
             case RecordWord::Unknown:
-                if (RanOut(r)) return start;
+                if (RanOut(r)) return readAgain(start);
                 // A record of no known kind is dropped whole, its items unread.
-                ReportRecord(r, start, "Error: " + std::string(word));
+                ReportRecord(lines.Line(), "Error: " + std::string(word));
                 SkipRestOfLine(r, data);
                 break;
             }
         } catch (const std::exception& e) {
-            if (RanOut(r)) return start;
+            if (RanOut(r)) return readAgain(start);
             // The record is dropped whole; the next line starts the next one.
-            ReportRecord(r, start, FailureDescription(e));
+            ReportRecord(lines.Line(), FailureDescription(e));
             SkipRestOfLine(r, data);
         }
     }
+    lines.MoveTo(data.size());
+    lineEnds = lines.LineEnds();
     return std::string_view::npos;
 }
 
@@ -603,10 +673,11 @@ void ProjectReader::Parse(FilePieces& pieces) {
                 r.Seek(0);   // the first item is a record of its own
             }
         }
-        const size_t again = ReadRecords(r);
+        int lineEnds = 0;
+        const size_t again = ReadRecords(r, lineEnds);
         if (lastPiece_) break;
         const size_t next = again == std::string_view::npos ? r.Data().size() : again;
-        linesBefore_ += r.LineAt(next) - 1;
+        linesBefore_ += lineEnds;
         piece = pieces.Next(r.Data().substr(next));
     }
     linesBefore_ = 0;

@@ -304,6 +304,8 @@ void NoteNames(const Table& table, int slots, std::unordered_set<std::string>& n
 }
 
 
+bool gCountItemsFirst = false;
+
 // The records of a file one by one, each checked for the number of items its block
 // gives; a record of another number is passed over and noted for the one report.
 // A block's trailer ends it whatever number of items it holds; other records whose
@@ -312,25 +314,80 @@ class RecordSource {
 public:
     explicit RecordSource(ItemFileReader& r) : r_(r) {}
 
-    // Goes to the next record of `items` items, or a trailer; false at the end.
-    bool Next(int items) {
-        r_.Seek(end_);
-        while (!r_.AtEnd()) {
-            line_ = r_.LineAt(r_.Position());
-            const ItemFileReader::Record next = r_.ReadRecord();
-            line_ = next.line;
-            start_ = next.start;
+    // Goes to the next record of `items` items, or a trailer, and reads it with
+    // `read` (given the reader at its first item); false at the end. A record
+    // whose items cannot be read (a number out of range) is noted with its line
+    // and passed over. `read` may thus be called for records passed over before
+    // the one gone to: whatever it sets for a record it must set for every one.
+    template <typename Fn>
+    bool Next(int items, Fn&& read) {
+        const std::string_view data = r_.Data();
+        for (;;) {
+            r_.Seek(end_);
+            if (r_.AtEnd()) return false;
+            // A record that fails to be scanned is told by the line the last one
+            // ended on.
+            line_ = gCountItemsFirst ? r_.LineAt(end_) : endLine_;
+            // Blank lines are passed over, their line ends counted as LineAt does.
+            size_t start = end_;
+            int startLine = endLine_;
+            for (;; ++start) {
+                const char c = data[start];
+                if (c == '\n' || (c == '\r' && data.data()[start + 1] != '\n'))
+                    ++startLine;
+                else if (c != '\r' && c != ' ' && c != '\t')
+                    break;
+            }
+            // Most records are read straight away: a quoted name (not one of
+            // "@"), and the items read end with the one line end on their way.
+            // That holds them to be a record of `items` items, as counting them
+            // first would find.
+            if (!gCountItemsFirst && data[start] == '"' && data.data()[start + 1] != '@') {
+                r_.Seek(start);
+                bool readWhole = true;
+                try {
+                    read(r_);
+                } catch (const std::exception&) {
+                    readWhole = false;   // read again below, by the full rules
+                }
+                const size_t end = r_.Position();
+                if (readWhole) {
+                    const int ends = r_.LineEnds(start, end);
+                    if ((ends == 1 && (data[end - 1] == '\n' || data[end - 1] == '\r')) ||
+                        (ends == 0 && end == data.size())) {
+                        line_ = startLine;
+                        end_ = end;
+                        endLine_ = startLine + ends;
+                        trailer_ = false;
+                        return true;
+                    }
+                }
+            }
+            // By the full rules: the items counted first, then read. When every
+            // record goes this way, the lines are counted from the data instead
+            // of being carried on.
+            r_.Seek(start);
+            const ItemFileReader::Record next = r_.PassRecord();
+            line_ = gCountItemsFirst ? r_.LineAt(start) : startLine;
             end_ = r_.Position();
+            endLine_ = startLine + r_.LineEnds(start, end_);
             trailer_ = next.first == EndOfBlock;
             if (next.items != items && !trailer_) {
                 if (StartsWithAt(next.first)) continue;
-                refused_.push_back("line " + std::to_string(next.line) + " holds " + std::to_string(next.items) +
+                refused_.push_back("line " + std::to_string(line_) + " holds " + std::to_string(next.items) +
                                    " items instead of " + std::to_string(items) + ".");
+                continue;
+            }
+            if (trailer_) return true;
+            r_.Seek(next.start);
+            try {
+                read(r_);
+            } catch (const std::exception& e) {
+                refused_.push_back("line " + std::to_string(line_) + ": " + FailureDescription(e));
                 continue;
             }
             return true;
         }
-        return false;
     }
 
     // Whether the record gone to last is a block's trailer.
@@ -338,23 +395,6 @@ public:
 
     // The line of the record gone to last.
     int Line() const { return line_; }
-
-    // Reads the record's items with `read`, given the reader at its first item; a
-    // failure (a number out of range) is noted with its line, and false tells the
-    // caller to go on with the next record.
-    template <typename Fn>
-    bool Parse(Fn&& read) {
-        r_.Seek(start_);
-        try {
-            read(r_);
-        } catch (const std::exception& e) {
-            refused_.push_back("line " + std::to_string(line_) + ": " + FailureDescription(e));
-            r_.Seek(end_);
-            return false;
-        }
-        r_.Seek(end_);
-        return true;
-    }
 
     // The refused records, each on a line of its own after `heading`; "" when
     // there were none.
@@ -367,7 +407,8 @@ public:
 
 private:
     ItemFileReader& r_;
-    size_t start_ = 0, end_ = 0;   // the record gone to last
+    size_t end_ = 0;     // where the record gone to last ends,
+    int endLine_ = 1;    // and the line there
     int line_ = 0;
     bool trailer_ = false;
     std::vector<std::string> refused_;
@@ -388,7 +429,7 @@ int VariableItems(ItemFileReader& r, int fallback) {
         if (at > 0 && data[at - 1] != '\n' && data[at - 1] != '\r') continue;
         r.Seek(at);
         try {
-            const int n = r.ReadRecord().items;
+            const int n = r.PassRecord().items;
             if (n >= 17 && n <= 22) items = n;
         } catch (const std::exception&) {
             // A quote left open: the first line's layout stands.
@@ -423,15 +464,15 @@ InitFile ReadInitFile(const std::string& file) {
         RecordSource records(r);
         bool ended = false;
         IgnoredRecords ignored;
-        while (records.Next(items)) {
+        for (;;) {
+            tVariable v;
+            if (!records.Next(items, [&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) break;
             line = records.Line();
             if (records.AtTrailer()) {
                 if (result.vars.size() < static_cast<size_t>(MaxVars)) result.vars.emplace_back();
                 ended = true;
                 break;
             }
-            tVariable v;
-            if (!records.Parse([&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) continue;
             if (result.vars.size() >= static_cast<size_t>(MaxVars)) {
                 ignored.Add("Init.ini variable");
                 continue;
@@ -454,6 +495,8 @@ InitFile ReadInitFile(const std::string& file) {
 }
 
 }  // namespace
+
+void SetVarListCountItemsFirst(bool on) { gCountItemsFirst = on; }
 
 // ---------------------------------------------------------------- placement
 
@@ -838,10 +881,10 @@ void ReadVarList(const std::string& path, bool merge) {
 
         // Block 1: variables.
         AddressPlacer placer;
-        while (records.Next(items)) {
-            if (records.AtTrailer() && ++blocksEnded) break;
+        for (;;) {
             tVariable v;
-            if (!records.Parse([&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) continue;
+            if (!records.Next(items, [&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) break;
+            if (records.AtTrailer() && ++blocksEnded) break;
             NormalizeRead(v);
             if (!v.Name.empty() && !StartsWithAt(v.Name)) {
                 const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());
@@ -880,10 +923,10 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 2: enumerations, one record per entry.
-        while (blocksEnded == 1 && records.Next(7)) {
-            if (records.AtTrailer() && ++blocksEnded) break;
+        while (blocksEnded == 1) {
             EnumRecord e;
-            if (!records.Parse([&](ItemFileReader& rec) { e = ReadEnum(rec); })) continue;
+            if (!records.Next(7, [&](ItemFileReader& rec) { e = ReadEnum(rec); })) break;
+            if (records.AtTrailer() && ++blocksEnded) break;
             if (e.name.empty() || StartsWithAt(e.name)) continue;
             if (notedEnums.count(e.name)) {
                 // Kept as it is; the list's variables of that type use the existing one.
@@ -924,10 +967,10 @@ void ReadVarList(const std::string& path, bool merge) {
         gEnumCount = NamedCount(gEnum, MaxEnums);
 
         // Block 3: network variables.
-        while (blocksEnded == 2 && records.Next(13)) {
-            if (records.AtTrailer() && ++blocksEnded) break;
+        while (blocksEnded == 2) {
             tNV n;
-            if (!records.Parse([&](ItemFileReader& rec) { n = ReadNV(rec); })) continue;
+            if (!records.Next(13, [&](ItemFileReader& rec) { n = ReadNV(rec); })) break;
+            if (records.AtTrailer() && ++blocksEnded) break;
             if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
             if (nextNV >= MaxNVSlots) {
                 ignored.Add("network variable");
@@ -937,14 +980,14 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 4: schedulers, by their number.
-        while (blocksEnded == 3 && records.Next(5)) {
-            if (records.AtTrailer() && ++blocksEnded) break;
+        while (blocksEnded == 3) {
             tScheduler s;
-            if (!records.Parse([&](ItemFileReader& rec) {
+            if (!records.Next(5, [&](ItemFileReader& rec) {
                     s.Name = rec.ReadText();
                     for (size_t k = 0; k < 4; ++k) s.Variable[k] = rec.ReadText();
                 }))
-                continue;
+                break;
+            if (records.AtTrailer() && ++blocksEnded) break;
             const int number = SchedulerNumber(s.Name);
             if (number < 1) continue;
             if (number > MaxSchedulers) {
@@ -958,10 +1001,10 @@ void ReadVarList(const std::string& path, bool merge) {
         }
 
         // Block 5: logic, compare and calc operations.
-        while (blocksEnded == 4 && records.Next(14)) {
-            if (records.AtTrailer() && ++blocksEnded) break;
+        while (blocksEnded == 4) {
             tLogic l;
-            if (!records.Parse([&](ItemFileReader& rec) { l = ReadLogic(rec); })) continue;
+            if (!records.Next(14, [&](ItemFileReader& rec) { l = ReadLogic(rec); })) break;
+            if (records.AtTrailer() && ++blocksEnded) break;
             if (nextLogic >= MaxLogics) {
                 ignored.Add("logic");
                 continue;

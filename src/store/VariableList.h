@@ -58,5 +58,9 @@ int16_t InitVarList(const std::string& path);
 // Reads a list of the oldest layout: 9 items per line, no blocks.
 void ReadVarListOld(const std::string& path);
 
+// Every record of a list or of Init.ini is read by the full rules alone, its items
+// counted before they are read (tests: the quicker road must read the same).
+void SetVarListCountItemsFirst(bool on);
+
 // Number of commas in the line that stand outside double-quoted texts.
 int CountCommasOutsideQuotes(const std::string& line);

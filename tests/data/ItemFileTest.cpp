@@ -226,6 +226,29 @@ TEST(ItemFile, RecordsAreToldApartByTheLineEndsOutsideQuotes) {
     EXPECT_EQ(ErrorOf([&] { open.ReadRecord(); }), err::InputPastEndOfFile);
 }
 
+// The closing quote is found wherever it stands: within the first sixteen bytes
+// of the text or after them, with the data ending right behind it or a little
+// later, or not at all.
+TEST(ItemFile, QuotedTextsOfEveryLengthAroundTheirFirstSixteenBytes) {
+    for (size_t length = 0; length <= 40; ++length)
+        for (const std::string after : {"", ",", "\r\n", ",1234567890123456789"}) {
+            const std::string text(length, 't');
+            SCOPED_TRACE(std::to_string(length) + " then " + std::to_string(after.size()));
+            const std::string bytes = "\"" + text + "\"" + after;
+            ItemFileReader r(bytes);
+            EXPECT_EQ(r.ReadText(), text);
+            ItemFileReader view(bytes);
+            EXPECT_EQ(view.ReadTextView(), text);
+            ItemFileReader record(bytes + "\r\n");
+            EXPECT_EQ(record.ReadRecord().items, after.empty() || after == "\r\n" ? 1 : 2);
+            // Without its closing quote the text runs to the end: no item.
+            ItemFileReader open("\"" + text + after);
+            EXPECT_EQ(ErrorOf([&] { open.ReadText(); }), err::InputPastEndOfFile);
+            ItemFileReader openRecord("1,\"" + text + after);
+            EXPECT_EQ(ErrorOf([&] { openRecord.ReadRecord(); }), err::InputPastEndOfFile);
+        }
+}
+
 TEST(ItemFile, FilesMissingOrInAnotherCase) {
     const std::string dir = TempDir();
     EXPECT_EQ(ErrorOf([&] { ItemFileReader::FromFile(dir + "/none.txt"); }), err::FileNotFound);
@@ -260,7 +283,7 @@ TEST(ItemFile, NumberFieldsFollowTheLegacyRulesWhateverTheirShape) {
                 SCOPED_TRACE(t + (quoted ? " quoted" : "") + " ending " + std::to_string(lineEnd.size()));
                 const std::string item = quoted ? "\"" + t + "\"" : t;
                 const double legacy = IsNumberText(t) ? LeadingNumber(t) : 0.0;
-                ItemFileReader r(item + "," + item + "," + item + lineEnd);
+                ItemFileReader r(item + "," + item + "," + item + "," + item + lineEnd);
                 const double d = r.ReadDouble();
                 EXPECT_EQ(d, legacy);
                 EXPECT_EQ(std::signbit(d), std::signbit(legacy));
@@ -274,6 +297,12 @@ TEST(ItemFile, NumberFieldsFollowTheLegacyRulesWhateverTheirShape) {
                 int32_t readLong = 0;
                 EXPECT_EQ(ErrorOf([&] { readLong = r.ReadLong(); }), longError);
                 EXPECT_EQ(readLong, expectedLong);
+                float expectedSingle = 0;
+                const int singleError = ErrorOf([&] { expectedSingle = ToSingle(legacy); });
+                float readSingle = 0;
+                EXPECT_EQ(ErrorOf([&] { readSingle = r.ReadSingle(); }), singleError);
+                EXPECT_EQ(readSingle, expectedSingle);
+                EXPECT_EQ(std::signbit(readSingle), std::signbit(expectedSingle));
                 EXPECT_TRUE(r.AtEnd());
             }
 }
@@ -341,4 +370,10 @@ TEST(ItemFile, LineOfEveryPositionAskedInAnyOrder) {
     for (const size_t pos : order) ASSERT_EQ(r.LineAt(pos), expected[pos]) << pos;
     EXPECT_EQ(r.LineAt(data.size() + 5), expected[data.size()]);
     EXPECT_EQ(r.LastLine(), expected[data.size() - 1]);
+    // The line ends between two positions, in any span; none in a span turned round.
+    for (size_t from = 0; from <= data.size(); from += 3)
+        for (size_t to = from; to <= data.size(); to += 5)
+            ASSERT_EQ(r.LineEnds(from, to), expected[to] - expected[from]) << from << " " << to;
+    EXPECT_EQ(r.LineEnds(40, 10), 0);
+    EXPECT_EQ(r.LineEnds(0, data.size() + 5), expected[data.size()] - 1);
 }

@@ -554,8 +554,14 @@ TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
     const std::string dir = TempDir();
     const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
     const std::string text = "\"Text\",40,24,56,32,\"Go\",\"\",2,#FALSE#,0,0,0,\"\",\"\",0";
+    const auto lines = [](const std::string& line, int count) {
+        std::string all;
+        for (int i = 0; i < count; ++i) all += line;
+        return all;
+    };
     struct Case {
         std::string name, bytes;
+        std::vector<std::string> messages = {};   // when given: those of the whole file, after its name
     };
     std::vector<Case> cases = {
         {"full", ReadFileBytes(Fixture("full.mvl"))},
@@ -580,6 +586,15 @@ TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
         {"only blank lines", "\r\n  \r\n\r\n"},
         {"only the version line", "\"Version 1.9.135 1.4\"\r\n"},
         {"a page line cut short", "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0"},
+        {"damage far into the file, after lines of every shape",
+         head + lines(text + "\r\n", 12) + "\"Line\",1,2\r\n3,4\r\n\"REM\",\"a\r\nb\nc\rd\"\r\n\r\n  \r\n" +
+             lines(text + "\n", 6) + lines(text + "\r", 6) + "\"Circle\",1,2\r\n" + lines(text + "\r\n", 8) +
+             "\"REM\",\"open\r\n\"Line\",1,99999,3,4\n" + lines(text + "\r\n", 8) + "Stray,1\r\n" + text +
+             ",9,9\r\n\"Line\",1,2,3,4\r\n",
+         {", line 17: A quote is not closed on this line; the record was not read.", ", line 18: Error: b",
+          ", line 19: Error: c", ", line 20: A quote is not closed on this line; the record was not read.",
+          ", line 35: Error: Circle", ", line 44: A quote is not closed on this line; the record was not read.",
+          ", line 45: Overflow", ", line 54: Error: Stray", ", line 55: Error: 9"}},
     };
     // The project, as the writer gives it back, the messages and the result.
     auto readWith = [&](const std::string& bytes, size_t pieceSize) {
@@ -598,6 +613,11 @@ TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string whole = readWith(c.bytes, c.bytes.size() + 1);
+        if (!c.messages.empty()) {
+            std::string shown = "not read\n1.4\n";
+            for (const auto& m : c.messages) shown += dir + "/plant.mvl" + m + "\n";
+            EXPECT_EQ(whole.substr(0, shown.size()), shown);
+        }
         for (size_t size = 1; size <= 96; size += size < 24 ? 1 : 7) {
             SCOPED_TRACE(size);
             EXPECT_EQ(readWith(c.bytes, size), whole);

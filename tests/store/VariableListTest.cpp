@@ -535,6 +535,109 @@ TEST(VariableList, BadInputGivesAMessageAndConsistentTables) {
     }
 }
 
+// Most records are read straight away and only then held to their number of
+// items; the full rules count the items first. Both give the same tables and the
+// same messages (lines included) for records of every awkward shape, in a list
+// and in Init.ini, each also with a damaged record after it.
+TEST(VariableList, RecordsReadStraightAwayGiveWhatCountingFirstGives) {
+    const std::string dir = UseEmptyProgramFolder() + "/roads";
+    fs::create_directories(dir);
+    FillProject();
+    ASSERT_TRUE(WriteVarList(dir + "/good.lst"));
+    const std::string good = ReadFileBytes(dir + "/good.lst");
+    const size_t level = good.find("\"Level\"");
+    const size_t nv = good.find("\"nviTemp\"");
+    const size_t firstTrailer = good.find("\"@EndOfBlock\"");
+    const size_t lastTrailer = good.rfind("\"@EndOfBlock\"");
+    const std::string levelLine = good.substr(level, good.find("\r\n", level) + 2 - level);
+    // The predefined variables and the trailer.
+    const std::string initIni =
+        good.substr(0, level) + good.substr(firstTrailer, good.find("\r\n", firstTrailer) + 2 - firstTrailer);
+    // The record at `pos` with a line end in place of its third comma.
+    auto broken = [](const std::string& text, size_t pos) {
+        for (int i = 0; i < 3; ++i) pos = text.find(',', pos) + 1;
+        return text.substr(0, pos - 1) + "\r\n" + text.substr(pos);
+    };
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    auto at = [&](size_t pos, const std::string& inserted) {
+        return good.substr(0, pos) + inserted + good.substr(pos);
+    };
+    struct Case {
+        const char* what;
+        std::string list;
+        std::string init;   // "" : no Init.ini in the list's folder
+    };
+    const std::vector<Case> cases = {
+        {"as written", good, ""},
+        {"LF line ends", replaced(good, "\r\n", "\n"), ""},
+        {"CR line ends", replaced(good, "\r\n", "\r"), ""},
+        {"line ends inside quoted texts", replaced(good, "tank level, in %", "tank\r\nlevel\nin\r%"), ""},
+        {"a record broken over two lines", broken(good, level), ""},
+        {"a record broken in the middle of a number",
+         good.substr(0, level + 20) + "\r\n" + good.substr(level + 21), ""},
+        {"a record with two items more", at(good.find("\r\n", level), ",1,2"), ""},
+        {"a record with an empty item more", at(good.find("\r\n", level), ","), ""},
+        {"blank lines and blanks between records", at(level, "\r\n  \r\n\t\n\r"), ""},
+        {"numbers out of range",
+         replaced(replaced(good, "\"Level\",0", "\"Level\",99999"), "\"nviTemp\",39", "\"nviTemp\",40000"), ""},
+        {"text after a closing quote", replaced(good, "\"Level\",", "\"Level\"x,"), ""},
+        {"blanks in front of items", replaced(good, "\"Counter\",5,", "  \"Counter\", 5,\t"), ""},
+        {"a name without quotes", replaced(good, "\"Counter\",", "Counter,"), ""},
+        {"names that begin with @",
+         at(level, "\"@Note\",0,0,0,0,0,0,\"\",0,1,\"\",0,\"\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#\r\n"
+                   "\"@Short\",1\r\n"),
+         ""},
+        {"a variable named twice", at(firstTrailer, levelLine), ""},
+        {"the same in a list of CR line ends", replaced(at(firstTrailer, levelLine), "\r\n", "\r"), ""},
+        {"a record where another block's records stand", at(nv, levelLine), ""},
+        {"no line end after the last record", good.substr(0, good.size() - 2), ""},
+        {"cut in the middle of a record", good.substr(0, nv + 20), ""},
+        {"cut after a comma", good.substr(0, good.find(',', nv) + 1), ""},
+        {"a quote left open at the end", at(lastTrailer, "\"open,1,2\r\n"), ""},
+        {"a quoted text running to the end", good.substr(0, nv) + "\"nviTemp\r\n", ""},
+        {"an end-of-file mark", good + "\x1A", ""},
+        {"a NUL inside an item", replaced(good, "\"Level\",0,1", "\"Level\",0,1" + std::string(1, '\0')), ""},
+        {"Init.ini as written", good, initIni},
+        {"Init.ini with a record broken over two lines and one out of range",
+         good, [&] {
+             const std::string cut = broken(initIni, 0);
+             const size_t typ = cut.find("\"InternalTime\",") + 15;
+             return cut.substr(0, typ) + "99999" + cut.substr(cut.find(',', typ));
+         }()},
+        {"Init.ini of LF line ends with a blank line", good, replaced(initIni, "\r\n", "\n\n")},
+        {"Init.ini cut in a record", good, initIni.substr(0, initIni.size() / 2)},
+    };
+    // The tables as the writer gives them back, their counts and the messages.
+    auto readBy = [&](const Case& c, bool countFirst) {
+        SetVarListCountItemsFirst(countFirst);
+        fs::remove(dir + "/Init.ini");
+        if (!c.init.empty()) WriteFileBytes(dir + "/Init.ini", c.init);
+        WriteFileBytes(dir + "/plant.lst", c.list);
+        ResetTables();
+        TestUi().messages.clear();
+        ReadVarList(dir + "/plant.lst", false);
+        std::string outcome = std::to_string(gVarCount) + " " + std::to_string(gEnumCount) + " " +
+                              std::to_string(gNVCount) + " " + std::to_string(gSchedulerCount) + " " +
+                              std::to_string(gLogicCount) + "\n";
+        for (const auto& m : TestUi().Texts()) outcome += m + "\n";
+        EXPECT_TRUE(WriteVarList(dir + "/again.lst"));
+        SetVarListCountItemsFirst(false);
+        return outcome + ReadFileBytes(dir + "/again.lst");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readBy(c, false), readBy(c, true));
+        // The same with a record out of range further on, whose message names its line.
+        const Case later{c.what, replaced(c.list, "\"nviTemp\",39", "\"nviTemp\",40000"),
+                         replaced(c.init, "\"Backlight\",0", "\"Backlight\",40000")};
+        EXPECT_EQ(readBy(later, false), readBy(later, true));
+    }
+}
+
 TEST(VariableList, WriterKeepsThePreviousFileAndWritesTheTemporaryCopy) {
     const std::string dir = UseEmptyProgramFolder();
     gVarListFile = dir + "/plant.lst";
