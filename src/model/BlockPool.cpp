@@ -4,30 +4,16 @@ BlockPool::~BlockPool() {
     for (char* slab : slabs_) ::operator delete(slab, std::align_val_t{Granule});
 }
 
-void* BlockPool::Allocate(size_t bytes, size_t alignment) {
-    if (!Pooled(bytes, alignment)) {
-        if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(bytes, std::align_val_t{alignment});
-        return ::operator new(bytes);
-    }
-    FreeBlock*& head = free_[ClassOf(bytes)];
-    if (FreeBlock* block = head) {
-        head = block->next;
-        return block;
-    }
-    return Carve((ClassOf(bytes) + 1) * Granule);
+void* BlockPool::AllocatePlain(size_t bytes, size_t alignment) {
+    if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__) return ::operator new(bytes, std::align_val_t{alignment});
+    return ::operator new(bytes);
 }
 
-void BlockPool::Free(void* block, size_t bytes, size_t alignment) noexcept {
-    if (!block) return;
-    if (!Pooled(bytes, alignment)) {
-        if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-            ::operator delete(block, std::align_val_t{alignment});
-        else
-            ::operator delete(block);
-        return;
-    }
-    FreeBlock*& head = free_[ClassOf(bytes)];
-    head = ::new (block) FreeBlock{head};
+void BlockPool::FreePlain(void* block, size_t alignment) noexcept {
+    if (alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        ::operator delete(block, std::align_val_t{alignment});
+    else
+        ::operator delete(block);
 }
 
 void* BlockPool::Carve(size_t blockBytes) {

@@ -24,9 +24,22 @@ public:
     BlockPool& operator=(const BlockPool&) = delete;
     ~BlockPool();
 
-    void* Allocate(size_t bytes, size_t alignment = alignof(std::max_align_t));
+    void* Allocate(size_t bytes, size_t alignment = alignof(std::max_align_t)) {
+        if (!Pooled(bytes, alignment)) return AllocatePlain(bytes, alignment);
+        FreeBlock*& head = free_[ClassOf(bytes)];
+        if (FreeBlock* block = head) {
+            head = block->next;
+            return block;
+        }
+        return Carve((ClassOf(bytes) + 1) * Granule);
+    }
     // Takes back a block; `bytes` and `alignment` are those it was asked for with.
-    void Free(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t)) noexcept;
+    void Free(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t)) noexcept {
+        if (!block) return;
+        if (!Pooled(bytes, alignment)) return FreePlain(block, alignment);
+        FreeBlock*& head = free_[ClassOf(bytes)];
+        head = ::new (block) FreeBlock{head};
+    }
 
     // Whether blocks of that size and alignment come from the pool.
     static bool Pooled(size_t bytes, size_t alignment) {
@@ -39,6 +52,8 @@ private:
     };
     static size_t ClassOf(size_t bytes) { return (bytes + Granule - 1) / Granule - 1; }
     void* Carve(size_t blockBytes);
+    static void* AllocatePlain(size_t bytes, size_t alignment);
+    static void FreePlain(void* block, size_t alignment) noexcept;
 
     FreeBlock* free_[LargestBlock / Granule] = {};
     char* cursor_ = nullptr;   // the unused rest of the newest slab
