@@ -36,8 +36,11 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
 void BlankControlChars(std::string& text);
 // Whether the text holds any of those.
 inline bool HoldsControlChars(std::string_view text) {
-    for (const char c : text)
-        if (c == '\t' || c == '\r' || c == '\n') return true;
+    constexpr uint32_t blanked = 1u << '\t' | 1u << '\r' | 1u << '\n';
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code <= '\r' && (blanked >> code & 1u)) return true;
+    }
     return false;
 }
 
