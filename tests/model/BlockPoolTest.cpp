@@ -128,7 +128,6 @@ TEST(BlockPool, AllocatorServesSharedObjects) {
 // a dropped object is still caught.
 TEST(BlockPoolDeathTest, UseOfADroppedPageObjectIsCaughtUnderAddressSanitizer) {
     if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             PageObjectPtr o = NewPageObject(ObjectKind::Text);
