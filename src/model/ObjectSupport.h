@@ -34,6 +34,15 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
 // bitmap names never hold them, as they end the fields and records of the
 // clipboard and of the undo snapshots.
 void BlankControlChars(std::string& text);
+// Whether the text holds any of those.
+inline bool HoldsControlChars(std::string_view text) {
+    constexpr uint32_t blanked = 1u << '\t' | 1u << '\r' | 1u << '\n';
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code <= '\r' && (blanked >> code & 1u)) return true;
+    }
+    return false;
+}
 
 // A value that may be set only once (the IDs of lines and bitmaps): an empty
 // field takes the value; a filled one keeps its own and InUse is returned.

@@ -4,7 +4,7 @@
 
 ObjectID& ObjectID::operator=(const std::string& value) {
     number_ = FiveDigitNumber(value);
-    other_.Set(0, number_ >= 0 ? std::string() : value);
+    other_.Set(0, number_ >= 0 ? std::string_view() : std::string_view(value));
     return *this;
 }
 
@@ -14,7 +14,7 @@ void ObjectID::SetNumber(int32_t number) {
         return;
     }
     number_ = number;
-    other_.Set(0, std::string());
+    other_.Set(0, std::string_view());
 }
 
 std::string ObjectID::Text() const { return number_ >= 0 ? FiveDigits(number_) : other_[0]; }

@@ -18,7 +18,7 @@ public:
     std::string Text() const;
     // The number of a five-digit ID; -1 for any other.
     int32_t Number() const { return number_; }
-    bool empty() const { return number_ < 0 && other_[0].empty(); }
+    bool empty() const { return number_ < 0 && other_.empty(0); }
 
 private:
     RareTexts<1> other_;

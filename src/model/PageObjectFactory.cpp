@@ -1,22 +1,35 @@
 #include "model/PageObjectFactory.h"
 
+#include "model/BlockPool.h"
 #include "model/cBitmap.h"
 #include "model/cGraph.h"
 #include "model/cLine.h"
 #include "model/cREM.h"
 #include "model/cText.h"
 
+namespace {
+template <class T>
+PageObjectPtr Make() {
+    // Made and dropped by the ten thousand when a project is read: from the
+    // pool, except under AddressSanitizer.
+    if constexpr (kAddressSanitizer)
+        return std::make_shared<T>();
+    else
+        return std::allocate_shared<T>(PagePoolAllocator<T>{});
+}
+}  // namespace
+
 PageObjectPtr NewPageObject(int16_t tag) {
     PageObjectPtr o;
     switch (tag) {
     case ObjectKind::Line:
     case ObjectKind::Rectangle:
-    case ObjectKind::Clock: o = std::make_shared<cLine>(); break;
-    case ObjectKind::Bitmap: o = std::make_shared<cBitmap>(); break;
+    case ObjectKind::Clock: o = Make<cLine>(); break;
+    case ObjectKind::Bitmap: o = Make<cBitmap>(); break;
     case ObjectKind::Diagram:
-    case ObjectKind::Bargraph: o = std::make_shared<cGraph>(); break;
-    case ObjectKind::Text: o = std::make_shared<cText>(); break;
-    case ObjectKind::Remark: o = std::make_shared<cREM>(); break;
+    case ObjectKind::Bargraph: o = Make<cGraph>(); break;
+    case ObjectKind::Text: o = Make<cText>(); break;
+    case ObjectKind::Remark: o = Make<cREM>(); break;
     default: return nullptr;
     }
     o->Tag(tag);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 template <class T>
 class OnDemand {
@@ -38,9 +39,10 @@ class RareTexts {
 public:
     // The text (empty when none was set).
     const std::string& operator[](size_t i) const { return texts_.get() ? (*texts_.get())[i] : Empty(); }
-    void Set(size_t i, std::string value) {
+    bool empty(size_t i) const { return !texts_.get() || (*texts_.get())[i].empty(); }
+    void Set(size_t i, std::string_view value) {
         if (!texts_.get() && value.empty()) return;
-        texts_.Make()[i] = std::move(value);
+        texts_.Make()[i].assign(value);
     }
 
 private:

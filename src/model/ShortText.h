@@ -68,11 +68,26 @@ private:
         if (OnHeap()) delete[] HeapData();
         SetInPlaceSize(0);
     }
+    // Copies n <= 15 bytes by copies of fixed size (two that overlap in the
+    // middle), which need no call.
+    static void CopyShort(char* to, const char* from, size_t n) {
+        if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
     void Assign(std::string_view text) {
         // Built beside the old text first: `text` may be a view of it.
         char fresh[sizeof bytes_] = {};
         if (text.size() <= InPlaceCapacity) {
-            if (!text.empty()) std::memcpy(fresh, text.data(), text.size());
+            CopyShort(fresh, text.data(), text.size());
             fresh[Last] = static_cast<char>(InPlaceCapacity - text.size());
         } else {
             if (text.size() > UINT32_MAX) throw std::length_error("ShortText");

@@ -307,7 +307,7 @@ std::string cGraph::Export() const {
 
 void cGraph::Save(ItemFileWriter& file) const {
     const bool bar = tag_ == ObjectKind::Bargraph;
-    file.Write(std::string(bar ? "Bargraph" : "Diagram"));
+    file.Write(std::string_view(bar ? "Bargraph" : "Diagram"));
     file.Write(x1_);
     file.Write(y1_);
     file.Write(x2_);
@@ -340,13 +340,14 @@ void cGraph::Save(ItemFileWriter& file) const {
 void cGraph::Read(ItemFileReader& file) {
     const bool bar = tag_ == ObjectKind::Bargraph;
     const bool old = std::string_view(gFileVersion) == "ALT";
-    // Every setter stores the value as given: the items go straight to the members.
+    // Every setter stores the value as given: the items go straight to the
+    // members (the texts as views into the reader's data).
     x1_ = file.ReadInt();
     y1_ = file.ReadInt();
     x2_ = file.ReadInt();
     y2_ = file.ReadInt();
-    const std::string word = file.ReadText();
-    variable_ = file.ReadText();
+    const std::string_view word = file.ReadTextView();
+    variable_ = file.ReadTextView();
     if (bar) {
         rahmen_ = file.ReadInt();
     } else {
@@ -356,16 +357,16 @@ void cGraph::Read(ItemFileReader& file) {
         lineTyp_ = file.ReadBool();
     }
     if (!old) {
-        maximum_ = file.ReadText();
-        minimum_ = file.ReadText();
+        maximum_ = file.ReadTextView();
+        minimum_ = file.ReadTextView();
         max_ = file.ReadLong();
         min_ = file.ReadLong();
-        rare_.Set(Variable2Text, file.ReadText());
-        rare_.Set(Variable3Text, file.ReadText());
-        zeit_ = file.ReadText();
+        rare_.Set(Variable2Text, file.ReadTextView());
+        rare_.Set(Variable3Text, file.ReadTextView());
+        zeit_ = file.ReadTextView();
         if (!bar) {
             iZeit_ = file.ReadInt();
-            anzahl_ = file.ReadText();
+            anzahl_ = file.ReadTextView();
             iAnzahl_ = file.ReadInt();
         }
     }

@@ -27,10 +27,17 @@ int16_t cText::Y2() const { return GuardedGet("cText:Y2 Property Get", box_.y2);
 void cText::Y2(int16_t v) { GuardMember("cText:Y2 Property Let", [&] { (void)v; }); }
 
 std::string cText::Text() const { return GuardedGet("cText:Text Property Get", text_); }
-void cText::Text(std::string v) {
+void cText::Text(std::string v) { TakeText(v); }
+
+void cText::TakeText(std::string_view v) {
     GuardMember("cText:Text Property Let", [&] {
-        BlankControlChars(v);
-        text_ = v;
+        if (HoldsControlChars(v)) {
+            std::string blanked(v);
+            BlankControlChars(blanked);
+            text_ = blanked;
+        } else {
+            text_ = v;
+        }
         box_.FollowText(text_.size());
     });
 }
@@ -192,7 +199,7 @@ std::string cText::Export() const {
 }
 
 void cText::Save(ItemFileWriter& file) const {
-    file.Write(std::string("Text"));
+    file.Write(std::string_view("Text"));
     file.Write(box_.x1);
     file.Write(box_.y1);
     file.Write(box_.x2);
@@ -211,12 +218,13 @@ void cText::Save(ItemFileWriter& file) const {
 }
 
 void cText::Read(ItemFileReader& file) {
+    // The texts are views into the reader's data, valid while it lives.
     const int16_t x1 = file.ReadInt();
     const int16_t y1 = file.ReadInt();
     file.ReadInt();   // X2 and Y2 follow from the text
     file.ReadInt();
-    std::string text = file.ReadText();
-    const std::string_view adresse = file.ReadTextView();   // views valid while the reader lives
+    const std::string_view text = file.ReadTextView();
+    const std::string_view adresse = file.ReadTextView();
     const int16_t index = file.ReadInt();
     const bool inverse = file.ReadBool();
     const std::string_view version = gFileVersion;
@@ -235,7 +243,7 @@ void cText::Read(ItemFileReader& file) {
     // box that follows the text go through their setters, which can fail.
     box_.y1 = y1;   // taken as read, without snapping
     X1(x1);
-    Text(std::move(text));
+    TakeText(text);
     index_ = index;
     inverse_ = inverse;
     opt_ = opt;
@@ -243,8 +251,8 @@ void cText::Read(ItemFileReader& file) {
     dez_ = dez;
     if (!older) {
         variable_ = variable;
-        rare_.Set(ZeitberText, std::string(zeitber));
+        rare_.Set(ZeitberText, zeitber);
     }
     iZeit_ = izeit;
-    rare_.Set(AdresseText, std::string(adresse));
+    rare_.Set(AdresseText, adresse);
 }

@@ -62,6 +62,8 @@ public:
 
 private:
     void DrawHandles(Picture& pic) const override { box_.DrawHandles(pic); }
+    // The Text setter's work, on a text that need not be a string of its own.
+    void TakeText(std::string_view v);
 
     // In the order that leaves no gaps: a flag fits into the room the
     // base leaves at its end.

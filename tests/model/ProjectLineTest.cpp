@@ -222,6 +222,45 @@ TEST(ProjectLine, TextFieldReadChecksAsItsSettersDo) {
     }
 }
 
+// A text field read from its line equals the one its setters make from the same
+// values, whatever its texts hold: control characters anywhere, the lengths
+// around the place a text keeps in the object, the seldom set texts empty or not.
+TEST(ProjectLine, TextFieldReadEqualsTheSetters) {
+    gCharW = 8;
+    const std::string texts[] = {"",      "A",   "\t",  "A\tB", "x\r\ny", "\rlead", "trail\n", std::string(15, 'f'),
+                                 "0123456789abcd\n", std::string(16, 's'), std::string(300, 'l') + "\t", "@at"};
+    for (const std::string& text : texts)
+        for (const char* adresse : {"", "Menu"})
+            for (const char* zeitber : {"", "Constant"}) {
+                SCOPED_TRACE(::testing::Message() << '"' << text << "\" " << adresse << ' ' << zeitber);
+                const std::string line = "\"Text\",16,24,0,0,\"" + text + "\",\"" + adresse +
+                                         "\",3,#TRUE#,1,5,2,\"Var7\",\"" + zeitber + "\",30\r\n";
+                auto read = std::dynamic_pointer_cast<cText>(ReadLine(line, "1.4"));
+                ASSERT_TRUE(read);
+                cText set;
+                set.Tag(ObjectKind::Text);
+                set.Y1(24);
+                set.X1(16);
+                set.Text(text);
+                set.Adresse(adresse);
+                set.Index(3);
+                set.IsInverse(true);
+                set.Opt(1);
+                set.VLen(5);
+                set.Dez(2);
+                set.Variable("Var7");
+                set.Zeitber(zeitber);
+                set.iZeit(30);
+                std::string blanked = text;
+                for (char& c : blanked)
+                    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+                EXPECT_EQ(read->Text(), blanked);
+                EXPECT_EQ(set.Text(), blanked);
+                EXPECT_EQ(read->X2(), set.X2());
+                EXPECT_EQ(SavedLine(*read), SavedLine(set));
+            }
+}
+
 TEST(ProjectLine, RemarkKeepsOnlyItsText) {
     cREM r;
     r.Tag(20);

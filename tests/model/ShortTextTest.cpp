@@ -10,16 +10,21 @@ namespace {
 // Texts on both sides of the 15 characters kept in place, with bytes that end
 // or mark nothing here.
 std::vector<std::string> Samples() {
-    return {"",
-            "a",
-            "Var7",
-            std::string(14, 'x'),
-            std::string(15, 'y'),
-            std::string(16, 'z'),
-            std::string("nul\0inside", 10),
-            std::string("\xFF\xFE\x00\x01", 4),
-            std::string(15, '\xFF'),
-            std::string(300, 'q')};
+    std::vector<std::string> samples = {"",
+                                        "a",
+                                        "Var7",
+                                        std::string(14, 'x'),
+                                        std::string(15, 'y'),
+                                        std::string(16, 'z'),
+                                        std::string("nul\0inside", 10),
+                                        std::string("\xFF\xFE\x00\x01", 4),
+                                        std::string(15, '\xFF'),
+                                        std::string(300, 'q')};
+    // Every length around the place kept in the object, each byte different, so
+    // that a byte copied to or from a wrong place shows.
+    const std::string distinct = "0123456789abcdefgh";
+    for (size_t n = 1; n <= distinct.size(); ++n) samples.push_back(distinct.substr(0, n));
+    return samples;
 }
 }  // namespace
 
