@@ -80,6 +80,14 @@ void WriteVarTypeTabelle(std::string& out, int enumDefCount) {
 }
 
 void WriteVarAddressDefines(std::string& out) {
+    // Room for the whole section at once: three lines a variable, each with its
+    // name, at most 30 characters besides.
+    size_t room = 0;
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[i];
+        if (!v.Name.empty() && v.Adresse >= 4095) room += 3 * v.Name.size() + 90;
+    }
+    out.reserve(out.size() + room);
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[i];
         if (v.Name.empty() || v.Adresse < 4095) continue;

@@ -1,7 +1,9 @@
 #include "model/cBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "data/DeviceAddress.h"
 #include "data/DisplaySettings.h"
@@ -265,15 +267,79 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
     step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });
 }
 
+namespace {
+// One pixel item of a library row. The plain shape the writer gives (one digit up to
+// a comma, a line end or the end of the data) is taken straight from the bytes; any
+// other item is read by the reader's rules. Returns the pixel (1 for the value 1,
+// else 0) and passes the item.
+uint8_t ReadPixelItem(ItemFileReader& file, std::string_view data, size_t& pos) {
+    const size_t size = data.size();
+    if (pos < size) {
+        const unsigned digit = static_cast<unsigned char>(data[pos]) - unsigned{'0'};
+        const size_t at = pos + 1;
+        if (digit <= 9) {
+            if (at == size) {
+                pos = at;
+                return digit == 1;
+            }
+            const char c = data[at];
+            if (c == ',' || c == '\n' || c == '\r') {
+                pos = at + 1;
+                if (c == '\r' && pos < size && data[pos] == '\n') ++pos;
+                return digit == 1;
+            }
+        }
+    }
+    file.Seek(pos);
+    const double v = std::floor(file.ReadDouble());
+    pos = file.Position();
+    return v == 1.0 ? 1 : 0;
+}
+
+// A whole row in the shape the writer gives it ("0" or "1" per pixel, separated by
+// commas, ended by CR LF) taken at once. Any other row is left to ReadPixelItem
+// (the pixels may have been written in part; that road writes them again).
+bool TakePlainRow(std::string_view data, size_t& pos, int width, uint8_t* pixels) {
+    const size_t w = static_cast<size_t>(width);
+    if (w == 0 || data.size() - pos < 2 * w + 1) return false;
+    const char* p = data.data() + pos;
+    if (p[2 * w] != '\n') return false;
+    for (size_t col = 0; col < w; ++col) {
+        const char digit = p[2 * col], separator = p[2 * col + 1];
+        if ((digit & ~1) != '0' || separator != (col + 1 < w ? ',' : '\r')) return false;
+        pixels[col] = static_cast<uint8_t>(digit & 1);
+    }
+    pos += 2 * w + 1;
+    return true;
+}
+}  // namespace
+
 void cBitmap::BibliothekSave(ItemFileWriter& file) const {
     file.Write(name_.view());
     file.Write(xdim_);
     file.Write(ydim_);
     file.EndRecord();
+    if (ydim_ <= 0) return;
+    // The pixel lines go out in one piece: "0" or "1" per pixel, separated by
+    // commas, the lines joined by CR LF (WriteLine ends the last one).
+    const LibraryPart* part = library_.get();
+    const size_t width = static_cast<size_t>(std::max<int>(xdim_, 0));
+    const size_t rowChars = width > 0 ? 2 * width - 1 : 0;
+    std::string rows(static_cast<size_t>(ydim_) * (rowChars + 2) - 2, ',');
+    char* p = rows.data();
     for (int row = 0; row < ydim_; ++row) {
-        for (int col = 0; col < xdim_; ++col) file.Write(Pixel(col, row));
-        file.EndRecord();
+        if (row > 0) {
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+        // Outside the store a pixel is white.
+        const bool stored = part && row < part->storeH;
+        const uint8_t* pixels = stored ? part->pixels.data() + static_cast<size_t>(row) * part->storeW : nullptr;
+        const size_t storedWidth = stored ? std::min(width, static_cast<size_t>(part->storeW)) : 0;
+        for (size_t col = 0; col < width; ++col, p += 2) *p = col < storedWidth && pixels[col] != 0 ? '1' : '0';
+        if (width > 0) --p;   // the last pixel has no comma behind it
     }
+    file.WriteLine(rows);
 }
 
 bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused) {
@@ -281,11 +347,18 @@ bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(cons
     ydim_ = file.ReadInt();
     const bool sized = Initialize();
     if (!sized && refused) refused(*this);
-    for (int row = 0; row < ydim_; ++row)
-        for (int col = 0; col < xdim_; ++col) {
-            const double v = std::floor(file.ReadDouble());
-            if (sized) SetPixel(col, row, v == 1.0 ? 1 : 0);
-        }
+    // A sized store is exactly XDim x YDim: the pixels of a row go straight into it;
+    // the rows of a refused size are read into a scrap row.
+    const int width = std::max<int>(xdim_, 0);
+    std::vector<uint8_t> scrap(sized ? 0 : static_cast<size_t>(width));
+    const std::string_view data = file.Data();
+    size_t pos = file.Position();
+    for (int row = 0; row < ydim_; ++row) {
+        uint8_t* pixels = sized ? library_.get()->pixels.data() + static_cast<size_t>(row) * width : scrap.data();
+        if (TakePlainRow(data, pos, width, pixels)) continue;
+        for (int col = 0; col < width; ++col) pixels[col] = ReadPixelItem(file, data, pos);
+    }
+    file.Seek(pos);
     return sized;
 }
 
