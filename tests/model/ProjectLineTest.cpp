@@ -401,6 +401,9 @@ TEST(LibraryFile, RowsReadAtOnceGiveWhatReadingEachItemGives) {
     const auto oddItem = [&](int col, int row) {
         return row == 5 ? odd[static_cast<size_t>(col) % odd.size()] : Diagonals(col, row);
     };
+    const auto lastWith = [](const std::string& tail) {
+        return [tail](int c, int r) { return c == 15 ? Diagonals(c, r) + tail : Diagonals(c, r); };
+    };
     std::string oneLine = "16,16\r\n";
     for (int i = 0; i < 256; ++i) oneLine += (i > 0 ? "," : "") + Diagonals(i % 16, i / 16);
     std::string splitRow = plain;
@@ -419,7 +422,9 @@ TEST(LibraryFile, RowsReadAtOnceGiveWhatReadingEachItemGives) {
         {"other item shapes", PixelLines(16, 16, oddItem, "\r\n")},
         {"every row odd", PixelLines(16, 16, [&](int c, int r) { return odd[static_cast<size_t>(c + r) % odd.size()]; }, "\r\n")},
         {"blank lines between rows", PixelLines(16, 16, Diagonals, "\r\n\r\n")},
-        {"comma before the line end", PixelLines(16, 16, [](int c, int r) { return c == 15 ? Diagonals(c, r) + "," : Diagonals(c, r); }, "\r\n")},
+        {"comma before the line end", PixelLines(16, 16, lastWith(","), "\r\n")},
+        {"comma before an LF", PixelLines(16, 16, lastWith(","), "\n")},
+        {"blank before an LF", PixelLines(16, 16, lastWith(" "), "\n")},
         {"one item too few per row", PixelLines(15, 16, Diagonals, "\r\n").replace(0, 2, "16")},
         {"no line end at the end", plain.substr(0, plain.size() - 2)},
         {"cut after a separator", plain.substr(0, plain.size() - 4)},
