@@ -1,5 +1,7 @@
 #include "generator/OlderFileSections.h"
 
+#include <cstring>
+
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "data/DeviceAddress.h"
@@ -7,6 +9,13 @@
 #include "data/Tables.h"
 
 namespace {
+
+// Copies a text of fixed length to p; returns its end.
+template <size_t N>
+char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
 
 std::string FlashDefine(const std::string& name, int32_t offset) {
     return "#define  " + name + std::to_string(offset) + " + Flash_Init_Offset)";
@@ -93,23 +102,27 @@ void WriteVarAddressDefines(std::string& out) {
         if (v.Name.empty() || v.Adresse < 4095) continue;
         try {
             const DeviceAddress a = SplitDeviceAddress(v.Adresse);
-            out += "#define  ";
-            out += v.Name;
-            out += "   \"\\";
-            AppendOctal(out, static_cast<uint32_t>(a.Page));
-            out += '\\';
-            AppendOctal(out, static_cast<uint32_t>(a.Offset / 256));
-            out += '\\';
-            AppendOctal(out, static_cast<uint32_t>(a.Offset % 256));
-            out += "\"\r\n#define  ";
-            out += v.Name;
-            out += "_pg  0x";
-            AppendHex(out, static_cast<uint32_t>(a.Page), 1);
-            out += "\r\n#define  ";
-            out += v.Name;
-            out += "_adr 0x";
-            AppendHex(out, static_cast<uint32_t>(a.Offset), 4);
-            out += "\r\n";
+            const auto page = static_cast<uint32_t>(a.Page);
+            // Each line's text after the name is put together first and appended in one piece.
+            char tail[64];
+            char* p = Put(tail, "   \"\\");
+            p = PutOctal(p, page);
+            *p++ = '\\';
+            p = PutOctal(p, static_cast<uint32_t>(a.Offset / 256));
+            *p++ = '\\';
+            p = PutOctal(p, static_cast<uint32_t>(a.Offset % 256));
+            p = Put(p, "\"\r\n#define  ");
+            out.append("#define  ", 9);
+            out.append(v.Name);
+            out.append(tail, static_cast<size_t>(p - tail));
+            out.append(v.Name);
+            p = PutHex(Put(tail, "_pg  0x"), page, 1);
+            p = Put(p, "\r\n#define  ");
+            out.append(tail, static_cast<size_t>(p - tail));
+            out.append(v.Name);
+            p = PutHex(Put(tail, "_adr 0x"), static_cast<uint32_t>(a.Offset), 4);
+            p = Put(p, "\r\n");
+            out.append(tail, static_cast<size_t>(p - tail));
         } catch (const std::exception& e) {
             Line(out, "");
             Line(out, "");
