@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -302,13 +303,21 @@ uint8_t ReadPixelItem(ItemFileReader& file, std::string_view data, size_t& pos) 
 bool TakePlainRow(std::string_view data, size_t& pos, int width, uint8_t* pixels) {
     const size_t w = static_cast<size_t>(width);
     if (w == 0 || data.size() - pos < 2 * w + 1) return false;
-    const char* p = data.data() + pos;
-    if (p[2 * w] != '\n') return false;
-    for (size_t col = 0; col < w; ++col) {
-        const char digit = p[2 * col], separator = p[2 * col + 1];
-        if ((digit & ~1) != '0' || separator != (col + 1 < w ? ',' : '\r')) return false;
-        pixels[col] = static_cast<uint8_t>(digit & 1);
+    const char* const p = data.data() + pos;
+    if ((p[2 * w - 2] & ~1) != '0' || p[2 * w - 1] != '\r' || p[2 * w] != '\n') return false;
+    // The pixels before the last: a digit and a comma each, looked at four at a time.
+    uint64_t mask = 0, want = 0;
+    std::memcpy(&mask, "\xFE\xFF\xFE\xFF\xFE\xFF\xFE\xFF", 8);
+    std::memcpy(&want, "0,0,0,0,", 8);
+    size_t col = 0;
+    for (; col + 4 < w; col += 4) {
+        uint64_t items = 0;
+        std::memcpy(&items, p + 2 * col, 8);
+        if ((items & mask) != want) return false;
     }
+    for (; col + 1 < w; ++col)
+        if ((p[2 * col] & ~1) != '0' || p[2 * col + 1] != ',') return false;
+    for (col = 0; col < w; ++col) pixels[col] = static_cast<uint8_t>(p[2 * col] & 1);
     pos += 2 * w + 1;
     return true;
 }
@@ -324,20 +333,20 @@ void cBitmap::BibliothekSave(ItemFileWriter& file) const {
     // commas, the lines joined by CR LF (WriteLine ends the last one).
     const LibraryPart* part = library_.get();
     const size_t width = static_cast<size_t>(std::max<int>(xdim_, 0));
-    const size_t rowChars = width > 0 ? 2 * width - 1 : 0;
-    std::string rows(static_cast<size_t>(ydim_) * (rowChars + 2) - 2, ',');
-    char* p = rows.data();
+    const size_t stride = width > 0 ? 2 * width + 1 : 2;   // a line and its CR LF
+    std::string rows(static_cast<size_t>(ydim_) * stride - 2, ',');
     for (int row = 0; row < ydim_; ++row) {
-        if (row > 0) {
-            *p++ = '\r';
-            *p++ = '\n';
-        }
-        // Outside the store a pixel is white.
+        char* const line = rows.data() + static_cast<size_t>(row) * stride;
+        // The store holds 0 or 1 a pixel; outside it a pixel is white.
         const bool stored = part && row < part->storeH;
         const uint8_t* pixels = stored ? part->pixels.data() + static_cast<size_t>(row) * part->storeW : nullptr;
         const size_t storedWidth = stored ? std::min(width, static_cast<size_t>(part->storeW)) : 0;
-        for (size_t col = 0; col < width; ++col, p += 2) *p = col < storedWidth && pixels[col] != 0 ? '1' : '0';
-        if (width > 0) --p;   // the last pixel has no comma behind it
+        for (size_t col = 0; col < storedWidth; ++col) line[2 * col] = static_cast<char>('0' + pixels[col]);
+        for (size_t col = storedWidth; col < width; ++col) line[2 * col] = '0';
+        if (row + 1 < ydim_) {
+            line[stride - 2] = '\r';
+            line[stride - 1] = '\n';
+        }
     }
     file.WriteLine(rows);
 }

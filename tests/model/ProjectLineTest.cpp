@@ -404,6 +404,12 @@ TEST(LibraryFile, RowsReadAtOnceGiveWhatReadingEachItemGives) {
     const auto lastWith = [](const std::string& tail) {
         return [tail](int c, int r) { return c == 15 ? Diagonals(c, r) + tail : Diagonals(c, r); };
     };
+    const auto firstRowWith = [&](int col, const std::string& item) {
+        std::string row;
+        for (int c = 0; c < 15; ++c) row += (c > 0 ? "," : "") + (c == col ? item : Diagonals(c, 0));
+        const size_t start = plain.find('\n') + 1;
+        return std::string(plain).replace(start, plain.find('\r', start) - start, row);
+    };
     std::string oneLine = "16,16\r\n";
     for (int i = 0; i < 256; ++i) oneLine += (i > 0 ? "," : "") + Diagonals(i % 16, i / 16);
     std::string splitRow = plain;
@@ -421,6 +427,15 @@ TEST(LibraryFile, RowsReadAtOnceGiveWhatReadingEachItemGives) {
         {"a row over two lines", splitRow},
         {"other item shapes", PixelLines(16, 16, oddItem, "\r\n")},
         {"every row odd", PixelLines(16, 16, [&](int c, int r) { return odd[static_cast<size_t>(c + r) % odd.size()]; }, "\r\n")},
+        {"one odd item a row, at every column",
+         PixelLines(16, 16, [&](int c, int r) { return c == r ? odd[static_cast<size_t>(r)] : Diagonals(c, r); }, "\r\n")},
+        {"other digits at every column",
+         PixelLines(16, 16, [](int c, int r) { return c == r ? std::string(1, "23456789"[r % 8]) : Diagonals(c, r); }, "\r\n")},
+        // Fifteen items in the first row, one of three characters: the line is as long
+        // as one of sixteen.
+        {"an item of three characters", firstRowWith(3, "1-1")},
+        {"an item of three characters at the end", firstRowWith(14, "1-1")},
+        {"an item of three characters at the start", firstRowWith(0, "1-0")},
         {"blank lines between rows", PixelLines(16, 16, Diagonals, "\r\n\r\n")},
         {"comma before the line end", PixelLines(16, 16, lastWith(","), "\r\n")},
         {"comma before an LF", PixelLines(16, 16, lastWith(","), "\n")},
