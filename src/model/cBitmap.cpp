@@ -208,7 +208,7 @@ void cBitmap::Paste(const std::string& record) {
 }
 
 void cBitmap::Save(ItemFileWriter& file) const {
-    file.Write(std::string("Bitmap"));
+    file.Write(std::string_view("Bitmap"));
     file.Write(name_.view());
     file.Write(x1_);
     file.Write(y1_);
@@ -225,6 +225,15 @@ uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
 
 void cBitmap::Name(std::string v) {
     BlankControlChars(v);
+    TakeName(v);
+}
+
+void cBitmap::TakeName(std::string_view v) {
+    for (const char c : v)
+        if (c == '\t' || c == '\r' || c == '\n') {
+            Name(std::string(v));
+            return;
+        }
     name_ = v;
     if (inLibrary_) ++libraryNameChanges;
 }
@@ -237,12 +246,13 @@ void cBitmap::Read(ItemFileReader& file) {
         } catch (const std::exception&) {
         }
     };
-    step([&] { Name(file.ReadText()); });
+    // The texts are taken from views into the reader's data.
+    step([&] { TakeName(file.ReadTextView()); });
     step([&] { x1_ = file.ReadInt(); });
     step([&] { y1_ = file.ReadInt(); });
     const std::string_view version = gFileVersion;
     if (version != "1.1" && version != "1.2") {
-        step([&] { variable_ = file.ReadText(); });
+        step([&] { variable_ = file.ReadTextView(); });
         step([&] { value_ = file.ReadInt(); });
     }
     tag_ = ObjectKind::Bitmap;
@@ -262,7 +272,8 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
     if (entry) {
         xdim_ = entry->XDim();
         ydim_ = entry->YDim();
-        index_ = entry->BiblioID();
+        const LibraryPart* part = entry->library_.get();
+        index_ = part ? std::string_view(part->biblioId) : std::string_view();
     }
     step([&] { x2_ = ToInteger(static_cast<double>(x1_) + xdim_); });
     step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });

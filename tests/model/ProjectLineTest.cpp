@@ -241,6 +241,31 @@ TEST(ProjectLine, RemarkKeepsOnlyItsText) {
     EXPECT_EQ(back->X2(), 32);
 }
 
+TEST(ProjectLine, BitmapNameIsReadWithItsControlCharactersBlanked) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Bell", "Bell"},
+        {"Be\tll", "Be ll"},
+        {"B\r\nell\r", "B  ell "},
+        {"A bitmap name longer than fifteen\t", "A bitmap name longer than fifteen "},
+        {"", ""},
+    };
+    for (const auto& [written, read] : cases) {
+        auto b = std::dynamic_pointer_cast<cBitmap>(ReadLine("\"Bitmap\",\"" + written + "\",10,20,\"V\tx\",3\r\n", "1.4"));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Name(), read);
+        EXPECT_EQ(b->Variable(), "V\tx");   // the variable is taken as it stands
+    }
+    // A library entry's renaming is counted once, blanked or not.
+    auto entry = std::make_shared<cBitmap>();
+    gBitmaps = std::make_shared<cBitmaps>();
+    gBitmaps->Add(entry);
+    const uint64_t before = cBitmap::LibraryNameChanges();
+    entry->Name("X\tY");
+    entry->Name("Z");
+    EXPECT_EQ(entry->Name(), "Z");
+    EXPECT_EQ(cBitmap::LibraryNameChanges(), before + 2);
+}
+
 TEST(ProjectLine, BitmapTakesItsSizeFromTheLibrary) {
     gBitmaps = std::make_shared<cBitmaps>();
     auto other = std::make_shared<cBitmap>();
