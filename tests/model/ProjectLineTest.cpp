@@ -245,6 +245,8 @@ TEST(ProjectLine, BitmapNameIsReadWithItsControlCharactersBlanked) {
     const std::pair<std::string, std::string> cases[] = {
         {"Bell", "Bell"},
         {"Be\tll", "Be ll"},
+        {"Be\rll", "Be ll"},
+        {"Be\nll", "Be ll"},
         {"B\r\nell\r", "B  ell "},
         {"A bitmap name longer than fifteen\t", "A bitmap name longer than fifteen "},
         {"", ""},
