@@ -83,9 +83,7 @@ std::string Fit(const std::string& text, int n) {
 
 // The slots of the variables that get an array-buffer descriptor, in slot order.
 std::vector<int> BufferSlots() {
-    std::unordered_set<std::string> backupTargets;
-    for (int i = 0; i < MaxVars; ++i)
-        if (Named(gVar[i]) && gVar[i].Array > 1 && !gVar[i].Backup.empty()) backupTargets.insert(gVar[i].Backup);
+    const std::unordered_set<std::string> backupTargets = ArrayBackupTargets();
     std::vector<int> slots;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[i];
@@ -335,6 +333,13 @@ void ExportInit(const std::string& fileName) {
         MsgBox(e.Description() + "\r\n" + path, MsgButtons::OK, MsgIcon::None, kErrorTitle);
     }
     TheUi().SetWaitCursor(false);
+}
+
+std::unordered_set<std::string> ArrayBackupTargets() {
+    std::unordered_set<std::string> targets;
+    for (int i = 0; i < MaxVars; ++i)
+        if (Named(gVar[i]) && gVar[i].Array > 1 && !gVar[i].Backup.empty()) targets.insert(gVar[i].Backup);
+    return targets;
 }
 
 int16_t GetArrayBufferIndex(const std::string& name) {

@@ -28,10 +28,11 @@ void WriteFlashDefines(std::string& out) {
         int enums = 0;
         for (int s = 0; s < MaxEnums; ++s)
             if (!gEnum[s].Name.empty()) ++enums;
+        const std::unordered_set<std::string> backupTargets = ArrayBackupTargets();
         int buffers = 0;
         for (int i = 0; i < MaxVars; ++i) {
             const tVariable& v = gVar[i];
-            if (!v.Name.empty() && v.Array != 1 && (IsArrayBackupTarget(v.Name) || v.SavingCycle != 0)) ++buffers;
+            if (!v.Name.empty() && v.Array != 1 && (v.SavingCycle != 0 || backupTargets.count(v.Name))) ++buffers;
         }
         Line(out, "#define  Variablen_Anz  " + std::to_string(gVarInitCount));
         Line(out, "#define  ENUM_Anz  " + std::to_string(enums));
