@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "generator/GeneratedText.h"
@@ -185,12 +186,68 @@ bool UsesIntegerOffset(int slot) {
 
 bool HasOffset(int slot) { return VariantToDouble(gVar[static_cast<size_t>(slot)].Offset) != 0; }
 
+namespace {
+BoundVarIndex* gBoundVarIndex = nullptr;
+
+bool BySourceThenSlot(const std::string& source, int slot, const std::string& otherSource, int otherSlot) {
+    const int order = source.compare(otherSource);
+    return order < 0 || (order == 0 && slot < otherSlot);
+}
+}  // namespace
+
+BoundVarIndex::BoundVarIndex() {
+    if (gBoundVarIndex) return;   // an outer one already answers
+    for (int i = 0; i < MaxVars; ++i) {
+        const std::string& source = gVar[static_cast<size_t>(i)].SNVTVariable;
+        if (!source.empty()) entries_.push_back(Entry{source, static_cast<int16_t>(i)});
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return BySourceThenSlot(a.source, a.slot, b.source, b.slot);
+    });
+    gBoundVarIndex = this;
+    active_ = true;
+}
+
+BoundVarIndex::~BoundVarIndex() {
+    if (active_) gBoundVarIndex = nullptr;
+}
+
+BoundVarIndex* TheBoundVarIndex() { return gBoundVarIndex; }
+
+int BoundVarIndex::NextExactly(int start, const std::string& source) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), start, [&](const Entry& e, int slot) {
+        return BySourceThenSlot(e.source, e.slot, source, slot);
+    });
+    return it != entries_.end() && it->source == source ? it->slot : NoSlot;
+}
+
+int BoundVarIndex::NextBeginning(int start, const std::string& prefix) {
+    auto [found, made] = beginning_.try_emplace(prefix);
+    std::vector<int16_t>& slots = found->second;
+    if (made) {
+        // The sources that begin with the prefix follow each other from the first
+        // that is not below it.
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
+                                   [](const Entry& e, const std::string& p) { return e.source < p; });
+        for (; it != entries_.end() && it->source.starts_with(prefix); ++it) slots.push_back(it->slot);
+        std::sort(slots.begin(), slots.end());
+    }
+    const auto next = std::lower_bound(slots.begin(), slots.end(), start);
+    return next == slots.end() ? NoSlot : *next;
+}
+
 int FindNextBoundVar(int start, const std::string& ref, int length) {
     if (ref.empty() || start >= NoSlot) return NoSlot;
+    const size_t dot = ref.find('.');
+    if (gBoundVarIndex && length == static_cast<int>(ref.size())) {
+        // The whole reference: with a "." the source must equal it, else begin with it.
+        const int from = std::max(start, 0);
+        return dot == std::string::npos ? gBoundVarIndex->NextBeginning(from, ref)
+                                        : gBoundVarIndex->NextExactly(from, ref);
+    }
     const size_t n = static_cast<size_t>(std::max(length, 0));
     const std::string_view whole(ref);
     const std::string_view head = whole.substr(0, n);
-    const size_t dot = whole.find('.');
     const std::string_view tail = dot == std::string_view::npos ? std::string_view() : whole.substr(dot);
     for (int j = std::max(start, 0); j < NoSlot; ++j) {
         const std::string_view s = gVar[static_cast<size_t>(j)].SNVTVariable;
@@ -217,9 +274,17 @@ void WriteOutputPointerCall(std::string& out, const std::string& name, const std
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
     const std::string& name = NameOf(source);
     if (name.empty()) return;
-    for (int i = 0; i < MaxVars; ++i) {
+    const auto next = [&](int from) {
+        if (gBoundVarIndex) return gBoundVarIndex->NextExactly(from, name);
+        for (int i = from; i < MaxVars; ++i) {
+            const tVariable& e = gVar[static_cast<size_t>(i)];
+            if (e.SavingCycle == 18 && e.SNVTVariable == name) return i;
+        }
+        return NoSlot;
+    };
+    for (int i = next(0); i < MaxVars; i = next(i + 1)) {
         const tVariable& e = gVar[static_cast<size_t>(i)];
-        if (e.SavingCycle != 18 || e.SNVTVariable != name) continue;
+        if (e.SavingCycle != 18) continue;
         const std::string& n = e.Name;
         Line(out, "   SaveUpdateEvent( " + n + "_pg, " + n + "_adr, __" + n + "_Time_pg, __" + n + "_Time_adr, __" + n +
                       "_In_pg, __" + n + "_In_adr, " + bufferText + ", " + std::to_string(size) + ", " +

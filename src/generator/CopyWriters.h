@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Legacy.h"
 
@@ -41,6 +43,37 @@ bool HasOffset(int slot);
 // begins with ref when ref holds no "."; equals ref otherwise). 2000 when none,
 // also for an empty ref.
 int FindNextBoundVar(int start, const std::string& ref, int length);
+
+// While one lives, FindNextBoundVar and the event-log lines answer from an index
+// of the variables' sources as they were when it was made, instead of looking at
+// every slot on each call: for a writer that reads the variables without
+// changing them. An inner one leaves the outer one in charge.
+class BoundVarIndex {
+public:
+    BoundVarIndex();
+    ~BoundVarIndex();
+    BoundVarIndex(const BoundVarIndex&) = delete;
+    BoundVarIndex& operator=(const BoundVarIndex&) = delete;
+
+    // The first slot at or after start (0 or more) whose source is exactly
+    // source; 2000 when none.
+    int NextExactly(int start, const std::string& source) const;
+    // The first slot at or after start (0 or more) whose source begins with
+    // prefix; 2000 when none.
+    int NextBeginning(int start, const std::string& prefix);
+
+private:
+    struct Entry {
+        std::string source;
+        int16_t slot = 0;
+    };
+    std::vector<Entry> entries_;   // the bound slots by source, then by slot
+    std::unordered_map<std::string, std::vector<int16_t>> beginning_;   // prefix -> slots, ascending
+    bool active_ = false;
+};
+
+// The index in charge; nothing when none lives.
+BoundVarIndex* TheBoundVarIndex();
 
 // "   CheckPopup( ... );" when the relation has a constant.
 void WriteCheckPopup(std::string& out, const std::string& bufferText, const std::string& member,

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -62,15 +64,26 @@ std::string WordOf(double value) {
 
 // One fixed-width field of a record: a value that cannot be encoded is written as
 // zeros and logged with the owner's name and the field, so no later byte shifts.
+// PutField puts the field's bytes at `at`, for a record put together in place.
 template <class Make>
-std::string Field(const std::string& owner, const std::string& field, size_t width, Make&& make) {
+void PutField(char* at, const std::string& owner, std::string_view field, size_t width, Make&& make) {
     try {
-        std::string bytes = make();
-        if (bytes.size() == width) return bytes;
+        const std::string bytes = make();
+        if (bytes.size() == width) {
+            std::memcpy(at, bytes.data(), width);
+            return;
+        }
     } catch (const ProgramError&) {
     }
-    WriteErrorLog("Invalid " + field + " in init.bin for Variable: " + owner);
-    return std::string(width, '\0');
+    WriteErrorLog("Invalid " + std::string(field) + " in init.bin for Variable: " + owner);
+    std::memset(at, 0, width);
+}
+
+template <class Make>
+std::string Field(const std::string& owner, std::string_view field, size_t width, Make&& make) {
+    std::string bytes(width, '\0');
+    PutField(bytes.data(), owner, field, width, make);
+    return bytes;
 }
 
 // Text cut to, or padded with blanks to, exactly n characters.
@@ -83,9 +96,7 @@ std::string Fit(const std::string& text, int n) {
 
 // The slots of the variables that get an array-buffer descriptor, in slot order.
 std::vector<int> BufferSlots() {
-    std::unordered_set<std::string> backupTargets;
-    for (int i = 0; i < MaxVars; ++i)
-        if (Named(gVar[i]) && gVar[i].Array > 1 && !gVar[i].Backup.empty()) backupTargets.insert(gVar[i].Backup);
+    const std::unordered_set<std::string> backupTargets = ArrayBackupTargets();
     std::vector<int> slots;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[i];
@@ -172,12 +183,12 @@ private:
         for (walkSlot_ = 0; walkSlot_ < MaxVars; ++walkSlot_) {
             const tVariable& v = gVar[walkSlot_];
             if (!Named(v) || !HasInitRecord(v)) continue;
-            std::string r;
-            r += Field(v.Name, "Adresse", 3, [&] { return DeviceAddressBytes(v.Adresse); });
-            r += Field(v.Name, "Init", 4, [&] { return GetInitValueBytes(v.Init, v.Typ, v.TextOffset, v.Laenge); });
-            r += Field(v.Name, "Typ", 1, [&] { return ByteOf(v.Typ); });
-            r += Field(v.Name, "Array", 1, [&] { return ByteOf(v.Array >= 256 ? 0 : v.Array); });
-            image_ += r;
+            char r[9];
+            PutField(r, v.Name, "Adresse", 3, [&] { return DeviceAddressBytes(v.Adresse); });
+            PutField(r + 3, v.Name, "Init", 4, [&] { return GetInitValueBytes(v.Init, v.Typ, v.TextOffset, v.Laenge); });
+            PutField(r + 7, v.Name, "Typ", 1, [&] { return ByteOf(v.Typ); });
+            PutField(r + 8, v.Name, "Array", 1, [&] { return ByteOf(v.Array >= 256 ? 0 : v.Array); });
+            image_.append(r, sizeof r);
             ++gVarInitCount;
         }
     }
@@ -335,6 +346,13 @@ void ExportInit(const std::string& fileName) {
         MsgBox(e.Description() + "\r\n" + path, MsgButtons::OK, MsgIcon::None, kErrorTitle);
     }
     TheUi().SetWaitCursor(false);
+}
+
+std::unordered_set<std::string> ArrayBackupTargets() {
+    std::unordered_set<std::string> targets;
+    for (int i = 0; i < MaxVars; ++i)
+        if (Named(gVar[i]) && gVar[i].Array > 1 && !gVar[i].Backup.empty()) targets.insert(gVar[i].Backup);
+    return targets;
 }
 
 int16_t GetArrayBufferIndex(const std::string& name) {

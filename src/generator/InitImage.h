@@ -4,6 +4,7 @@
 // generation stamp. The run-time tables are appended to it later.
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "data/Lookups.h"
 
@@ -30,6 +31,10 @@ void ExportInit(const std::string& fileName);
 // writing a file.
 std::string BuildInitImage();
 
+
+// The names that arrays (named, Array above 1) back up into: the targets that
+// get an array-buffer descriptor of their own, as IsArrayBackupTarget tells of one.
+std::unordered_set<std::string> ArrayBackupTargets();
 
 // The position (from 0, slot order) of the variable among those that get an
 // array-buffer descriptor; 0 when the name is empty or not among them.

@@ -142,6 +142,7 @@ bool IsTimeType(int typeId) {
 }
 
 void WriteNVUpdateHandlers(std::string& out) {
+    const BoundVarIndex index;   // the handlers only read the variables
     for (int s = 0; s < MaxNVs; ++s) {
         const tNV& nv = gNV[s];
         if (nv.Name.empty() || nv.IO != "input") continue;

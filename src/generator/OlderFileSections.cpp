@@ -1,5 +1,7 @@
 #include "generator/OlderFileSections.h"
 
+#include <cstring>
+
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "data/DeviceAddress.h"
@@ -7,6 +9,13 @@
 #include "data/Tables.h"
 
 namespace {
+
+// Copies a text of fixed length to p; returns its end.
+template <size_t N>
+char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
 
 std::string FlashDefine(const std::string& name, int32_t offset) {
     return "#define  " + name + std::to_string(offset) + " + Flash_Init_Offset)";
@@ -19,10 +28,11 @@ void WriteFlashDefines(std::string& out) {
         int enums = 0;
         for (int s = 0; s < MaxEnums; ++s)
             if (!gEnum[s].Name.empty()) ++enums;
+        const std::unordered_set<std::string> backupTargets = ArrayBackupTargets();
         int buffers = 0;
         for (int i = 0; i < MaxVars; ++i) {
             const tVariable& v = gVar[i];
-            if (!v.Name.empty() && v.Array != 1 && (IsArrayBackupTarget(v.Name) || v.SavingCycle != 0)) ++buffers;
+            if (!v.Name.empty() && v.Array != 1 && (v.SavingCycle != 0 || backupTargets.count(v.Name))) ++buffers;
         }
         Line(out, "#define  Variablen_Anz  " + std::to_string(gVarInitCount));
         Line(out, "#define  ENUM_Anz  " + std::to_string(enums));
@@ -80,28 +90,40 @@ void WriteVarTypeTabelle(std::string& out, int enumDefCount) {
 }
 
 void WriteVarAddressDefines(std::string& out) {
+    // Room for the whole section at once: three lines a variable, each with its
+    // name, at most 30 characters besides.
+    size_t room = 0;
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[i];
+        if (!v.Name.empty() && v.Adresse >= 4095) room += 3 * v.Name.size() + 90;
+    }
+    out.reserve(out.size() + room);
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[i];
         if (v.Name.empty() || v.Adresse < 4095) continue;
         try {
             const DeviceAddress a = SplitDeviceAddress(v.Adresse);
-            out += "#define  ";
-            out += v.Name;
-            out += "   \"\\";
-            AppendOctal(out, static_cast<uint32_t>(a.Page));
-            out += '\\';
-            AppendOctal(out, static_cast<uint32_t>(a.Offset / 256));
-            out += '\\';
-            AppendOctal(out, static_cast<uint32_t>(a.Offset % 256));
-            out += "\"\r\n#define  ";
-            out += v.Name;
-            out += "_pg  0x";
-            AppendHex(out, static_cast<uint32_t>(a.Page), 1);
-            out += "\r\n#define  ";
-            out += v.Name;
-            out += "_adr 0x";
-            AppendHex(out, static_cast<uint32_t>(a.Offset), 4);
-            out += "\r\n";
+            const auto page = static_cast<uint32_t>(a.Page);
+            // Each line's text after the name is put together first and appended in one piece.
+            char tail[64];
+            char* p = Put(tail, "   \"\\");
+            p = PutOctal(p, page);
+            *p++ = '\\';
+            p = PutOctal(p, static_cast<uint32_t>(a.Offset / 256));
+            *p++ = '\\';
+            p = PutOctal(p, static_cast<uint32_t>(a.Offset % 256));
+            p = Put(p, "\"\r\n#define  ");
+            out.append("#define  ", 9);
+            out.append(v.Name);
+            out.append(tail, static_cast<size_t>(p - tail));
+            out.append(v.Name);
+            p = PutHex(Put(tail, "_pg  0x"), page, 1);
+            p = Put(p, "\r\n#define  ");
+            out.append(tail, static_cast<size_t>(p - tail));
+            out.append(v.Name);
+            p = PutHex(Put(tail, "_adr 0x"), static_cast<uint32_t>(a.Offset), 4);
+            p = Put(p, "\r\n");
+            out.append(tail, static_cast<size_t>(p - tail));
         } catch (const std::exception& e) {
             Line(out, "");
             Line(out, "");

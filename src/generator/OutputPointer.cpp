@@ -1,5 +1,6 @@
 #include "generator/OutputPointer.h"
 
+#include <string_view>
 #include <vector>
 
 #include "generator/GeneratedText.h"
@@ -197,16 +198,18 @@ void WriteNVoutVarZeiger(std::string& out) {
         const tVariable& v = gVar[static_cast<size_t>(slot)];
         Block block(out, prefix, slot);
         try {
-            if (v.Name.empty() || std::string(LedNames).find(UpperText(v.Name)) != std::string::npos) continue;
+            if (v.Name.empty() || std::string_view(LedNames).find(UpperText(v.Name)) != std::string_view::npos) continue;
             if (v.Array != 1) continue;
-            // The variables bound to this one, in slot order.
-            std::vector<int16_t> bound;
+            // The variables bound to this one, in slot order (the index's list as it stands).
+            std::vector<int16_t> scanned;
+            const std::vector<int16_t>* indexed = nullptr;
             if (const DefinitionIndex* index = TheDefinitionIndex()) {
-                bound = IndexedSlots(index->bindings, v.Name);
+                indexed = &IndexedSlots(index->bindings, v.Name);
             } else {
                 for (int i = 0; i < MaxVars; ++i)
-                    if (gVar[static_cast<size_t>(i)].SNVTVariable == v.Name) bound.push_back(static_cast<int16_t>(i));
+                    if (gVar[static_cast<size_t>(i)].SNVTVariable == v.Name) scanned.push_back(static_cast<int16_t>(i));
             }
+            const std::vector<int16_t>& bound = indexed ? *indexed : scanned;
             if (v.Backup.empty() && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;
 
             if (!v.Backup.empty()) {

@@ -1,7 +1,10 @@
 #include "model/cBitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "data/DeviceAddress.h"
 #include "data/DisplaySettings.h"
@@ -205,7 +208,7 @@ void cBitmap::Paste(const std::string& record) {
 }
 
 void cBitmap::Save(ItemFileWriter& file) const {
-    file.Write(std::string("Bitmap"));
+    file.Write(std::string_view("Bitmap"));
     file.Write(name_.view());
     file.Write(x1_);
     file.Write(y1_);
@@ -222,6 +225,15 @@ uint64_t cBitmap::LibraryNameChanges() { return libraryNameChanges; }
 
 void cBitmap::Name(std::string v) {
     BlankControlChars(v);
+    TakeName(v);
+}
+
+void cBitmap::TakeName(std::string_view v) {
+    for (const char c : v)
+        if (c == '\t' || c == '\r' || c == '\n') {
+            Name(std::string(v));
+            return;
+        }
     name_ = v;
     if (inLibrary_) ++libraryNameChanges;
 }
@@ -234,12 +246,13 @@ void cBitmap::Read(ItemFileReader& file) {
         } catch (const std::exception&) {
         }
     };
-    step([&] { Name(file.ReadText()); });
+    // The texts are taken from views into the reader's data.
+    step([&] { TakeName(file.ReadTextView()); });
     step([&] { x1_ = file.ReadInt(); });
     step([&] { y1_ = file.ReadInt(); });
     const std::string_view version = gFileVersion;
     if (version != "1.1" && version != "1.2") {
-        step([&] { variable_ = file.ReadText(); });
+        step([&] { variable_ = file.ReadTextView(); });
         step([&] { value_ = file.ReadInt(); });
     }
     tag_ = ObjectKind::Bitmap;
@@ -259,21 +272,94 @@ void cBitmap::FollowLibrary(const cBitmap* entry) {
     if (entry) {
         xdim_ = entry->XDim();
         ydim_ = entry->YDim();
-        index_ = entry->BiblioID();
+        const LibraryPart* part = entry->library_.get();
+        index_ = part ? std::string_view(part->biblioId) : std::string_view();
     }
     step([&] { x2_ = ToInteger(static_cast<double>(x1_) + xdim_); });
     step([&] { y2_ = ToInteger(static_cast<double>(y1_) + ydim_); });
 }
+
+namespace {
+// One pixel item of a library row. The plain shape the writer gives (one digit up to
+// a comma, a line end or the end of the data) is taken straight from the bytes; any
+// other item is read by the reader's rules. Returns the pixel (1 for the value 1,
+// else 0) and passes the item.
+uint8_t ReadPixelItem(ItemFileReader& file, std::string_view data, size_t& pos) {
+    const size_t size = data.size();
+    if (pos < size) {
+        const unsigned digit = static_cast<unsigned char>(data[pos]) - unsigned{'0'};
+        const size_t at = pos + 1;
+        if (digit <= 9) {
+            if (at == size) {
+                pos = at;
+                return digit == 1;
+            }
+            const char c = data[at];
+            if (c == ',' || c == '\n' || c == '\r') {
+                pos = at + 1;
+                if (c == '\r' && pos < size && data[pos] == '\n') ++pos;
+                return digit == 1;
+            }
+        }
+    }
+    file.Seek(pos);
+    const double v = std::floor(file.ReadDouble());
+    pos = file.Position();
+    return v == 1.0 ? 1 : 0;
+}
+
+// A whole row in the shape the writer gives it ("0" or "1" per pixel, separated by
+// commas, ended by CR LF) taken at once. Any other row is left to ReadPixelItem
+// (the pixels may have been written in part; that road writes them again).
+bool TakePlainRow(std::string_view data, size_t& pos, int width, uint8_t* pixels) {
+    const size_t w = static_cast<size_t>(width);
+    if (w == 0 || data.size() - pos < 2 * w + 1) return false;
+    const char* const p = data.data() + pos;
+    if ((p[2 * w - 2] & ~1) != '0' || p[2 * w - 1] != '\r' || p[2 * w] != '\n') return false;
+    // The pixels before the last: a digit and a comma each, looked at four at a time.
+    uint64_t mask = 0, want = 0;
+    std::memcpy(&mask, "\xFE\xFF\xFE\xFF\xFE\xFF\xFE\xFF", 8);
+    std::memcpy(&want, "0,0,0,0,", 8);
+    size_t col = 0;
+    for (; col + 4 < w; col += 4) {
+        uint64_t items = 0;
+        std::memcpy(&items, p + 2 * col, 8);
+        if ((items & mask) != want) return false;
+    }
+    for (; col + 1 < w; ++col)
+        if ((p[2 * col] & ~1) != '0' || p[2 * col + 1] != ',') return false;
+    for (col = 0; col < w; ++col) pixels[col] = static_cast<uint8_t>(p[2 * col] & 1);
+    pos += 2 * w + 1;
+    return true;
+}
+}  // namespace
 
 void cBitmap::BibliothekSave(ItemFileWriter& file) const {
     file.Write(name_.view());
     file.Write(xdim_);
     file.Write(ydim_);
     file.EndRecord();
+    if (ydim_ <= 0) return;
+    // The pixel lines go out in one piece: "0" or "1" per pixel, separated by
+    // commas, the lines joined by CR LF (WriteLine ends the last one).
+    const LibraryPart* part = library_.get();
+    const size_t width = static_cast<size_t>(std::max<int>(xdim_, 0));
+    const size_t stride = width > 0 ? 2 * width + 1 : 2;   // a line and its CR LF
+    std::string rows(static_cast<size_t>(ydim_) * stride - 2, ',');
     for (int row = 0; row < ydim_; ++row) {
-        for (int col = 0; col < xdim_; ++col) file.Write(Pixel(col, row));
-        file.EndRecord();
+        char* const line = rows.data() + static_cast<size_t>(row) * stride;
+        // The store holds 0 or 1 a pixel; outside it a pixel is white.
+        const bool stored = part && row < part->storeH;
+        const uint8_t* pixels = stored ? part->pixels.data() + static_cast<size_t>(row) * part->storeW : nullptr;
+        const size_t storedWidth = stored ? std::min(width, static_cast<size_t>(part->storeW)) : 0;
+        for (size_t col = 0; col < storedWidth; ++col) line[2 * col] = static_cast<char>('0' + pixels[col]);
+        for (size_t col = storedWidth; col < width; ++col) line[2 * col] = '0';
+        if (row + 1 < ydim_) {
+            line[stride - 2] = '\r';
+            line[stride - 1] = '\n';
+        }
     }
+    file.WriteLine(rows);
 }
 
 bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused) {
@@ -281,11 +367,18 @@ bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(cons
     ydim_ = file.ReadInt();
     const bool sized = Initialize();
     if (!sized && refused) refused(*this);
-    for (int row = 0; row < ydim_; ++row)
-        for (int col = 0; col < xdim_; ++col) {
-            const double v = std::floor(file.ReadDouble());
-            if (sized) SetPixel(col, row, v == 1.0 ? 1 : 0);
-        }
+    // A sized store is exactly XDim x YDim: the pixels of a row go straight into it;
+    // the rows of a refused size are read into a scrap row.
+    const int width = std::max<int>(xdim_, 0);
+    std::vector<uint8_t> scrap(sized ? 0 : static_cast<size_t>(width));
+    const std::string_view data = file.Data();
+    size_t pos = file.Position();
+    for (int row = 0; row < ydim_; ++row) {
+        uint8_t* pixels = sized ? library_.get()->pixels.data() + static_cast<size_t>(row) * width : scrap.data();
+        if (TakePlainRow(data, pos, width, pixels)) continue;
+        for (int col = 0; col < width; ++col) pixels[col] = ReadPixelItem(file, data, pos);
+    }
+    file.Seek(pos);
     return sized;
 }
 

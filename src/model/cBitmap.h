@@ -4,6 +4,7 @@
 // library entry of the same Name. The class never looks into the library: the
 // caller hands it the entry it needs (BitmapLookup.h finds it).
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "model/DragOutline.h"
@@ -121,6 +122,8 @@ private:
     void DrawHandles(Picture& pic) const override;
     void DrawOutline(const DragOutline& outline, Picture& canvas) const;
     void PaintMissing(Picture& pic) const;
+    // The name as Name(v) takes it, without a copy when it holds no TAB, CR or LF.
+    void TakeName(std::string_view v);
 
     // In the order that leaves no gaps: a flag fits into the room the base
     // leaves at its end.

@@ -2,6 +2,8 @@
 // output-pointer function.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "generator/CopyWriters.h"
 #include "NeuronCTestSupport.h"
 
@@ -19,26 +21,75 @@ tVariable& Bound(int slot, const std::string& name, int16_t typ, const std::stri
 }
 
 TEST(CopyWriters, BindingRule) {
+    // The slots are out of the order of their sources, so that an index by source
+    // must still answer in slot order.
     Bound(0, "A", 1, "Temp2");
     Bound(1, "B", 1, "nviX.value");
     Bound(2, "C", 1, "nviTemp");
     Bound(3, "D", 1, "Temp");
+    Bound(4, "E", 1, "nviX.value2");
+    Bound(5, "F", 1, "Temp1");
+    Bound(6, "G", 1, "nviX.value");
+    Bound(7, "H", 1, "nviX[3].value");
+    Bound(1999, "Z", 1, "Temp");
     struct Case {
         int start;
         std::string ref;
         int slot;
+        int length = -1;   // -1: the reference's own length
     } cases[] = {
         {0, "Temp", 0},        // no ".": the source begins with the reference
         {1, "Temp", 3},
+        {4, "Temp", 5},
+        {6, "Temp", 1999},
+        {1999, "Temp", 1999},
+        {-5, "Temp", 0},
+        {0, "Temp1", 5},
+        {0, "Temp3", 2000},
         {0, "nviX.value", 1},  // with ".": the source equals it
+        {2, "nviX.value", 6},
+        {7, "nviX.value", 2000},
+        {0, "nviX.value2", 4},
         {0, "nviX.val", 2000},
         {0, "nviX", 1},
+        {2, "nviX", 4},
+        {0, "nviX[3].value", 7},
+        {0, "nviX[3]", 7},
         {0, "nviTemp", 2},
+        {0, "nvi", 1},
         {0, "", 2000},         // an empty name binds nothing
         {2000, "Temp", 2000},
+        // A length other than the reference's: its head, and with "." its tail.
+        {0, "Temp9", 0, 4},
+        {2, "nviX.value", 6, 2},   // "nv" at the head and ".value" from the dot on
+        {0, "Temp", 3, 9},         // longer than the reference: the whole source
+        {8, "Temp", 8, 0},         // no head at all: any source, an empty one too
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FindNextBoundVar(c.start, c.ref, static_cast<int>(c.ref.size())), c.slot) << c.ref << " " << c.start;
+    for (const bool indexed : {false, true}) {
+        std::optional<BoundVarIndex> index;
+        if (indexed) index.emplace();
+        for (const Case& c : cases) {
+            const int length = c.length < 0 ? static_cast<int>(c.ref.size()) : c.length;
+            EXPECT_EQ(FindNextBoundVar(c.start, c.ref, length), c.slot)
+                << c.ref << " from " << c.start << " length " << length << (indexed ? " indexed" : "");
+        }
+    }
+}
+
+TEST(CopyWriters, IndexAnswersAsTheVariablesStoodWhenMadeAndGivesWayToAnOuterOne) {
+    Bound(3, "D", 1, "Temp");
+    {
+        const BoundVarIndex outer;
+        Bound(2, "C", 1, "Temp");
+        EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 3);
+        const BoundVarIndex inner;   // the outer one stays in charge
+        EXPECT_EQ(TheBoundVarIndex(), &outer);
+        EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 3);
+    }
+    EXPECT_EQ(TheBoundVarIndex(), nullptr);
+    EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 2);   // the next one is made afresh
+    const BoundVarIndex again;
+    EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 2);
 }
 
 TEST(CopyWriters, PopupCheck) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/InputHandlers.h"
+#include "generator/CopyWriters.h"
 #include "data/Lookups.h"
 #include "NeuronCTestSupport.h"
 
@@ -23,6 +24,39 @@ std::string Handlers() {
     std::string out;
     WriteNVUpdateHandlers(out);
     return out;
+}
+
+// The body as a lone call writes it (looking at every slot) and as the handlers
+// write it (with the index of the bindings): both must be the same.
+std::string Body(int nvArray, int typeId, const std::string& nvName) {
+    std::string scanned, indexed;
+    WriteNVUpdateBody(scanned, nvArray, typeId, nvName);
+    {
+        const BoundVarIndex index;
+        WriteNVUpdateBody(indexed, nvArray, typeId, nvName);
+    }
+    EXPECT_EQ(indexed, scanned);
+    return scanned;
+}
+
+TEST(InputHandlers, EachRunFollowsTheBindingsAsTheyStandThen) {
+    Row(0, 105, "SNVT_temp_p", 5, 0, 2, "signed long");
+    NV(0, "N", "input", 105, "SNVT_temp_p");
+    V(0, "T", 5, "N");
+    tVariable& log = V(1, "Log", 5, "T");
+    log.SavingCycle = 18;
+    log.Array = 50;
+    const std::string first = Handlers();
+    EXPECT_NE(first.find("write_ext_mem( T_pg"), std::string::npos) << first;
+    EXPECT_NE(first.find("SaveUpdateEvent( Log_pg"), std::string::npos) << first;
+    // The editor changes the bindings between two runs.
+    gVar[0].SNVTVariable = "";
+    V(2, "U", 5, "N");
+    gVar[1].SNVTVariable = "U";
+    const std::string second = Handlers();
+    EXPECT_EQ(second.find("T_pg"), std::string::npos) << second;
+    EXPECT_NE(second.find("write_ext_mem( U_pg"), std::string::npos) << second;
+    EXPECT_NE(second.find("SaveUpdateEvent( Log_pg"), std::string::npos) << second;
 }
 
 TEST(InputHandlers, SingleRowTypeWithOneBoundVariable) {
@@ -67,8 +101,7 @@ TEST(InputHandlers, ScalarForms) {
     tVariable& log = V(5, "Log", 1, "Off");
     log.SavingCycle = 18;
     log.Array = 50;
-    std::string out;
-    WriteNVUpdateBody(out, 1, 105, "N");
+    const std::string out = Body(1, 105, "N");
     EXPECT_EQ(out,
               "   union buffer sbuffer;\r\n"
               "   UNS08 l;\r\n"
@@ -105,8 +138,7 @@ TEST(InputHandlers, ArrayNetworkVariableAndElementPass) {
     tVariable& one = V(1, "Contrast", 1, "nviX[3].value");   // no contrast line in the element pass
     one.Backup = "nvoY";                                      // nor propagation
     V(2, "Txt", 16, "nviX[3].value");                         // texts are passed over
-    std::string out;
-    WriteNVUpdateBody(out, 4, 95, "nviX");
+    const std::string out = Body(4, 95, "nviX");
     EXPECT_EQ(out,
               "   union buffer sbuffer;\r\n"
               "   UNS08 l;\r\n"
@@ -137,8 +169,7 @@ TEST(InputHandlers, TimeTypeWritesTheTimePartOnce) {
     clock.Backup = "nvoTime";
     V(1, "Copy", 32, "InternalTime");
     V(2, "Year", 1, "nviTime.year");
-    std::string out;
-    WriteNVUpdateBody(out, 1, 84, "nviTime");
+    const std::string out = Body(1, 84, "nviTime");
     EXPECT_EQ(out,
               "   union buffer sbuffer;\r\n"
               "   UNS08 l;\r\n"
@@ -183,8 +214,7 @@ TEST(InputHandlers, CharacterRowsGoToTheCharacterWriter) {
     NV(0, "nviS", "input", 36, "SNVT_str_asc");
     tVariable& t = V(0, "Txt", 16, "nviS");
     t.Laenge = 20;
-    std::string out;
-    WriteNVUpdateBody(out, 1, 36, "nviS");
+    const std::string out = Body(1, 36, "nviS");
     EXPECT_EQ(out,
               "   union buffer sbuffer;\r\n"
               "   UNS08 l;\r\n"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "data/RunState.h"
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
@@ -13,6 +16,7 @@
 #include "support/TestEnvironment.h"
 #include "model/BitmapLookup.h"
 #include "model/PageObjectFactory.h"
+#include "platform/ProgramError.h"
 
 namespace {
 std::string SavedLine(cPageObject& o) {
@@ -276,6 +280,33 @@ TEST(ProjectLine, RemarkKeepsOnlyItsText) {
     EXPECT_EQ(back->X2(), 32);
 }
 
+TEST(ProjectLine, BitmapNameIsReadWithItsControlCharactersBlanked) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Bell", "Bell"},
+        {"Be\tll", "Be ll"},
+        {"Be\rll", "Be ll"},
+        {"Be\nll", "Be ll"},
+        {"B\r\nell\r", "B  ell "},
+        {"A bitmap name longer than fifteen\t", "A bitmap name longer than fifteen "},
+        {"", ""},
+    };
+    for (const auto& [written, read] : cases) {
+        auto b = std::dynamic_pointer_cast<cBitmap>(ReadLine("\"Bitmap\",\"" + written + "\",10,20,\"V\tx\",3\r\n", "1.4"));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Name(), read);
+        EXPECT_EQ(b->Variable(), "V\tx");   // the variable is taken as it stands
+    }
+    // A library entry's renaming is counted once, blanked or not.
+    auto entry = std::make_shared<cBitmap>();
+    gBitmaps = std::make_shared<cBitmaps>();
+    gBitmaps->Add(entry);
+    const uint64_t before = cBitmap::LibraryNameChanges();
+    entry->Name("X\tY");
+    entry->Name("Z");
+    EXPECT_EQ(entry->Name(), "Z");
+    EXPECT_EQ(cBitmap::LibraryNameChanges(), before + 2);
+}
+
 TEST(ProjectLine, BitmapTakesItsSizeFromTheLibrary) {
     gBitmaps = std::make_shared<cBitmaps>();
     auto other = std::make_shared<cBitmap>();
@@ -352,4 +383,194 @@ TEST(LibraryFile, EntryRoundTripAndRefusedSizes) {
     EXPECT_EQ(next.Name(), "Dot");
     EXPECT_TRUE(next.BibliothekRead(r2, tell));
     EXPECT_EQ(told.size(), 1u);
+}
+
+namespace {
+// What reading an entry's size and pixel lines gives: whether the size is taken,
+// the pixels row by row, where the reader stands afterwards and the failure.
+struct PixelRead {
+    bool sized = false;
+    std::vector<int> pixels;
+    size_t end = 0;
+    std::string failure;
+};
+
+// The reference: every pixel read as one item by the reader's own rules.
+PixelRead ItemByItem(const std::string& text) {
+    ItemFileReader r(text);
+    PixelRead read;
+    try {
+        const int w = r.ReadInt(), h = r.ReadInt();
+        read.sized = cBitmap::IsSupportedSize(w, h);
+        if (read.sized) read.pixels.assign(static_cast<size_t>(w * h), 0);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const double v = std::floor(r.ReadDouble());
+                if (read.sized) read.pixels[static_cast<size_t>(row * w + col)] = v == 1.0 ? 1 : 0;
+            }
+    } catch (const std::exception& e) {
+        read.failure = FailureDescription(e);
+    }
+    read.end = r.Position();
+    return read;
+}
+
+PixelRead AsTheEntryReads(const std::string& text) {
+    ItemFileReader r(text);
+    cBitmap entry;
+    PixelRead read;
+    try {
+        entry.BibliothekRead(r, nullptr);
+    } catch (const std::exception& e) {
+        read.failure = FailureDescription(e);
+    }
+    read.sized = entry.StoreWidth() > 0;
+    for (int row = 0; row < entry.StoreHeight(); ++row)
+        for (int col = 0; col < entry.StoreWidth(); ++col) read.pixels.push_back(entry.Pixel(col, row));
+    read.end = r.Position();
+    return read;
+}
+
+// The pixel lines of a w x h entry as the writer gives them, with another line end;
+// pixel(col, row) gives each item's text.
+std::string PixelLines(int w, int h, const std::function<std::string(int, int)>& pixel, const std::string& lineEnd) {
+    std::string text = std::to_string(w) + "," + std::to_string(h) + lineEnd;
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w; ++col) text += (col > 0 ? "," : "") + pixel(col, row);
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::string Diagonals(int col, int row) { return (col == row || col + row == 15 || col % 7 == 3) ? "1" : "0"; }
+
+// The entry's part of the library file written pixel by pixel.
+std::string PixelByPixel(const cBitmap& e) {
+    ItemFileWriter w;
+    w.Write(e.Name());
+    w.Write(e.XDim());
+    w.Write(e.YDim());
+    w.EndRecord();
+    for (int row = 0; row < e.YDim(); ++row) {
+        for (int col = 0; col < e.XDim(); ++col) w.Write(e.Pixel(col, row));
+        w.EndRecord();
+    }
+    return w.Buffer();
+}
+}  // namespace
+
+TEST(LibraryFile, RowsReadAtOnceGiveWhatReadingEachItemGives) {
+    const std::string plain = PixelLines(16, 16, Diagonals, "\r\n");
+    // A row whose items take every other shape the reader knows.
+    const std::vector<std::string> odd = {" 1", "1 ", "01", "1.5", "1.0", "2", "-1", "-0", "\"1\"", "x",
+                                          "", "1e0", "+1", "0001", "9", "1\"", "10", "11", "0x1", ".1", "1,"};
+    const auto oddItem = [&](int col, int row) {
+        return row == 5 ? odd[static_cast<size_t>(col) % odd.size()] : Diagonals(col, row);
+    };
+    const auto lastWith = [](const std::string& tail) {
+        return [tail](int c, int r) { return c == 15 ? Diagonals(c, r) + tail : Diagonals(c, r); };
+    };
+    const auto firstRowWith = [&](int col, const std::string& item) {
+        std::string row;
+        for (int c = 0; c < 15; ++c) row += (c > 0 ? "," : "") + (c == col ? item : Diagonals(c, 0));
+        const size_t start = plain.find('\n') + 1;
+        return std::string(plain).replace(start, plain.find('\r', start) - start, row);
+    };
+    std::string oneLine = "16,16\r\n";
+    for (int i = 0; i < 256; ++i) oneLine += (i > 0 ? "," : "") + Diagonals(i % 16, i / 16);
+    std::string splitRow = plain;
+    splitRow.replace(plain.find("\r\n", 40) - 6, 1, "\r\n");   // a comma of the second row becomes a line end
+    struct Case {
+        std::string name, text;
+    } cases[] = {
+        {"as written", plain},
+        {"32 x 32", PixelLines(32, 32, [](int c, int r) { return (c * r) % 5 == 1 ? "1" : "0"; }, "\r\n")},
+        {"LF line ends", PixelLines(16, 16, Diagonals, "\n")},
+        {"CR line ends", PixelLines(16, 16, Diagonals, "\r")},
+        {"LF CR line ends", PixelLines(16, 16, Diagonals, "\n\r")},
+        {"all on one line", oneLine},
+        {"all on one line, ended", oneLine + "\r\n"},
+        {"a row over two lines", splitRow},
+        {"other item shapes", PixelLines(16, 16, oddItem, "\r\n")},
+        {"every row odd", PixelLines(16, 16, [&](int c, int r) { return odd[static_cast<size_t>(c + r) % odd.size()]; }, "\r\n")},
+        {"one odd item a row, at every column",
+         PixelLines(16, 16, [&](int c, int r) { return c == r ? odd[static_cast<size_t>(r)] : Diagonals(c, r); }, "\r\n")},
+        {"other digits at every column",
+         PixelLines(16, 16, [](int c, int r) { return c == r ? std::string(1, "23456789"[r % 8]) : Diagonals(c, r); }, "\r\n")},
+        // Fifteen items in the first row, one of three characters: the line is as long
+        // as one of sixteen.
+        {"an item of three characters", firstRowWith(3, "1-1")},
+        {"an item of three characters at the end", firstRowWith(14, "1-1")},
+        {"an item of three characters at the start", firstRowWith(0, "1-0")},
+        {"blank lines between rows", PixelLines(16, 16, Diagonals, "\r\n\r\n")},
+        {"comma before the line end", PixelLines(16, 16, lastWith(","), "\r\n")},
+        {"comma before an LF", PixelLines(16, 16, lastWith(","), "\n")},
+        {"blank before an LF", PixelLines(16, 16, lastWith(" "), "\n")},
+        {"one item too few per row", PixelLines(15, 16, Diagonals, "\r\n").replace(0, 2, "16")},
+        {"no line end at the end", plain.substr(0, plain.size() - 2)},
+        {"cut after a separator", plain.substr(0, plain.size() - 4)},
+        {"cut in a row", plain.substr(0, plain.size() / 2)},
+        {"cut before a row's line end", plain.substr(0, plain.find("\r\n", 12))},
+        {"cut in the line end", plain.substr(0, plain.size() - 1)},
+        {"followed by the next entry", plain + "\"Next\",16,16\r\n1,1\r\n"},
+        {"refused 8 x 4", PixelLines(8, 4, Diagonals, "\r\n") + "\"Next\",16,16\r\n"},
+        {"refused 17 x 16", PixelLines(17, 16, Diagonals, "\r\n") + "\"Next\",16,16\r\n"},
+        {"refused 16 x 15", PixelLines(16, 15, Diagonals, "\r\n") + "\"Next\",16,16\r\n"},
+        {"refused 32 x 16, odd items", PixelLines(32, 16, oddItem, "\r\n")},
+        {"refused 3 x 5, cut short", PixelLines(3, 5, Diagonals, "\r\n").substr(0, 12)},
+        {"no size", "0,0\r\n1,1\r\n"},
+        {"negative width", "-16,16\r\n\r\n\r\n"},
+        {"only a width", "16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelRead expected = ItemByItem(c.text), got = AsTheEntryReads(c.text);
+        EXPECT_EQ(got.sized, expected.sized);
+        EXPECT_EQ(got.pixels, expected.pixels);
+        EXPECT_EQ(got.end, expected.end);
+        EXPECT_EQ(got.failure, expected.failure);
+    }
+}
+
+TEST(LibraryFile, RowsWrittenAtOnceGiveWhatWritingEachPixelGives) {
+    const auto entry = [](int16_t w, int16_t h) {
+        auto e = std::make_shared<cBitmap>();
+        e->Name("E\"x");
+        e->XDim(w);
+        e->YDim(h);
+        e->Initialize();
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) e->SetPixel(col, row, Diagonals(col, row) == "1" ? 1 : 0);
+        return e;
+    };
+    struct Case {
+        std::string name;
+        std::shared_ptr<cBitmap> e;
+        int16_t xdim, ydim;   // the size given after the store was made
+    } cases[] = {
+        {"16 x 16", entry(16, 16), 16, 16},
+        {"32 x 32", entry(32, 32), 32, 32},
+        {"wider than its store", entry(16, 16), 21, 16},
+        {"narrower than its store", entry(32, 32), 9, 32},
+        {"taller than its store", entry(16, 16), 16, 19},
+        {"no rows", entry(16, 16), 16, 0},
+        {"empty rows", entry(16, 16), 0, 3},
+        {"negative width", entry(16, 16), -4, 2},
+        {"negative height", entry(16, 16), 16, -2},
+        {"without a store", std::make_shared<cBitmap>(), 16, 16},
+        {"refused size", entry(7, 5), 7, 5},
+    };
+    ItemFileWriter both;
+    std::string expectedBoth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.e->XDim(c.xdim);
+        c.e->YDim(c.ydim);
+        ItemFileWriter w;
+        c.e->BibliothekSave(w);
+        EXPECT_EQ(w.Buffer(), PixelByPixel(*c.e));
+        c.e->BibliothekSave(both);
+        expectedBoth += PixelByPixel(*c.e);
+    }
+    EXPECT_EQ(both.Buffer(), expectedBoth);   // one entry after the other in one file
 }
