@@ -182,6 +182,16 @@ TEST(ItemFile, QuoteInsideATextIsWrittenAsApostrophe) {
     ItemFileReader r(w.Buffer());
     EXPECT_EQ(r.ReadText(), "say 'hi'");
     EXPECT_EQ(r.ReadInt(), 1);
+    // Quotes at either end, side by side, alone, and far into a long text.
+    for (const std::string& text : std::vector<std::string>{"", "\"", "\"\"", "\"a", "a\"", "\"a\"\"b\"", std::string(70, 'x') + "\"" + std::string(5, 'y')}) {
+        SCOPED_TRACE(text);
+        ItemFileWriter one;
+        one.Write(text);
+        std::string expected = text;
+        for (char& c : expected)
+            if (c == '"') c = '\'';
+        EXPECT_EQ(one.Buffer(), "\"" + expected + "\"");
+    }
 }
 
 TEST(ItemFile, LineReading) {
