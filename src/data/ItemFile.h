@@ -116,16 +116,18 @@ private:
             *p++ = '-';
             magnitude = 0u - magnitude;
         }
-        // The digits end at the middle of `digits`; ten bytes from the first are
-        // copied at once (the room holds them) and the position passes the digits.
-        char digits[20] = {};
-        char* d = digits + 10;
+        // The digits go straight into the room, the last one first. (Made on the
+        // stack and copied, they would be read back before their bytes had
+        // settled, which stalls the processor on every number.)
+        const uint32_t m = magnitude;
+        const size_t count = 1 + (m >= 10u) + (m >= 100u) + (m >= 1000u) + (m >= 10000u) + (m >= 100000u) +
+                             (m >= 1000000u) + (m >= 10000000u) + (m >= 100000000u) + (m >= 1000000000u);
+        char* d = p + count;
         do {
             *--d = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        std::memcpy(p, d, 10);
-        p += digits + 10 - d;
+        p += count;
         used_ = static_cast<size_t>(p - buffer_.data());
     }
     void Append(const char* bytes, size_t size);

@@ -83,10 +83,22 @@ TEST(ItemFile, WriterBufferHoldsWhatWasWrittenWhateverItsRoom) {
             ASSERT_EQ(w.Buffer(), expected);
         }
     }
+    // Every count of digits, at both of its ends, either sign.
+    for (int64_t tens = 1; tens <= 1000000000; tens *= 10) {
+        for (const int64_t magnitude : {tens - 1, tens, tens * 10 - 1}) {
+            for (const int64_t value : {magnitude, -magnitude}) {
+                if (value > INT32_MAX || value < INT32_MIN) continue;
+                w.Write(static_cast<int32_t>(value));
+                w.EndRecord();
+                expected += std::to_string(value) + "\r\n";
+            }
+        }
+    }
+    w.Write(int32_t{INT32_MAX});
     w.Write(int32_t{INT32_MIN});
     w.Write(int16_t{INT16_MIN});
     w.WriteLine("as it stands");
-    expected += "-2147483648,-32768\r\nas it stands\r\n";
+    expected += "2147483647,-2147483648,-32768\r\nas it stands\r\n";
     EXPECT_EQ(w.Buffer(), expected);
     w.Clear();
     EXPECT_EQ(w.Buffer(), "");
