@@ -229,11 +229,10 @@ void cBitmap::Name(std::string v) {
 }
 
 void cBitmap::TakeName(std::string_view v) {
-    for (const char c : v)
-        if (c == '\t' || c == '\r' || c == '\n') {
-            Name(std::string(v));
-            return;
-        }
+    if (HoldsControlChars(v)) {
+        Name(std::string(v));
+        return;
+    }
     name_ = v;
     if (inLibrary_) ++libraryNameChanges;
 }
