@@ -218,6 +218,22 @@ TEST(SafeSave, TheBatchBuildWritesItsTemporaryCopyOverTheOldOne) {
         }
         EXPECT_EQ(Changed(before, Take(dir)), (std::vector<std::string>{"plant.bi$", "plant.ls$", "plant.mv$"}));
     }
+    // A copy's mode stays, and a copy that is a link stays one: the file it leads
+    // to takes the new bytes.
+    ASSERT_EQ(::chmod((dir + "/plant.ls$").c_str(), 0600), 0);
+    fs::create_directory(dir + "/elsewhere");
+    fs::rename(dir + "/plant.bi$", dir + "/elsewhere/library.bi$");
+    fs::create_symlink("elsewhere/library.bi$", dir + "/plant.bi$");
+    gCmdLine = dir + "/plant.mvl";
+    EXPECT_TRUE(SaveTempProject());
+    gCmdLine.clear();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir + "/plant.ls$").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(fs::is_symlink(dir + "/plant.bi$"));
+    EXPECT_EQ(ReadFileBytes(dir + "/elsewhere/library.bi$"), expected["plant.bi$"]);
+    EXPECT_EQ(ReadFileBytes(dir + "/plant.ls$"), expected["plant.ls$"]);
+
     const std::string keep = dir + "/keep.mvl";
     ASSERT_EQ(::link((dir + "/plant.mv$").c_str(), keep.c_str()), 0);
     const std::string kept = ReadFileBytes(keep);
