@@ -3,7 +3,6 @@
 // written would hold).
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -81,15 +80,8 @@ TEST(OverwriteFile, AFailureLeavesWhatWasWrittenBeforeIt) {
         for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{12345}}) {
             SCOPED_TRACE(std::to_string(oldSize) + " / " + std::to_string(limit));
             WriteFileBytes(path, Bytes(oldSize, 'a'));
-            rlimit before{};
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-            rlimit small = before;
-            small.rlim_cur = limit;
-            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-            const int error = OverwriteFile(path, InPieces(bytes, 1000));
-            ::setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, oldSignal);
+            int error = 0;
+            WithFileSizeLimit(limit, [&] { error = OverwriteFile(path, InPieces(bytes, 1000)); });
             EXPECT_EQ(error, EFBIG);
             EXPECT_EQ(ReadFileBytes(path), bytes.substr(0, limit));
         }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -189,15 +188,8 @@ TEST(ProjectFile, AWriteFailingPartWayKeepsTheFileSavedBefore) {
         SCOPED_TRACE(limit);
         TestUi().messages.clear();
         gSaved = false;
-        rlimit before{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        rlimit small = before;
-        small.rlim_cur = limit;
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);   // the write fails instead of ending the program
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool ok = SaveProjectFile(gProjectFile);
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, oldSignal);
+        bool ok = true;
+        WithFileSizeLimit(limit, [&] { ok = SaveProjectFile(gProjectFile); });
         EXPECT_FALSE(ok);
         EXPECT_FALSE(gSaved);
         ASSERT_EQ(TestUi().messages.size(), 1u);

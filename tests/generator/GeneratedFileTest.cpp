@@ -3,7 +3,6 @@
 // was written, never the new bytes followed by the old ones.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -48,15 +47,8 @@ TEST(GeneratedFile, AWriteFailingPartWayLeavesOnlyWhatWasWritten) {
     for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{29999}}) {
         SCOPED_TRACE(limit);
         WriteFileBytes(path, std::string(60000, 'o'));   // the earlier run's, longer
-        rlimit before{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        rlimit small = before;
-        small.rlim_cur = limit;
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int error = ErrorOf([&] { WriteGeneratedFile(path, bytes); });
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, oldSignal);
+        int error = 0;
+        WithFileSizeLimit(limit, [&] { error = ErrorOf([&] { WriteGeneratedFile(path, bytes); }); });
         EXPECT_EQ(error, 75);
         EXPECT_EQ(ReadFileBytes(path), bytes.substr(0, limit));
     }
