@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     gTempRoot = fs::temp_directory_path() / ("morvelan-test-" + std::to_string(::getpid()));
+    // A folder of this name is what a test program of the same process number
+    // left when it was ended before its clean-up: its folders would be handed out
+    // again as fresh ones, and its program folders' links may lead to files that
+    // are gone.
+    std::error_code stale;
+    fs::remove_all(gTempRoot, stale);
     fs::create_directories(gTempRoot);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetListener);
     const int rc = RUN_ALL_TESTS();
