@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
-"""Checks that every #include "..." in src/ and app/ points into its own layer or
-one below it.
+"""Checks that every include of a project header in src/ and app/ points into its
+own layer or one below it.
 
 Each file belongs to a layer by its path (the table LAYER_OF_PATH below; the
 longest matching prefix wins). An include of a header whose layer stands higher
 in LAYERS than the including file's layer is an upward include. Known upward
 includes are listed in the baseline file beside this script; any other one
 fails the check.
+
+An include in angle brackets whose path starts with a folder of src/
+(<editor/Repaint.h>) is a project header and is checked as a quoted one. Two
+things would let an upward reach pass unseen, and are refused outright (no
+baseline): an include that is not a literal path (#include SOME_MACRO), whose
+target the check cannot know, and a weak declaration (__attribute__((weak)),
+[[gnu::weak]], #pragma weak), through which a call into a layer above links
+as a null address instead of failing the layers' link checks.
 
 Usage:
   tools/check_layers.py                     check the source tree against the baseline
@@ -18,8 +26,8 @@ Usage:
   tools/check_layers.py --circles           also list the include circles (a header and its
                                             .cpp count as one unit; report only)
 
-Exit status: 0 when no upward include is missing from the baseline, 1 when one
-is, 2 when a file has no layer or the arguments are wrong.
+Exit status: 0 when no upward include is missing from the baseline and nothing
+is refused, 1 otherwise, 2 when a file has no layer or the arguments are wrong.
 """
 import argparse
 import collections
@@ -71,9 +79,46 @@ LAYER_OF_PATH = {
 }
 
 SCANNED_FOLDERS = ["src", "app"]
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".inc", ".inl", ".ipp", ".tpp",
+                   ".c", ".cc", ".cpp", ".cxx", ".c++", ".C", ".H")
+# Any include directive: "#" or its digraph "%:", then include (or include_next).
+DIRECTIVE = re.compile(r'^\s*(?:#|%:)\s*include(?:_next)?\b\s*(.*)$')
+QUOTED = re.compile(r'"([^"]+)"')
+ANGLED = re.compile(r'<([^>]+)>')
+WEAK = re.compile(r'__attribute__\s*\(\(.*\b(?:__)?weak(?:ref)?(?:__)?\b'
+                  r'|\[\[.*\b(?:gnu|__gnu__)\s*::\s*(?:__)?weak(?:ref)?(?:__)?\b'
+                  r'|^\s*(?:#|%:)\s*pragma\s+weak\b')
 DEFAULT_BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers-baseline.txt")
+
+
+def project_folders(root):
+    """The folders directly under src/ (platform, data, model, ...): an include in
+    angle brackets that starts with one of them names a project header."""
+    top = os.path.join(root, "src")
+    return {name for name in os.listdir(top) if os.path.isdir(os.path.join(top, name))}
+
+
+def includes(path, text_lines, folders):
+    """The includes of one file: (line number, target, kind), kind "quoted",
+    "angled" (a project header in angle brackets) or "not-literal" (the target
+    is no literal path, for instance a macro). Includes of headers from outside
+    the project (<vector>, <QString>) are left out."""
+    found = []
+    for number, line in enumerate(text_lines, 1):
+        m = DIRECTIVE.match(line)
+        if not m:
+            continue
+        rest = m.group(1)
+        quoted, angled = QUOTED.match(rest), ANGLED.match(rest)
+        if quoted:
+            found.append((number, quoted.group(1), "quoted"))
+        elif angled:
+            target = angled.group(1).strip()
+            if target.replace("\\", "/").split("/", 1)[0] in folders:
+                found.append((number, target, "angled"))
+        else:
+            found.append((number, rest.strip(), "not-literal"))
+    return found
 
 
 def layer_of(path):
@@ -104,24 +149,36 @@ def included_path(root, including, target):
 
 
 def scan(root):
-    """Returns (upward includes, files without a layer). An upward include is
-    (file, line, target, file's layer, target's layer)."""
+    """Returns (upward includes, refused lines, files without a layer). An upward
+    include is (file, line, target, file's layer, target's layer); a refused
+    line is (file, line, what was found)."""
     rank = {name: i for i, name in enumerate(LAYERS)}
-    upward, unplaced = [], []
+    folders = project_folders(root)
+    upward, refused, unplaced = [], [], []
     for path in source_files(root):
         own = layer_of(path)
         if own is None:
             unplaced.append(path)
             continue
         with open(os.path.join(root, path), encoding="latin-1") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                theirs = layer_of(included_path(root, path, m.group(1)))
-                if theirs is not None and rank[theirs] > rank[own]:
-                    upward.append((path, number, m.group(1), own, theirs))
-    return upward, unplaced
+            lines = f.read().splitlines()
+        for number, target, kind in includes(path, lines, folders):
+            if kind == "not-literal":
+                refused.append((path, number, f"include of no literal path ({target}): name the header in quotes"))
+                continue
+            if kind == "angled":
+                target_path = "src/" + os.path.normpath(target).replace(os.sep, "/")
+            else:
+                target_path = included_path(root, path, target)
+            theirs = layer_of(target_path)
+            if theirs is not None and rank[theirs] > rank[own]:
+                upward.append((path, number, target, own, theirs))
+        if path.startswith("src/"):
+            for number, line in enumerate(lines, 1):
+                if WEAK.search(line):
+                    refused.append((path, number, "weak declaration: a call into a layer above would link "
+                                    "to nothing instead of failing the link check"))
+    return upward, refused, unplaced
 
 
 def include_circles(root):
@@ -129,14 +186,17 @@ def include_circles(root):
     a unit is a file name without its extension (X.h and X.cpp are one unit)."""
     unit = lambda path: os.path.splitext(path)[0]
     edges = collections.defaultdict(set)
+    folders = project_folders(root)
     for path in source_files(root):
         with open(os.path.join(root, path), encoding="latin-1") as f:
-            for line in f:
-                m = INCLUDE.match(line)
-                if m:
-                    target = unit(included_path(root, path, m.group(1)))
-                    if target != unit(path) and os.path.exists(os.path.join(root, target + ".h")):
-                        edges[unit(path)].add(target)
+            lines = f.read().splitlines()
+        for _, name, kind in includes(path, lines, folders):
+            if kind == "not-literal":
+                continue
+            target = unit("src/" + os.path.normpath(name).replace(os.sep, "/") if kind == "angled"
+                          else included_path(root, path, name))
+            if target != unit(path) and os.path.exists(os.path.join(root, target + ".h")):
+                edges[unit(path)].add(target)
     # Tarjan's algorithm, without recursion.
     index, low, on_stack, stack, circles = {}, {}, set(), [], []
     for start in sorted(edges):
@@ -219,7 +279,7 @@ def main(argv):
         print(f"check_layers: no src folder under {args.root}", file=sys.stderr)
         return 2
 
-    upward, unplaced = scan(args.root)
+    upward, refused, unplaced = scan(args.root)
     for path in unplaced:
         print(f"{path}: no layer for this file; add its folder to LAYER_OF_PATH in {os.path.basename(__file__)}")
     if unplaced:
@@ -257,13 +317,18 @@ def main(argv):
     new = [u for u in upward if baseline_key(u[0], u[2]) not in known]
     for path, number, target, own, theirs in new:
         print(f'{path}:{number}: includes "{target}": layer {own} must not include layer {theirs}, which is above it')
+    for path, number, what in refused:
+        print(f"{path}:{number}: {what}")
 
     gone = known - {baseline_key(u[0], u[2]) for u in upward}
     for key in sorted(gone):
         print(f"note: no longer found, remove from the baseline: {key}")
 
-    if new:
-        print(f"check_layers: {len(new)} upward include(s) not in the baseline")
+    if new or refused:
+        if new:
+            print(f"check_layers: {len(new)} upward include(s) not in the baseline")
+        if refused:
+            print(f"check_layers: {len(refused)} line(s) refused")
         return 1
     print(f"check_layers: no new upward include ({len(upward)} known, listed in the baseline)")
     return 0
