@@ -6,6 +6,7 @@
 #
 #   morvelan_check_sources_built(FOLDERS src app tests ... [EXCLUDE tests/fixtures ...])
 #
+# FOLDERS are relative to the source folder; "." is the source folder itself.
 # Call it at the end of the top-level CMakeLists.txt, after every target is made.
 # A file counts as built when a compiled target of the top-level folder that is
 # part of the normal build (not EXCLUDE_FROM_ALL) lists it among its sources.
@@ -18,8 +19,12 @@ function(morvelan_check_sources_built)
   cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE" ${ARGN})
   set(_patterns)
   foreach(folder ${ARG_FOLDERS})
+    set(_dir ${CMAKE_SOURCE_DIR}/${folder})
+    if(folder STREQUAL ".")
+      set(_dir ${CMAKE_SOURCE_DIR})
+    endif()
     foreach(ending ${MORVELAN_SOURCE_ENDINGS})
-      list(APPEND _patterns ${CMAKE_SOURCE_DIR}/${folder}/*.${ending})
+      list(APPEND _patterns ${_dir}/*.${ending})
     endforeach()
   endforeach()
   if(NOT _patterns)

@@ -13,7 +13,7 @@ An include in angle brackets whose path starts with a folder of src/
 things would let an upward reach pass unseen, and are refused outright (no
 baseline): an include that is not a literal path (#include SOME_MACRO), whose
 target the check cannot know, and a weak declaration (__attribute__((weak)),
-[[gnu::weak]], #pragma weak), through which a call into a layer above links
+[[gnu::weak]], #pragma weak, an assembler ".weak"), through which a call into a layer above links
 as a null address instead of failing the layers' link checks.
 
 Usage:
@@ -87,7 +87,8 @@ QUOTED = re.compile(r'"([^"]+)"')
 ANGLED = re.compile(r'<([^>]+)>')
 WEAK = re.compile(r'__attribute__\s*\(\(.*\b(?:__)?weak(?:ref)?(?:__)?\b'
                   r'|\[\[.*\b(?:gnu|__gnu__)\s*::\s*(?:__)?weak(?:ref)?(?:__)?\b'
-                  r'|^\s*(?:#|%:)\s*pragma\s+weak\b')
+                  r'|^\s*(?:#|%:)\s*pragma\s+weak\b'
+                  r'|["\s]\.weak\s')
 DEFAULT_BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers-baseline.txt")
 
 
