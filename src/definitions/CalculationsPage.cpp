@@ -1,6 +1,9 @@
 #include "definitions/CalculationsPage.h"
 
+#include <algorithm>
+
 #include "definitions/DefinitionTrees.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 std::vector<std::string> OperationVariables(int kind) {
@@ -12,6 +15,19 @@ std::vector<std::string> OperationVariables(int kind) {
         if (take) names.push_back(v.Name);
     }
     return names;
+}
+
+std::string OperationNamesNotOffered(int kind, const std::vector<std::string>& names) {
+    const std::vector<std::string> offered = OperationVariables(kind);
+    std::string list;
+    for (const std::string& name : names) {
+        if (name.empty() || std::find(offered.begin(), offered.end(), name) != offered.end()) continue;
+        const std::string reason = FindVarIndex(name) < 0 ? "no such Variable" : "a type the Operation does not take";
+        const std::string item = name + " (" + reason + ")";
+        if (list.find(item) == std::string::npos) list += (list.empty() ? "" : ", ") + item;
+    }
+    if (list.empty()) return {};
+    return "The Operation cannot use these Variables: " + list + " !";
 }
 
 std::vector<std::string> OperationNames(int kind) {

@@ -13,6 +13,11 @@ std::vector<std::string> OperationVariables(int kind);
 // The operation entries of the Logic and Calc kinds.
 std::vector<std::string> OperationNames(int kind);
 
+// The refusal of an operation whose result or sources name something the kind's
+// lists do not offer (no such variable, or a variable of a type the kind does not
+// take), naming each; "" when all are offered. Empty texts are passed over.
+std::string OperationNamesNotOffered(int kind, const std::vector<std::string>& names);
+
 // One source box: its text.
 struct SourceBox {
     std::string text;

@@ -15,6 +15,8 @@
 //   NextVariableName(counter), CanAddVariable(), DeleteVariable(slot), DropNewVariable(slot)
 //   RenameAssignedVars(old, new, count)       rename / delete assigned variables
 //   RenameVarInPages(old, new)                rename in the page objects, returns count
+// DefinitionUsers.h
+//   VariableUsers(name), AssignedVariables(nv), EnumerationUsers(id), LibraryBitmapUsers(name)
 // DefinitionTables.h
 //   NextNVName, NewSNVT, NVNameTaken, DeleteNV
 //   NextEnumName, FreeEnumSlot, NewEnum, DeleteEnum, FindEnumByName, FindEnumByID
@@ -34,6 +36,7 @@
 //   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),
 //   ReadPageTemplate(file, n)
 #include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/FieldChecks.h"
 #include "definitions/MemberVariables.h"
 #include "definitions/SchedulerPages.h"

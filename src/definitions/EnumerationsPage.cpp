@@ -44,13 +44,6 @@ std::optional<PageFieldProblem> CheckEnumPage(const std::string& name, const std
     return CheckPageField("txtEnumMaxLen", "Max. Length", maxLen, CheckSpec{"Int", 1, 255}, true);
 }
 
-int EnumUseCount(int16_t id) {
-    int count = 0;
-    for (const tVariable& v : gVar)
-        if (!v.Name.empty() && v.Typ == id) ++count;
-    return count;
-}
-
 std::string StoreEnumPage(tEnum& e, const std::string& name, const std::string& id, const std::string& maxLen,
                           const std::string& maxEntries, const std::string& comment, int entry,
                           const std::string& entryText) {

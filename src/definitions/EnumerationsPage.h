@@ -17,9 +17,6 @@ bool DeleteEnumEntry(tEnum& e, int k);
 // 1 to 255.
 std::optional<PageFieldProblem> CheckEnumPage(const std::string& name, const std::string& maxLen);
 
-// The number of variables whose type is the enumeration with that ID.
-int EnumUseCount(int16_t id);
-
 // Stores the page into e: name, ID, width, entry count (leading numbers rounded),
 // comment, and with an entry selected its text padded or cut to the width.
 // Returns the stored entry text (or "" without a selected entry).

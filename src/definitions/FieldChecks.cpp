@@ -133,6 +133,10 @@ CheckSpec InitCheckSpec(int typeEntry, const std::string& name, const std::strin
     }
 }
 
+std::string AllowedRangeText(const CheckSpec& spec) {
+    return "Allowed: " + std::to_string(spec.low) + " to " + std::to_string(spec.high);
+}
+
 std::optional<PageFieldProblem> CheckPageField(const char* control, const std::string& caption,
                                                const std::string& text, const CheckSpec& spec, bool required) {
     const std::string trimmed = TrimText(text);
@@ -142,7 +146,9 @@ std::optional<PageFieldProblem> CheckPageField(const char* control, const std::s
     }
     const std::string failure = CheckValueFailure(spec.typeName, spec.low, spec.high, trimmed);
     if (failure.empty()) return std::nullopt;
-    return PageFieldProblem{control, "Invalid value in " + caption + ": " + failure};
+    // A range failure tells the user the range as well.
+    const std::string range = failure == ValueExceedsLimits ? " " + AllowedRangeText(spec) : std::string();
+    return PageFieldProblem{control, "Invalid value in " + caption + ": " + failure + range};
 }
 
 int NameKeyFilter(int keyAscii) {

@@ -61,8 +61,13 @@ struct PageFieldProblem {
     std::string message;
 };
 
+// "Allowed: " + low + " to " + high.
+std::string AllowedRangeText(const CheckSpec& spec);
+
 // The check of one field as Update makes it: a required field must not be empty
 // (blanks alone count as empty); a text that is there must pass its value check.
+// A range failure is followed by the allowed range: "Invalid value in Length:
+// Value exceeds limits ! Allowed: 1 to 16".
 std::optional<PageFieldProblem> CheckPageField(const char* control, const std::string& caption,
                                                const std::string& text, const CheckSpec& spec, bool required);
 

@@ -116,6 +116,14 @@ std::string GetSchedulerVarType(int16_t slot, int16_t j) {
     return e >= 0 ? gEnum[e].Name : "";
 }
 
+std::vector<std::string> SchedulerOwnVariables(int16_t slot) {
+    std::vector<std::string> names;
+    if (slot < 0 || slot >= MaxSchedulers) return names;
+    for (const std::string& name : SchedulerVarNames(static_cast<int16_t>(slot + 1)))
+        if (IsGenerated(FindVarIndex(name))) names.push_back(name);
+    return names;
+}
+
 void DeleteSchedulerVars(int16_t n) {
     for (const std::string& name : SchedulerVarNames(n)) {
         const int16_t slot = FindVarIndex(name);

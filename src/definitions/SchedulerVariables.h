@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "definitions/DefinitionSupport.h"
 
@@ -23,6 +24,9 @@ void CreateSchedulerVars(int16_t n);
 // The type name of target j (0..3) of the scheduler in slot: the type of the
 // variable it names ("unsigned short" for an empty target or one naming no variable).
 std::string GetSchedulerVarType(int16_t slot, int16_t j);
+// The variables of the scheduler in slot that its Delete frees: those of its
+// twelve names that a scheduler generated, in creation order.
+std::vector<std::string> SchedulerOwnVariables(int16_t slot);
 // Frees the twelve variables of scheduler n that a scheduler generated (names
 // cleared, gVarCount - 1 each).
 void DeleteSchedulerVars(int16_t n);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "definitions/DefinitionSupport.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/FieldChecks.h"
 #include "model/Document.h"
 #include "model/cGraph.h"
@@ -80,6 +81,26 @@ int16_t NewVariable(const std::string& name, const std::string& typeName, const 
     v.PopupRelation.clear();
     if (slot >= gVarCount) gVarCount = static_cast<int16_t>(slot + 1);
     return static_cast<int16_t>(slot);
+}
+
+void PresetNewVariable(int16_t slot) {
+    if (slot < 0 || slot >= MaxVars) return;
+    tVariable& v = gVar[slot];
+    int entry = -1;
+    for (int i = 0; i < 21; ++i)
+        if (gTypeCode[i] == v.Typ) entry = i;
+    if (entry < 0) {
+        for (int k = 0; k <= LastEnumSlot(); ++k)
+            if (!gEnum[k].Name.empty() && gEnum[k].ID == v.Typ) entry = 21;
+    }
+    if (entry < 0) return;
+    if (entry <= 20 && (v.Laenge < 1 || v.Laenge > 16)) {
+        v.Laenge = gTypeLen[entry];
+        GuardedStep("NewVariableErr", [&] { v.Bytes = ByteCount(v); });
+    }
+    const CheckSpec init = InitCheckSpec(entry, v.Name, v.Comment);
+    if (!init.typeName.empty() && !CheckValueFailure(init.typeName, init.low, init.high, "0").empty())
+        v.Init = std::string();
 }
 
 bool SkippedNames::MayGenerate(const std::string& name, const std::string& comment) {
@@ -224,18 +245,7 @@ void DropNewVariable(int16_t slot) {
 }
 
 namespace {
-
-// The name a source or destination field refers to: the text before its first "."
-// or "[" (so "Old", "Old[3]", "Old.value" and "Old[2].value" all belong to "Old").
-size_t NamePartLength(const std::string& field) {
-    const size_t end = field.find_first_of(".[");
-    return end == std::string::npos ? field.size() : end;
-}
-
-bool BelongsTo(const std::string& field, const std::string& name) {
-    return !name.empty() && field.compare(0, NamePartLength(field), name) == 0 && NamePartLength(field) == name.size();
-}
-
+bool BelongsTo(const std::string& field, const std::string& name) { return ReferenceBelongsTo(field, name); }
 }  // namespace
 
 void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count) {
@@ -273,33 +283,6 @@ int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& ne
         for (int j = 0; j < 4; ++j) follow(s.Variable[static_cast<size_t>(j)]);
     }
     return count;
-}
-
-std::vector<std::string> VariableUsers(const std::string& name) {
-    std::vector<std::string> users;
-    if (name.empty()) return users;
-    for (const tLogic& l : gLogic) {
-        if (l.Name.empty()) continue;
-        const bool uses = BelongsTo(l.Result, name) ||
-                          std::any_of(l.InVars.begin(), l.InVars.begin() + 8,
-                                      [&](const std::string& v) { return BelongsTo(v, name); });
-        if (uses) users.push_back(l.Name);
-    }
-    for (const tScheduler& s : gScheduler) {
-        if (s.Name.empty()) continue;
-        if (std::any_of(s.Variable.begin(), s.Variable.begin() + 4,
-                        [&](const std::string& v) { return BelongsTo(v, name); }))
-            users.push_back(s.Name);
-    }
-    return users;
-}
-
-std::string VariableInUseMessage(const std::string& name) {
-    const std::vector<std::string> users = VariableUsers(name);
-    if (users.empty()) return {};
-    std::string list;
-    for (const std::string& u : users) list += (list.empty() ? "" : ", ") + u;
-    return "The Variable " + name + " is used by " + list + " and cannot be deleted !";
 }
 
 int16_t RenameVarInPages(const std::string& oldName, const std::string& newName) {

@@ -34,6 +34,12 @@ private:
     std::string names_;
 };
 
+// The presets of a variable made by the Variables page's New, so that Update takes
+// them unchanged: a slot that kept no length of its type gets the type's length,
+// and an initial value of 0 that the type's check refuses (a year, a month, a date
+// or a time) is left empty.
+void PresetNewVariable(int16_t slot);
+
 // The three variables of the saving cycle "when update occurs" for variable name:
 // "__" + name + "_In", "_Out", "_Time" (through NewVariable).
 void GenerateUpdateCycleVars(const std::string& name, int16_t elements);
@@ -108,12 +114,6 @@ void RenameAssignedVars(const std::string& oldName, const std::string& newName, 
 // result of every operation and the targets of every scheduler (a field whose
 // name part, up to its first "." or "[", equals oldName); returns how many.
 int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& newName);
-
-// The operations and schedulers that name the variable, by their names, in slot
-// order: a variable they use cannot be deleted.
-std::vector<std::string> VariableUsers(const std::string& name);
-// The refusal of a variable's deletion that names its users ("" when unused).
-std::string VariableInUseMessage(const std::string& name);
 
 // Replaces oldName by newName in the members Variable and Zeitber of text fields
 // (never in Adresse, the page a field links to) and Variable, Variable2, Variable3, Maximum, Minimum, Zeit and Anzahl of

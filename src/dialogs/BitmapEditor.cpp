@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "definitions/DefinitionUsers.h"
 #include "model/BitmapLookup.h"
 #include "model/Document.h"
 #include "generator/BitmapImage.h"
@@ -404,7 +405,18 @@ void BitmapEditor::cmdDelete_Click() {
     if (cmdDeleteCaption == "&Delete") {
         if (cboName.size() < 2) return;
         const std::string key = m_Bitmap ? m_Bitmap->Index() : std::string();
-        if (!Library().ItemByKey(key)) return;
+        const BitmapPtr entry = Library().ItemByKey(key);
+        if (!entry) return;
+        // Placed bitmaps show the library's entry of their name: one that no other
+        // entry of that name would stand in for stays.
+        int others = 0;
+        for (const BitmapPtr& e : Library())
+            if (e && e != entry && e->Name() == entry->Name()) ++others;
+        if (const std::vector<std::string> users = LibraryBitmapUsers(entry->Name(), others); !users.empty()) {
+            MsgBox("The Bitmap " + entry->Name() + " is used by " + UserList(users) + " and cannot be deleted !",
+                   MsgButtons::OK, MsgIcon::Exclamation, "Bitmap delete");
+            return;
+        }
         Library().Delete(key);
         if (cboNameIndex >= 0) cboName.erase(cboName.begin() + cboNameIndex);
         cboNameIndex = -1;

@@ -179,6 +179,17 @@ void frmVarDef::cmdLogicUpdate_Click() {
             if (cboCompareOperation->currentIndex() < 0) return refuse("The Compare-Operation must be specified !");
             if (cboCompareSource[1]->currentText().isEmpty()) return refuse("The Compare-Variable must be specified !");
         }
+        // Only variables the kind's lists offer: a stored name of a variable that is
+        // gone or was retyped is refused, naming it.
+        const int kind = cboOperation->currentIndex();
+        std::vector<std::string> named;
+        if (kind == KindCompare) {
+            named = {Text(cboCompareResult), Text(cboCompareSource[0]), Text(cboCompareSource[1])};
+        } else {
+            named.push_back(Text(cboLogicResult));
+            for (QComboBox* c : cboSource) named.push_back(Text(c));
+        }
+        if (const std::string refusal = OperationNamesNotOffered(kind, named); !refusal.empty()) return refuse(refusal);
         for (int k = 0; k < MaxLogics; ++k)
             if (k != m_LogicIndex && gLogic[k].Name == name)
                 return refuse("The Logic-/Compare-Operation " + name + " already exists");

@@ -9,6 +9,7 @@
 #include "definitions/DefinitionTrees.h"
 #include "definitions/EnumerationsPage.h"
 #include "definitions/ui/KeyedTree.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
@@ -152,9 +153,8 @@ void frmVarDef::cmdDelEnum_Click() {
         if (m_EnumIndex < 0 || m_EnumIndex >= MaxEnums) return;
         const std::string name = gEnum[m_EnumIndex].Name;
         // The variables of the type would take whatever type the slot gets next.
-        if (const int used = EnumUseCount(gEnum[m_EnumIndex].ID); used > 0) {
-            MsgBox("The Enumeration " + name + " is used by " + std::to_string(used) +
-                       (used == 1 ? " variable" : " variables") + " and cannot be deleted !",
+        if (const std::vector<std::string> users = EnumerationUsers(gEnum[m_EnumIndex].ID); !users.empty()) {
+            MsgBox("The Enumeration " + name + " is used by " + UserList(users) + " and cannot be deleted !",
                    MsgButtons::OK, MsgIcon::None, "Enumeration delete");
             return;
         }

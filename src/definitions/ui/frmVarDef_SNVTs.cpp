@@ -10,6 +10,7 @@
 #include "definitions/SNVTOptions.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/ui/KeyedTree.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
@@ -229,15 +230,29 @@ bool frmVarDef::SNVTUpdate() {
 void frmVarDef::cmdSNVTDelete_Click() {
     Guard("cmdSNVTDelete_ClickErr", [&] {
         if (m_SNVTIndex < 0 || m_SNVTIndex >= MaxNVs) return;
+        const std::string nvName = gNV[m_SNVTIndex].Name;
+        // Its assigned variables go with it or keep naming it: either way none of
+        // them may be one that something else still uses.
+        const std::vector<std::string> assigned = AssignedVariables(nvName);
+        if (const std::string used = VariablesInUseLines(assigned); !used.empty()) {
+            MsgBox("The SNVT-Variable " + nvName + " cannot be deleted, its assigned variables are used:\r\n" + used,
+                   MsgButtons::OK, MsgIcon::None, "SNVT-Variable delete");
+            return;
+        }
         if (MsgBox("Do you really want to delete the SNVT-Variable: " + Text(txtSNVTName) + " ?\r\n" + Generate,
                    MsgButtons::YesNo, MsgIcon::Question, "SNVT-Variable delete") != MsgResult::Yes)
             return;
         if (MsgBox("Do want to delete the assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
                    "SNVT-Variable delete") == MsgResult::Yes) {
             int16_t n = 0;
-            RenameAssignedVars(gNV[m_SNVTIndex].Name, "", n);
+            RenameAssignedVars(nvName, "", n);
             MsgBox(std::to_string(n) + " assignments found and deleted", MsgButtons::OK, MsgIcon::None,
                    "Deleted variables");
+        } else if (!assigned.empty()) {
+            MsgBox("The SNVT-Variable " + nvName + " is used by the assigned variables " + UserList(assigned) +
+                       " and cannot be deleted !",
+                   MsgButtons::OK, MsgIcon::None, "SNVT-Variable delete");
+            return;
         }
         DeleteNV(static_cast<int16_t>(m_SNVTIndex));
         const std::string key = "#" + std::to_string(m_SNVTIndex + 1);

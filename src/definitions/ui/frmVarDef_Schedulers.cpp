@@ -6,6 +6,7 @@
 #include "definitions/DefinitionTrees.h"
 #include "definitions/SchedulerVariables.h"
 #include "definitions/ui/KeyedTree.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Platform.h"
 #include "platform/qt/Win1252.h"
@@ -136,6 +137,15 @@ void frmVarDef::cmdTimerDiscard_Click() {
 
 void frmVarDef::cmdTimerDelete_Click() {
     if (m_SchedulerIndex < 0 || m_SchedulerIndex >= MaxSchedulers || gScheduler[m_SchedulerIndex].Name.empty()) return;
+    // Its variables go with it: none of them may be one that something still uses
+    // (its own display page among them).
+    const std::string name = gScheduler[m_SchedulerIndex].Name;
+    if (const std::string used = VariablesInUseLines(SchedulerOwnVariables(static_cast<int16_t>(m_SchedulerIndex)));
+        !used.empty()) {
+        MsgBox("The " + name + " cannot be deleted, its variables are used:\r\n" + used, MsgButtons::OK, MsgIcon::None,
+               "Scheduler delete");
+        return;
+    }
     if (MsgBox("Do you really want to delete the " + FromQString(txtTimer->text()) + " ?", MsgButtons::YesNo,
                MsgIcon::None, "Scheduler delete") != MsgResult::Yes)
         return;

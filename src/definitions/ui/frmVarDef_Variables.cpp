@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "definitions/DefinitionTrees.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/VariablesPage.h"
@@ -274,6 +275,7 @@ void frmVarDef::cmdAdd_Click() {
         --m_VarCounter;
         return;
     }
+    PresetNewVariable(slot);
     m_VarIndex = slot;
     NodeSelected();
     m_IsNew = true;

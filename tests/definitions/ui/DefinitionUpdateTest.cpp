@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/ui/DefinitionWindowDriver.h"
 #include "definitions/DefinitionsTestSupport.h"
 #include "definitions/SchedulerVariables.h"
@@ -414,7 +415,7 @@ TEST(DefinitionUpdate, AnEnumerationInUseCannotBeDeleted) {
     TestUi().answers = {MsgResult::Yes};
     w.cmdDelEnum->click();
     EXPECT_EQ(TestUi().Texts(),
-              std::vector<std::string>{"The Enumeration Fan is used by 2 variables and cannot be deleted !"});
+              std::vector<std::string>{"The Enumeration Fan is used by Speed, Speed2 and cannot be deleted !"});
     EXPECT_EQ(gEnum[slot].Name, "Fan");
     EXPECT_NE(w.treeEnum->Find("Fan"), nullptr);
 
@@ -579,13 +580,24 @@ TEST(DefinitionUpdate, OperationNeedsItsOperatorAndKeepsTypedSources) {
     EXPECT_TRUE(w.m_IsNewLogic);
 
     Enter(w.cboLogicOperation, "*");
+    // A source naming no variable of the list is refused, naming it.
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdLogicUpdate->click();
+    EXPECT_EQ(TestUi().messages.back().text, "The Operation cannot use these Variables: Gone (no such Variable) !");
+    EXPECT_EQ(gLogic[0].InVars[0], "");
+    EXPECT_TRUE(w.m_IsNewLogic);
+
+    // The gaps were closed up; the typed source stays where it was moved to.
+    EXPECT_EQ(Shown(w.cboSource[0]), "Gone");
+    EXPECT_EQ(Shown(w.cboSource[1]), "B");
+    w.cboSource[0]->setEditText("A");
     TestUi().answers = {MsgResult::Yes};
     w.cmdLogicUpdate->click();
     const tLogic& op = gLogic[0];
     EXPECT_TRUE(op.Logic);
     EXPECT_EQ(op.CompareRelation, 8);
     EXPECT_EQ(op.Result, "R");
-    EXPECT_EQ(op.InVars[0], "Gone");
+    EXPECT_EQ(op.InVars[0], "A");
     EXPECT_EQ(op.InVars[1], "B");
     EXPECT_EQ(op.InVars[2], "");
     EXPECT_FALSE(w.m_IsNewLogic);
@@ -612,6 +624,158 @@ TEST(DefinitionUpdate, OperationIsCheckedBeforeTheQuestion) {
     ASSERT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(TestUi().messages[0].text.rfind("Do you really want to update the Logic-/Compare-Operation: ", 0), 0u);
     EXPECT_EQ(gLogic[0].InVars[0], "");
+}
+
+// Update refuses an operation whose result or sources name what the kind's lists
+// do not offer, before it asks, and names each; the record stays as it was.
+TEST(DefinitionUpdate, AnOperationNamingNoOfferedVariableIsRefusedBeforeTheQuestion) {
+    struct Case {
+        int kind;                           // 0 Logic, 1 Compare, 2 Calc
+        std::vector<std::string> texts;     // result, then sources (Compare: source, compare variable)
+        std::string refused;                // "" = asked about and stored
+    };
+    const Case cases[] = {
+        {0, {"Alarm", "Z", "Q"},
+         "The Operation cannot use these Variables: Alarm (no such Variable), Z (no such Variable), Q (no such "
+         "Variable) !"},
+        {0, {"R", "A", "F"}, "The Operation cannot use these Variables: F (a type the Operation does not take) !"},
+        {0, {"R", "A[1]", "B"}, "The Operation cannot use these Variables: A[1] (no such Variable) !"},
+        {0, {"R", "A", "B"}, ""},
+        {2, {"F", "F", "A"}, "The Operation cannot use these Variables: A (a type the Operation does not take) !"},
+        {2, {"F", "F", "G"}, ""},
+        {1, {"R", "A", "Gone"}, "The Operation cannot use these Variables: Gone (no such Variable) !"},
+        {1, {"F", "A", "B"}, "The Operation cannot use these Variables: F (a type the Operation does not take) !"},
+        {1, {"R", "A", "B"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts[0] + " " + c.texts[1] + " " + c.texts[2]);
+        Fresh();
+        for (const char* name : {"A", "B", "R"}) NewVariable(name, "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+        for (const char* name : {"F", "G"}) NewVariable(name, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(4);
+        w.cmdLogicNew->click();
+        w.cboOperation->setCurrentIndex(c.kind);
+        w.cboOperation_Click();
+        if (c.kind == 1) {
+            w.cboCompareOperation->setCurrentIndex(0);
+            w.cboCompareResult->setEditText(QString::fromStdString(c.texts[0]));
+            w.cboCompareSource[0]->setEditText(QString::fromStdString(c.texts[1]));
+            w.cboCompareSource[1]->setEditText(QString::fromStdString(c.texts[2]));
+        } else {
+            w.cboLogicOperation->setCurrentIndex(0);
+            w.cboLogicResult->setEditText(QString::fromStdString(c.texts[0]));
+            w.cboSource[0]->setEditText(QString::fromStdString(c.texts[1]));
+            w.cboSource[1]->setEditText(QString::fromStdString(c.texts[2]));
+        }
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdLogicUpdate->click();
+        if (c.refused.empty()) {
+            ASSERT_EQ(TestUi().messages.size(), 1u);
+            EXPECT_EQ(gLogic[0].Result, c.texts[0]);
+            EXPECT_EQ(gLogic[0].InVars[1], c.texts[2]);
+            continue;
+        }
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{c.refused});
+        EXPECT_EQ(TestUi().messages[0].title, "Input error");
+        EXPECT_EQ(gLogic[0].Result, "");
+        EXPECT_EQ(gLogic[0].InVars[0], "");
+        EXPECT_TRUE(w.m_IsNewLogic);
+    }
+}
+
+// A record made by New passes the page's own checks unchanged: Update stores it
+// without a refusal, whatever the type node clicked before.
+TEST(DefinitionUpdate, NewThenUpdatePassesWithoutEditsOnEveryPage) {
+    // Variables: every type node, an enumeration's, and none at all (a fresh slot).
+    for (const bool german : {false, true}) {
+        std::vector<std::string> nodes = {""};
+        FillTypeTables(german);
+        for (const std::string& t : gTypeName) nodes.push_back(t);
+        nodes.push_back("Fan");
+        for (const std::string& node : nodes) {
+            SCOPED_TRACE((german ? "german " : "english ") + node);
+            ResetProgramState();
+            TestUi().messages.clear();
+            StartDefinitions({"noname"}, !german);
+            const int16_t e = NewEnum("Fan");
+            gEnum[e].MaxEntries = 1;
+            gEnum[e].Entry[0] = "off  ";
+            Window win;
+            frmVarDef& w = win.w;
+            if (!node.empty()) win.Click(w.treeVars, node);
+            w.cmdAdd->click();
+            const int slot = w.m_VarIndex;
+            TestUi().answers = {MsgResult::Yes};
+            w.cmdUpdate->click();
+            EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Do you really want to update the Variable: " +
+                                                                 gVar[slot].Name + " ?"});
+            EXPECT_FALSE(w.m_IsNew);
+            EXPECT_NE(w.treeVars->Find("#" + std::to_string(slot + 1)), nullptr);
+        }
+    }
+
+    // Network variables: New under a type node.
+    Fresh();
+    SnvtTypes();
+    {
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(0);
+        win.Click(w.treeSNVT, "SNVT_temp_p");
+        w.cmdSNVTNew->click();
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes, MsgResult::No};
+        w.cmdSNVTupdate->click();
+        EXPECT_EQ(Titles(), (std::vector<std::string>{"SNVT-Variable update", "Generation of assigned variables"}));
+        EXPECT_NE(w.treeSNVT->Find("#1"), nullptr);
+    }
+
+    // Enumerations: New stores a record with one entry at once (Update stays off);
+    // its checks pass all the same.
+    Fresh();
+    {
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(1);
+        w.cmdAddEnum->click();
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdUpdateEnum_Click();
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_EQ(TestUi().messages[0].text.rfind("Do you really want to update the Enum-Variable: Enum", 0), 0u);
+    }
+
+    // Schedulers: New stores at once (Update stays off); Update of the new scheduler
+    // asks and stores.
+    Fresh({"p1"});
+    {
+        Window win;
+        frmVarDef& w = win.w;
+        win.Page(3);
+        w.cmdTimerNew->click();
+        win.Click(w.treeTimer, "Scheduler1");
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdTimerUpdate_Click();
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Do you really want to update the Scheduler1 ?"});
+    }
+}
+
+// A range refusal names the allowed range after the message that stays.
+TEST(DefinitionUpdate, ARangeRefusalNamesTheAllowedRange) {
+    Fresh();
+    NewVariable("Level", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+    Window win;
+    frmVarDef& w = win.w;
+    win.Click(w.treeVars, Key("Level"));
+    w.txtLen->setText("17");
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdUpdate->click();
+    EXPECT_EQ(TestUi().Texts(),
+              std::vector<std::string>{"Invalid value in Length: Value exceeds limits ! Allowed: 1 to 16"});
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "definitions/ui/frmSNVT.h"
 #include "definitions/ui/frmSNVTopt.h"
 #include "definitions/ui/frmVarDef.h"
+#include "editor/Pages.h"
 #include "editor/ui/frmMorvelan.h"
 #include "data/Lookups.h"
 #include "store/ProjectState.h"
@@ -519,6 +520,25 @@ TEST(DefinitionWindow, SchedulerNewTargetAndDelete) {
     EXPECT_EQ(gVar[value].Typ, 8);
     EXPECT_FALSE(w.m_Changed);
 
+    // Its display page shows its variables: while the page is there it stays, and
+    // the refusal names the page.
+    const PagePtr page = FindPageByName("__Scheduler1");
+    ASSERT_TRUE(page);
+    TestUi().messages.clear();
+    TestUi().answers = {MsgResult::Yes};
+    w.cmdTimerDelete->click();
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].title, "Scheduler delete");
+    EXPECT_NE(TestUi().messages[0].text.find("page __Scheduler1 (" + std::to_string(page->PageNum()) + ")"),
+              std::string::npos);
+    EXPECT_EQ(gScheduler[0].Name, "Scheduler1");
+    EXPECT_GE(FindVarIndex("__Time1"), 0);
+
+    // Once the page is deleted (Page menu), the scheduler goes.
+    gPageNr = page->PageNum();
+    gPage = page;
+    TestUi().answers = {MsgResult::Yes};
+    PageDeleteCommand();
     TestUi().answers = {MsgResult::Yes};
     w.cmdTimerDelete->click();
     EXPECT_EQ(gScheduler[0].Name, "");

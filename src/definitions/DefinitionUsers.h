@@ -1,0 +1,43 @@
+#pragma once
+// Who uses a name: the one query behind every deletion of a definition. A
+// definition that something still names is not deleted; the refusal names
+// those users. Nothing here changes a table or a page.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+// True when a reference field belongs to name: its name part, the text before its
+// first "." or "[", equals name ("Old", "Old[3]", "Old.value" all belong to "Old").
+bool ReferenceBelongsTo(const std::string& field, const std::string& name);
+
+// How a page is named among the users: "page " + its name + " (" + its number + ")".
+std::string PageUserName(const std::string& pageName, int16_t pageNum);
+
+// The users of a variable, in this order: the operations whose sources or result
+// name it, the schedulers whose targets name it, the variables whose source or
+// destination names it, and the pages whose objects name it (text and value
+// fields, diagrams and bargraphs, bitmaps bound to it), each once. Variables in
+// `leaving` (deleted together with this one) are no users.
+std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving = {});
+// The refusal of a variable's deletion that names its users ("" when unused).
+std::string VariableInUseMessage(const std::string& name);
+
+// The variables assigned to a network variable: those whose source or destination
+// belongs to its name, in slot order.
+std::vector<std::string> AssignedVariables(const std::string& nvName);
+
+// One line per variable of `names` that something outside `names` uses:
+// "The Variable X is used by A, B"; the lines joined by CR LF ("" when none is used).
+std::string VariablesInUseLines(const std::vector<std::string>& names);
+
+// The variables whose type is the enumeration with that ID, in slot order.
+std::vector<std::string> EnumerationUsers(int16_t id);
+
+// The pages with a placed bitmap that shows the library entry `entryName` and
+// would find no entry of that name once this one is gone (`othersOfName`: how many
+// further library entries bear the name).
+std::vector<std::string> LibraryBitmapUsers(const std::string& entryName, int othersOfName);
+
+// The names joined by ", ".
+std::string UserList(const std::vector<std::string>& users);

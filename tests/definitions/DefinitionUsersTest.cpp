@@ -1,0 +1,117 @@
+// The query of who uses a name: whole names and element or member references
+// count, a name that merely begins with it does not, each user is named once in
+// the fixed order, and what is deleted together is no user of itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/Lookups.h"
+#include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionUsers.h"
+#include "definitions/SchedulerVariables.h"
+#include "definitions/VariableRecords.h"
+#include "model/cBitmap.h"
+#include "model/cGraph.h"
+#include "model/cText.h"
+#include "definitions/DefinitionsTestSupport.h"
+
+namespace {
+
+void Var(const std::string& name, const std::string& source = "", const std::string& backup = "") {
+    NewVariable(name, "unsigned short", source, backup, 1, 0, 0, 1.0f, "", 0);
+}
+
+TEST(DefinitionUsers, ReferencesBelongByTheirWholeNamePart) {
+    struct Case {
+        const char* field;
+        const char* name;
+        bool belongs;
+    };
+    const Case cases[] = {
+        {"A", "A", true},          {"A[3]", "A", true},     {"A.value", "A", true}, {"A[2].x", "A", true},
+        {"A12", "A1", false},      {"nviA2", "nviA", false}, {"", "", false},       {"B", "A", false},
+        {"a", "A", false},         {"A", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReferenceBelongsTo(c.field, c.name), c.belongs) << c.field << " " << c.name;
+}
+
+TEST(DefinitionUsers, EveryKindOfUserOnceInItsOrder) {
+    StartDefinitions({"Main", "Show"});
+    for (const char* n : {"A", "A1", "B"}) Var(n);
+    Var("W", "A[1]");            // a variable whose source is an element of A
+    Var("X", "", "A.value");     // and one whose destination is a member of A
+    Var("Y", "A1");              // names A1 only
+    gLogic[3].Name = "Op3";
+    gLogic[3].InVars[0] = "A";
+    gLogic[3].InVars[1] = "A";
+    gLogic[1].Name = "Op1";
+    gLogic[1].Result = "A";
+    gLogic[2].Name = "";         // a free slot keeps its fields, naming nothing
+    gLogic[2].Result = "A";
+    gScheduler[0].Name = "Scheduler1";
+    gScheduler[0].Variable[3] = "A";
+    for (int page : {2, 1}) {
+        auto t = std::make_shared<cText>();
+        t->Tag(ObjectKind::Text);
+        t->Variable("A");
+        gPages->Item(static_cast<long>(page))->Add(t);
+    }
+    auto g = std::make_shared<cGraph>();
+    g->Tag(ObjectKind::Bargraph);
+    g->Minimum("A");
+    gPages->Item(2L)->Add(g);
+    auto link = std::make_shared<cText>();   // a link to a page named A is no use of the variable
+    link->Tag(ObjectKind::Text);
+    link->Adresse("A");
+    gPages->Item(1L)->Add(link);
+
+    EXPECT_EQ(VariableUsers("A"), (std::vector<std::string>{"Op1", "Op3", "Scheduler1", "W", "X", "page Main (1)",
+                                                            "page Show (2)"}));
+    EXPECT_EQ(VariableUsers("A1"), std::vector<std::string>{"Y"});
+    EXPECT_EQ(VariableUsers("A", {"W", "X"}).size(), 5u);
+    EXPECT_EQ(VariableInUseMessage("B"), "");
+    EXPECT_EQ(VariableInUseMessage("A1"), "The Variable A1 is used by Y and cannot be deleted !");
+}
+
+TEST(DefinitionUsers, AssignedVariablesAndWhatUsesThemOutsideTheirGroup) {
+    StartDefinitions();
+    Var("In", "nviT");
+    Var("Out", "", "nviT[2]");
+    Var("Chain", "In");          // assigned to nothing, names In
+    Var("Other", "nviT2");       // another network variable
+    EXPECT_EQ(AssignedVariables("nviT"), (std::vector<std::string>{"In", "Out"}));
+    EXPECT_EQ(VariablesInUseLines({"In", "Out"}), "The Variable In is used by Chain");
+    Var("Out2", "", "In");       // a second user inside the group does not count
+    EXPECT_EQ(VariablesInUseLines({"In", "Out2"}), "The Variable In is used by Chain");
+    gVar[FindVarIndex("Chain")].Name.clear();
+    EXPECT_EQ(VariablesInUseLines({"In", "Out2"}), "");
+}
+
+TEST(DefinitionUsers, EnumerationTypesAndSchedulerVariables) {
+    StartDefinitions();
+    const int16_t slot = NewEnum("Fan");
+    NewVariable("S1", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
+    NewVariable("S2", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
+    EXPECT_EQ(EnumerationUsers(gEnum[slot].ID), (std::vector<std::string>{"S1", "S2"}));
+    gScheduler[1].Name = "Scheduler2";
+    CreateSchedulerVars(2);
+    gVar[FindVarIndex("__Date2")].Comment = "made by hand";   // not the scheduler's: its Delete leaves it
+    const std::vector<std::string> own = SchedulerOwnVariables(1);
+    EXPECT_EQ(own.size(), 11u);
+    EXPECT_EQ(std::count(own.begin(), own.end(), "__Date2"), 0);
+    EXPECT_EQ(SchedulerOwnVariables(0), std::vector<std::string>{});
+}
+
+TEST(DefinitionUsers, ALibraryBitmapIsUsedUnlessAnotherEntryOfItsNameStandsIn) {
+    StartDefinitions({"Main", "Show"});
+    for (int page : {2, 2, 1}) {
+        auto b = std::make_shared<cBitmap>();
+        b->Name("Lamp");
+        gPages->Item(static_cast<long>(page))->Add(b);
+    }
+    EXPECT_EQ(LibraryBitmapUsers("Lamp", 0), (std::vector<std::string>{"page Main (1)", "page Show (2)"}));
+    EXPECT_EQ(LibraryBitmapUsers("Lamp", 1), std::vector<std::string>{});
+    EXPECT_EQ(LibraryBitmapUsers("lamp", 0), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,467 @@
+// Deleting a definition on every road that can delete it, against every kind of
+// reference that can name it: what is still used stays and the refusal names its
+// users, nothing is cleared to let a deletion pass, and no name is ever left
+// pointing at nothing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <functional>
+
+#include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionsTestSupport.h"
+#include "definitions/SchedulerVariables.h"
+#include "definitions/VariableRecords.h"
+#include "definitions/ui/DefinitionWindowDriver.h"
+#include "dialogs/ui/frmBitmap.h"
+#include "editor/BitmapTestSupport.h"
+#include "editor/Pages.h"
+#include "editor/ProgramState.h"
+#include "model/BitmapLookup.h"
+#include "model/cBitmap.h"
+#include "model/cGraph.h"
+#include "model/cText.h"
+#include "data/Lookups.h"
+#include "platform/Legacy.h"
+
+namespace {
+
+using Window = DefinitionWindow;
+
+void Fresh(const std::vector<std::string>& pages) {
+    ResetProgramState();
+    TestUi().messages.clear();
+    TestUi().answers.clear();
+    StartDefinitions(pages);
+    SetSnvtRows(0, {{39, "SNVT_temp_p", "signed long", 1, 1, -2, 0, 32767}});
+}
+
+std::string NamePart(const std::string& field) { return field.substr(0, field.find_first_of(".[")); }
+bool IsVariable(const std::string& field) { return FindVarIndex(NamePart(field)) >= 0; }
+bool IsNV(const std::string& field) {
+    for (const tNV& n : gNV)
+        if (!n.Name.empty() && n.Name == NamePart(field)) return true;
+    return false;
+}
+bool IsTypeCode(int16_t typ) {
+    for (int i = 0; i < 21; ++i)
+        if (gTypeCode[i] == typ) return true;
+    for (const tEnum& e : gEnum)
+        if (!e.Name.empty() && e.ID == typ) return true;
+    return false;
+}
+
+// Every name a definition or a page object holds that points at nothing (page
+// links are left out: a link to a missing page is kept on purpose).
+std::vector<std::string> DanglingNames() {
+    std::vector<std::string> out;
+    auto need = [&](bool ok, const std::string& holder, const std::string& field) {
+        if (!ok) out.push_back(holder + " -> " + field);
+    };
+    for (const tLogic& l : gLogic) {
+        if (l.Name.empty()) continue;
+        need(l.Result.empty() || IsVariable(l.Result), l.Name, l.Result);
+        for (int i = 0; i < 8; ++i) need(l.InVars[i].empty() || IsVariable(l.InVars[i]), l.Name, l.InVars[i]);
+    }
+    for (const tScheduler& s : gScheduler) {
+        if (s.Name.empty()) continue;
+        for (int j = 0; j < 4; ++j) need(s.Variable[j].empty() || IsVariable(s.Variable[j]), s.Name, s.Variable[j]);
+    }
+    for (const tVariable& v : gVar) {
+        if (v.Name.empty()) continue;
+        for (const std::string* f : {&v.SNVTVariable, &v.Backup})
+            need(f->empty() || IsVariable(*f) || IsNV(*f), v.Name, *f);
+        need(IsTypeCode(v.Typ), v.Name, "type " + std::to_string(v.Typ));
+    }
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page) {
+            std::vector<std::string> refs;
+            if (auto* t = dynamic_cast<cText*>(o.get())) refs = {t->Variable(), t->Zeitber()};
+            if (auto* g = dynamic_cast<cGraph*>(o.get()))
+                refs = {g->Variable(), g->Variable2(), g->Variable3(), g->Maximum(), g->Minimum(), g->Zeit(), g->Anzahl()};
+            if (auto* b = dynamic_cast<cBitmap*>(o.get())) {
+                refs = {b->Variable()};
+                need(b->Name().empty() || LibraryEntryNamed(b->Name()) != nullptr, page->Name(), b->Name());
+            }
+            for (const std::string& r : refs) need(r.empty() || IsNumberText(r) || IsVariable(r), page->Name(), r);
+        }
+    return out;
+}
+
+// Every reference field as it stands, to see that none was cleared or changed.
+std::vector<std::string> References() {
+    std::vector<std::string> refs;
+    for (const tLogic& l : gLogic) {
+        if (l.Name.empty()) continue;
+        std::string r = l.Name + ":" + l.Result;
+        for (int i = 0; i < 8; ++i) r += ":" + l.InVars[i];
+        refs.push_back(r);
+    }
+    for (const tScheduler& s : gScheduler)
+        if (!s.Name.empty()) refs.push_back(s.Name + ":" + s.Variable[0] + ":" + s.Variable[1] + ":" + s.Variable[2] + ":" + s.Variable[3]);
+    for (const tVariable& v : gVar)
+        if (!v.Name.empty()) refs.push_back(v.Name + ":" + v.SNVTVariable + ":" + v.Backup);
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page) refs.push_back(page->Name() + ":" + o->Copy());
+    return refs;
+}
+
+std::string AllTexts() {
+    std::string all;
+    for (const std::string& t : TestUi().Texts()) all += t + "\n";
+    return all;
+}
+
+PagePtr Page(int n) { return gPages->Item(static_cast<long>(n)); }
+
+template <class T>
+std::shared_ptr<T> Place(int page, int16_t tag) {
+    auto o = std::make_shared<T>();
+    o->Tag(tag);
+    Page(page)->Add(o);
+    return o;
+}
+
+void Operation(int slot, const std::string& name, std::vector<std::string> sources, const std::string& result) {
+    tLogic& l = gLogic[slot];
+    l.Name = name;
+    l.Logic = true;
+    for (size_t i = 0; i < sources.size(); ++i) l.InVars[i] = sources[i];
+    l.Result = result;
+    if (gLogicCount <= slot) gLogicCount = static_cast<int16_t>(slot + 1);
+}
+
+void Plain(const std::string& name) { NewVariable(name, "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0); }
+
+// A reference to variable v; returns the user the refusal must name.
+struct VariableReference {
+    const char* kind;
+    std::function<std::string(const std::string& v)> add;
+};
+const VariableReference kVariableReferences[] = {
+    {"operation source",
+     [](const std::string& v) {
+         for (const char* n : {"B0", "R0"}) Plain(n);
+         Operation(0, "Scale", {"B0", v}, "R0");
+         return std::string("Scale");
+     }},
+    {"operation source element",
+     [](const std::string& v) {
+         for (const char* n : {"B0", "R0"}) Plain(n);
+         Operation(3, "Pick", {v + "[2]", "B0"}, "R0");
+         return std::string("Pick");
+     }},
+    {"operation result",
+     [](const std::string& v) {
+         for (const char* n : {"B0", "B1"}) Plain(n);
+         Operation(1, "Sum", {"B0", "B1"}, v);
+         return std::string("Sum");
+     }},
+    {"scheduler target",
+     [](const std::string& v) {
+         gScheduler[4].Name = "Scheduler5";
+         gScheduler[4].Variable[1] = v;
+         ++gSchedulerCount;
+         return std::string("Scheduler5");
+     }},
+    {"variable source",
+     [](const std::string& v) {
+         NewVariable("W", "unsigned short", v, "", 1, 0, 0, 1.0f, "", 0);
+         return std::string("W");
+     }},
+    {"variable destination",
+     [](const std::string& v) {
+         NewVariable("W", "unsigned short", "", v, 1, 0, 0, 1.0f, "", 0);
+         return std::string("W");
+     }},
+    {"value field",
+     [](const std::string& v) {
+         auto t = Place<cText>(2, ObjectKind::Text);
+         t->Opt(1);
+         t->Variable(v);
+         return std::string("page Show (2)");
+     }},
+    {"text field time range",
+     [](const std::string& v) {
+         Place<cText>(2, ObjectKind::Text)->Zeitber(v);
+         return std::string("page Show (2)");
+     }},
+    {"diagram",
+     [](const std::string& v) {
+         Place<cGraph>(2, ObjectKind::Diagram)->Variable2(v);
+         return std::string("page Show (2)");
+     }},
+    {"bargraph bound",
+     [](const std::string& v) {
+         Place<cGraph>(2, ObjectKind::Bargraph)->Maximum(v);
+         return std::string("page Show (2)");
+     }},
+    {"bitmap bound to it",
+     [](const std::string& v) {
+         Place<cBitmap>(2, ObjectKind::Bitmap)->Variable(v);
+         return std::string("page Show (2)");
+     }},
+};
+
+// A road on which a variable is deleted: what it makes (returns the variable),
+// how it deletes it answering Yes to every question, and whether the definition
+// it deletes (the variable, its network variable or its scheduler) still stands.
+struct VariableRoad {
+    const char* road;
+    std::function<std::string()> make;
+    std::function<void(Window&)> erase;
+    std::function<bool()> stands;
+};
+const VariableRoad kVariableRoads[] = {
+    {"Variables page",
+     [] {
+         Plain("V");
+         return std::string("V");
+     },
+     [](Window& win) {
+         win.Page(2);
+         win.Click(win.w.treeVars, "#" + std::to_string(FindVarIndex("V") + 1));
+         TestUi().answers = {MsgResult::Yes};
+         win.w.cmdDelete->click();
+     },
+     [] { return FindVarIndex("V") >= 0; }},
+    {"SNVTs page, its assigned variable",
+     [] {
+         NewSNVT("nviV", "SNVT_temp_p");
+         NewVariable("V", "signed long", "nviV", "", 1, 0, 0, 1.0f, "", 0);
+         return std::string("V");
+     },
+     [](Window& win) {
+         win.Page(0);
+         win.Click(win.w.treeSNVT, "#1");
+         TestUi().answers = {MsgResult::Yes, MsgResult::Yes};
+         win.w.cmdSNVTDelete->click();
+     },
+     [] { return gNV[0].Name == "nviV"; }},
+    {"Schedulers page, its variable",
+     [] {
+         gScheduler[0].Name = "Scheduler1";
+         gSchedulerCount = 1;
+         CreateSchedulerVars(1);
+         return std::string("__Time1");
+     },
+     [](Window& win) {
+         win.Page(3);
+         win.Click(win.w.treeTimer, "Scheduler1");
+         TestUi().answers = {MsgResult::Yes};
+         win.w.cmdTimerDelete->click();
+     },
+     [] { return gScheduler[0].Name == "Scheduler1"; }},
+};
+
+}  // namespace
+
+TEST(DeletionRoads, AVariableStillNamedStaysOnEveryRoad) {
+    for (const VariableRoad& road : kVariableRoads) {
+        for (const VariableReference& ref : kVariableReferences) {
+            SCOPED_TRACE(std::string(road.road) + " / " + ref.kind);
+            Fresh({"Main", "Show"});
+            const std::string v = road.make();
+            const std::string user = ref.add(v);
+            ASSERT_EQ(DanglingNames(), std::vector<std::string>{});
+            const std::vector<std::string> before = References();
+            {
+                Window win;
+                road.erase(win);
+            }
+            EXPECT_TRUE(road.stands());
+            EXPECT_GE(FindVarIndex(v), 0);
+            const std::string texts = AllTexts();
+            EXPECT_NE(texts.find(v), std::string::npos) << texts;
+            EXPECT_NE(texts.find(user), std::string::npos) << texts;
+            EXPECT_EQ(References(), before);
+            EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+        }
+        // Named by nothing, it goes.
+        SCOPED_TRACE(std::string(road.road) + " / unused");
+        Fresh({"Main", "Show"});
+        const std::string v = road.make();
+        {
+            Window win;
+            road.erase(win);
+        }
+        EXPECT_FALSE(road.stands());
+        EXPECT_LT(FindVarIndex(v), 0);
+        EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+    }
+}
+
+// The other definitions: each case makes the definition and what names it, deletes
+// it on its road answering as given, and tells whether it must stay and whom the
+// refusal names.
+TEST(DeletionRoads, EveryOtherDefinitionAgainstWhatNamesIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void(Window*)> erase;   // nullptr window: a road outside the definition window
+        std::function<bool()> stands;
+        std::vector<std::string> named;   // empty: the deletion passes
+    };
+    auto nvRoad = [](std::deque<MsgResult> answers) {
+        return [answers](Window* win) {
+            win->Page(0);
+            win->Click(win->w.treeSNVT, "#1");
+            TestUi().answers = answers;
+            win->w.cmdSNVTDelete->click();
+        };
+    };
+    auto nvStands = [] { return gNV[0].Name == "nviV"; };
+    auto enumRoad = [](Window* win) {
+        win->Page(1);
+        win->Click(win->w.treeEnum, "Fan");
+        TestUi().answers = {MsgResult::Yes};
+        win->w.cmdDelEnum->click();
+    };
+    auto enumStands = [] { return FindEnumByName("Fan") >= 0; };
+    auto schedulerRoad = [](Window* win) {
+        win->Page(3);
+        win->Click(win->w.treeTimer, "Scheduler1");
+        TestUi().answers = {MsgResult::Yes};
+        win->w.cmdTimerDelete->click();
+    };
+    auto scheduler = [] {
+        gScheduler[0].Name = "Scheduler1";
+        gSchedulerCount = 1;
+        CreateSchedulerVars(1);
+    };
+    auto pageRoad = [](int n) {
+        return [n](Window*) {
+            gPageNr = static_cast<int16_t>(n);
+            gPage = Page(n);
+            TestUi().answers = {MsgResult::Yes};
+            PageDeleteCommand();
+        };
+    };
+    auto bitmapRoad = [](Window*) {
+        gBitmapMode = 3;
+        frmBitmap w;
+        const int i = w.cboName->findText("Lamp");
+        ASSERT_GE(i, 0);
+        w.cboName->setCurrentIndex(i);
+        emit w.cboName->activated(i);
+        w.cmdDelete->click();
+    };
+    auto lampCount = [] {
+        int n = 0;
+        for (const BitmapPtr& b : *gBitmaps)
+            if (b->Name() == "Lamp") ++n;
+        return n;
+    };
+    const Case cases[] = {
+        {"network variable, assigned variable used by an operation",
+         [] {
+             NewSNVT("nviV", "SNVT_temp_p");
+             NewVariable("iTemp", "signed long", "nviV", "", 1, 0, 0, 1.0f, "", 0);
+             for (const char* n : {"B0", "R0"}) Plain(n);
+             Operation(0, "Scale", {"iTemp", "B0"}, "R0");
+         },
+         nvRoad({MsgResult::Yes, MsgResult::Yes}), nvStands, {"iTemp", "Scale"}},
+        {"network variable, assigned variable used by a page",
+         [] {
+             NewSNVT("nviV", "SNVT_temp_p");
+             NewVariable("iTemp", "signed long", "", "nviV", 1, 0, 0, 1.0f, "", 0);
+             Place<cText>(2, ObjectKind::Text)->Variable("iTemp");
+         },
+         nvRoad({MsgResult::Yes, MsgResult::Yes}), nvStands, {"iTemp", "page Show (2)"}},
+        {"network variable, No to its assigned variables",
+         [] {
+             NewSNVT("nviV", "SNVT_temp_p");
+             NewVariable("iTemp", "signed long", "nviV", "", 1, 0, 0, 1.0f, "", 0);
+         },
+         nvRoad({MsgResult::Yes, MsgResult::No}), nvStands, {"iTemp"}},
+        {"network variable, Yes to its unused assigned variables",
+         [] {
+             NewSNVT("nviV", "SNVT_temp_p");
+             NewVariable("iTemp", "signed long", "nviV", "", 1, 0, 0, 1.0f, "", 0);
+         },
+         nvRoad({MsgResult::Yes, MsgResult::Yes}), nvStands, {}},
+        {"network variable, nothing assigned, No",
+         [] { NewSNVT("nviV", "SNVT_temp_p"); }, nvRoad({MsgResult::Yes, MsgResult::No}), nvStands, {}},
+        {"enumeration typing variables",
+         [] {
+             NewEnum("Fan");
+             NewVariable("Speed", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
+             NewVariable("Speed2", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
+         },
+         enumRoad, enumStands, {"Speed", "Speed2"}},
+        {"enumeration unused", [] { NewEnum("Fan"); }, enumRoad, enumStands, {}},
+        {"operation (nothing names an operation)",
+         [] {
+             for (const char* n : {"B0", "B1", "R0"}) Plain(n);
+             Operation(0, "Sum", {"B0", "B1"}, "R0");
+         },
+         [](Window* win) {
+             win->Page(4);
+             win->Click(win->w.treeLogic, "#Sum");
+             win->w.cmdLogicDelete->click();
+         },
+         [] { return gLogic[0].Name == "Sum"; }, {}},
+        {"scheduler whose page shows its variables",
+         [&] {
+             scheduler();
+             Page(2)->Name("__Scheduler1");
+             Place<cText>(2, ObjectKind::Text)->Variable("__Switchpoint1");
+         },
+         schedulerRoad, [] { return gScheduler[0].Name == "Scheduler1"; }, {"__Switchpoint1", "page __Scheduler1 (2)"}},
+        {"scheduler unused", scheduler, schedulerRoad, [] { return gScheduler[0].Name == "Scheduler1"; }, {}},
+        {"page that a text field links to (the link is kept)",
+         [] {
+             auto link = Place<cText>(1, ObjectKind::Text);
+             link->Adresse("Show");
+             Place<cText>(2, ObjectKind::Text)->Variable("");
+         },
+         pageRoad(2), [] { return FindPageByName("Show") != nullptr; }, {}},
+        {"library bitmap placed on a page",
+         [] {
+             LibraryEntry("Lamp", 16);
+             LibraryEntry("Fan", 16);
+             Place<cBitmap>(2, ObjectKind::Bitmap)->Name("Lamp");
+         },
+         bitmapRoad, [&] { return lampCount() == 1; }, {"Lamp", "page Show (2)"}},
+        {"library bitmap placed, another entry of its name stands in",
+         [] {
+             LibraryEntry("Lamp", 16);
+             LibraryEntry("Lamp", 32);
+             Place<cBitmap>(2, ObjectKind::Bitmap)->Name("Lamp");
+         },
+         bitmapRoad, [&] { return lampCount() == 2; }, {}},
+        {"library bitmap unused",
+         [] {
+             LibraryEntry("Lamp", 16);
+             LibraryEntry("Fan", 16);
+         },
+         bitmapRoad, [&] { return lampCount() == 1; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh({"Main", "Show"});
+        gBitmaps = std::make_shared<cBitmaps>();
+        c.make();
+        ASSERT_EQ(DanglingNames(), std::vector<std::string>{});
+        const std::vector<std::string> before = References();
+        {
+            Window win;
+            c.erase(&win);
+        }
+        EXPECT_EQ(c.stands(), !c.named.empty());
+        const std::string texts = AllTexts();
+        for (const std::string& user : c.named) EXPECT_NE(texts.find(user), std::string::npos) << texts;
+        if (!c.named.empty()) EXPECT_EQ(References(), before);
+        EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+    }
+    // The link to the deleted page is kept on purpose.
+    Fresh({"Main", "Show"});
+    auto link = Place<cText>(1, ObjectKind::Text);
+    link->Adresse("Show");
+    gPageNr = 2;
+    gPage = Page(2);
+    TestUi().answers = {MsgResult::Yes};
+    PageDeleteCommand();
+    EXPECT_EQ(FindPageByName("Show"), nullptr);
+    EXPECT_EQ(link->Adresse(), "Show");
+}
