@@ -35,7 +35,7 @@ bool OpenComPortHex() {
         if (port.IsOpen()) return true;
         port.SetPortNumber(gCommPort);
         port.SetSettings("9600,n,8,1");
-        port.Open();
+        OpenPort();
     } catch (const ProgramError& e) {
         MsgBox(e.Description());
         return false;

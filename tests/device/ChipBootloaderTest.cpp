@@ -37,7 +37,7 @@ TEST_F(BootTest, OpenComPortHexOpensAt9600AndKeepsAnOpenPort) {
     port->Close();
     port->inUse = true;
     EXPECT_FALSE(OpenComPortHex());
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Port already open"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{PortOpenFailure(2, port->PortName(), PortAlreadyOpen, "")});
     EXPECT_EQ(TestUi().waitCursor, 0);
 }
 
@@ -220,6 +220,22 @@ TEST(HexFile, ReadsDataRecordsIntoTheImage) {
     }
 }
 
+TEST(HexFile, AddressRecordsOfBaseZeroStartAddressesAndLinesAfterTheEndAreSound) {
+    for (const std::string& text : {
+             std::string(":020000040000FA\n:020000020000FC\n:020010000102EB\n:00000001FF\n"),
+             std::string(":0400000300000000F9\n:0400000500000000F7\n:020010000102EB\n:00000001FF\n"),
+             std::string(":020010000102EB\n:00000001FF\n:020020000102DB\ntrailing words\n"),
+             std::string(""),
+             std::string("no records at all\n"),
+         }) {
+        SCOPED_TRACE(text);
+        HexImage image;
+        ASSERT_TRUE(ReadHexFile(HexFileWith(text), image));
+        EXPECT_EQ(image.fault, "");
+        EXPECT_EQ(HexFileRefusal(image), "");
+    }
+}
+
 TEST(HexFile, PlacesBytesAndReportsBadRecords) {
     HexImage image;
     const std::string path = HexFileWith(
@@ -252,8 +268,8 @@ TEST(HexFile, DataBeyond64KBAreDropped) {
 
 TEST(HexFile, ASecondFileReplacesTheFirstAndAMissingOneLeavesNothingOfIt) {
     HexImage image;
-    ASSERT_TRUE(ReadHexFile(HexFileWith(":020010000102EB\n"), image));
-    ASSERT_TRUE(ReadHexFile(HexFileWith(":020020000304D7\n"), image));
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":020010000102EB\n:00000001FF\n"), image));
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":020020000304D7\n:00000001FF\n"), image));
     EXPECT_EQ(image.HexBuffer[0x10], 0xFF);
     EXPECT_EQ(image.HexBuffer[0x20], 0x03);
     EXPECT_TRUE(image.fault.empty());
@@ -281,6 +297,16 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
         {"beyond 0xFFFF", ":020010000102EB\n:04FFFE00AABBCCDDF1\n", "has a fault in line 2 (data beyond address FFFF)"},
         {"the first of several faults", ":02001000010200\n:0400\n", "has a fault in line 1 (wrong checksum)"},
         {"a file that cannot be read", "", "cannot be read"},
+        // Address records that move the data beyond the chip's 64 KB: placed by
+        // their 16-bit address they would land on the file's own code.
+        {"extended linear address 0x10000", ":020010000102EB\n:020000040001F9\n:020010000102EB\n:00000001FF\n",
+         "has a fault in line 2 (extended linear address other than 0)"},
+        {"extended segment 0x1000", ":020000021000EC\n:020010000102EB\n:00000001FF\n",
+         "has a fault in line 1 (extended segment address other than 0)"},
+        {"cut short: no end-of-file record", ":020010000102EB\n:020020000102DB\n",
+         "has a fault in line 3 (no end-of-file record: the file is cut short)"},
+        {"length byte shorter than the data", ":080020000102030405060708090A0B0C0D0E0F10B4\n:00000001FF\n",
+         "has a fault in line 1 (length byte does not match its data)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
