@@ -335,3 +335,62 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
         EXPECT_EQ(result.icon, MsgIcon::Critical);
     }
 }
+
+TEST_F(BootTest, APortThatGoesAwayDuringARunIsReportedOnceAndEndsTheRun) {
+    // The adapter is pulled out at the n-th record the run sends: during the
+    // erase (1), its register reads (3), the blank check (12), programming
+    // (15) or verifying (19). The port's own message comes once, the step it
+    // ended turns red, the later steps do not run and none turns green.
+    struct Panel : BootloaderPanel {
+        std::vector<std::string> marks;
+        void SetRegister(RegisterBox, const std::string&) override {}
+        bool IsRC2() const override { return false; }
+        void SelectRC2(bool) override {}
+        void MarkStep(BootStep step, bool ok) override {
+            marks.push_back(std::to_string(static_cast<int>(step)) + (ok ? " green" : " red"));
+        }
+    };
+    const std::string path = TempDir() + "/app.hex";
+    WriteFileBytes(path, ":020010000102EB\r\n:00000001FF\r\n");
+    HexImage image;
+    ASSERT_TRUE(ReadHexFile(path, image));
+    struct Case {
+        int goneAtWrite;
+        std::vector<std::string> marks;
+    };
+    for (const Case& c : {Case{1, {"0 red"}}, Case{3, {"0 red"}}, Case{12, {"0 green", "1 red"}},
+                          Case{15, {"0 green", "1 green", "2 red"}},
+                          Case{19, {"0 green", "1 green", "2 green", "3 red"}}, Case{1000, {"0 green", "1 green", "2 green", "3 green"}}}) {
+        SCOPED_TRACE(c.goneAtWrite);
+        SimulatedDisplay chip;
+        chip.registers["0800"] = "2A";
+        auto p = InstallFakePort(&chip);
+        chip.Receive(std::string("6:~%.0F@\r"), chip.baud, *p);
+        ASSERT_TRUE(OpenComPortHex());
+        ASSERT_TRUE(AutoBauding());
+        const size_t before = p->writes.size();
+        p->afterWrite = [&] {
+            if (p->writes.size() - before == static_cast<size_t>(c.goneAtWrite)) p->Vanish();
+        };
+        TestUi().messages.clear();
+        Panel panel;
+        BootExchanges exchanges;
+        std::vector<std::string> shown;
+        const BootRunMarks marks = RunBootSteps(
+            panel, image, BootRunChoice{true, true, true, true},
+            [&](const std::string& r, int16_t n) { return exchanges(r, n); }, [&] { return exchanges.PortFailed(); },
+            [&](const DeviceResult& r) {
+                for (const auto& m : r.messages) shown.push_back(m);
+            });
+        EXPECT_EQ(panel.marks, c.marks);
+        if (c.goneAtWrite < 1000) {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The port " + p->PortName() + " is no longer available"});
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(p->writes.size() - before, static_cast<size_t>(c.goneAtWrite));   // nothing sent after
+        } else {
+            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), StepMark::Red), c.goneAtWrite < 1000 ? 1 : 0);
+    }
+}
