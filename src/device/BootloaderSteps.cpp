@@ -186,3 +186,58 @@ DeviceResult VerifyChip(BootloaderPanel& panel, const HexImage& image, const Hex
     if (!ReadRegister(panel, exchange, "020000050700", RegisterBox::DevSSB)) return Timeout(BootStep::Verify);
     return {};
 }
+
+BootRunMarks RunBootSteps(BootloaderPanel& panel, const HexImage& image, BootRunChoice ticked,
+                          const HexExchange& exchange, const std::function<bool()>& portFailed,
+                          const std::function<void(const DeviceResult&)>& show) {
+    BootRunMarks marks{};
+    const bool chosen[] = {ticked.erase, ticked.blank, ticked.program, ticked.verify};
+    // A faulty file stops the whole run before the chip is erased.
+    if (RefuseFaultyHexFile(image, "Run")) {
+        for (int i = 0; i < 4; ++i)
+            if (chosen[i]) {
+                marks[static_cast<size_t>(i)] = StepMark::Red;
+                panel.MarkStep(static_cast<BootStep>(i), false);
+            }
+        return marks;
+    }
+    const auto run = [&](BootStep step, const std::function<DeviceResult()>& work) {
+        const DeviceResult result = work();
+        const bool lost = portFailed();
+        // The port's own message has been shown: "Timeout" would tell it twice.
+        if (!lost) show(result);
+        marks[static_cast<size_t>(step)] = result.Done() && !lost ? StepMark::Green : StepMark::Red;
+        panel.MarkStep(step, marks[static_cast<size_t>(step)] == StepMark::Green);
+        return !lost;
+    };
+    const auto bars = [&](BootStep step, bool on) { panel.ShowProgress(step, on); };
+    bool going = true;
+    bars(BootStep::Erase, true);
+    panel.SetProgress(BootStep::Erase, 20);
+    if (ticked.erase) going = run(BootStep::Erase, [&] { return EraseChip(panel, exchange); });
+    bars(BootStep::Erase, false);
+    if (!going) return marks;
+
+    bars(BootStep::Blank, true);
+    if (ticked.blank) {
+        WaitFrom(30, 25, [&] {
+            panel.SetProgress(BootStep::Blank, (30 - gTimeout) / 6.0 * 100);
+            return false;
+        });
+        going = run(BootStep::Blank, [&] { return BlankCheck(panel, exchange); });
+    }
+    bars(BootStep::Blank, false);
+    if (!going) return marks;
+
+    bars(BootStep::Program, true);
+    if (ticked.program) {
+        PassTime(30, 29);
+        going = run(BootStep::Program, [&] { return ProgramChip(panel, image, exchange); });
+    }
+    bars(BootStep::Program, false);
+    if (!going) return marks;
+
+    bars(BootStep::Verify, true);
+    if (ticked.verify) run(BootStep::Verify, [&] { return VerifyChip(panel, image, exchange); });
+    return marks;
+}

@@ -2,6 +2,7 @@
 // The work of the bootloader dialog that needs no window: the register reads of
 // Connect and the four operations erase, blank check, program and verify, each
 // built from single bootloader exchanges (command record, answer length).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ public:
     virtual bool IsRC2() const = 0;
     virtual void SelectRC2(bool rc2) = 0;
     virtual void SetProgress(BootStep, double) {}
+    virtual void ShowProgress(BootStep, bool) {}
+    // A step of a run has ended: its check box turns green (ok) or red.
+    virtual void MarkStep(BootStep, bool) {}
 };
 
 // The twelve register reads of Connect, in order; the device choice follows the
@@ -54,3 +58,19 @@ std::string DisplayRecord(int32_t start, int32_t end);
 // matches, the address of the first difference otherwise; -2 when the answer
 // is not the expected number of well-formed lines.
 int32_t CompareDisplayAnswer(const std::string& answer, int expectedLines, const HexImage& image);
+
+// A run of the ticked steps (erase, blank check, program, verify, in that
+// order), as the dialog's "Run" starts it on an open port.
+struct BootRunChoice {
+    bool erase = false, blank = false, program = false, verify = false;
+};
+// The colour a step's check box takes: none (not run), green or red.
+enum class StepMark : uint8_t { None, Green, Red };
+using BootRunMarks = std::array<StepMark, 4>;   // indexed by BootStep
+// A faulty HEX file stops the run before anything is erased (its refusal shown
+// with the title "Run", every ticked step red). Each step's message is shown
+// through show. A port that fails is reported once (by the exchange): its step
+// turns red without a further message, and no later step runs or turns green.
+BootRunMarks RunBootSteps(BootloaderPanel& panel, const HexImage& image, BootRunChoice ticked,
+                          const HexExchange& exchange, const std::function<bool()>& portFailed,
+                          const std::function<void(const DeviceResult&)>& show);

@@ -46,7 +46,8 @@ std::string ReadDataMMC(int32_t address, int16_t length, bool asText) {
         });
         // Exactly the bytes asked for and nothing after them: a stray byte
         // before the data shows only as a byte that follows the count.
-        const bool exact = whole && static_cast<int>(answer.size()) == length && NothingMoreArrives(s, 0);
+        const bool exact =
+            whole && static_cast<int>(answer.size()) == length && CountWhenQuiet(s, 30 - span) == 0;
         s.Step([&] { port.ClearInput(); });
         if (exact) break;
         if (s.failed) break;

@@ -35,7 +35,7 @@ bool OpenComPortHex() {
         if (port.IsOpen()) return true;
         port.SetPortNumber(gCommPort);
         port.SetSettings("9600,n,8,1");
-        port.Open();
+        OpenPort();
     } catch (const ProgramError& e) {
         MsgBox(e.Description());
         return false;
@@ -57,8 +57,9 @@ bool AutoBauding() {
     return answered && !input.empty() && input[0] == 'U';
 }
 
-std::string ReadHexData(const std::string& record, int16_t answerLength) {
-    Statements s({.notOpen = OnFailure::ShowAndEnd});
+namespace {
+
+std::string Exchange(Statements& s, const std::string& record, int16_t answerLength) {
     SerialPort& port = ThePort();
     try {
         std::string framed;
@@ -83,6 +84,21 @@ std::string ReadHexData(const std::string& record, int16_t answerLength) {
     } catch (const EndProcedure&) {
         return "";
     }
+}
+
+}  // namespace
+
+std::string ReadHexData(const std::string& record, int16_t answerLength) {
+    Statements s({.notOpen = OnFailure::ShowAndEnd});
+    return Exchange(s, record, answerLength);
+}
+
+std::string BootExchanges::operator()(const std::string& record, int16_t answerLength) {
+    if (portFailed_) return "";
+    Statements s({.notOpen = OnFailure::ShowAndEnd});
+    const std::string answer = Exchange(s, record, answerLength);
+    portFailed_ = s.portFailed;
+    return answer;
 }
 
 void StartBootloader() {

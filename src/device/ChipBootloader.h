@@ -16,6 +16,17 @@ bool AutoBauding();
 // begin two after the echo. "" for every failure.
 std::string ReadHexData(const std::string& record, int16_t answerLength);
 
+// The exchanges of one bootloader run over ReadHexData: a port that fails is
+// reported once, and no later exchange of the run touches it (each gives "").
+class BootExchanges {
+public:
+    std::string operator()(const std::string& record, int16_t answerLength);
+    bool PortFailed() const { return portFailed_; }
+
+private:
+    bool portFailed_ = false;
+};
+
 // ":" + record + its Intel HEX checksum (two upper-case digits).
 std::string FrameHexRecord(const std::string& record);
 // The Intel HEX checksum of a record text: 256 - (sum of its bytes mod 256), 0

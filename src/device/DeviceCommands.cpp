@@ -3,6 +3,7 @@
 #include "device/LinkState.h"
 #include "device/Modem.h"
 #include "device/SerialLink.h"
+#include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
@@ -34,7 +35,7 @@ void CloseOnDirectLine(Statements& s) {
 bool OpenForCommand(Statements& s) {
     if (gConnected) {
         s.Step([] {
-            if (!ThePort().IsOpen()) ThePort().Open();
+            if (!ThePort().IsOpen()) OpenPort();
         });
         return true;
     }
@@ -47,6 +48,20 @@ std::string ReadResult(const std::string& answer, bool asText) {
     return asText ? data : HexBytes(data);
 }
 
+int32_t DeviceAddress(int16_t page, int16_t offset) {
+    return static_cast<int32_t>(page & 0xFF) * 4096 + static_cast<uint16_t>(offset);
+}
+
+// Bytes from a modem line that tell of its dropped carrier.
+bool CarrierLost(const std::string& answer) { return gVerbindung == 1 && ContainsNoCase(answer, "NO CARRIER"); }
+
+// The modem line dropped during a command: it is hung up, the command ends.
+void EndOnLostCarrier(Statements& s, const std::string& during) {
+    MsgBox(CarrierLostMessage(during));
+    gConnected = false;
+    CloseIfOpen(s);
+}
+
 // "C" and "W": frame, one answer byte, NAK = refused.
 void WriteCommand(Statements& s, char command, int16_t page, int16_t offset, int16_t length,
                   const std::string& data) {
@@ -57,16 +72,31 @@ void WriteCommand(Statements& s, char command, int16_t page, int16_t offset, int
     s.Step([&] { port.Write(frame); });
     std::string answer;
     const bool answered = PollFrom(s, 25, 20, [&] { return port.BytesWaiting() >= 1; });
+    // The answer is one byte: it counts only once the line has stayed quiet
+    // behind it, so a stray byte before it is never taken for it.
+    const int count = answered ? CountWhenQuiet(s, 20) : -1;
     s.Step([&] { answer = port.Read(); });
     s.Step([&] { port.ClearInput(); });
+    const std::string where = "writing address " + HexText32(DeviceAddress(page, offset));
+    if (CarrierLost(answer)) {
+        EndOnLostCarrier(s, where);
+        return;
+    }
     CloseOnDirectLine(s);
-    if (!answer.empty() && answer[0] == NAK) {
+    const bool single = answered && count == 1 && answer.size() == 1;
+    if (single && answer[0] == NAK) {
         MsgBox(kWriteError, MsgButtons::OK, MsgIcon::Information, "Variable writing");
         CloseIfOpen(s);
     } else if (!answered && !s.failed) {
         // Silence is no success: the user learns that nothing was written.
         MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable writing");
         HangUpSilentLine();
+        CloseIfOpen(s);
+    } else if (!single && !s.failed) {
+        // An answer of other bytes than the one asked for tells nothing sure.
+        MsgBox("The device's answer to " + where + " was " + std::to_string(answer.size()) +
+                   " bytes where one belongs to it: the data may not have been written. Please write again.",
+               MsgButtons::OK, MsgIcon::Information, "Variable writing");
         CloseIfOpen(s);
     }
 }
@@ -168,20 +198,39 @@ std::string ReadVariable(int16_t page, int16_t offset, int16_t length, bool asTe
     Statements s({.terminateFirst = true});
     SerialPort& port = ThePort();
     if (!OpenForCommand(s)) return "";
+    const int want = length + 2;
+    const int32_t address = DeviceAddress(page, offset);
     s.Step([&] { port.ClearInput(); });
     s.Step([&] { port.Write(ReadFrame(page, offset, length, true)); });
     std::string answer;
     const bool answered = PollFrom(s, 30, 20, [&] {
         answer += port.Read();
-        return static_cast<int>(answer.size()) >= length + 2;
+        return CarrierLost(answer) || static_cast<int>(answer.size()) >= want;
     });
+    // The data and the two bytes behind them, and nothing more once the line
+    // has stayed quiet: a stray byte shows as one byte too many.
+    int more = 0;
+    if (answered && !CarrierLost(answer)) {
+        more = CountWhenQuiet(s, 20);
+        s.Step([&] { answer += port.Read(); });
+    }
     s.Step([&] { port.ClearInput(); });
+    if (CarrierLost(answer)) {
+        EndOnLostCarrier(s, "reading address " + HexText32(address));
+        return "";
+    }
     CloseOnDirectLine(s);
     if (!answered) {
         // A port that went away has said so already.
         if (!s.failed) MsgBox(kNoDevice, MsgButtons::OK, MsgIcon::Information, "Variable reading");
         HangUpSilentLine();
         CloseIfOpen(s);
+        return "";
+    }
+    if (s.failed) return "";
+    if (more < 0 || static_cast<int>(answer.size()) != want) {
+        MsgBox(ReadAnswerFault(address, static_cast<int>(answer.size()), want), MsgButtons::OK,
+               MsgIcon::Information, "Variable reading");
         return "";
     }
     return ReadResult(answer, asText);
@@ -195,9 +244,10 @@ std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) 
     if (!s.Step([&] { port.Write(ReadFrame(page, offset, length, false)); })) return "";
     const bool answered = PollFrom(s, 30, 20, [&] { return port.BytesWaiting() >= length + 2; });
     if (s.failed) return "";
-    // The count alone does not make the answer: a byte before the data leaves
-    // the answer's last byte behind it, so the line must stay quiet after it.
-    const bool alone = answered && NothingMoreArrives(s, length + 2);
+    // The count alone does not make the answer: it must still be exactly the
+    // data and the two bytes behind them once the line has stayed quiet, as
+    // the last packet of an adapter may follow the others by milliseconds.
+    const int count = answered ? CountWhenQuiet(s, 20) : -1;
     if (s.failed) return "";
     std::string answer;
     s.Step([&] { answer = port.Read(); });
@@ -205,7 +255,7 @@ std::string ReadData(int16_t page, int16_t offset, int16_t length, bool asText) 
     // An answer that ran late is never taken for the next request's; one with
     // more bytes than asked for holds a byte that is not part of the data, and
     // what is left of it on the line must not reach the next request either.
-    if (!alone || static_cast<int>(answer.size()) != length + 2) {
+    if (count != length + 2 || static_cast<int>(answer.size()) != length + 2) {
         if (!s.failed) AwaitQuietLine(s);
         return "";
     }

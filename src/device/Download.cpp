@@ -1,5 +1,6 @@
 #include "device/Download.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,13 @@ std::string Address4(int32_t address) {
 // One download run: the frame size, the prefix and the frame sent last (kept
 // across the parts). A part ends when the device has answered its last frame;
 // the XON of that answer asks for the next part's first frame.
+//
+// The device answers every frame once, and the opening XON once: the run
+// counts on exactly that. An answer that comes while no frame waits for one
+// (before the frame on the line can have crossed it, beside an answer already
+// taken, or after the last frame's) tells that answers and frames are out of
+// step, so that a refusal may have been taken for another frame's: the
+// download ends and names where the device's memory can no longer be trusted.
 struct Run {
     int n = 128;
     std::string prefix;
@@ -70,15 +78,22 @@ struct Run {
     bool asked = false;        // the device's XON asks for a frame not yet sent
     bool lineLost = false;     // the modem reported "NO CARRIER" or lost its carrier
     bool carrierSeen = false;  // the modem has reported a carrier during the run
+    bool surplus = false;      // an answer came for which no frame waited
     std::string failure;       // why the run ended early ("" while it goes on)
     DeviceOutcome outcome = DeviceOutcome::Failed;   // how, once failure is set
     // Where the run is: the part being sent and the address of the frame
     // awaiting its answer (named by the messages that end the run).
     std::string partName;
     int32_t reached = 0;
+    // Every frame sent, once each, in order; the first that was sent again
+    // after a refusal (-1 while none was).
+    std::vector<std::pair<std::string, int32_t>> sent;
+    int firstRefused = -1;
     // Before this time the bytes sent last cannot have crossed the line: what
     // arrives earlier is no answer to them.
     std::chrono::steady_clock::time_point answerNotBefore{};
+    std::chrono::steady_clock::time_point lastAnswerAt{};
+    std::string heard;         // the modem's latest bytes, looked through for "NO CARRIER"
 
     // The place the run has reached, as the messages name it.
     std::string Where() const { return partName + " at address " + Address4(reached); }
@@ -89,18 +104,49 @@ struct Run {
         answerNotBefore = start + LineTime(static_cast<int64_t>(bytes.size()));
     }
 
-    // Waits for XON or NAK; 0 when the wait ran out, was cancelled or the
-    // modem's carrier went.
+    void SendFrame(const std::string& frame, int32_t address, bool again) {
+        if (!again) sent.emplace_back(partName, address);
+        else if (firstRefused < 0) firstRefused = static_cast<int>(sent.size()) - 1;
+        Send(prefix + frame);
+    }
+
+    void Listen(const std::string& bytes) {
+        if (!modem || bytes.empty()) return;
+        heard += bytes;
+        if (heard.size() > 32) heard.erase(0, heard.size() - 32);
+        if (ContainsNoCase(heard, "NO CARRIER")) lineLost = true;
+    }
+
+    // Reads what is waiting while no answer is due: bytes other than XON and
+    // NAK are passed over, an answer marks the run out of step.
+    void Drain() {
+        SerialPort& port = ThePort();
+        for (;;) {
+            const std::string byte = port.ReadByte();
+            if (byte.empty()) return;
+            if (byte[0] == XON || byte[0] == NAK) surplus = true;
+            else Listen(byte);
+        }
+    }
+
+    // The message of a run found out of step: the device's memory is sound up
+    // to the frame before the first that may have been answered for another.
+    void OutOfStep() {
+        int from = static_cast<int>(sent.size()) - 1;
+        if (firstRefused >= 0 && firstRefused < from) from = firstRefused;
+        from = std::max(0, from - 1);
+        const std::string place =
+            sent.empty() ? Where() : sent[static_cast<size_t>(from)].first + " at address " +
+                                         Address4(sent[static_cast<size_t>(from)].second);
+        failure = "The device gave an answer for which no frame was waiting: its memory cannot be trusted from " +
+                  place + " on. Please download again.";
+        outcome = DeviceOutcome::Failed;
+    }
+
+    // Waits for XON or NAK; 0 when the wait ran out, was cancelled, the
+    // modem's carrier went, or an answer came for which no frame waited.
     char Answer() {
         SerialPort& port = ThePort();
-        std::string heard;
-        // Bytes from the modem are looked through for its "NO CARRIER".
-        const auto listen = [&](const std::string& bytes) {
-            if (!modem || bytes.empty()) return;
-            heard += bytes;
-            if (heard.size() > 32) heard.erase(0, heard.size() - 32);
-            if (ContainsNoCase(heard, "NO CARRIER")) lineLost = true;
-        };
         char answer = 0;
         WaitBelow(10, [&] {
             // A carrier the modem reported once and reports no more is a dropped line.
@@ -110,27 +156,53 @@ struct Run {
                 else if (carrier == 0 && carrierSeen) lineLost = true;
                 if (lineLost) return true;
             }
-            // A stray or repeated answer to the frame before arrives while this
-            // one is still on the line: it is passed over.
-            if (TheClock().Steady() < answerNotBefore) {
-                listen(port.Read());
-                return lineLost;
-            }
-            const std::string byte = port.ReadByte();
-            if (byte.empty()) return false;
-            if (byte[0] == XON || byte[0] == NAK) {
+            for (;;) {
+                const std::string byte = port.ReadByte();
+                if (byte.empty()) return lineLost;
+                if (byte[0] != XON && byte[0] != NAK) {
+                    Listen(byte);
+                    if (lineLost) return true;
+                    continue;
+                }
+                // An answer before the frame can have crossed the line is
+                // none to it: the one for the frame before has been taken.
+                if (TheClock().Steady() < answerNotBefore) {
+                    surplus = true;
+                    return true;
+                }
                 answer = byte[0];
+                lastAnswerAt = TheClock().Steady();
+                // A second answer beside it answers no frame.
+                Drain();
                 return true;
             }
-            listen(byte);
-            return lineLost;
         });
-        return lineLost ? 0 : answer;
+        if (lineLost || surplus) return 0;
+        return answer;
+    }
+
+    // After the last frame's answer: an answer that still comes within a
+    // frame's time (and the quiet of the line) belongs to no frame.
+    bool NoLateAnswer() {
+        const auto until = lastAnswerAt + LineTime(static_cast<int64_t>(prefix.size()) + n + 5) + QuietSpan();
+        gTimeout = 20;
+        WaitBelow(10, [&] {
+            Drain();
+            return surplus || lineLost || TheClock().Steady() >= until;
+        });
+        if (lineLost) {
+            failure = CarrierLostMessage("sending " + Where());
+            return false;
+        }
+        if (surplus) {
+            OutOfStep();
+            return false;
+        }
+        return true;
     }
 
     // Sends one part; false (with failure set) when the download must end.
     bool SendPart(const Part& part) {
-        SerialPort& port = ThePort();
         DeviceView& view = TheDeviceView();
         int32_t next = part.first;
         int32_t current = part.first;   // address of the frame awaiting its answer
@@ -142,6 +214,8 @@ struct Run {
         partName = part.name;
         reached = part.first;
         if (part.openingXon) {
+            // Nothing heard before the opening XON answers it.
+            ThePort().ClearInput();
             Send(std::string(1, XON));
             asked = false;
         }
@@ -153,7 +227,9 @@ struct Run {
                     // A Cancel that ended the wait is taken here, so the closing steps wait as usual.
                     const bool cancelled = TakeCancel();
                     if (lineLost) {
-                        failure = "The modem connection was lost while sending " + Where() + ".";
+                        failure = CarrierLostMessage("sending " + Where());
+                    } else if (surplus) {
+                        OutOfStep();
                     } else if (cancelled) {
                         failure = "Download cancelled while sending " + Where() + ".";
                         outcome = DeviceOutcome::Cancelled;
@@ -174,8 +250,7 @@ struct Run {
                         gTimeout = 20;
                         continue;
                     }
-                    port.ClearInput();
-                    Send(prefix + lastFrame);
+                    SendFrame(lastFrame, current, true);
                     gTimeout = 20;
                     continue;
                 }
@@ -191,7 +266,6 @@ struct Run {
                 failure = "The data of " + part.name + " reach beyond the device's 64 KB.";
                 return false;
             }
-            port.ClearInput();
             const size_t want = static_cast<size_t>(n - pad);
             const std::string chunk = part.data.substr(std::min(pos, part.data.size()), want);
             pos += chunk.size();
@@ -203,7 +277,14 @@ struct Run {
             current = next;
             reached = current;
             next += n;
-            Send(prefix + frame);
+            // What came since the answer was taken answers no frame.
+            Drain();
+            if (lineLost || surplus) {
+                if (lineLost) failure = CarrierLostMessage("sending " + Where());
+                else OutOfStep();
+                return false;
+            }
+            SendFrame(frame, current, false);
             sentInPart = true;
             view.ShowAddress(HexAddress(next));
             gTimeout = 20;
@@ -358,7 +439,7 @@ DeviceResult SendProject(DownloadKind kind) {
     };
     // The closing of the main window ended the wait in progress: the program ends.
     const auto endProgramWhenClosing = [] {
-        if (gWaitStop == WaitStop::Closing) EndProgram();
+        if (WaitsEndedForUnload()) EndProgram();
     };
     view.ShowLinkTree(false);
     DisableMenus();
@@ -415,6 +496,9 @@ DeviceResult SendProject(DownloadKind kind) {
             endProgramWhenClosing();
             if (!sent) break;
         }
+        // Before the device is told the download is over: no answer is left
+        // that no frame asked for.
+        if (run.failure.empty()) run.NoLateAnswer();
         const bool endFrame = SendsPart(kind, DownloadKind::Bitmap);
         // A line that lost its carrier takes nothing more; otherwise the device
         // leaves its download mode through the end frame and the reset.

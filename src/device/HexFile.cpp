@@ -74,6 +74,8 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
     fresh.HexLow = 0xFFFF;
     fresh.HexHigh = 0;
     bool beyond = false;
+    size_t records = 0;       // lines that begin with ":"
+    bool endRecord = false;   // an end-of-file record (01) was read
     const auto fault = [&](size_t line, const char* what) {
         if (fresh.fault.empty()) fresh.fault = "has a fault in line " + std::to_string(line) + " (" + what + ")";
     };
@@ -87,6 +89,7 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         const std::string rest = line.size() > 9 ? line.substr(9) : std::string();
         const bool readable = count >= 0 && address >= 0 && type >= 0 && rest.size() >= 2 &&
                               rest.size() - 2 >= static_cast<size_t>(count) * 2;
+        ++records;
         std::vector<uint8_t> data;
         int32_t sum = count + address / 256 + address % 256 + type;
         bool digits = readable;
@@ -109,6 +112,15 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
             fault(n + 1, "wrong checksum");
             continue;
         }
+        // Data digits beyond the length byte: the record is malformed, and its
+        // checksum may cover only part of what it carries.
+        if (rest.size() - 2 != static_cast<size_t>(count) * 2) fault(n + 1, "length byte does not match its data");
+        if (type == 1) endRecord = true;
+        // An extended segment (02) or linear (04) address record with a base
+        // other than 0 puts the data after it beyond the chip's 64 KB: placed by
+        // their own 16-bit address they would land on the file's own code.
+        if ((type == 2 || type == 4) && count == 2 && (data[0] != 0 || data[1] != 0))
+            fault(n + 1, type == 2 ? "extended segment address other than 0" : "extended linear address other than 0");
         // A record without data loads nothing and leaves the range alone; any
         // other raises the end to its own last byte, so the tail of a record
         // that overlaps an earlier one is programmed too.
@@ -125,6 +137,8 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         }
     }
     if (beyond) MsgBox("HEX-Data beyond address FFFF ignored", MsgButtons::OK, MsgIcon::Exclamation);
+    // Records without their end-of-file record: the file was cut short.
+    if (records > 0 && !endRecord) fault(lines.size() + 1, "no end-of-file record: the file is cut short");
     image = std::move(fresh);
     return true;
 }

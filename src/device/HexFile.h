@@ -1,6 +1,7 @@
 #pragma once
 // The code-memory image of the bootloader dialog, read from an Intel HEX file:
-// data records (type 00) only, each placed by its own 16-bit address.
+// data records (type 00) only, each placed by its own 16-bit address (a file
+// whose address records move data elsewhere is marked faulty).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ struct HexImage {
 // Reads the file into a fresh image (0xFF fill). A record with a wrong checksum
 // shows "Checksum-Error" and is skipped; a record that cannot be read is reported
 // with its line number and skipped; data beyond address 0xFFFF are dropped (one
-// message). Each of these marks the image as faulty. False when the file cannot
+// message). Each of these marks the image as faulty, as do a record whose length
+// byte disagrees with its data, an extended address record (02, 04) with a base
+// other than 0, and records without an end-of-file record. False when the file cannot
 // be read: the image is then an empty one marked as unreadable, so nothing of an
 // earlier file is taken for this one.
 bool ReadHexFile(const std::string& path, HexImage& image);

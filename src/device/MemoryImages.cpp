@@ -120,7 +120,7 @@ void OpenPortForCard() {
     SerialPort& port = ThePort();
     port.SetPortNumber(gCommPort);
     port.SetSettings(gBaud + ",n,8,1");
-    port.Open();
+    OpenPort();
 }
 
 void ClosePortAfterCard() {

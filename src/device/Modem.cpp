@@ -37,7 +37,7 @@ void ModemConnect() {
         if (closed) {
             s.Step([&] { port.SetPortNumber(gCommPort); });
             s.Step([&] { port.SetSettings(gBaud + ",n,8,1"); });
-            s.Step([&] { port.Open(); });
+            s.Step([&] { OpenPort(); });
         }
         gTimeout = 12;
         s.Step([&] { port.ClearInput(); });
@@ -83,7 +83,7 @@ void HangUp(bool quietly) {
         }
     };
     step([&] {
-        if (!port.IsOpen()) port.Open();
+        if (!port.IsOpen()) OpenPort();
     });
     step([&] { port.Break(10); });
     step([&] { port.Write("ATH\r\n"); });

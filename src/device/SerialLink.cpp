@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/LinkState.h"
+#include "platform/Legacy.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
@@ -91,8 +92,9 @@ bool WaitBelow(int limit, const std::function<bool()>& done) {
         if (gTerminate) EndProgram();
         return done();
     });
-    // The main window closed while the wait ran (it ended the wait by setting
-    // gTimeout to 2 and closing the port): the program ends here.
+    // The main window closed while the wait ran (it set the quit flag, ended
+    // the waits through EndWaitsForUnload and closed the port): the program
+    // ends here.
     if (gTerminate) EndProgram();
     return result;
 }
@@ -133,29 +135,38 @@ std::chrono::nanoseconds LineTime(int64_t bytes) {
     return std::chrono::nanoseconds(bytes * 10'000'000'000LL / LineRate());
 }
 
-bool NothingMoreArrives(Statements& s, int waiting) {
+std::chrono::nanoseconds QuietSpan() { return kPacketGap + LineTime(2); }
+
+int CountWhenQuiet(Statements& s, int limit) {
     SerialPort& port = ThePort();
-    // A byte behind the count comes one byte time after it on a line that
-    // delivers as it receives; an adapter on USB hands bytes on in packets, so
-    // it comes in the same packet or in one that follows within milliseconds.
-    const auto until = TheClock().Steady() + LineTime(2) + std::chrono::milliseconds(10);
-    for (;;) {
-        int now = 0;
-        if (!s.Step([&] { now = port.BytesWaiting(); })) return false;
-        if (now > waiting) return false;
-        if (TheClock().Steady() >= until) return true;
-        if (gTerminate) EndProgram();
-        if (WaitsEndedForClose()) return false;
-        TheClock().LetEventsRun();
-    }
+    // The count is watched until it has stood still for longer than the span:
+    // the time a count was first seen is no earlier than its last byte came, so
+    // the quiet it measures is never longer than the line's.
+    int seen = -1;
+    std::chrono::steady_clock::time_point since{};
+    int result = -1;
+    const bool quiet = PollBelow(s, limit, [&] {
+        const int now = port.BytesWaiting();
+        const auto at = TheClock().Steady();
+        if (now != seen) {
+            seen = now;
+            since = at;
+            return false;
+        }
+        if (at - since <= QuietSpan()) return false;
+        result = now;
+        return true;
+    });
+    return quiet ? result : -1;
 }
 
-void AwaitAnswerEnd(Statements& s, int limit) {
-    while (gTimeout >= limit && !s.failed) {
-        int waiting = 0;
-        if (!s.Step([&] { waiting = ThePort().BytesWaiting(); })) return;
-        if (NothingMoreArrives(s, waiting)) return;
-    }
+void AwaitAnswerEnd(Statements& s, int limit) { CountWhenQuiet(s, limit); }
+
+std::string CarrierLostMessage(const std::string& during) { return "The modem connection was lost while " + during + "."; }
+
+std::string ReadAnswerFault(int32_t address, int got, int wanted) {
+    return "The device's answer to the read of address " + HexText32(address) + " was " + std::to_string(got) + " bytes where " +
+           std::to_string(wanted) + " belong to it: nothing of it is shown. Please read again.";
 }
 
 void AwaitQuietLine(Statements& s) {
@@ -170,6 +181,28 @@ void AwaitQuietLine(Statements& s) {
             return false;
         });
         if (!heard || s.failed) return;
+    }
+}
+
+std::string PortOpenFailure(int port, const std::string& device, int32_t number, const std::string& systemText) {
+    std::string cause;
+    if (number == PortInvalid) cause = "no such device: is the adapter plugged in?";
+    else if (number == PortAlreadyOpen) cause = "it is in use by another program, or this user may not use it.";
+    else cause = systemText.empty() ? "the system gave no reason" : systemText;
+    return "The port COM " + std::to_string(port) + " (" + device + ") cannot be opened: " + cause +
+           " Another port can be chosen under Extras > Comm-Port...";
+}
+
+void OpenPort() {
+    SerialPort& port = ThePort();
+    try {
+        port.Open();
+    } catch (const ProgramError& e) {
+        // A port that this program holds open already is no failure to explain.
+        if (e.Number() == PortAlreadyOpen && port.IsOpen()) throw;
+        std::string system = e.Description();
+        if (!system.empty() && system.back() != '.') system += '.';
+        throw ProgramError(e.Number(), e.Source(), PortOpenFailure(gCommPort, port.PortName(), e.Number(), system));
     }
 }
 
@@ -206,7 +239,7 @@ bool OpenComPort(const std::string& startRate) {
     for (;;) {
         step([&] {
             port.SetSettings(LineSettings());
-            if (!port.IsOpen()) port.Open();
+            if (!port.IsOpen()) OpenPort();
         });
         gTimeout = 12;
         step([&] { port.ClearInput(); });
@@ -256,7 +289,7 @@ void FixedRateSetup() {
     SerialPort& port = ThePort();
     if (!port.IsOpen()) port.SetPortNumber(gCommPort);
     port.SetSettings(LineSettings());
-    if (!port.IsOpen()) port.Open();
+    if (!port.IsOpen()) OpenPort();
 }
 
 bool XonHandshake(int start) {

@@ -27,6 +27,13 @@ void EnableMenus();
 
 // ---- Helpers of the device procedures ------------------------------------
 
+// Opens the program's port. A port that cannot be opened fails with its own
+// number and a description that names the port as the user chose it ("COM 2"),
+// the device behind it, the cause in plain words and where another port is
+// chosen (PortOpenFailure).
+void OpenPort();
+std::string PortOpenFailure(int port, const std::string& device, int32_t number, const std::string& systemText);
+
 // The port at gCommPort with gBaud ",n,8,1", opened when closed. The port is
 // selected only while it is closed (an open modem line keeps its port).
 void FixedRateSetup();
@@ -98,16 +105,27 @@ bool PollBelow(Statements& s, int limit, const std::function<bool()>& poll);
 // full tick (a late answer is thrown away as it arrives, up to five times), so
 // that it is never taken for the answer to the next request.
 void AwaitQuietLine(Statements& s);
-// After an answer's expected bytes are waiting (waiting of them): true when no
-// further byte arrives within a short span (two byte times at gBaud and 10 ms
-// for the packets of a USB adapter). A byte that follows means the answer held
-// one that was not asked for (a stray byte before the data pushes the last one
-// behind the count): false, as for a failing port.
-bool NothingMoreArrives(Statements& s, int waiting);
+// Answers may come in packets: a serial adapter on USB hands received bytes on
+// in packets up to this far apart (its latency timer).
+constexpr std::chrono::milliseconds kPacketGap{20};
+// How long the line must stay quiet before an answer counts as complete: longer
+// than the packet gap, with two byte times at gBaud to spare.
+std::chrono::nanoseconds QuietSpan();
+// Waits until no byte has arrived for longer than QuietSpan and returns how many
+// are waiting then; -1 when the port failed, gTimeout fell below limit or the
+// wait was ended (Cancel, closing). An answer is taken only when this count is
+// exactly what its command asks for: a stray byte or a lost one changes it.
+int CountWhenQuiet(Statements& s, int limit);
 // After the bytes an answer needs at least are waiting: waits while further
 // bytes of it keep coming (until the line is quiet as above, or gTimeout falls
 // below limit), so that an answer longer than its minimum is read whole.
 void AwaitAnswerEnd(Statements& s, int limit);
+// The message of a modem line that dropped during a device operation: "The
+// modem connection was lost while " and what was under way, with a full stop.
+std::string CarrierLostMessage(const std::string& during);
+// A read's answer that is not exactly what was asked for, naming the device
+// address: "The device's answer to the read of address 1EF00 ...".
+std::string ReadAnswerFault(int32_t address, int got, int wanted);
 
 // The busy pointer for the lifetime of the object.
 class BusyPointer {

@@ -235,7 +235,7 @@ bool QueryUnloadProject(const std::function<bool()>& save) {
 void UnloadProgram() {
     gTerminate = true;
     if (ThePort().IsOpen()) {
-        gWaitStop = WaitStop::Closing;
+        EndWaitsForUnload();
         try {
             ThePort().Close();
         } catch (const std::exception&) {

@@ -29,6 +29,10 @@ void ResumeWaits() {
     else if (gWaitStop == WaitStop::CloseAskedCancel) gWaitStop = WaitStop::Cancel;
 }
 
+void EndWaitsForUnload() { gWaitStop = WaitStop::Closing; }
+
+bool WaitsEndedForUnload() { return gWaitStop == WaitStop::Closing; }
+
 bool WaitsEndedForClose() { return gWaitStop == WaitStop::CloseAsked || gWaitStop == WaitStop::CloseAskedCancel; }
 
 void TickTimeout() {

@@ -40,6 +40,11 @@ void EndWaitsForClose();
 void ResumeWaits();
 // True while the close asked for during a long operation ends the waits.
 bool WaitsEndedForClose();
+// The main window unloads while the port is open: every wait ends (Closing),
+// whatever stood before; the device operation in progress ends the program.
+void EndWaitsForUnload();
+// True once the unloading main window has ended the waits.
+bool WaitsEndedForUnload();
 
 class Clock {
 public:

@@ -37,7 +37,7 @@ TEST_F(BootTest, OpenComPortHexOpensAt9600AndKeepsAnOpenPort) {
     port->Close();
     port->inUse = true;
     EXPECT_FALSE(OpenComPortHex());
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Port already open"});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{PortOpenFailure(2, port->PortName(), PortAlreadyOpen, "")});
     EXPECT_EQ(TestUi().waitCursor, 0);
 }
 
@@ -220,6 +220,22 @@ TEST(HexFile, ReadsDataRecordsIntoTheImage) {
     }
 }
 
+TEST(HexFile, AddressRecordsOfBaseZeroStartAddressesAndLinesAfterTheEndAreSound) {
+    for (const std::string& text : {
+             std::string(":020000040000FA\n:020000020000FC\n:020010000102EB\n:00000001FF\n"),
+             std::string(":0400000300000000F9\n:0400000500000000F7\n:020010000102EB\n:00000001FF\n"),
+             std::string(":020010000102EB\n:00000001FF\n:020020000102DB\ntrailing words\n"),
+             std::string(""),
+             std::string("no records at all\n"),
+         }) {
+        SCOPED_TRACE(text);
+        HexImage image;
+        ASSERT_TRUE(ReadHexFile(HexFileWith(text), image));
+        EXPECT_EQ(image.fault, "");
+        EXPECT_EQ(HexFileRefusal(image), "");
+    }
+}
+
 TEST(HexFile, PlacesBytesAndReportsBadRecords) {
     HexImage image;
     const std::string path = HexFileWith(
@@ -252,8 +268,8 @@ TEST(HexFile, DataBeyond64KBAreDropped) {
 
 TEST(HexFile, ASecondFileReplacesTheFirstAndAMissingOneLeavesNothingOfIt) {
     HexImage image;
-    ASSERT_TRUE(ReadHexFile(HexFileWith(":020010000102EB\n"), image));
-    ASSERT_TRUE(ReadHexFile(HexFileWith(":020020000304D7\n"), image));
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":020010000102EB\n:00000001FF\n"), image));
+    ASSERT_TRUE(ReadHexFile(HexFileWith(":020020000304D7\n:00000001FF\n"), image));
     EXPECT_EQ(image.HexBuffer[0x10], 0xFF);
     EXPECT_EQ(image.HexBuffer[0x20], 0x03);
     EXPECT_TRUE(image.fault.empty());
@@ -281,6 +297,16 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
         {"beyond 0xFFFF", ":020010000102EB\n:04FFFE00AABBCCDDF1\n", "has a fault in line 2 (data beyond address FFFF)"},
         {"the first of several faults", ":02001000010200\n:0400\n", "has a fault in line 1 (wrong checksum)"},
         {"a file that cannot be read", "", "cannot be read"},
+        // Address records that move the data beyond the chip's 64 KB: placed by
+        // their 16-bit address they would land on the file's own code.
+        {"extended linear address 0x10000", ":020010000102EB\n:020000040001F9\n:020010000102EB\n:00000001FF\n",
+         "has a fault in line 2 (extended linear address other than 0)"},
+        {"extended segment 0x1000", ":020000021000EC\n:020010000102EB\n:00000001FF\n",
+         "has a fault in line 1 (extended segment address other than 0)"},
+        {"cut short: no end-of-file record", ":020010000102EB\n:020020000102DB\n",
+         "has a fault in line 3 (no end-of-file record: the file is cut short)"},
+        {"length byte shorter than the data", ":080020000102030405060708090A0B0C0D0E0F10B4\n:00000001FF\n",
+         "has a fault in line 1 (length byte does not match its data)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,5 +333,64 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
                                                             ": nothing was erased or written on the chip."});
         EXPECT_EQ(result.title, "Program");
         EXPECT_EQ(result.icon, MsgIcon::Critical);
+    }
+}
+
+TEST_F(BootTest, APortThatGoesAwayDuringARunIsReportedOnceAndEndsTheRun) {
+    // The adapter is pulled out at the n-th record the run sends: during the
+    // erase (1), its register reads (3), the blank check (12), programming
+    // (15) or verifying (19). The port's own message comes once, the step it
+    // ended turns red, the later steps do not run and none turns green.
+    struct Panel : BootloaderPanel {
+        std::vector<std::string> marks;
+        void SetRegister(RegisterBox, const std::string&) override {}
+        bool IsRC2() const override { return false; }
+        void SelectRC2(bool) override {}
+        void MarkStep(BootStep step, bool ok) override {
+            marks.push_back(std::to_string(static_cast<int>(step)) + (ok ? " green" : " red"));
+        }
+    };
+    const std::string path = TempDir() + "/app.hex";
+    WriteFileBytes(path, ":020010000102EB\r\n:00000001FF\r\n");
+    HexImage image;
+    ASSERT_TRUE(ReadHexFile(path, image));
+    struct Case {
+        int goneAtWrite;
+        std::vector<std::string> marks;
+    };
+    for (const Case& c : {Case{1, {"0 red"}}, Case{3, {"0 red"}}, Case{12, {"0 green", "1 red"}},
+                          Case{15, {"0 green", "1 green", "2 red"}},
+                          Case{19, {"0 green", "1 green", "2 green", "3 red"}}, Case{1000, {"0 green", "1 green", "2 green", "3 green"}}}) {
+        SCOPED_TRACE(c.goneAtWrite);
+        SimulatedDisplay chip;
+        chip.registers["0800"] = "2A";
+        auto p = InstallFakePort(&chip);
+        chip.Receive(std::string("6:~%.0F@\r"), chip.baud, *p);
+        ASSERT_TRUE(OpenComPortHex());
+        ASSERT_TRUE(AutoBauding());
+        const size_t before = p->writes.size();
+        p->afterWrite = [&] {
+            if (p->writes.size() - before == static_cast<size_t>(c.goneAtWrite)) p->Vanish();
+        };
+        TestUi().messages.clear();
+        Panel panel;
+        BootExchanges exchanges;
+        std::vector<std::string> shown;
+        const BootRunMarks marks = RunBootSteps(
+            panel, image, BootRunChoice{true, true, true, true},
+            [&](const std::string& r, int16_t n) { return exchanges(r, n); }, [&] { return exchanges.PortFailed(); },
+            [&](const DeviceResult& r) {
+                for (const auto& m : r.messages) shown.push_back(m);
+            });
+        EXPECT_EQ(panel.marks, c.marks);
+        if (c.goneAtWrite < 1000) {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The port " + p->PortName() + " is no longer available"});
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(p->writes.size() - before, static_cast<size_t>(c.goneAtWrite));   // nothing sent after
+        } else {
+            EXPECT_TRUE(MessageTexts().empty());
+            EXPECT_TRUE(shown.empty());
+        }
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), StepMark::Red), c.goneAtWrite < 1000 ? 1 : 0);
     }
 }

@@ -16,10 +16,13 @@ TEST_F(DeviceTest, ReadVariableReturnsTheDataWithoutTheTwoTrailingBytes) {
     EXPECT_EQ(port->writes[1], Bytes({'R', 0x1E, 0x0F, 0x00, 0x00, 0x04}) + std::string(58, ' '));
     EXPECT_EQ(display.log, (std::vector<std::string>{"XON", "R 1EF00 4", "XON", "R 1EF00 4"}));
 
-    // More bytes than asked arrive in the same read: all but the last two.
-    display.readTrailer = Bytes({0x77, 0x5A, 0xA5});
-    EXPECT_EQ(ReadVariable(0x1E, 0xF00, 4, false), "01000AFF77");
     EXPECT_TRUE(MessageTexts().empty());
+    // More bytes than asked: nothing of it is taken for the data.
+    display.readTrailer = Bytes({0x77, 0x5A, 0xA5});
+    EXPECT_EQ(ReadVariable(0x1E, 0xF00, 4, false), "");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{ReadAnswerFault(0x1EF00, 7, 6)});
+    EXPECT_EQ(MessageTexts()[0], "The device's answer to the read of address 1EF00 was 7 bytes where 6 belong to "
+                                 "it: nothing of it is shown. Please read again.");
     EXPECT_EQ(TestUi().waitCursor, 0);
 }
 

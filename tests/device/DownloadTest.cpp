@@ -247,39 +247,41 @@ TEST_F(DownloadTest, CancelNamesThePartAndTheAddressReached) {
     }
 }
 
-TEST_F(DownloadTest, AStrayAnswerWhileAFrameIsOnTheLineIsPassedOver) {
-    // The answer to frame 3 comes twice, the second while frame 4 is still on
-    // the line; frame 6 is refused once. Every frame must land once, in order.
+TEST_F(DownloadTest, AnAnswerForWhichNoFrameWaitsEndsTheDownload) {
+    // The answer to frame 3 comes twice; frame 6 is refused once. Whether the
+    // second answer comes while frame 4 is on the line or only once it has
+    // crossed (taken for frame 4's answer, so that every later answer is one
+    // frame early and the refusal of frame 6 would be taken for frame 7), the
+    // device has answered once more than frames asked: the download ends and
+    // names where its memory can no longer be trusted. Never a success.
     struct Case {
         const char* rate;
         char repeat;
-        int delayMs;
+        double delayFrames;   // after the first answer, in frame times
+        const char* from;
     };
-    for (const Case& c : {Case{"9600", 0x11, 10}, Case{"9600", 0x15, 10}, Case{"9600", 0x11, 100},
-                          Case{"57600", 0x11, 10}, Case{"19200", 0x15, 40}}) {
-        SCOPED_TRACE(std::string(c.rate) + " " + std::to_string(c.repeat) + " " + std::to_string(c.delayMs));
+    for (const Case& c : {Case{"9600", 0x11, 0.1, "0100"}, Case{"9600", 0x15, 0.1, "0100"},
+                          Case{"9600", 0x11, 0.7, "0100"}, Case{"57600", 0x11, 0.4, "0100"},
+                          Case{"19200", 0x15, 0.6, "0100"}, Case{"57600", 0x11, 1.01, "0100"},
+                          Case{"57600", 0x15, 1.01, "0100"}, Case{"9600", 0x11, 0.0, "0100"}}) {
+        SCOPED_TRACE(std::string(c.rate) + " " + std::to_string(c.repeat) + " " + std::to_string(c.delayFrames));
         SimulatedDisplay d;
         d.baud = std::stoi(c.rate);
         d.repeatedAnswerFrames = {3};
         d.repeatByte = c.repeat;
-        d.repeatDelayMs = c.delayMs;
+        const double frameMs = 133 * 10 * 1000.0 / d.baud;
+        d.repeatDelayMs = static_cast<int>(c.delayFrames * frameMs + 0.5);
         d.nakFrames = {6};
         auto p = InstallFakePort(&d);
         TestClock().passesPerTick = 1000;   // the waits look at the line every millisecond
         TestUi().messages.clear();
         SendFromWindow(DownloadKind::Last);
-        std::vector<std::string> frames;
-        for (const auto& e : d.log)
-            if (e.rfind("frame ", 0) == 0 || e.rfind("nak ", 0) == 0) frames.push_back(e);
-        EXPECT_EQ(frames, (std::vector<std::string>{
-                              "frame 0000", "frame 0080", "frame 0100", "frame EC00", "frame EC80", "nak ED00",
-                              "frame ED00", "frame ED80", "frame EE00", "frame EE80", "frame EF00", "frame EF80",
-                              "frame F000", "frame F080", "frame F100"}));
-        EXPECT_EQ(d.flash.substr(0, 300), page);
-        EXPECT_EQ(d.flash.substr(0xEFFF - 1000, 1000), init);
-        EXPECT_EQ(d.flash.substr(0xF000, 256), bitmap);
-        EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
-        EXPECT_EQ(d.endFrames, 1);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{
+                                      "The device gave an answer for which no frame was waiting: its memory cannot "
+                                      "be trusted from Page.bin at address " + std::string(c.from) +
+                                      " on. Please download again."});
+        // Nothing was sent once the answers were seen out of step.
+        EXPECT_LE(d.frames.size(), 5u);
     }
 }
 

@@ -47,11 +47,40 @@ TEST_F(DeviceTest, PresenceTestOnAPortInUseFailsSilently) {
     EXPECT_EQ(TestClock().ticks, 0);
 }
 
-TEST_F(DeviceTest, PresenceTestShowsOtherPortFailures) {
-    ThePlatform().serial = std::make_shared<NoSerialPort>();   // opening fails: invalid port
-    EXPECT_FALSE(OpenComPort());
-    ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_EQ(MessageTexts()[0], "Invalid port number");
+TEST_F(DeviceTest, APortThatCannotBeOpenedIsNamedAsChosenWithItsDeviceAndCause) {
+    // Every procedure that opens the port tells the same: the port as the user
+    // chose it, the device behind it, the cause in plain words and where to
+    // choose another.
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"presence test", [] { EXPECT_FALSE(OpenComPort()); }},
+        {"variable read", [] { EXPECT_EQ(ReadVariable(1, 0, 2, false), ""); }},
+        {"bootloader port", [] { EXPECT_FALSE(OpenComPortHex()); }},
+        {"fixed-rate set-up", [] { EXPECT_THROW(FixedRateSetup(), ProgramError); }},
+    };
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        auto none = std::make_shared<NoSerialPort>();   // opening fails: no such device
+        ThePlatform().serial = none;
+        gCommPort = 3;
+        TestUi().messages.clear();
+        open();
+        const std::string expected = "The port COM 3 (" + none->PortName() +
+                                     ") cannot be opened: no such device: is the adapter plugged in?"
+                                     " Another port can be chosen under Extras > Comm-Port...";
+        if (std::string(name) != "fixed-rate set-up") {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{expected});
+        } else {
+            try {
+                FixedRateSetup();
+            } catch (const ProgramError& e) {
+                EXPECT_EQ(e.Description(), expected);
+                EXPECT_EQ(e.Number(), PortInvalid);
+            }
+        }
+    }
+    EXPECT_EQ(PortOpenFailure(1, "/dev/ttyUSB0", 8000, "Port open (/dev/ttyUSB0: Input/output error)."),
+              "The port COM 1 (/dev/ttyUSB0) cannot be opened: Port open (/dev/ttyUSB0: Input/output error)."
+              " Another port can be chosen under Extras > Comm-Port...");
 }
 
 TEST_F(DeviceTest, ClosingTheMainWindowDuringThePresenceTestEndsTheProgram) {

@@ -195,17 +195,17 @@ void frmBootloader::SetRegister(RegisterBox box, const std::string& value) { Box
 bool frmBootloader::IsRC2() const { return optDevice[0]->isChecked(); }
 void frmBootloader::SelectRC2(bool rc2) { optDevice[rc2 ? 0 : 1]->setChecked(true); }
 void frmBootloader::SetProgress(BootStep step, double value) { Bar(step)->setValue(static_cast<int>(value)); }
+void frmBootloader::ShowProgress(BootStep step, bool on) { Bar(step)->setVisible(on); }
+void frmBootloader::MarkStep(BootStep step, bool ok) {
+    QCheckBox* const boxes[] = {chkErase, chkBlank, chkProgram, chkVerify};
+    Colour(boxes[static_cast<size_t>(step)], ok);
+}
 
 void frmBootloader::Colour(QCheckBox* box, bool ok) {
     QPalette p = box->palette();
     p.setColor(QPalette::WindowText, ok ? SuccessColor() : FailureColor());
     p.setColor(QPalette::ButtonText, ok ? SuccessColor() : FailureColor());
     box->setPalette(p);
-}
-
-void frmBootloader::Colour(QCheckBox* box, const DeviceResult& result) {
-    ShowDeviceResult(result);
-    Colour(box, result.Done());
 }
 
 void frmBootloader::optDevice_Click(int) { txtRange->setText(optDevice[1]->isChecked() ? "0000-FBFF" : "0000-7FFF"); }
@@ -271,38 +271,16 @@ void frmBootloader::cmdRun_Click() {
             CloseComPort();
             TheUi().SetWaitCursor(false);
         };
-        // A faulty file stops the whole run before the chip is erased.
-        if (RefuseFaultyHexFile(image, "Run")) {
-            for (QCheckBox* b : {chkErase, chkBlank, chkProgram, chkVerify})
-                if (b->isChecked()) Colour(b, false);
-            finish();
-            return;
-        }
         try {
-            progErase->setVisible(true);
-            progErase->setValue(20);
-            if (chkErase->isChecked()) Colour(chkErase, EraseChip(*this, ReadHex));
-            progErase->setVisible(false);
-
-            progBlank->setVisible(true);
-            if (chkBlank->isChecked()) {
-                WaitFrom(30, 25, [this] {
-                    progBlank->setValue(static_cast<int>((30 - gTimeout) / 6.0 * 100));
-                    return false;
-                });
-                Colour(chkBlank, BlankCheck(*this, ReadHex));
-            }
-            progBlank->setVisible(false);
-
-            progProgram->setVisible(true);
-            if (chkProgram->isChecked()) {
-                PassTime(30, 29);
-                Colour(chkProgram, ProgramChip(*this, image, ReadHex));
-            }
-            progProgram->setVisible(false);
-
-            progVerify->setVisible(true);
-            if (chkVerify->isChecked()) Colour(chkVerify, VerifyChip(*this, image, ReadHex));
+            BootRunChoice ticked;
+            ticked.erase = chkErase->isChecked();
+            ticked.blank = chkBlank->isChecked();
+            ticked.program = chkProgram->isChecked();
+            ticked.verify = chkVerify->isChecked();
+            BootExchanges exchanges;
+            RunBootSteps(
+                *this, image, ticked, [&](const std::string& r, int16_t n) { return exchanges(r, n); },
+                [&] { return exchanges.PortFailed(); }, [](const DeviceResult& r) { ShowDeviceResult(r); });
         } catch (...) {
             finish();
             throw;

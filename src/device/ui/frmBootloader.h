@@ -78,12 +78,13 @@ private:
     bool IsRC2() const override;
     void SelectRC2(bool rc2) override;
     void SetProgress(BootStep step, double value) override;
+    void ShowProgress(BootStep step, bool on) override;
+    void MarkStep(BootStep step, bool ok) override;
 
     QLineEdit* Box(RegisterBox box) const;
     QProgressBar* Bar(BootStep step) const;
     void Colour(QCheckBox* box, bool ok);
     // Shows how an operation ended, then colours its box.
-    void Colour(QCheckBox* box, const DeviceResult& result);
     // Runs a handler's work: no exchange starts inside another, failures are
     // shown, and the end of the program closes the dialog.
     void Exchange(const std::function<void()>& work);

@@ -341,34 +341,38 @@ TEST(PseudoTerminal, StrayBytesNeverShiftAnImageAtTheRealTickLength) {
     }
 }
 
-TEST(PseudoTerminal, ARepeatedAnswerNeverMakesTheDownloadRunAhead) {
-    // Frame 3 is answered with XON twice, 10 ms apart, so the second arrives
-    // while frame 4 is on the line; frame 6 is refused once.
-    SimulatedDisplay display;
-    display.baud = 0;
-    display.restartTicks = 0;
-    display.repeatedAnswerFrames = {3};
-    display.nakFrames = {6};
-    PtyDisplay line(display, -1, 9600, true);
-    ASSERT_TRUE(line.Ok());
-    auto port = UseLine(line, std::make_shared<QuickClock>());
-    SmallProject project;
-    project.page = std::string();
-    for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
-    WriteFileBytes(gWorkDir + "Page.bin", project.page);
-    SendFromWindow(DownloadKind::Last);
-    line.Stop();
-    std::vector<std::string> frames;
-    for (const auto& e : display.log)
-        if (e.rfind("frame ", 0) == 0 || e.rfind("nak ", 0) == 0) frames.push_back(e);
-    EXPECT_EQ(frames, (std::vector<std::string>{"frame 0000", "frame 0080", "frame 0100", "frame 0180", "frame 0200",
-                                                "nak 0280", "frame 0280", "frame 0300", "frame 0380", "frame EF80",
-                                                "frame F000"}))
-        << Log(display);
-    EXPECT_EQ(display.flash.substr(0, 1000), project.page);
-    EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), project.init);
-    EXPECT_EQ(display.flash.substr(0xF000, 64), project.bitmap);
-    EXPECT_TRUE(TestUi().Texts().empty());
+TEST(PseudoTerminal, ARepeatedAnswerEndsTheDownloadWithItsPlace) {
+    // Frame 3 is answered with XON twice, the second 10 ms later (while frame
+    // 4 is on the line) or one frame time later (once it has crossed, where it
+    // passes for frame 4's answer); frame 6 is refused once. The device gave
+    // one answer more than frames asked for: never a success.
+    for (int delayMs : {10, 140}) {
+        SCOPED_TRACE(delayMs);
+        SimulatedDisplay display;
+        display.baud = 0;
+        display.restartTicks = 0;
+        display.repeatedAnswerFrames = {3};
+        display.repeatDelayMs = delayMs;
+        display.nakFrames = {6};
+        PtyDisplay line(display, -1, 9600, true);
+        ASSERT_TRUE(line.Ok());
+        auto port = UseLine(line, std::make_shared<QuickClock>());
+        SmallProject project;
+        project.page = std::string();
+        for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
+        WriteFileBytes(gWorkDir + "Page.bin", project.page);
+        TestUi().messages.clear();
+        SendFromWindow(DownloadKind::Last);
+        line.Stop();
+        const std::vector<std::string> texts = TestUi().Texts();
+        ASSERT_EQ(texts.size(), 1u) << Log(display);
+        EXPECT_EQ(texts[0].rfind("The device gave an answer for which no frame was waiting: its memory cannot be "
+                                 "trusted from Page.bin at address ",
+                                 0),
+                  0u)
+            << texts[0];
+        EXPECT_NE(texts[0].find("Please download again."), std::string::npos);
+    }
 }
 
 namespace {
