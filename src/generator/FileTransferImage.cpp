@@ -56,7 +56,7 @@ bool WriteFileTransferImage(const std::string& folder, const std::string& output
         const std::string image =
             JoinFileTransferImage(ReadPart(folder, "Page.bin"), ReadPart(folder, "init.bin"), ReadPart(folder, "bitmap.bin"));
         // Through a scratch file, so a failed write keeps the previous image.
-        WriteFileReplacing(outputFile, image, false);
+        WriteGeneratedBytes(outputFile, image);
     } catch (const ProgramError& e) {
         MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, "Error in ExportFileTransfer");
         return false;

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "data/OverwriteFile.h"
 #include "platform/ProgramError.h"
 #include "platform/Legacy.h"
+#include "store/Backup.h"
 
 namespace fs = std::filesystem;
 
@@ -12,9 +12,7 @@ void WriteGeneratedFile(const std::string& path, const std::string& bytes) {
     const fs::path p(path);
     std::error_code ec;
     if (p.has_parent_path() && !fs::is_directory(p.parent_path(), ec)) RaiseError(err::PathNotFound);
-    // Over the old file where it stands: a build run again writes mostly the same
-    // files, and the file system keeps their blocks.
-    if (OverwriteFile(path, bytes) != 0) RaiseError(err::PathFileAccess);
+    WriteGeneratedBytes(path, bytes);
 }
 
 std::string FindFileInFolder(const std::string& folder, const std::string& name) {

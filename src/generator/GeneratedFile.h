@@ -2,10 +2,11 @@
 // Writing a generated file in one piece.
 #include <string>
 
-// Writes the bytes as the whole file: over an existing file where it stands (it
-// keeps its mode and links), cut to their length. Fails with Path not found (76)
-// when the folder does not exist and with Path/File access error (75) when the
-// file cannot be written; a write failing part way leaves only the bytes written.
+// Writes the bytes as the whole file, beside it and renamed over it: the name holds
+// the old or the new bytes whole at every moment; the file keeps its mode, and a
+// name that is a symbolic link stays one (its target takes the bytes). Fails with
+// Path not found (76) when the folder does not exist and with Path/File access
+// error (75), naming the file and the cause, when the file cannot be written.
 void WriteGeneratedFile(const std::string& path, const std::string& bytes);
 
 // The path of a fixed file name in a folder: the exact name when it exists, else

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "generator/GeneratedFile.h"
 #include "generator/GenerationRun.h"
 #include "generator/LogicTables.h"
 #include "generator/NVLinkTable.h"
@@ -19,18 +21,10 @@ struct WaitCursor {
     ~WaitCursor() { TheUi().SetWaitCursor(false); }
 };
 
-void WriteFile(const fs::path& path, const std::string& bytes, bool append) {
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out) RaiseError(err::PathFileAccess);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) RaiseError(err::PathFileAccess);
-}
-
-int32_t FileLength(const fs::path& path) {
-    std::error_code ec;
-    const auto n = fs::file_size(path, ec);
-    return ec ? 0 : static_cast<int32_t>(n);
+// The bytes of the file as they stand ("" when there is none).
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -45,7 +39,7 @@ bool ExportTabs(const std::string& file) {
     std::string txt;
     std::string tables;
     try {
-        WriteFile(txtPath, "", false);
+        WriteGeneratedFile(txtPath.string(), "");
         title = "CreateCmpTabError";
         CreateCmpTab();
         title = "CreateLogTabError";
@@ -55,7 +49,10 @@ bool ExportTabs(const std::string& file) {
 
         // Each block follows the previous one; the type table places the
         // enumeration texts from the length before it.
-        int32_t position = FileLength(binPath);
+        // The tables follow the initial data already in the file; the file is
+        // replaced once, whole, when they are all made.
+        std::string bin = ReadWhole(binPath);
+        int32_t position = static_cast<int32_t>(bin.size());
         int32_t size = 0;
         WriteConstTabBin(tables, txt, size);
         position += size;
@@ -76,15 +73,16 @@ bool ExportTabs(const std::string& file) {
                                   " bytes. The run-time tables cannot be written.");
 
         title = "Error in Export-Tabs";
-        WriteFile(binPath, tables, true);
-        // CONFIG_TABLE is placed from the length of the file as written.
-        const int32_t length = FileLength(binPath);
+        bin += tables;
+        // CONFIG_TABLE is placed from the length of the file with the tables.
+        const int32_t length = static_cast<int32_t>(bin.size());
         std::string config;
         title = "";
         WriteConfigTable(config, txt, length);
         title = "Error in Export-Tabs";
-        WriteFile(binPath, config, true);
-        WriteFile(txtPath, txt, false);
+        bin += config;
+        WriteGeneratedFile(binPath.string(), bin);
+        WriteGeneratedFile(txtPath.string(), txt);
     } catch (const TableLimitError& e) {
         MsgBox(e.Description(), MsgButtons::OK, MsgIcon::Critical, "Error in Export-Tabs");
         return false;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/OverwriteFile.h"
 #include "store/ProjectState.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -29,6 +28,24 @@ std::function<int(SaveStep, const std::string&)> gSaveFault;
 
 int InjectedFault(SaveStep step, const std::string& path) { return gSaveFault ? gSaveFault(step, path) : 0; }
 
+// Writes the pieces to an open file, each whole (a write cut short or interrupted
+// goes on), until an empty piece. Returns 0 or the errno value of the write that
+// failed; what `pieces` throws goes on.
+int WritePieces(int fd, const BytePieces& pieces) {
+    for (std::string_view bytes = pieces(); !bytes.empty(); bytes = pieces()) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno != EINTR) return errno;
+            } else {
+                done += static_cast<size_t>(n);
+            }
+        }
+    }
+    return 0;
+}
+
 // What went wrong, in the user's words: the file and the cause.
 [[noreturn]] void RaiseSaveError(int32_t number, const std::string& what, const std::string& path, int error) {
     throw ProgramError(number, "Morvelan",
@@ -46,24 +63,29 @@ void RemoveQuietly(const std::string& path) {
 }
 
 // The file a save writes for `path`: the path itself, or where its symbolic links
-// lead, so that a link stays a link and its target takes the new content.
-std::string SaveTarget(const std::string& path) {
+// lead, so that a link stays a link and its target takes the new content. A chain
+// of links that never ends at a file (a loop) fails with ELOOP.
+int SaveTarget(const std::string& path, std::string& target) {
     fs::path p = path;
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) {
+            target = p.string();
+            return 0;
+        }
         const fs::path to = fs::read_symlink(p, ec);
-        if (ec) break;
+        if (ec) return ec.value();
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
-    return p.string();
+    return ELOOP;
 }
 
 // Gives the scratch file what the user set on the file it replaces: its owner and
-// group where the program may set them, and its permission bits.
+// group where the program may set them, and its permission bits. Only a plain file
+// hands them on (a name that is a link or a folder gives none).
 void KeepOwnerAndMode(int fd, const std::string& path) {
     struct stat old {};
-    if (::stat(path.c_str(), &old) != 0) return;   // a new file: the default mode
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;   // a new file: the default mode
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     (void)!::fchmod(fd, old.st_mode & 07777);
 }
@@ -77,57 +99,33 @@ void KeepOwnerAndMode(int fd, const std::string& path) {
 }
 
 // The scratch file of `path` with the bytes, on disk when this returns.
-void WriteScratch(const std::string& path, const std::string& scratch, const BytePieces& pieces) {
+void WriteScratch(const std::string& path, const std::string& scratch, const BytePieces& pieces, bool flush) {
     int error = InjectedFault(SaveStep::Write, path);
     int fd = -1;
+    // The scratch file is made new: whatever an earlier run left under its name (a
+    // link to another file, a second name of one) is not written into.
+    if (error == 0 && ::unlink(scratch.c_str()) != 0 && errno != ENOENT) error = errno;
     if (error == 0) {
-        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) error = errno;
         else KeepOwnerAndMode(fd, path);
     }
     if (fd < 0) RaiseWriteError(path, error);
     try {
-        size_t written = 0;
-        error = WritePieces(fd, pieces, written);
+        error = WritePieces(fd, pieces);
     } catch (...) {
         // The bytes could not be made: nothing of them is kept.
         ::close(fd);
         RemoveQuietly(scratch);
         throw;
     }
-    if (error == 0 && gFlushToDisk) error = InjectedFault(SaveStep::Flush, path);
-    if (error == 0 && gFlushToDisk && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && flush) error = InjectedFault(SaveStep::Flush, path);
+    if (error == 0 && flush && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         RemoveQuietly(scratch);
         RaiseSaveError(err::PathFileAccess, "Cannot write", path, error);
     }
-}
-
-// The temporary copies of a run that does not wait for the disk (the batch build):
-// they are made anew on every run and read back at once, and an old copy is worth
-// nothing once a new one is being made. So the copy is written over the old one
-// where it stands (the file system keeps its blocks) instead of beside it and
-// renamed over it. A copy that cannot be written whole is removed, so that no part
-// of one is left to be taken for a copy. Returns false, having done nothing, for
-// any other save, and where the old copy is not a plain file of one name (a link
-// elsewhere keeps what it holds).
-bool WriteThrowAwayCopy(const std::string& path, const BytePieces& pieces) {
-    if (!gTempSave || gFlushToDisk) return false;
-    struct stat old {};
-    if (::lstat(path.c_str(), &old) == 0 && (!S_ISREG(old.st_mode) || old.st_nlink != 1)) return false;
-    int error = InjectedFault(SaveStep::Write, path);
-    try {
-        if (error == 0) error = OverwriteFile(path, pieces);
-    } catch (...) {
-        RemoveQuietly(path);
-        throw;
-    }
-    if (error != 0) {
-        RemoveQuietly(path);
-        RaiseWriteError(path, error);
-    }
-    return true;
 }
 
 // The whole of `bytes` as one piece.
@@ -152,7 +150,6 @@ void PutInPlace(const std::string& path, const std::string& scratch) {
 // Puts the renames of a folder on disk; a file system that cannot do that keeps
 // them in its own time.
 void FlushFolder(const std::string& folder) {
-    if (!gFlushToDisk) return;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -205,18 +202,42 @@ void CreateBakFile(const std::string& path) {
     if (error != 0) RaiseSaveError(err::PathFileAccess, "Cannot make the backup", bak, error);
 }
 
-void WriteFileReplacing(const std::string& name, const std::string& bytes, bool makeBackup) {
-    WriteFileReplacing(name, OnePiece(bytes), makeBackup);
+namespace {
+
+// Where the bytes for `name` go: with followLinks the file its symbolic links lead
+// to, else the name itself. Throws, naming the file and the cause, for a chain of
+// links without end and for a folder.
+std::string WritableTarget(const std::string& name, bool followLinks) {
+    std::string path = name;
+    if (followLinks) {
+        const int error = SaveTarget(name, path);
+        if (error != 0) RaiseSaveError(err::PathFileAccess, "Cannot write", name, error);
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RaiseSaveError(err::PathFileAccess, "Cannot write", path, EISDIR);
+    return path;
 }
 
-void WriteFileReplacing(const std::string& name, const BytePieces& pieces, bool makeBackup) {
-    const std::string path = SaveTarget(name);
-    if (WriteThrowAwayCopy(path, pieces)) return;
+// The checks of a file saved with a backup, before anything is written: a file its
+// owner made read-only is not replaced, and the backup's name must be free for one.
+void CheckSavable(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+        throw ProgramError(err::PathFileAccess, "Morvelan",
+                           ErrorDescription(err::PathFileAccess) + "\r\nCannot write " + path + ": the file is read-only");
+    const std::string bak = BackupName(path);
+    if (::lstat(bak.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        RaiseSaveError(err::PathFileAccess, "Cannot make the backup", bak, EISDIR);
+}
+
+// Writes the bytes beside `path` and renames them over it, at once or, in an open
+// ProjectSaveScope, at its Commit.
+void ReplaceWhole(const std::string& path, const BytePieces& pieces, bool makeBackup, bool flush, bool inScope) {
     const std::string scratch = path + ".tmp~";
-    WriteScratch(path, scratch, pieces);
-    if (gOpenScope) {
+    WriteScratch(path, scratch, pieces, flush);
+    if (inScope && gOpenScope) {
         std::error_code ec;
-        gOpenScope->pending_->push_back({path, scratch, makeBackup, fs::exists(fs::symlink_status(path, ec))});
+        gOpenScope->Add({path, scratch, makeBackup, fs::exists(fs::symlink_status(path, ec))});
         return;
     }
     if (makeBackup) {
@@ -228,7 +249,47 @@ void WriteFileReplacing(const std::string& name, const BytePieces& pieces, bool 
         }
     }
     PutInPlace(path, scratch);
-    FlushFolder(FolderOfPath(path));
+    if (flush) FlushFolder(FolderOfPath(path));
+}
+
+// One of the project's own files or their backups, when `path` is that file.
+std::string ProjectFileAt(const std::string& path) {
+    for (const std::string* own : {&gProjectFile, &gVarListFile, &gBiblioFile}) {
+        if (own->empty()) continue;
+        for (const std::string& file : {*own, BackupName(*own)}) {
+            std::error_code ec;
+            if (fs::equivalent(path, file, ec) && !ec) return file;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void WriteFileReplacing(const std::string& name, const std::string& bytes, bool makeBackup) {
+    WriteFileReplacing(name, OnePiece(bytes), makeBackup);
+}
+
+void WriteFileReplacing(const std::string& name, const BytePieces& pieces, bool makeBackup) {
+    const std::string path = WritableTarget(name, true);
+    if (makeBackup) CheckSavable(path);
+    ReplaceWhole(path, pieces, makeBackup, gFlushToDisk, true);
+}
+
+void WriteTemporaryCopy(const std::string& name, const BytePieces& pieces) {
+    ReplaceWhole(WritableTarget(name, false), pieces, false, gFlushToDisk, true);
+}
+
+void WriteGeneratedBytes(const std::string& name, const std::string& bytes) {
+    const std::string path = WritableTarget(name, true);
+    if (path != name) {
+        const std::string own = ProjectFileAt(path);
+        if (!own.empty())
+            throw ProgramError(err::PathFileAccess, "Morvelan",
+                               ErrorDescription(err::PathFileAccess) + "\r\nCannot write " + name +
+                                   ": it is a link to the project's file " + own);
+    }
+    ReplaceWhole(path, OnePiece(bytes), false, false, false);
 }
 
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const std::string& bytes) {
@@ -238,7 +299,7 @@ std::string WriteProjectFile(const std::string& path, const std::string& ownFile
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const BytePieces& pieces) {
     if (gTempSave) {
         const std::string temp = TemporaryName(ownFile);
-        WriteFileReplacing(temp, pieces, false);
+        WriteTemporaryCopy(temp, pieces);
         return temp;
     }
     WriteFileReplacing(path, pieces, true);
@@ -254,6 +315,8 @@ ProjectSaveScope::~ProjectSaveScope() {
     gOpenScope = outer_;
 }
 
+void ProjectSaveScope::Add(Pending pending) { pending_->push_back(std::move(pending)); }
+
 void ProjectSaveScope::Commit() {
     std::vector<Pending> pending;
     pending.swap(*pending_);
@@ -268,7 +331,8 @@ void ProjectSaveScope::Commit() {
             ++renamed;
             folders.insert(FolderOfPath(p.path));
         }
-        for (const std::string& folder : folders) FlushFolder(folder);
+        if (gFlushToDisk)
+            for (const std::string& folder : folders) FlushFolder(folder);
     } catch (...) {
         for (size_t k = renamed; k < pending.size(); ++k) RemoveQuietly(pending[k].scratch);
         // The files already replaced get their old content back from the backup,

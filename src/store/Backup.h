@@ -33,20 +33,33 @@ std::string WriteProjectFile(const std::string& path, const std::string& ownFile
 std::string WriteProjectFile(const std::string& path, const std::string& ownFile, const BytePieces& pieces);
 
 // Writes bytes to a file so that its name holds either the old or the new content
-// at every moment: the bytes go to a scratch file beside it ("name.tmp~") that is
-// flushed to disk; with makeBackup the old content is kept as ".Bak" (CreateBakFile);
-// then the scratch file is renamed over the name and the folder is flushed.
-// While a ProjectSaveScope is open, the scratch file is written and flushed at once
-// but the backup and the rename wait for the scope's Commit. Failures are thrown as
-// a ProgramError whose description names the file and the cause.
+// at every moment: the bytes go to a scratch file beside it ("name.tmp~", made new)
+// that is flushed to disk; with makeBackup the old content is kept as ".Bak"
+// (CreateBakFile); then the scratch file is renamed over the name and the folder is
+// flushed. While a ProjectSaveScope is open, the scratch file is written and flushed
+// at once but the backup and the rename wait for the scope's Commit. Failures are
+// thrown as a ProgramError whose description names the file and the cause.
 // The new file keeps the old one's permission bits (and owner and group where the
 // program may set them); a name that is a symbolic link stays one, and the file it
 // leads to is the one saved this way (scratch file and backup beside it).
-// The temporary copies of a run that does not wait for the disk (gTempSave with
-// SetFlushToDisk(false): the batch build) are written over the old copy where it
-// stands instead, at once even in a ProjectSaveScope; a copy that fails is removed.
+// Refused before anything is written: a chain of links without end, a folder, and,
+// with makeBackup, a file its owner made read-only or a backup name that is a folder.
 void WriteFileReplacing(const std::string& path, const std::string& bytes, bool makeBackup);
 void WriteFileReplacing(const std::string& path, const BytePieces& pieces, bool makeBackup);
+
+// A temporary copy ("plant.mv$"): written beside the name and renamed over it, so
+// that it never writes into any file but its own: a name that is a link or a second
+// name of another file becomes a plain file of its own; a folder is refused, naming
+// it. A plain copy keeps its mode. Flushed as saves are (FlushesToDisk); in an open
+// ProjectSaveScope, renamed at its Commit.
+void WriteTemporaryCopy(const std::string& path, const BytePieces& pieces);
+
+// A generated or exported file: written beside the file and renamed over it, not
+// flushed, so that after a failure or a kill the name holds the old or the new bytes
+// whole. A name that is a symbolic link stays one and its target takes the bytes,
+// unless the link leads to one of the project's own files or their backups: that is
+// refused, naming both. The file's mode is kept, whatever it is.
+void WriteGeneratedBytes(const std::string& path, const std::string& bytes);
 
 // The files of one project save, written together: each writer's scratch file is
 // kept until Commit, which makes the backups and then renames all of them. A scope
@@ -62,11 +75,9 @@ public:
     // nothing has been renamed yet.
     void Commit();
 
-private:
-    friend void WriteFileReplacing(const std::string& path, const BytePieces& pieces, bool makeBackup);
-
-public:
     struct Pending;
+    // Keeps a written scratch file until Commit.
+    void Add(Pending pending);
 
 private:
     std::unique_ptr<std::vector<Pending>> pending_;

@@ -185,53 +185,43 @@ TEST(SafeSave, OnlyTheEditorsTemporaryCopyIsFlushed) {
     }
 }
 
-ino_t InodeOf(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
 const char* const kCopies[] = {"plant.mv$", "plant.ls$", "plant.bi$"};
 
-// The batch build's temporary copy: written over the old copy where it stands (the
-// same files, cut to the new length), byte for byte what the editor's road writes;
-// a copy that is a second name of another file is replaced instead, so the other
-// file keeps what it holds.
-TEST(SafeSave, TheBatchBuildWritesItsTemporaryCopyOverTheOldOne) {
+// The batch build's temporary copy: byte for byte what the editor's road writes,
+// each copy a plain file of its own, renamed over the old copy, with the old copy's
+// mode. A copy that is a symbolic link or a second name of another file becomes a
+// file of its own; the file the link led to and the other name keep what they hold.
+TEST(SafeSave, TheBatchBuildsTemporaryCopyIsAFileOfItsOwn) {
     const std::string dir = SavedProject();
     ASSERT_TRUE(SaveTempProject());   // the editor's road
     std::map<std::string, std::string> expected;
     for (const char* name : kCopies) expected[name] = ReadFileBytes(dir + "/" + name);
     for (const bool longerBefore : {true, false}) {
         SCOPED_TRACE(longerBefore ? "old copies longer" : "old copies shorter");
-        std::map<std::string, ino_t> inodes;
-        for (const char* name : kCopies) {
-            WriteFileBytes(dir + "/" + name, std::string(longerBefore ? 300000 : 10, 'x'));
-            inodes[name] = InodeOf(dir + "/" + name);
-        }
+        for (const char* name : kCopies) WriteFileBytes(dir + "/" + name, std::string(longerBefore ? 300000 : 10, 'x'));
         const Snapshot before = Take(dir);
         gCmdLine = dir + "/plant.mvl";
         EXPECT_TRUE(SaveTempProject());
         gCmdLine.clear();
-        for (const char* name : kCopies) {
-            EXPECT_EQ(ReadFileBytes(dir + "/" + name), expected[name]) << name;
-            EXPECT_EQ(InodeOf(dir + "/" + name), inodes[name]) << name;
-        }
+        for (const char* name : kCopies) EXPECT_EQ(ReadFileBytes(dir + "/" + name), expected[name]) << name;
         EXPECT_EQ(Changed(before, Take(dir)), (std::vector<std::string>{"plant.bi$", "plant.ls$", "plant.mv$"}));
     }
-    // A copy's mode stays, and a copy that is a link stays one: the file it leads
-    // to takes the new bytes.
+    // A copy's mode stays; a copy that is a link is replaced by a file of its own.
     ASSERT_EQ(::chmod((dir + "/plant.ls$").c_str(), 0600), 0);
     fs::create_directory(dir + "/elsewhere");
     fs::rename(dir + "/plant.bi$", dir + "/elsewhere/library.bi$");
+    const std::string linkedBefore = ReadFileBytes(dir + "/elsewhere/library.bi$");
     fs::create_symlink("elsewhere/library.bi$", dir + "/plant.bi$");
     gCmdLine = dir + "/plant.mvl";
+    gPage->Name("Changed by the copy");
     EXPECT_TRUE(SaveTempProject());
     gCmdLine.clear();
     struct stat st {};
     ASSERT_EQ(::stat((dir + "/plant.ls$").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_TRUE(fs::is_symlink(dir + "/plant.bi$"));
-    EXPECT_EQ(ReadFileBytes(dir + "/elsewhere/library.bi$"), expected["plant.bi$"]);
+    EXPECT_FALSE(fs::is_symlink(dir + "/plant.bi$"));
+    EXPECT_EQ(ReadFileBytes(dir + "/elsewhere/library.bi$"), linkedBefore);
+    EXPECT_EQ(ReadFileBytes(dir + "/plant.bi$"), expected["plant.bi$"]);
     EXPECT_EQ(ReadFileBytes(dir + "/plant.ls$"), expected["plant.ls$"]);
 
     const std::string keep = dir + "/keep.mvl";
@@ -248,9 +238,9 @@ TEST(SafeSave, TheBatchBuildWritesItsTemporaryCopyOverTheOldOne) {
 }
 
 // A batch copy that cannot be written whole, at its start or part way: one message
-// naming the copy and the cause, no part of that copy left, the project's own
-// files as they were.
-TEST(SafeSave, ABatchCopyThatFailsIsRemoved) {
+// naming the copy and the cause, the old copy whole, no scratch file left, the
+// project's own files as they were.
+TEST(SafeSave, ABatchCopyThatFailsKeepsTheOldCopyWhole) {
     const std::string dir = SavedProject();
     ASSERT_TRUE(SaveTempProject());   // old copies, to be written over
     const size_t projectCopy = fs::file_size(dir + "/plant.mv$");
@@ -270,8 +260,7 @@ TEST(SafeSave, ABatchCopyThatFailsIsRemoved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(SaveTempProject());
-        Snapshot before = Take(dir);
-        for (const char* name : kCopies) before.erase(name);
+        const Snapshot before = Take(dir);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -294,10 +283,7 @@ TEST(SafeSave, ABatchCopyThatFailsIsRemoved) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_FALSE(fs::exists(dir + "/" + c.file));
-        Snapshot after = Take(dir);
-        for (const char* name : kCopies) after.erase(name);
-        EXPECT_EQ(Changed(before, after), std::vector<std::string>{});
+        EXPECT_EQ(Changed(before, Take(dir)), std::vector<std::string>{});
     }
 }
 

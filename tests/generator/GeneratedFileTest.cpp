@@ -1,6 +1,6 @@
 // A generated file written over the one an earlier run left: exactly the new
-// bytes, the file's mode kept, and a write that fails part way leaves only what
-// was written, never the new bytes followed by the old ones.
+// bytes, the file's mode kept, and a write that fails part way leaves the old
+// file whole, never the new bytes followed by the old ones.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,7 +41,7 @@ TEST(GeneratedFile, WrittenOverTheEarlierOneKeepingItsMode) {
     EXPECT_EQ(ErrorOf([&] { WriteGeneratedFile(dir, "x"); }), 75);
 }
 
-TEST(GeneratedFile, AWriteFailingPartWayLeavesOnlyWhatWasWritten) {
+TEST(GeneratedFile, AWriteFailingPartWayLeavesTheOldFileWhole) {
     const std::string path = TempDir() + "/plant.nc";
     const std::string bytes(30000, 'n');
     for (const rlim_t limit : {rlim_t{0}, rlim_t{4096}, rlim_t{29999}}) {
@@ -50,7 +50,8 @@ TEST(GeneratedFile, AWriteFailingPartWayLeavesOnlyWhatWasWritten) {
         int error = 0;
         WithFileSizeLimit(limit, [&] { error = ErrorOf([&] { WriteGeneratedFile(path, bytes); }); });
         EXPECT_EQ(error, 75);
-        EXPECT_EQ(ReadFileBytes(path), bytes.substr(0, limit));
+        EXPECT_EQ(ReadFileBytes(path), std::string(60000, 'o'));
+        EXPECT_FALSE(fs::exists(path + ".tmp~"));
     }
 }
 
