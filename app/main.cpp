@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -29,15 +30,60 @@ bool IsSet(const char* name) {
     return value && *value;
 }
 
-// Whether the editor's windows have a display to go to: a platform of Qt's that
-// needs none (offscreen, VNC, a frame buffer), or an X or Wayland display.
+// Whether the Wayland compositor's socket is there: WAYLAND_DISPLAY names it, as a
+// path or as a name in XDG_RUNTIME_DIR.
+bool WaylandSocketExists() {
+    if (!IsSet("WAYLAND_DISPLAY")) return false;
+    const std::string name = std::getenv("WAYLAND_DISPLAY");
+    const std::string path =
+        name[0] == '/' ? name : (IsSet("XDG_RUNTIME_DIR") ? std::string(std::getenv("XDG_RUNTIME_DIR")) : "") + "/" + name;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Whether the editor's windows may have a display to go to: a platform of Qt's
+// that needs none (offscreen, VNC, a frame buffer), an X display named or a
+// Wayland socket that is there. Whether the X display answers is told when Qt
+// connects to it.
 bool HasDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const std::string p = platform ? platform : "";
     if (p.rfind("xcb", 0) == 0) return IsSet("DISPLAY");
-    if (p.rfind("wayland", 0) == 0) return IsSet("WAYLAND_DISPLAY");
+    if (p.rfind("wayland", 0) == 0) return WaylandSocketExists();
     if (!p.empty()) return true;
-    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+    return IsSet("DISPLAY") || WaylandSocketExists();
+}
+
+// Says that the editor has no display to go to, and how to build without one;
+// `why` tells what was found.
+int NoDisplay(const std::string& why) {
+    std::cerr << "Morvelan: the editor needs a graphical display, and none is available (" << why << ").\n"
+                 "To build a project without a display, give the project file with its folder, for example:\n"
+                 "    morvelan ./plant.mvl\n";
+    std::cerr.flush();
+    return 2;
+}
+
+// While the application object connects to the display: what Qt says, and a
+// fatal message of Qt's (a display that does not answer) ends the program as
+// one without a display does.
+std::string gQtSaid;
+QtMessageHandler gQtHandler = nullptr;
+
+void WhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (!gQtSaid.empty()) gQtSaid += "; ";
+        gQtSaid += message.toStdString();
+        return;
+    }
+    std::string why = "the display cannot be reached";
+    if (IsSet("DISPLAY")) why += ": DISPLAY=" + std::string(std::getenv("DISPLAY"));
+    if (IsSet("WAYLAND_DISPLAY")) why += std::string(IsSet("DISPLAY") ? "," : ":") + " WAYLAND_DISPLAY=" + std::getenv("WAYLAND_DISPLAY");
+    if (!gQtSaid.empty()) why += "; Qt said: " + gQtSaid;
+    (void)context;
+    const int status = NoDisplay(why);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace
@@ -48,13 +94,7 @@ int main(int argc, char** argv) {
     const bool batch = StartModeOf(p.info.commandLine) == StartMode::BatchBuild;
     // Without a display Qt would end the program with its own message: this one
     // says what to do instead.
-    if (!batch && !HasDisplay()) {
-        std::cerr << "Morvelan: the editor needs a graphical display, and none is available (DISPLAY and "
-                     "WAYLAND_DISPLAY are not set).\n"
-                     "To build a project without a display, give the project file with its folder, for example:\n"
-                     "    morvelan ./plant.mvl\n";
-        return 2;
-    }
+    if (!batch && !HasDisplay()) return NoDisplay("DISPLAY is not set and WAYLAND_DISPLAY names no socket");
     if (batch) {
         // The batch build runs on machines without a display and starts no part
         // of Qt it does not need: no application object (so the C library keeps
@@ -83,7 +123,11 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         std::_Exit(status);
     }
+    gQtHandler = qInstallMessageHandler(WhileConnecting);
     QApplication app(argc, argv);
+    qInstallMessageHandler(gQtHandler);
+    // What Qt said on the way to a display it reached goes where it always goes.
+    if (!gQtSaid.empty()) std::cerr << gQtSaid << "\n";
     // QApplication takes the user's locale into the C library; the program's
     // numbers are written and read with a decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");

@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/TextEncoding.h"
 #include "platform/ProgramError.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +122,9 @@ ItemFileReader ItemFileReader::FromFile(const std::string& path) {
     if (found.empty()) RaiseError(err::FileNotFound);
     std::error_code ec;
     if (fs::is_directory(found, ec)) RaiseError(err::PathFileAccess);
-    return ItemFileReader(ReadWholeFile(found));
+    std::string bytes = ReadWholeFile(found);
+    RefuseForeignEncoding(bytes);
+    return ItemFileReader(std::move(bytes));
 }
 
 std::string ReadWholeFile(const std::string& path) {

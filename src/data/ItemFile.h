@@ -19,7 +19,8 @@
 //
 // Reading (ItemFileReader over a buffer or a file):
 //
-//     ItemFileReader r = ItemFileReader::FromFile(path);   // fails 53 when missing
+//     ItemFileReader r = ItemFileReader::FromFile(path);   // fails 53 when missing, 54 when
+//                                                          // not text (TextEncoding.h)
 //     while (!r.AtEnd()) {
 //         std::string name = r.ReadText();
 //         int16_t n = r.ReadInt();

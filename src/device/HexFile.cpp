@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/TextEncoding.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
@@ -68,6 +69,12 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
     if (!in || in.bad()) {
         MsgBox(ErrorDescription(err::FileNotFound));
         fresh.fault = "cannot be read";
+        image = std::move(fresh);
+        return false;
+    }
+    if (const std::string foreign = ForeignTextEncoding(content.view()); !foreign.empty()) {
+        MsgBox("The HEX file " + path + " cannot be read: " + foreign);
+        fresh.fault = "cannot be read: " + foreign;
         image = std::move(fresh);
         return false;
     }

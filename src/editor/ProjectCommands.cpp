@@ -66,6 +66,17 @@ void ShowCurrentPageStatus() {
     CallHook(hooks.showStatus, 4, "Refreshing time [sec]: " + std::to_string(gPage->AktZeit()));
 }
 
+// Reads the SNVT list a project of that folder uses, as the batch build chooses it
+// (the folder's own list, the settings' list, the program's list), so that the
+// definition window offers the types its build accepts. The setting is left as it
+// is: a list that cannot be read is reported, and no dialog asks for another.
+void UseProjectSNVTList(const std::string& folder) {
+    std::vector<std::string> lookedAt;
+    if (ProjectFolderSNVTList(folder).empty()) lookedAt.push_back(folder + "SNVT.lst");
+    gSNVTFile = SNVTListOfProject(folder);
+    ReadSNVTList(lookedAt, false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- commands
@@ -118,6 +129,7 @@ bool OpenProjectFile(const std::string& path) {
         gProjectDir = FolderOf(path);
         gVarListFile = ExistingCompanionName(path, "lst");
         gBiblioFile = ExistingCompanionName(path, "bib");
+        UseProjectSNVTList(gProjectDir);
         ClearDefinitions();
         ClearAllBitmapBibliothek();
         bool ok = ReadBitmapBibliothek(gBiblioFile, false);

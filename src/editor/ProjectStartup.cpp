@@ -67,11 +67,7 @@ void ShowHeldMessages() {
 // empty; "" otherwise.
 std::string ProjectSNVTList(const std::string& commandLine) {
     const size_t sep = LastSeparator(commandLine);
-    const std::string dir = sep == std::string::npos ? std::string() : commandLine.substr(0, sep + 1);
-    std::error_code ec;
-    const std::string snvt = FindFileNoCase(dir + "SNVT.lst");
-    if (snvt.empty() || fs::file_size(snvt, ec) == 0 || ec) return "";
-    return snvt;
+    return ProjectFolderSNVTList(sep == std::string::npos ? std::string() : commandLine.substr(0, sep + 1));
 }
 
 void ClearDefinitions() {

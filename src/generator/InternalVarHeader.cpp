@@ -4,6 +4,8 @@
 #include "generator/GeneratedText.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "store/DeclaredNames.h"
+#include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "data/ErrorLog.h"
 #include "data/Tables.h"
@@ -39,6 +41,16 @@ std::string BuildInternalVarHeader() {
 }
 
 bool ExportDefine(const std::string& fileName) {
+    // A header that would define a name twice is not written.
+    if (const std::string refusal = NameClashRefusal(FindNameClashes(), {GeneratedFileKind::Header}, "",
+                                                     fileName + " was");
+        !refusal.empty()) {
+        if (IsBatchBuild())
+            HoldBatchMessage(refusal, "Error in Export-Define");
+        else
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation, "Error in Export-Define");
+        return false;
+    }
     TheUi().SetWaitCursor(true);
     gDefineSlot = 0;
     bool written = true;

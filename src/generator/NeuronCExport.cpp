@@ -17,6 +17,7 @@
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "store/DeclaredNames.h"
 #include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -151,6 +152,19 @@ bool ExportNeuronC(const std::string& file, bool announceErrors) {
         return false;
     }
 
+    // Files that would declare a name twice are not written (neither of the two).
+    std::vector<std::string> constants;
+    for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
+    if (const std::string refusal =
+            NameClashRefusal(FindNameClashes(constants), {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC},
+                             file, file + " and " + file + ".old were");
+        !refusal.empty()) {
+        if (IsBatchBuild())
+            HoldBatchMessage(refusal, kTitle);
+        else
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, kTitle);
+        return false;
+    }
     for (const auto& [path, text] : {std::pair{file, &nc}, std::pair{file + ".old", &old}}) {
         try {
             WriteGeneratedFile(path, *text);

@@ -24,6 +24,7 @@
 #include "store/Backup.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
+#include "data/TextEncoding.h"
 #include "data/Lookups.h"
 #include "store/IdInUse.h"
 #include "store/ProjectHooks.h"
@@ -116,7 +117,8 @@ class FilePieces {
 public:
     // The whole of `bytes` as one piece.
     explicit FilePieces(std::string bytes) : tail_(std::move(bytes)), ended_(true) {}
-    explicit FilePieces(std::istream& in) : in_(&in) {}
+    // `check` (when given) is fed every byte read from `in`.
+    FilePieces(std::istream& in, TextEncodingCheck* check) : in_(&in), check_(check) {}
 
     // `kept` followed by the next bytes up to the last line end among them.
     std::string Next(std::string_view kept) {
@@ -130,6 +132,7 @@ public:
             in_->read(piece.data() + before, static_cast<std::streamsize>(gPieceSize));
             const auto got = static_cast<size_t>(in_->gcount());
             piece.resize(before + got);
+            if (check_) check_->Feed(std::string_view(piece).substr(before));
             if (got < gPieceSize) ended_ = true;
             // A CR at the very end may be the first half of a CR LF: it waits.
             size_t cut = piece.size();
@@ -148,6 +151,7 @@ public:
 
 private:
     std::istream* in_ = nullptr;
+    TextEncodingCheck* check_ = nullptr;
     std::string tail_;
     bool ended_ = false;
 };
@@ -256,6 +260,8 @@ private:
     // Opens the file (a merge reads its bytes as well); false (with the message in
     // `problem`) when it cannot be opened.
     bool Load(std::string& problem);
+    // The refusal of a file that is not text, `look` saying what it looks like.
+    std::string ForeignEncodingProblem(const std::string& look) const;
     void Prepare();
     // Reads the records into the staging fields; gFileVersion is the file's layout.
     // The reader reads each piece's bytes where they are.
@@ -618,11 +624,16 @@ bool ProjectReader::Load(std::string& problem) {
             // A merge depends on the pages in memory when it is taken in, so it is
             // parsed then: its bytes are read now, whatever the file holds by then.
             data_ = ReadWholeFile(file);
+            RefuseForeignEncoding(data_);
         } else {
             in_.open(file, std::ios::binary);
             if (!in_) RaiseError(err::PathFileAccess);
         }
         return true;
+    } catch (const ProgramError& e) {
+        problem = e.Number() == ForeignEncodingError ? ForeignEncodingProblem(e.Description())
+                                                     : e.Description() + ": " + path_;
+        return false;
     } catch (const std::exception& e) {
         problem = FailureDescription(e) + ": " + path_;
         return false;
@@ -683,6 +694,10 @@ void ProjectReader::Parse(FilePieces& pieces) {
     linesBefore_ = 0;
 }
 
+std::string ProjectReader::ForeignEncodingProblem(const std::string& look) const {
+    return "The project file " + path_ + " cannot be read: " + look;
+}
+
 std::string ProjectReader::Check() {
     checked_ = true;
     loaded_ = Load(loadProblem_);
@@ -694,9 +709,22 @@ std::string ProjectReader::Check() {
     Prepare();
     // The file is read piece by piece as it is parsed: no more of its bytes are
     // held at a time than a piece (and a record that runs on past one).
-    FilePieces pieces(in_);
+    TextEncodingCheck encoding;
+    FilePieces pieces(in_, &encoding);
     Parse(pieces);
     in_.close();
+    if (!encoding.Problem().empty()) {
+        // Not text: nothing of what was parsed is taken, and the parse's messages
+        // are not shown.
+        loaded_ = false;
+        loadProblem_ = ForeignEncodingProblem(encoding.Problem());
+        pending_.clear();
+        pages_.clear();
+        loose_.clear();
+        gFileVersion = previousVersion;
+        dry_ = false;
+        return loadProblem_;
+    }
     parsedVersion_ = gFileVersion;
     gFileVersion = previousVersion;
     dry_ = false;

@@ -1,6 +1,7 @@
 #include "store/SNVTList.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -13,6 +14,8 @@
 #include "data/ItemFile.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -324,7 +327,19 @@ std::string DefaultSNVTFile() {
     return TheProgram().folder + "/SNVT.LST";
 }
 
-void ReadSNVTList(const std::vector<std::string>& lookedAt) {
+std::string ProjectFolderSNVTList(const std::string& folder) {
+    std::error_code ec;
+    const std::string snvt = FindFileNoCase(folder + "SNVT.lst");
+    if (snvt.empty() || fs::is_directory(snvt, ec) || fs::file_size(snvt, ec) == 0 || ec) return "";
+    return snvt;
+}
+
+std::string SNVTListOfProject(const std::string& folder) {
+    const std::string own = ProjectFolderSNVTList(folder);
+    return own.empty() ? DefaultSNVTFile() : own;
+}
+
+void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
     gTextSNVTIDs.clear();
     std::optional<ItemFileReader> file;
     while (!file) {
@@ -339,6 +354,10 @@ void ReadSNVTList(const std::vector<std::string>& lookedAt) {
                 MsgBox("The SNVT list " + gSNVTFile + " cannot be read: " + e.Description());
             }
             if (!IsOpenFailure(e.Number())) return;
+            if (!ask) {
+                for (auto& row : gSNVT) row = tSNVT{};
+                return;
+            }
             FileDialogSpec spec;
             spec.title = "SNVT-List open";
             spec.filter = "SNVT-List (*.lst)|*.lst|All Files (*.*)|*.*";

@@ -22,7 +22,18 @@ std::string DefaultSNVTFile();
 // reported with every place looked at: `lookedAt` (places tried before) and
 // gSNVTFile. A type that repeats an earlier one line for line is read once; a
 // type number or name given twice otherwise is reported with both lines.
-void ReadSNVTList(const std::vector<std::string>& lookedAt = {});
+// With `ask` false a list that cannot be opened is only reported (the table is then
+// empty): no dialog, and the setting stays as it was.
+void ReadSNVTList(const std::vector<std::string>& lookedAt = {}, bool ask = true);
+
+// The "SNVT.lst" of a project's folder (`folder` ends with its separator) when it
+// exists and is not empty; "" otherwise.
+std::string ProjectFolderSNVTList(const std::string& folder);
+
+// The list a project of that folder uses, as the batch build and Open choose it:
+// the folder's own "SNVT.lst", else the list of the settings, else "SNVT.LST" in
+// the program's folder (DefaultSNVTFile).
+std::string SNVTListOfProject(const std::string& folder);
 
 // The VarTypeCode of an SNVT element type ("unsigned long" 1, "signed short" 4,
 // "signed long" 5, any other 0).

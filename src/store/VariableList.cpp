@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
+#include "store/DeclaredNames.h"
 #include "store/InternalVariables.h"
 #include "data/ItemFile.h"
 #include "store/ReaderMessages.h"
@@ -445,8 +446,13 @@ int VariableItems(ItemFileReader& r, int fallback) {
 // leaves `vars` empty.
 struct InitFile {
     std::vector<tVariable> vars;
+    std::vector<int> lines;   // the line of each of vars
     std::string problem;
 };
+
+// Where the predefined variables read last came from, by slot ("line 3 of
+// /p/Init.ini"); empty for the built-in ones.
+std::vector<std::string> gInitPlaces;
 
 InitFile ReadInitFile(const std::string& file) {
     InitFile result;
@@ -469,7 +475,10 @@ InitFile ReadInitFile(const std::string& file) {
             if (!records.Next(items, [&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) break;
             line = records.Line();
             if (records.AtTrailer()) {
-                if (result.vars.size() < static_cast<size_t>(MaxVars)) result.vars.emplace_back();
+                if (result.vars.size() < static_cast<size_t>(MaxVars)) {
+                    result.vars.emplace_back();
+                    result.lines.push_back(line);
+                }
                 ended = true;
                 break;
             }
@@ -479,6 +488,7 @@ InitFile ReadInitFile(const std::string& file) {
             }
             NormalizeRead(v);
             result.vars.push_back(std::move(v));
+            result.lines.push_back(line);
         }
         if (std::string refused = records.Refused("The predefined variables of " + file + " were not read:");
             !refused.empty()) {
@@ -686,9 +696,14 @@ int16_t InitVarList(const std::string& path) {
             ReaderMessage(init.problem);
             continue;
         }
-        for (size_t i = 0; i < init.vars.size(); ++i) gVar[i] = std::move(init.vars[i]);
+        gInitPlaces.clear();
+        for (size_t i = 0; i < init.vars.size(); ++i) {
+            gVar[i] = std::move(init.vars[i]);
+            gInitPlaces.push_back("line " + std::to_string(init.lines[i]) + " of " + file);
+        }
         return static_cast<int16_t>(init.vars.size());
     }
+    gInitPlaces.clear();
     return InitInternalVariables();
 }
 
@@ -786,6 +801,290 @@ std::string VarListProblem(const std::string& path) {
     }
 }
 
+namespace {
+
+// One reading of a list's five blocks into the tables: each block is read by a
+// function of its own, in the file's order; a block is read only when the one
+// before it ended with its trailer.
+class ListReading {
+public:
+    ListReading(const std::string& path, bool merge, ItemFileReader& r, int items)
+        : path_(path), merge_(merge), r_(r), items_(items), records_(r) {}
+
+    // Takes the tables as they stand before the list (the predefined variables of
+    // a replacing read, or everything of a merge).
+    void Begin(int nextVar) {
+        NoteNames(gVar, MaxVars, notedVars_);
+        if (merge_) {
+            NoteNames(gEnum, MaxEnums, notedEnums_);
+            NoteNames(gNV, MaxNVs, notedNVs_);
+            nextVar = AfterHighestNamed(gVar, MaxVars);
+            nextNV_ = AfterHighestNamed(gNV, MaxNVs);
+            nextLogic_ = AfterHighestNamed(gLogic, MaxLogics);
+        }
+        nextVar_ = firstNewVar_ = nextVar;
+        if (!merge_)
+            for (size_t i = 0; i < gInitPlaces.size() && i < varPlaces_.size(); ++i) varPlaces_[i] = gInitPlaces[i];
+    }
+
+    // Reports every name the generated files would declare twice, naming where
+    // each of the two definitions was read. A variable the list names twice has
+    // been reported as such.
+    void ReportNameClashes() const {
+        const std::vector<NameClash> clashes = FindNameClashes({}, [&](const NameSource& s) -> std::string {
+            const auto at = [](const std::vector<std::string>& places, int slot) {
+                return slot >= 0 && static_cast<size_t>(slot) < places.size() ? places[static_cast<size_t>(slot)] : std::string();
+            };
+            switch (s.kind) {
+            case NameSource::Kind::Variable: return at(varPlaces_, s.slot);
+            case NameSource::Kind::Enumeration: return at(enumPlaces_, s.slot);
+            case NameSource::Kind::NetworkVariable: return at(nvPlaces_, s.slot);
+            default: return "";
+            }
+        });
+        std::vector<NameClash> shown;
+        for (const NameClash& c : clashes)
+            if (!(c.first.kind == NameSource::Kind::Variable && c.second.kind == NameSource::Kind::Variable &&
+                  c.first.name == c.second.name && repeatedNames_.count(c.first.name)))
+                shown.push_back(c);
+        if (shown.empty()) return;
+        ReaderMessage("The definitions read with the variable list " + path_ +
+                          " would declare a name twice in the generated files:\r\n" +
+                          DescribeNameClashes(shown, NeuronCLabel()),
+                      MsgIcon::Exclamation);
+    }
+
+    void ReadBlocks() {
+        try {
+            ReadVariables();
+            if (blocksEnded_ == 1) ReadEnumerations();
+            gEnumCount = NamedCount(gEnum, MaxEnums);
+            if (blocksEnded_ == 2) ReadNetworkVariables();
+            if (blocksEnded_ == 3) ReadSchedulers();
+            if (blocksEnded_ == 4) ReadOperations();
+            // The writer always ends the list with the fifth trailer; a list without it
+            // was cut short. What was read is kept, and the user is told.
+            if (blocksEnded_ < 5 && r_.LastLine() > 0)
+                ReaderMessage("The variable list " + path_ + " ends early after line " + std::to_string(r_.LastLine()) +
+                                  ": what follows it is missing.",
+                              MsgIcon::Exclamation);
+        } catch (const std::exception& e) {
+            ReaderMessage("The variable list " + path_ + ", line " + std::to_string(records_.Line()) + ": " +
+                          FailureDescription(e));
+        }
+        if (const std::string refused =
+                records_.Refused("The variable list " + path_ + ": records that could not be read were left out:");
+            !refused.empty())
+            ReaderMessage(refused, MsgIcon::Exclamation);
+        if (!repeats_.empty()) {
+            std::string text = "The variable list " + path_ + " names a variable twice:";
+            for (const std::string& repeat : repeats_) text += "\r\n" + repeat;
+            ReaderMessage(text, MsgIcon::Exclamation);
+        }
+    }
+
+    // Sets the counts from what the tables hold now and reports the records that
+    // found no room.
+    void Finish() {
+        gVarCount = static_cast<int16_t>(nextVar_);
+        gEnumCount = NamedCount(gEnum, MaxEnums);
+        gNVCount = static_cast<int16_t>(nextNV_);
+        gSchedulerCount = NamedCount(gScheduler, MaxSchedulers);
+        gLogicCount = static_cast<int16_t>(nextLogic_);
+        if (merge_) {
+            // Variables of a merged enumeration that moved take its new type code.
+            for (int i = firstNewVar_; i < nextVar_; ++i) {
+                tVariable& v = gVar[static_cast<size_t>(i)];
+                const auto it = enumIdOfList_.find(v.Typ);
+                if (!v.Name.empty() && it != enumIdOfList_.end()) v.Typ = it->second;
+            }
+            PlaceVariables();
+        }
+        ignored_.Report();
+    }
+
+private:
+    // Block 1: variables.
+    void ReadVariables() {
+        AddressPlacer placer;
+        std::unordered_map<std::string, int> lineOfName;   // the list's own variables: name -> line
+        lineOfName.reserve(static_cast<size_t>(MaxVars));
+        for (;;) {
+            tVariable v;
+            if (!records_.Next(items_, [&](ItemFileReader& rec) { ReadVariable(rec, items_, v); })) break;
+            if (records_.AtTrailer() && ++blocksEnded_) break;
+            NormalizeRead(v);
+            if (!v.Name.empty() && !StartsWithAt(v.Name)) {
+                const auto [seen, first] = lineOfName.emplace(v.Name, records_.Line());
+                if (!first) repeatedNames_.insert(v.Name);
+                if (!first)
+                    repeats_.push_back("\"" + v.Name + "\" on line " + std::to_string(seen->second) + " and line " +
+                                       std::to_string(records_.Line()));
+            }
+            if (notedVars_.count(v.Name)) {
+                if (!merge_) {
+                    // A predefined variable keeps size, count, address and factor of Init.ini.
+                    tVariable& target = gVar[static_cast<size_t>(FindVarIndex(v.Name))];
+                    v.Bytes = target.Bytes;
+                    v.Array = target.Array;
+                    v.Adresse = target.Adresse;
+                    v.Faktor = target.Faktor;
+                    target = std::move(v);
+                    varPlaces_[static_cast<size_t>(&target - &gVar[0])] = Place();
+                }
+                continue;
+            }
+            if (v.Name.empty() || StartsWithAt(v.Name)) continue;
+            if (nextVar_ >= MaxVars) {
+                ignored_.Add("variable");
+                continue;
+            }
+            if (IsAlias(v.Name)) {
+                int32_t index = -1;
+                const int b = AliasBase(v.Name, index);
+                if (b >= 0) {
+                    const tVariable& base = gVar[static_cast<size_t>(b)];
+                    v.Adresse = base.Adresse + static_cast<int32_t>(GetTypeSize(base.Typ, base.Laenge)) * index;
+                }
+            } else {
+                v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
+            }
+            varPlaces_[static_cast<size_t>(nextVar_)] = Place();
+            gVar[static_cast<size_t>(nextVar_++)] = std::move(v);
+        }
+    }
+
+    // Block 2: enumerations, one record per entry.
+    void ReadEnumerations() {
+        for (;;) {
+            EnumRecord e;
+            if (!records_.Next(7, [&](ItemFileReader& rec) { e = ReadEnum(rec); })) break;
+            if (records_.AtTrailer() && ++blocksEnded_) break;
+            if (e.name.empty() || StartsWithAt(e.name)) continue;
+            if (notedEnums_.count(e.name)) {
+                // Kept as it is; the list's variables of that type use the existing one.
+                for (int i = 0; i < MaxEnums; ++i)
+                    if (gEnum[static_cast<size_t>(i)].Name == e.name) enumIdOfList_[e.id] = gEnum[static_cast<size_t>(i)].ID;
+                continue;
+            }
+            const int16_t id = merge_ ? MergedEnumID(e.id) : e.id;
+            const int slot = id - FirstEnumID;
+            if (slot < 0 || slot >= MaxEnums || e.index < 0 || e.index >= static_cast<int>(tEnum{}.Entry.size())) {
+                ignored_.Add("enumeration");
+                continue;
+            }
+            tEnum& t = gEnum[static_cast<size_t>(slot)];
+            if (t.Name != e.name) enumPlaces_[static_cast<size_t>(slot)] = Place();
+            t.Name = e.name;
+            t.ID = id;
+            t.MaxLen = e.maxLen;
+            t.MaxEntries = e.maxEntries;
+            t.Cmt = e.cmt;
+            t.Entry[static_cast<size_t>(e.index)] = e.entry;
+        }
+    }
+
+    // A merge: the ID in the table of the list's enumeration ID, the first free
+    // slot from the list's ID on (else from the start) for one not met before; -1
+    // when the table is full.
+    int16_t MergedEnumID(int16_t listID) {
+        const auto it = enumIdOfList_.find(listID);
+        if (it != enumIdOfList_.end()) return it->second;
+        int found = -1;
+        const int from = std::clamp<int>(listID - FirstEnumID, 0, MaxEnums);
+        for (int k = 0; k < MaxEnums && found < 0; ++k) {
+            const int slot = (from + k) % MaxEnums;
+            if (gEnum[static_cast<size_t>(slot)].Name.empty()) found = slot;
+        }
+        const int16_t id = found < 0 ? int16_t{-1} : static_cast<int16_t>(found + FirstEnumID);
+        enumIdOfList_[listID] = id;
+        return id;
+    }
+
+    // Block 3: network variables.
+    void ReadNetworkVariables() {
+        for (;;) {
+            tNV n;
+            if (!records_.Next(13, [&](ItemFileReader& rec) { n = ReadNV(rec); })) break;
+            if (records_.AtTrailer() && ++blocksEnded_) break;
+            if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs_.count(n.Name)) continue;
+            if (nextNV_ >= MaxNVSlots) {
+                ignored_.Add("network variable");
+                continue;
+            }
+            nvPlaces_[static_cast<size_t>(nextNV_)] = Place();
+            gNV[static_cast<size_t>(nextNV_++)] = std::move(n);
+        }
+    }
+
+    // Block 4: schedulers, by their number.
+    void ReadSchedulers() {
+        for (;;) {
+            tScheduler s;
+            if (!records_.Next(5, [&](ItemFileReader& rec) {
+                    s.Name = rec.ReadText();
+                    for (size_t k = 0; k < 4; ++k) s.Variable[k] = rec.ReadText();
+                }))
+                break;
+            if (records_.AtTrailer() && ++blocksEnded_) break;
+            const int number = SchedulerNumber(s.Name);
+            if (number < 1) continue;
+            if (number > MaxSchedulers) {
+                ignored_.Add("scheduler");
+                continue;
+            }
+            tScheduler& slot = gScheduler[static_cast<size_t>(number - 1)];
+            if (merge_ && !slot.Name.empty()) continue;
+            s.Name = "Scheduler" + std::to_string(number);
+            slot = std::move(s);
+        }
+    }
+
+    // Block 5: logic, compare and calc operations.
+    void ReadOperations() {
+        for (;;) {
+            tLogic l;
+            if (!records_.Next(14, [&](ItemFileReader& rec) { l = ReadLogic(rec); })) break;
+            if (records_.AtTrailer() && ++blocksEnded_) break;
+            if (nextLogic_ >= MaxLogics) {
+                ignored_.Add("logic");
+                continue;
+            }
+            gLogic[static_cast<size_t>(nextLogic_++)] = std::move(l);
+        }
+    }
+
+    // The line of the record read last, as a place.
+    std::string Place() const { return "line " + std::to_string(records_.Line()) + " of " + path_; }
+
+    // The Neuron C file the project's batch build writes beside the list.
+    std::string NeuronCLabel() const {
+        const size_t slash = path_.find_last_of("/\\");
+        const std::string title = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+        const size_t dot = title.rfind('.');
+        return (dot == std::string::npos ? title : title.substr(0, dot)) + ".nc";
+    }
+
+    const std::string& path_;
+    const bool merge_;
+    ItemFileReader& r_;
+    const int items_;
+    RecordSource records_;
+    int blocksEnded_ = 0;   // the five blocks each end with their trailer
+    int nextVar_ = 0, firstNewVar_ = 0, nextNV_ = 0, nextLogic_ = 0;
+    std::unordered_set<std::string> notedVars_, notedEnums_, notedNVs_;
+    std::map<int16_t, int16_t> enumIdOfList_;   // merge: the list's enumeration ID -> ID in the table
+    std::vector<std::string> repeats_;
+    std::unordered_set<std::string> repeatedNames_;
+    IgnoredRecords ignored_;
+    // Where each slot's definition was read from, when this reading read it.
+    std::vector<std::string> varPlaces_ = std::vector<std::string>(static_cast<size_t>(MaxVars) + 1);
+    std::vector<std::string> enumPlaces_ = std::vector<std::string>(static_cast<size_t>(MaxEnums) + 1);
+    std::vector<std::string> nvPlaces_ = std::vector<std::string>(static_cast<size_t>(MaxNVSlots));
+};
+
+}  // namespace
+
 void ReadVarList(const std::string& path, bool merge) {
     // The file is read and its layout told before any table changes, so a file that
     // is no variable list leaves the tables as they were.
@@ -814,219 +1113,30 @@ void ReadVarList(const std::string& path, bool merge) {
         }
     }
 
-    std::unordered_set<std::string> notedVars, notedEnums, notedNVs;
-    int nextVar = 0, nextNV = 0, nextLogic = 0;
+    int firstVar = 0;
     if (!merge) {
         ClearDefinitionTables();
         gProject.MaxArrayBuffers = 10;
-        nextVar = InitVarList(path);
-        NoteNames(gVar, MaxVars, notedVars);
+        firstVar = InitVarList(path);
         gEnumCount = 0;
-    } else {
-        NoteNames(gVar, MaxVars, notedVars);
-        NoteNames(gEnum, MaxEnums, notedEnums);
-        NoteNames(gNV, MaxNVs, notedNVs);
-        nextVar = AfterHighestNamed(gVar, MaxVars);
-        nextNV = AfterHighestNamed(gNV, MaxNVs);
-        nextLogic = AfterHighestNamed(gLogic, MaxLogics);
     }
-    const int firstNewVar = nextVar;
-    IgnoredRecords ignored;
-    std::map<int16_t, int16_t> enumIdOfList;   // merge: the list's enumeration ID -> ID in the table
-
-    auto finish = [&] {
-        gVarCount = static_cast<int16_t>(nextVar);
-        gEnumCount = NamedCount(gEnum, MaxEnums);
-        gNVCount = static_cast<int16_t>(nextNV);
-        gSchedulerCount = NamedCount(gScheduler, MaxSchedulers);
-        gLogicCount = static_cast<int16_t>(nextLogic);
-        if (merge) {
-            // Variables of a merged enumeration that moved take its new type code.
-            for (int i = firstNewVar; i < nextVar; ++i) {
-                tVariable& v = gVar[static_cast<size_t>(i)];
-                const auto it = enumIdOfList.find(v.Typ);
-                if (!v.Name.empty() && it != enumIdOfList.end()) v.Typ = it->second;
-            }
-            PlaceVariables();
-        }
-        ignored.Report();
-    };
+    ItemFileReader empty{std::string()};
+    ItemFileReader& r = reader ? *reader : empty;
+    if (!missing && items != 9 && !r.AtEnd()) items = VariableItems(r, items);
+    ListReading reading(path, merge, r, items);
+    reading.Begin(firstVar);
 
     if (missing) {
         ReaderMessage("File: " + path + " not found !", MsgIcon::Information, "File not found");
-        finish();
-        return;
-    }
-    if (items == 9) {
+    } else if (items == 9) {
         ReaderMessage("The variable list " + path + " has the oldest layout and cannot be merged.",
                       MsgIcon::Exclamation);
-        finish();
-        return;
-    }
-
-    ItemFileReader& r = *reader;
-    if (r.AtEnd()) {
+    } else if (r.AtEnd()) {
         ReaderMessage("The variable list " + path + " ends early: it is empty, so every definition is missing.",
                       MsgIcon::Exclamation);
-        finish();
-        return;
+    } else {
+        reading.ReadBlocks();
     }
-    items = VariableItems(r, items);
-    int blocksEnded = 0;   // the five blocks each end with their trailer
-    RecordSource records(r);
-    std::unordered_map<std::string, int> lineOfName;   // the list's own variables: name -> line
-    lineOfName.reserve(static_cast<size_t>(MaxVars));
-    std::vector<std::string> repeats;
-    try {
-
-        // Block 1: variables.
-        AddressPlacer placer;
-        for (;;) {
-            tVariable v;
-            if (!records.Next(items, [&](ItemFileReader& rec) { ReadVariable(rec, items, v); })) break;
-            if (records.AtTrailer() && ++blocksEnded) break;
-            NormalizeRead(v);
-            if (!v.Name.empty() && !StartsWithAt(v.Name)) {
-                const auto [seen, first] = lineOfName.emplace(v.Name, records.Line());
-                if (!first)
-                    repeats.push_back("\"" + v.Name + "\" on line " + std::to_string(seen->second) + " and line " +
-                                      std::to_string(records.Line()));
-            }
-            if (notedVars.count(v.Name)) {
-                if (!merge) {
-                    // A predefined variable keeps size, count, address and factor of Init.ini.
-                    tVariable& target = gVar[static_cast<size_t>(FindVarIndex(v.Name))];
-                    v.Bytes = target.Bytes;
-                    v.Array = target.Array;
-                    v.Adresse = target.Adresse;
-                    v.Faktor = target.Faktor;
-                    target = std::move(v);
-                }
-                continue;
-            }
-            if (v.Name.empty() || StartsWithAt(v.Name)) continue;
-            if (nextVar >= MaxVars) {
-                ignored.Add("variable");
-                continue;
-            }
-            if (IsAlias(v.Name)) {
-                int32_t index = -1;
-                const int b = AliasBase(v.Name, index);
-                if (b >= 0) {
-                    const tVariable& base = gVar[static_cast<size_t>(b)];
-                    v.Adresse = base.Adresse + static_cast<int32_t>(GetTypeSize(base.Typ, base.Laenge)) * index;
-                }
-            } else {
-                v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
-            }
-            gVar[static_cast<size_t>(nextVar++)] = std::move(v);
-        }
-
-        // Block 2: enumerations, one record per entry.
-        while (blocksEnded == 1) {
-            EnumRecord e;
-            if (!records.Next(7, [&](ItemFileReader& rec) { e = ReadEnum(rec); })) break;
-            if (records.AtTrailer() && ++blocksEnded) break;
-            if (e.name.empty() || StartsWithAt(e.name)) continue;
-            if (notedEnums.count(e.name)) {
-                // Kept as it is; the list's variables of that type use the existing one.
-                for (int i = 0; i < MaxEnums; ++i)
-                    if (gEnum[static_cast<size_t>(i)].Name == e.name) enumIdOfList[e.id] = gEnum[static_cast<size_t>(i)].ID;
-                continue;
-            }
-            int16_t id = e.id;
-            if (merge) {
-                const auto it = enumIdOfList.find(e.id);
-                if (it != enumIdOfList.end()) {
-                    id = it->second;
-                } else {
-                    // The first free slot from the list's ID on, else from the start.
-                    int found = -1;
-                    const int from = std::clamp<int>(e.id - FirstEnumID, 0, MaxEnums);
-                    for (int k = 0; k < MaxEnums && found < 0; ++k) {
-                        const int slot = (from + k) % MaxEnums;
-                        if (gEnum[static_cast<size_t>(slot)].Name.empty()) found = slot;
-                    }
-                    id = found < 0 ? int16_t{-1} : static_cast<int16_t>(found + FirstEnumID);
-                    enumIdOfList[e.id] = id;
-                }
-            }
-            const int slot = id - FirstEnumID;
-            if (slot < 0 || slot >= MaxEnums || e.index < 0 || e.index >= static_cast<int>(tEnum{}.Entry.size())) {
-                ignored.Add("enumeration");
-                continue;
-            }
-            tEnum& t = gEnum[static_cast<size_t>(slot)];
-            t.Name = e.name;
-            t.ID = id;
-            t.MaxLen = e.maxLen;
-            t.MaxEntries = e.maxEntries;
-            t.Cmt = e.cmt;
-            t.Entry[static_cast<size_t>(e.index)] = e.entry;
-        }
-        gEnumCount = NamedCount(gEnum, MaxEnums);
-
-        // Block 3: network variables.
-        while (blocksEnded == 2) {
-            tNV n;
-            if (!records.Next(13, [&](ItemFileReader& rec) { n = ReadNV(rec); })) break;
-            if (records.AtTrailer() && ++blocksEnded) break;
-            if (n.Name.empty() || StartsWithAt(n.Name) || notedNVs.count(n.Name)) continue;
-            if (nextNV >= MaxNVSlots) {
-                ignored.Add("network variable");
-                continue;
-            }
-            gNV[static_cast<size_t>(nextNV++)] = std::move(n);
-        }
-
-        // Block 4: schedulers, by their number.
-        while (blocksEnded == 3) {
-            tScheduler s;
-            if (!records.Next(5, [&](ItemFileReader& rec) {
-                    s.Name = rec.ReadText();
-                    for (size_t k = 0; k < 4; ++k) s.Variable[k] = rec.ReadText();
-                }))
-                break;
-            if (records.AtTrailer() && ++blocksEnded) break;
-            const int number = SchedulerNumber(s.Name);
-            if (number < 1) continue;
-            if (number > MaxSchedulers) {
-                ignored.Add("scheduler");
-                continue;
-            }
-            tScheduler& slot = gScheduler[static_cast<size_t>(number - 1)];
-            if (merge && !slot.Name.empty()) continue;
-            s.Name = "Scheduler" + std::to_string(number);
-            slot = std::move(s);
-        }
-
-        // Block 5: logic, compare and calc operations.
-        while (blocksEnded == 4) {
-            tLogic l;
-            if (!records.Next(14, [&](ItemFileReader& rec) { l = ReadLogic(rec); })) break;
-            if (records.AtTrailer() && ++blocksEnded) break;
-            if (nextLogic >= MaxLogics) {
-                ignored.Add("logic");
-                continue;
-            }
-            gLogic[static_cast<size_t>(nextLogic++)] = std::move(l);
-        }
-        // The writer always ends the list with the fifth trailer; a list without it
-        // was cut short. What was read is kept, and the user is told.
-        if (blocksEnded < 5 && r.LastLine() > 0)
-            ReaderMessage("The variable list " + path + " ends early after line " + std::to_string(r.LastLine()) +
-                              ": what follows it is missing.",
-                          MsgIcon::Exclamation);
-    } catch (const std::exception& e) {
-        ReaderMessage("The variable list " + path + ", line " + std::to_string(records.Line()) + ": " +
-                      FailureDescription(e));
-    }
-    if (const std::string refused = records.Refused("The variable list " + path + ": records that could not be read were left out:"); !refused.empty())
-        ReaderMessage(refused, MsgIcon::Exclamation);
-    if (!repeats.empty()) {
-        std::string text = "The variable list " + path + " names a variable twice:";
-        for (const std::string& repeat : repeats) text += "\r\n" + repeat;
-        ReaderMessage(text, MsgIcon::Exclamation);
-    }
-    finish();
+    reading.Finish();
+    reading.ReportNameClashes();
 }

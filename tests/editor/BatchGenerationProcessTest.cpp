@@ -138,7 +138,9 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
              WriteFileBytes(dir + "plant.lst", list.substr(0, trailer) + list.substr(level, list.find('\n', level) + 1 - level) +
                                                    list.substr(trailer));
          },
-         {"{dir}plant.lst names a variable twice:\r\n\"Level\" on line 51 and line 59"}, true},
+         {"{dir}plant.lst names a variable twice:\r\n\"Level\" on line 51 and line 59",
+          "plant.nc and {dir}plant.nc.old were not written: a name would be declared twice."},
+         false},
         {"Init.ini of random bytes",
          [](const std::string& dir) { WriteFileBytes(dir + "Init.ini", "\x93\x01,\"x\r\n\xff\xfe ,,\x80\r\n\"abc"); },
          {"The predefined variables of {dir}Init.ini were not read: line 1"}, true},

@@ -53,10 +53,8 @@ TEST(BatchGeneration, NeuronCFileBesideAProjectInAFolderWithADot) {
     const std::string dir = plant::CopyProject();
     const std::string folder = dir + "v1.2/";
     fs::create_directory(folder);
-    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib"}) fs::rename(dir + name, folder + name);
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst"}) fs::rename(dir + name, folder + name);
     gCmdLine = folder + "plant.mvl";
-    gSNVTFile = dir + "SNVT.lst";
-    ReadSNVTList();
     ASSERT_TRUE(OpenProjectFile(folder + "plant.mvl"));
     EXPECT_EQ(GenerateBatchFiles(folder + "plant.mvl"), 0);
     EXPECT_NE(ReadFileBytes(folder + "plant.nc"), "");

@@ -343,7 +343,7 @@ TEST(ProjectFile, MissingOrPagelessFileLeavesTheProjectAsItWas) {
     const std::string dir = TempDir();
     std::mt19937 random(7);
     std::string noise;
-    for (int i = 0; i < 4000; ++i) noise += static_cast<char>(random() % 256);
+    for (int i = 0; i < 4000; ++i) noise += static_cast<char>(random() % 255 + 1);   // no NUL: bytes of text
     WriteFileBytes(dir + "/noise.mvl", noise);
     WriteFileBytes(dir + "/empty.mvl", "");
     for (const std::string& path : {dir + "/none.mvl", dir + "/noise.mvl", dir + "/empty.mvl", dir}) {

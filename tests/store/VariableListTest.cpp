@@ -498,6 +498,7 @@ TEST(VariableList, BadInputGivesAMessageAndConsistentTables) {
         for (char& c : bytes) c = static_cast<char>(garbage() % 256);
         bytes[0] = 'x';
         std::replace(bytes.begin(), bytes.begin() + 200, ',', ';');
+        std::replace(bytes.begin(), bytes.end(), '\0', '0');   // text bytes: a NUL refuses a file before its layout
         WriteFileBytes(dir + "/garbage.lst", bytes);
         TestUi().messages.clear();
         ReadVarList(dir + "/garbage.lst", false);
