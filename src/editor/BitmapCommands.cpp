@@ -11,8 +11,7 @@ void RunBitmapEditor(int16_t mode) {
     gBitmapMode = mode;
     TheUi().RunModal("frmBitmap");
     Update_picTemp();
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
 }
 
 void mnuBitmapNeu_Click() { RunBitmapEditor(1); }

@@ -35,8 +35,7 @@ bool IsBandTool(int16_t tool) {
 
 void RepaintAndSnapshot() {
     Update_picTemp();
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
 }
 
 }  // namespace

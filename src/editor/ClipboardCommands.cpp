@@ -19,8 +19,7 @@ namespace {
 
 void RepaintAndSnapshot() {
     Update_picTemp();
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
 }
 
 // Removes the marked objects from the page, returning their records in the

@@ -30,8 +30,7 @@ public:
     void ShowPageStatus() override { ::ShowPageStatus(gPageNr, gPage); }
     void Repaint() override { Update_picTemp(); }
     void RecordUndo() override {
-        int16_t flag = 0;
-        SaveUndo(flag);
+        SaveUndo(UndoKind::ObjectsChanged);
     }
 };
 
@@ -43,12 +42,11 @@ void InstallEditorHooks() {
     SetDocumentView(&gDocumentView);
     ProjectHooks& h = TheProjectHooks();
     h.repaint = [] { Update_picTemp(); };
-    h.saveUndo = [](int16_t flag) { SaveUndo(flag); };
+    h.saveUndo = [] { SaveUndo(UndoKind::ObjectsChanged); };
     h.clearUndo = [] { ClearUndoRing(); };
     h.showPage = [] {   // a page shown: repainted and recorded
         Update_picTemp();
-        int16_t flag = 0;
-        SaveUndo(flag);
+        SaveUndo(UndoKind::ObjectsChanged);
     };
     h.dropSelection = [] {
         gMarked = false;

@@ -33,7 +33,6 @@ void UnmarkCurrentObject() {
     if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
 }
 
-void Snapshot(int16_t flag) { SaveUndo(flag); }
 
 // Shows the dialog; a dialog that did not close with OK (or is not there at all)
 // counts as cancelled.
@@ -92,7 +91,7 @@ void AddNewPage() {
     InsertPage(name, gPageNr);
     ShowPageStatus();
     Update_picTemp();
-    Snapshot(1);
+    SaveUndo(UndoKind::PageCreated);
     gSaved = false;
 }
 
@@ -106,7 +105,7 @@ void DeletePage(bool recordUndo) {
             p->PageNum(static_cast<int16_t>(p->PageNum() - 1));
         } else if (p->PageNum() == gPageNr) {
             gPage = p;
-            if (recordUndo) Snapshot(2);
+            if (recordUndo) SaveUndo(UndoKind::PageDeleted);
             gPages->Remove(p->ID());
         }
     }
@@ -125,7 +124,7 @@ void DeletePage(bool recordUndo) {
     }
     // The selection went with the page.
     UnmarkCurrentObject();
-    if (recordUndo) Snapshot(standIn ? 4 : 0);
+    if (recordUndo) SaveUndo(standIn ? UndoKind::StandIn : UndoKind::ObjectsChanged);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,7 +166,7 @@ void PageCopyCommand() {
     for (const PageObjectPtr& o : objects) AddShowingIdInUse(*gPage, o);
     ShowPageStatus();
     Update_picTemp();
-    Snapshot(1);
+    SaveUndo(UndoKind::PageCreated);
     gSaved = false;
 }
 
@@ -193,9 +192,9 @@ void PagePropertiesCommand() {
         Update_picTemp();
         gSaved = false;
     }
-    Snapshot(3);
+    SaveUndo(UndoKind::PageProperties);
     // Undo and Redo change back exactly the links this rename changed.
-    if (ok && gPage) UndoRenamedLinks[static_cast<size_t>(UndoPos)] = gRenamedLinks;
+    if (ok && gPage) gUndoRing.SetRenamedLinks(gRenamedLinks);
 }
 
 void GotoPageCommand() {
@@ -206,7 +205,7 @@ void GotoPageCommand() {
         UnmarkCurrentObject();
         ShowPageStatus();
         Update_picTemp();
-        Snapshot(0);
+        SaveUndo(UndoKind::ObjectsChanged);
     } catch (const ProgramError& e) {
         MsgBox(e.Description());
     } catch (const std::exception& e) {
@@ -224,7 +223,7 @@ void PageBackCommand() {
     }
     ShowPageStatus();
     Update_picTemp();
-    Snapshot(0);
+    SaveUndo(UndoKind::ObjectsChanged);
 }
 
 void PageForwardCommand() {
@@ -241,7 +240,7 @@ void PageForwardCommand() {
     }
     ShowPageStatus();
     Update_picTemp();
-    Snapshot(0);
+    SaveUndo(UndoKind::ObjectsChanged);
 }
 
 void PageBackgroundCommand() {
@@ -277,7 +276,7 @@ void LinkTreeClick(const std::string& key, const std::string& text) {
     UnmarkCurrentObject();
     ShowPageStatus();
     Update_picTemp();
-    Snapshot(0);
+    SaveUndo(UndoKind::ObjectsChanged);
 }
 
 // ---------------------------------------------------------------------------

@@ -40,12 +40,12 @@ PagePtr FindPageByNameAndNumber(const std::string& name, int16_t pageNum);
 // name inserts nothing.
 void InsertPage(std::string& name, int16_t& pageNum);
 // Inserts the page the page dialog defined (gPageDlgName; "" = cancelled, nothing
-// happens) after the current page and shows it, with a snapshot of flag 1.
+// happens) after the current page and shows it, with a page-created snapshot.
 void AddNewPage();
 // Removes page gPageNr, renumbers the pages behind it and shows its neighbour (a
 // fresh "noname" page when it was the only one). With recordUndo it stores a
-// snapshot of flag 2 of the removed page and one of flag 0 of the page then shown
-// (flag 4 for the fresh "noname" page); without (undo and redo) it stores none.
+// page-deleted snapshot of the removed page and one of the page then shown
+// (of kind StandIn for the fresh "noname" page); without (undo and redo) it stores none.
 void DeletePage(bool recordUndo);
 
 // The Page menu, the page spinner and the button bar's page buttons.

@@ -103,8 +103,7 @@ void SelectToolUp(int16_t Shift, float X, float Y) {
         for (const PageObjectPtr& object : MarkedObjects()) object->Drop();
         gSaved = false;
         Update_picTemp();
-        int16_t flag = 0;
-        SaveUndo(flag);
+        SaveUndo(UndoKind::ObjectsChanged);
     } else if (!gMarked) {
         SelectInArea(rbX1, rbY1, rbX2, rbY2);
         RefreshCanvas();

@@ -40,8 +40,7 @@ void SimulationEnd() {
     gSimuActive = false;
     ClearSimuHighlight();
     if (gPage) gPageNr = gPage->PageNum();
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
     Update_picTemp();
 }
 

@@ -37,10 +37,10 @@ void NotifyUndoState() {
     if (EditorView* view = TheEditorView()) view->UndoStateChanged();
 }
 
-int16_t Next(int16_t pos) { return static_cast<int16_t>(pos >= UndoRingSize - 1 ? 0 : pos + 1); }
-int16_t Previous(int16_t pos) { return static_cast<int16_t>(pos <= 0 ? UndoRingSize - 1 : pos - 1); }
+int16_t Next(int16_t pos) { return UndoRing::Next(pos); }
+int16_t Previous(int16_t pos) { return UndoRing::Previous(pos); }
 
-const std::string& Entry(int16_t pos) { return UndoRing[static_cast<size_t>(pos)]; }
+const std::string& Entry(int16_t pos) { return gUndoRing.Entry(pos); }
 
 UndoEntry Read(int16_t pos) {
     const std::optional<UndoEntry> e = ParseUndoSnapshot(Entry(pos));
@@ -150,7 +150,7 @@ void ReplaceStandIn(const UndoEntry& standIn, const UndoEntry& deleted) {
     InsertSnapshotPage(deleted, objects);
 }
 
-using KnownLinks = std::optional<std::vector<LinkPlace>>;
+using KnownLinks = UndoRing::KnownLinks;
 
 // The text fields at the places, each linking to `name`; false when one is not.
 bool LinkFields(const std::vector<LinkPlace>& places, const std::string& name,
@@ -193,24 +193,25 @@ void SetProperties(const PagePtr& page, const UndoEntry& from, const KnownLinks&
 // page's own (`before`): the page then shown, or the one put in place of the
 // deleted only page.
 bool IsDeletion(const UndoEntry& after, const UndoEntry& before) {
-    return before.flag == 2 && (after.flag == 0 || after.flag == 4);
+    return before.kind == UndoKind::PageDeleted &&
+           (after.kind == UndoKind::ObjectsChanged || after.kind == UndoKind::StandIn);
 }
 
 // Takes back the step that led from `before` to `after` (links: the links the
 // step renamed, when known).
 void Revert(const UndoEntry& after, const UndoEntry& before, const KnownLinks& links) {
-    if (after.flag == 1) {
+    if (after.kind == UndoKind::PageCreated) {
         const PagePtr created = RequirePage(after);
         RemovePage(created);
         ShowPageOf(before);
     } else if (IsDeletion(after, before)) {
-        if (after.flag == 4) ReplaceStandIn(after, before);
+        if (after.kind == UndoKind::StandIn) ReplaceStandIn(after, before);
         else ReinsertPage(before);
-    } else if (after.flag == 3) {
+    } else if (after.kind == UndoKind::PageProperties) {
         const PagePtr page = RequirePage(after);
-        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(page, before, links);
+        if (before.pageNum == after.pageNum && before.kind != UndoKind::PageDeleted) SetProperties(page, before, links);
         else ShowPage(page);
-    } else if (after.flag == 0 && SamePage(after, before)) {
+    } else if (after.kind == UndoKind::ObjectsChanged && SamePage(after, before)) {
         RestoreObjects(RequirePage(after), before);
     } else {
         ShowPageOf(before);
@@ -219,13 +220,13 @@ void Revert(const UndoEntry& after, const UndoEntry& before, const KnownLinks& l
 
 // Does the step that led from `before` to `after` again.
 void Repeat(const UndoEntry& after, const UndoEntry& before, const KnownLinks& links) {
-    if (after.flag == 1) {
+    if (after.kind == UndoKind::PageCreated) {
         ReinsertPage(after);
     } else if (IsDeletion(after, before)) {
         RemovePage(RequirePage(before));
         // The fresh page that stands in again takes the area it had.
         const bool standIn = gPages && gPages->Count() == 1 && gPage && gPage->Count() == 0;
-        if (after.flag == 4 && standIn && gPage->Name() == after.name) {
+        if (after.kind == UndoKind::StandIn && standIn && gPage->Name() == after.name) {
             gPage->AktZeit(after.aktZeit);
             gPage->X1(after.x1);
             gPage->Y1(after.y1);
@@ -233,10 +234,10 @@ void Repeat(const UndoEntry& after, const UndoEntry& before, const KnownLinks& l
             gPage->Y2(after.y2);
         }
         ShowPageOf(after);
-    } else if (after.flag == 3) {
-        if (before.pageNum == after.pageNum && before.flag != 2) SetProperties(RequirePage(before), after, links);
+    } else if (after.kind == UndoKind::PageProperties) {
+        if (before.pageNum == after.pageNum && before.kind != UndoKind::PageDeleted) SetProperties(RequirePage(before), after, links);
         else ShowPageOf(after);
-    } else if (after.flag == 0 && SamePage(after, before)) {
+    } else if (after.kind == UndoKind::ObjectsChanged && SamePage(after, before)) {
         RestoreObjects(RequirePage(after), after);
     } else {
         ShowPageOf(after);
@@ -271,7 +272,8 @@ void Finish() {
 }  // namespace
 
 std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
-    if (text.size() < 2 || text[0] < '0' || text[0] > '9') return std::nullopt;
+    // Only the kinds the ring stores are read back.
+    if (text.size() < 2 || text[0] < '0' || text[0] > '4') return std::nullopt;
     const bool escaped = text[1] == '%';
     if (text[1] != '#' && !escaped) return std::nullopt;
     const size_t headerEnd = text.find('#', 2);
@@ -286,7 +288,7 @@ std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
     fields.push_back(header.substr(start));
     if (fields.size() != 7) return std::nullopt;
     UndoEntry e;
-    e.flag = static_cast<int16_t>(text[0] - '0');
+    e.kind = static_cast<UndoKind>(text[0] - '0');
     e.name = SnapshotName(fields[0], escaped);
     int16_t* numbers[] = {&e.pageNum, &e.x1, &e.y1, &e.x2, &e.y2, &e.aktZeit};
     for (size_t i = 0; i < 6; ++i) {
@@ -299,11 +301,11 @@ std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
 }
 
 // An entry Undo may stand on: held and not the newest one.
-bool Reachable(int16_t pos) { return !Entry(pos).empty() && pos != UndoNewest; }
+bool Reachable(int16_t pos) { return !Entry(pos).empty() && pos != gUndoRing.Newest(); }
 
 void UndoStep() {
-    const int16_t before = Previous(UndoPos);
-    if (Entry(before).empty() || before == UndoNewest || Entry(UndoPos).empty()) {
+    const int16_t before = Previous(gUndoRing.Pos());
+    if (Entry(before).empty() || before == gUndoRing.Newest() || Entry(gUndoRing.Pos()).empty()) {
         gUndoEnabled = false;
         NotifyUndoState();
         return;
@@ -312,29 +314,29 @@ void UndoStep() {
     // page's own entry to the one before the deletion.
     int16_t target = before;
     if (!Attempt("Undo", [&] {
-            const UndoEntry a = Read(UndoPos), b = Read(before);
-            Revert(a, b, UndoRenamedLinks[static_cast<size_t>(UndoPos)]);
+            const UndoEntry a = Read(gUndoRing.Pos()), b = Read(before);
+            Revert(a, b, gUndoRing.RenamedLinks(gUndoRing.Pos()));
             if (IsDeletion(a, b) && Reachable(Previous(before))) target = Previous(before);
         }))
         return;
-    UndoPos = target;
+    gUndoRing.StandOn(target);
     gRedoEnabled = true;
     NotifyUndoState();
     Finish();
 }
 
 void RedoStep() {
-    int16_t after = Next(UndoPos);
-    if (UndoPos == UndoNewest || Entry(UndoPos).empty() || Entry(after).empty()) {
+    int16_t after = Next(gUndoRing.Pos());
+    if (gUndoRing.Pos() == gUndoRing.Newest() || Entry(gUndoRing.Pos()).empty() || Entry(after).empty()) {
         gRedoEnabled = false;
         NotifyUndoState();
         return;
     }
     if (!Attempt("Redo", [&] {
             UndoEntry a = Read(after);
-            UndoEntry b = Read(UndoPos);
+            UndoEntry b = Read(gUndoRing.Pos());
             // Standing before a page deletion: Redo deletes the page at once.
-            if (a.flag == 2 && after != UndoNewest && !Entry(Next(after)).empty()) {
+            if (a.kind == UndoKind::PageDeleted && after != gUndoRing.Newest() && !Entry(Next(after)).empty()) {
                 const UndoEntry shown = Read(Next(after));
                 if (IsDeletion(shown, a)) {
                     Repeat(shown, a, std::nullopt);
@@ -342,12 +344,12 @@ void RedoStep() {
                     return;
                 }
             }
-            Repeat(a, b, UndoRenamedLinks[static_cast<size_t>(after)]);
+            Repeat(a, b, gUndoRing.RenamedLinks(after));
         }))
         return;
-    UndoPos = after;
+    gUndoRing.StandOn(after);
     gUndoEnabled = true;
-    if (UndoPos == UndoNewest) gRedoEnabled = false;
+    if (gUndoRing.Pos() == gUndoRing.Newest()) gRedoEnabled = false;
     NotifyUndoState();
     Finish();
 }

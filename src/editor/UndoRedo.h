@@ -2,15 +2,13 @@
 // Edit > Undo and Edit > Redo: stepping through the undo ring and rebuilding
 // pages from its snapshots.
 //
-// Entry n of the ring tells what the step to it did: flag 0 objects of its page
-// changed or its page was shown, 1 its page was created, 2 its page is about to
-// be deleted (the deletion shows in the next entry), 3 its page's properties
-// changed, 4 it stands in for the deleted only page. Standing on an entry means
+// Entry n of the ring tells by its kind what the step to it did (see UndoKind).
+// Standing on an entry means
 // the pages are as they were when it was stored. Undo takes back the step to the
 // entry the editor stands on and moves to the one before; Redo does the step to
-// the next entry again and moves there. A page deletion (its flag-2 entry and
+// the next entry again and moves there. A page deletion (its page-deleted entry and
 // the one behind it) is one step for both: Undo moves to the entry before the
-// flag 2, Redo from there deletes the page and moves behind the flag 2.
+// page-deleted one, Redo from there deletes the page and moves behind it.
 //
 // A step is worked out completely before any page changes: a snapshot that
 // cannot be read, a page that is not there or a name that another page has
@@ -20,9 +18,11 @@
 #include <optional>
 #include <string>
 
+#include "editor/UndoRing.h"
+
 // A snapshot read back.
 struct UndoEntry {
-    int16_t flag = 0;
+    UndoKind kind = UndoKind::ObjectsChanged;
     std::string name;
     int16_t pageNum = 0;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -1,26 +1,35 @@
 #include "editor/UndoRing.h"
 
+#include <stdexcept>
+
 #include "editor/EditorState.h"
 #include "model/cLines.h"
 
-std::array<std::string, UndoRingSize> UndoRing;
-std::array<std::optional<std::vector<LinkPlace>>, UndoRingSize> UndoRenamedLinks;
-int16_t UndoNewest = 0;
-int16_t UndoPos = 0;
+UndoRing gUndoRing;
 
-void ClearUndoRing() {
-    for (auto& entry : UndoRing) entry.clear();
-    for (auto& links : UndoRenamedLinks) links.reset();
-    UndoNewest = 0;
-    UndoPos = 0;
+void UndoRing::Clear() {
+    for (auto& entry : entries_) entry.clear();
+    for (auto& links : renamedLinks_) links.reset();
+    newest_ = 0;
+    pos_ = 0;
 }
 
+void UndoRing::Push(const std::string& snapshot) {
+    pos_ = Next(pos_);
+    newest_ = pos_;
+    entries_[static_cast<size_t>(pos_)] = snapshot;
+    renamedLinks_[static_cast<size_t>(pos_)].reset();
+}
+
+void UndoRing::StandOn(int16_t pos) {
+    if (pos < 0 || pos >= Size) throw std::out_of_range("undo ring entry " + std::to_string(pos));
+    pos_ = pos;
+}
+
+void ClearUndoRing() { gUndoRing.Clear(); }
+
 void StoreUndoSnapshot(const std::string& snapshot) {
-    UndoPos = static_cast<int16_t>(UndoPos + 1);
-    if (UndoPos > UndoRingSize - 1) UndoPos = 0;
-    UndoNewest = UndoPos;
-    UndoRing[static_cast<size_t>(UndoPos)] = snapshot;
-    UndoRenamedLinks[static_cast<size_t>(UndoPos)].reset();
+    gUndoRing.Push(snapshot);
     gUndoEnabled = true;
     if (EditorView* view = TheEditorView()) view->UndoStateChanged();
 }
@@ -33,9 +42,9 @@ void CopyPageObjects(std::string& result) {
     for (const PageObjectPtr& object : *gPage) result += object->Copy();
 }
 
-std::string UndoSnapshot(int16_t flag) {
+std::string UndoSnapshot(UndoKind kind) {
     if (!gPage) return std::string();
-    std::string text = std::to_string(flag) + SnapshotNameField(gPage->Name()) + "," + std::to_string(gPage->PageNum()) + "," +
+    std::string text = std::to_string(static_cast<int16_t>(kind)) + SnapshotNameField(gPage->Name()) + "," + std::to_string(gPage->PageNum()) + "," +
                        std::to_string(gPage->X1()) + "," + std::to_string(gPage->Y1()) + "," +
                        std::to_string(gPage->X2()) + "," + std::to_string(gPage->Y2()) + "," +
                        std::to_string(gPage->AktZeit()) + "#";
@@ -73,13 +82,13 @@ std::string SnapshotName(const std::string& field, bool escaped) {
     return name;
 }
 
-void SaveUndo(int16_t& flag) {
+void SaveUndo(UndoKind kind) {
     // Without a current page there is nothing to record.
     if (!gPage) return;
     gPageCopy = true;
     std::string snapshot;
     try {
-        snapshot = UndoSnapshot(flag);
+        snapshot = UndoSnapshot(kind);
     } catch (...) {
         gPageCopy = false;
         throw;
@@ -91,8 +100,7 @@ void SaveUndo(int16_t& flag) {
 void StoreStartSnapshot() {
     if (!gPage) return;
     const bool undoEnabled = gUndoEnabled;
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
     gUndoEnabled = undoEnabled;
     if (EditorView* view = TheEditorView()) view->UndoStateChanged();
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The undo ring: up to 100 snapshots, each of one page, as text.
 //
-// A snapshot is: flag, "#", page name, ",", page number, ",", X1, ",", Y1, ",",
+// A snapshot is: kind, "#", page name, ",", page number, ",", X1, ",", Y1, ",",
 // X2, ",", Y2, ",", refresh time, "#", then the clipboard records of all objects of
 // the page in their order (each ends with TAB CR LF), taken without paste offset.
-// Flags: 0 objects changed or page shown, 1 page created, 2 page about to be
-// deleted, 3 page properties changed, 4 page put in place of the deleted only
-// page (stored right behind that page's flag 2).
+// The kind is written as its number (see UndoKind).
 // A page name that holds "," or "#" could not be split off again: such a name is
 // written behind "%" in place of the first "#", with "%", "," and "#" escaped as
 // "%25", "%2C" and "%23".
@@ -16,9 +14,14 @@
 #include <string>
 #include <vector>
 
-constexpr int UndoRingSize = 100;
-
-extern std::array<std::string, UndoRingSize> UndoRing;   // "" = empty entry
+// What the step to an entry did; the number is the one the snapshot text holds.
+enum class UndoKind : int16_t {
+    ObjectsChanged = 0,   // objects of the page changed, or the page was shown
+    PageCreated = 1,
+    PageDeleted = 2,      // the page is about to be deleted (the deletion shows in the next entry)
+    PageProperties = 3,   // name, area or refresh time changed
+    StandIn = 4,          // the fresh page put in place of the deleted only page
+};
 
 // A text field by the number of its page and its position there (1 = first).
 struct LinkPlace {
@@ -26,32 +29,65 @@ struct LinkPlace {
     int index = 0;
     bool operator==(const LinkPlace&) const = default;
 };
-// Beside a flag-3 entry: the text fields whose page link its rename changed
-// (nothing known for any other entry, and for one whose entry was overwritten).
-extern std::array<std::optional<std::vector<LinkPlace>>, UndoRingSize> UndoRenamedLinks;
-extern int16_t UndoNewest;   // index of the newest snapshot
-extern int16_t UndoPos;      // index of the entry the editor stands on
 
-// Empties every entry and sets both indices to 0 (menu entries stay as they are).
+// The entries, the newest one and the one the editor stands on. After entry 99
+// comes entry 0; a fresh ring stands on entry 0 and holds nothing.
+class UndoRing {
+public:
+    static constexpr int16_t Size = 100;
+    using KnownLinks = std::optional<std::vector<LinkPlace>>;
+
+    // Empties every entry and stands on entry 0, which is the newest.
+    void Clear();
+    // Stores a snapshot text in the entry after the one stood on, makes it the
+    // newest and stands on it. What was known beside that entry goes.
+    void Push(const std::string& snapshot);
+    // Stands on the entry (Undo and Redo move through the ring).
+    void StandOn(int16_t pos);
+
+    int16_t Pos() const { return pos_; }
+    int16_t Newest() const { return newest_; }
+    // "" for an empty entry.
+    const std::string& Entry(int16_t pos) const { return entries_.at(static_cast<size_t>(pos)); }
+    const std::array<std::string, Size>& Entries() const { return entries_; }
+
+    // Beside a page-properties entry: the text fields whose page link its rename
+    // changed (nothing known for any other entry, and for one whose entry was
+    // overwritten).
+    const KnownLinks& RenamedLinks(int16_t pos) const { return renamedLinks_.at(static_cast<size_t>(pos)); }
+    void SetRenamedLinks(std::vector<LinkPlace> links) { renamedLinks_.at(static_cast<size_t>(pos_)) = std::move(links); }
+
+    static int16_t Next(int16_t pos) { return static_cast<int16_t>(pos >= Size - 1 ? 0 : pos + 1); }
+    static int16_t Previous(int16_t pos) { return static_cast<int16_t>(pos <= 0 ? Size - 1 : pos - 1); }
+
+private:
+    std::array<std::string, Size> entries_;
+    std::array<KnownLinks, Size> renamedLinks_;
+    int16_t newest_ = 0;
+    int16_t pos_ = 0;
+};
+
+extern UndoRing gUndoRing;
+
+// Empties the ring (menu entries stay as they are).
 void ClearUndoRing();
 
-// Stores a snapshot text in the next entry (after 99 comes 0), makes it the newest
-// and enables Undo; Redo is left as it is. What was known beside the entry goes.
+// Stores a snapshot text in the ring and enables Undo; Redo is left as it is.
 void StoreUndoSnapshot(const std::string& snapshot);
 
-// Stores a flag-0 snapshot of gPage as SaveUndo does, but leaves Undo disabled:
-// the state a freshly started editor can go back to.
+// Stores a snapshot of gPage as SaveUndo does, but leaves Undo disabled: the
+// state a freshly started editor can go back to.
 void StoreStartSnapshot();
 
-// Stores a snapshot of the current page gPage with the given flag.
-void SaveUndo(int16_t& flag);
+// Stores a snapshot of the current page gPage of the given kind.
+void SaveUndo(UndoKind kind);
 
-// The snapshot text of gPage with the given flag (records without paste offset).
-std::string UndoSnapshot(int16_t flag);
+// The snapshot text of gPage of the given kind (records without paste offset).
+std::string UndoSnapshot(UndoKind kind);
 
-// The flag's separator and the page name as a snapshot holds them.
+// The kind's separator and the page name as a snapshot holds them.
 std::string SnapshotNameField(const std::string& name);
-// The page name back from the text between the flag's separator and the first ","
+// The page name back from the text between the kind's separator and the first ","
 // (escaped tells whether the separator was "%").
 std::string SnapshotName(const std::string& field, bool escaped);
 

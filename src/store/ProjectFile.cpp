@@ -607,7 +607,7 @@ void ProjectReader::Commit() {
         CallHook(hooks.showPageName, gPage->Name());
         CallHook(hooks.showStatus, 4, "Refreshing time [sec]: " + std::to_string(gPage->AktZeit()));
         CallHook(hooks.repaint);
-        CallHook(hooks.saveUndo, int16_t{0});
+        CallHook(hooks.saveUndo);
     }
     CallHook(hooks.setCaption, "Morvelan - " + gProjectFile);
     gWorkDir = GetPath(path_);

@@ -11,7 +11,7 @@
 
 struct ProjectHooks {
     std::function<void()> repaint;                               // Update_picTemp
-    std::function<void(int16_t flag)> saveUndo;                  // SaveUndo
+    std::function<void()> saveUndo;                              // SaveUndo of the page shown
     std::function<void()> clearUndo;                             // empties the undo ring
     std::function<void(int panel, const std::string& text)> showStatus;   // status bar panel 1..7
     std::function<void(const std::string& name)> showPageName;   // lblPageName

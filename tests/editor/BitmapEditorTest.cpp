@@ -569,8 +569,8 @@ TEST_F(BitmapEditorTest, OpenersSetTheModeThenRepaintAndRecordASnapshot) {
     TheClipboard().SetPicture(Picture(4, 4));
     mnuBitmapImportierenClipboard_Click();
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(UndoRing[static_cast<size_t>(UndoNewest)].substr(0, 2), "0#");
+    EXPECT_EQ(gUndoRing.Entry(gUndoRing.Newest()).substr(0, 2), "0#");
     int snapshots = 0;
-    for (const std::string& s : UndoRing) snapshots += s.empty() ? 0 : 1;
+    for (const std::string& s : gUndoRing.Entries()) snapshots += s.empty() ? 0 : 1;
     EXPECT_EQ(snapshots, 4);
 }

@@ -65,7 +65,7 @@ inline BitmapPtr AddLibraryBitmap(const std::string& name, int16_t size) {
 // The number of undo snapshots stored since the start.
 inline int SnapshotCount() {
     int n = 0;
-    for (const std::string& s : UndoRing)
+    for (const std::string& s : gUndoRing.Entries())
         if (!s.empty()) ++n;
     return n;
 }

@@ -76,7 +76,7 @@ TEST_F(ClipboardPage, PasteAddsUnmarkedCopiesWithNewIds) {
     EXPECT_FALSE(gSaved);
     EXPECT_TRUE(TestUi().messages.empty());
     // The snapshot holds the page with the pasted objects in place.
-    EXPECT_NE(UndoRing[2].find("4\t18\t108\t28\t58\t\r\n4\t18\t108\t28\t58\t\r\n"), std::string::npos);
+    EXPECT_NE(gUndoRing.Entry(2).find("4\t18\t108\t28\t58\t\r\n4\t18\t108\t28\t58\t\r\n"), std::string::npos);
 }
 
 TEST_F(ClipboardPage, CutTakesTheObjectsOffAndPasteBringsThemBackMoved) {
@@ -87,7 +87,7 @@ TEST_F(ClipboardPage, CutTakesTheObjectsOffAndPasteBringsThemBackMoved) {
     EXPECT_FALSE(gMarked);
     EXPECT_FALSE(gSaved);
     EXPECT_EQ(SnapshotCount(), 1);
-    EXPECT_EQ(UndoRing[1], "0#noname,1,0,0,239,127,0#4\t150\t160\t5\t15\t\r\n");
+    EXPECT_EQ(gUndoRing.Entry(1), "0#noname,1,0,0,239,127,0#4\t150\t160\t5\t15\t\r\n");
 
     mnuEditPaste_Click();
     EXPECT_EQ(Records(), (std::vector<std::string>{"00003:4\t150\t160\t5\t15\t\r\n", "00004:" + recordA,
@@ -169,7 +169,7 @@ TEST_F(ClipboardPage, APasteThatFailsKeepsWhatItAddedAndShowsIt) {
     EXPECT_EQ(gPage->Item(4L)->ID(), "00004");
     // Shown and recorded like any paste.
     EXPECT_EQ(SnapshotCount(), 1);
-    EXPECT_NE(UndoRing[1].find("4\t18\t108\t28\t58\t\r\n"), std::string::npos);
+    EXPECT_NE(gUndoRing.Entry(1).find("4\t18\t108\t28\t58\t\r\n"), std::string::npos);
     EXPECT_EQ(picEdit.GetPixel(36, 56), 0);   // the pasted rectangle's corner on the canvas
     EXPECT_FALSE(gSaved);
 }

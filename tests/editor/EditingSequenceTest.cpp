@@ -133,9 +133,9 @@ public:
             if (problem.empty()) problem = Broken();
             // A command leaves the editor on the newest entry; opening a project
             // starts a new ring.
-            if (problem.empty() && steps[i].op != Op::Undo && steps[i].op != Op::Redo && UndoPos == UndoNewest) {
+            if (problem.empty() && steps[i].op != Op::Undo && steps[i].op != Op::Redo && gUndoRing.Pos() == gUndoRing.Newest()) {
                 if (steps[i].op == Op::SaveOpen) stateAt_.clear();
-                stateAt_[UndoPos] = PagesText();
+                stateAt_[gUndoRing.Pos()] = PagesText();
             }
             if (problem.empty())
                 for (const RecordedMessage& m : ui_->messages)
@@ -161,7 +161,7 @@ private:
     // True when the pages are those recorded when the entry the editor stands
     // on was stored (or nothing was recorded for it).
     bool AsRecorded() {
-        const auto recorded = stateAt_.find(UndoPos);
+        const auto recorded = stateAt_.find(gUndoRing.Pos());
         return recorded == stateAt_.end() || recorded->second == PagesText();
     }
 
@@ -248,16 +248,16 @@ private:
         case Op::Redo: {
             const int count = 1 + static_cast<int>(r() % 3);
             for (int i = 0; i < count; ++i) {
-                const int16_t pos = UndoPos;
+                const int16_t pos = gUndoRing.Pos();
                 if (step.op == Op::Undo) {
                     const std::string before = PagesText();
                     UndoStep();
-                    if (UndoPos != pos) undone_.push_back(before);
-                    if (UndoPos != pos && !AsRecorded()) return "Undo did not give back the pages of its entry";
+                    if (gUndoRing.Pos() != pos) undone_.push_back(before);
+                    if (gUndoRing.Pos() != pos && !AsRecorded()) return "Undo did not give back the pages of its entry";
                 } else {
                     RedoStep();
-                    if (UndoPos != pos && !AsRecorded()) return "Redo did not give back the pages of its entry";
-                    if (UndoPos == pos || undone_.empty()) continue;
+                    if (gUndoRing.Pos() != pos && !AsRecorded()) return "Redo did not give back the pages of its entry";
+                    if (gUndoRing.Pos() == pos || undone_.empty()) continue;
                     const std::string expected = undone_.back();
                     undone_.pop_back();
                     if (PagesText() != expected) return "Redo did not give back the pages before the Undo";

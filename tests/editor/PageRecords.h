@@ -10,7 +10,7 @@
 // The page's snapshot with its object records sorted: the project file keeps the
 // objects grouped by kind, so their order may change on the way.
 inline std::vector<std::string> PageRecords() {
-    const std::string snapshot = UndoSnapshot(0);
+    const std::string snapshot = UndoSnapshot(UndoKind::ObjectsChanged);
     std::vector<std::string> records;
     size_t start = snapshot.find('#', snapshot.find('#') + 1) + 1;
     records.push_back(snapshot.substr(0, start));

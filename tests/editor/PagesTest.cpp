@@ -28,7 +28,7 @@ TEST(PageNumbering, NewPageGoesBehindTheCurrentOneAndTakesOverTheRolesOfItsNumbe
     EXPECT_EQ(gPageStatus.panel1, "Page: 2(popup)");
     EXPECT_EQ(gPageStatus.panel4, "Refreshing time [sec]: 5");
     EXPECT_EQ(gPageStatus.label, "N");
-    EXPECT_EQ(UndoRing[1].substr(0, 22), "1#N,2,10,20,100,60,5#");
+    EXPECT_EQ(gUndoRing.Entry(1).substr(0, 22), "1#N,2,10,20,100,60,5#");
     EXPECT_FALSE(gSaved);
 }
 
@@ -42,7 +42,7 @@ TEST(PageNumbering, CancelledNewPageChangesNothing) {
     PageNewCommand();
     EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
     EXPECT_EQ(gPageNr, 1);
-    EXPECT_EQ(UndoPos, 0);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
     EXPECT_TRUE(gSaved);
     // A dialog that is not there at all counts as cancelled, too.
     ui.onModal = nullptr;
@@ -82,8 +82,8 @@ TEST(PageNumbering, DeletingRenumbersAndShowsTheNeighbour) {
         EXPECT_EQ(gPageCount, static_cast<int16_t>(c.after.size()));
         // A snapshot of the removed page, then one of the page shown (flag 4
         // for the page standing in for the only one, which Undo removes again).
-        EXPECT_EQ(UndoRing[1].substr(0, 2 + deleted.size()), "2#" + deleted);
-        EXPECT_EQ(UndoRing[2].substr(0, 2 + c.shownName.size()), c.shownFlag + "#" + c.shownName);
+        EXPECT_EQ(gUndoRing.Entry(1).substr(0, 2 + deleted.size()), "2#" + deleted);
+        EXPECT_EQ(gUndoRing.Entry(2).substr(0, 2 + c.shownName.size()), c.shownFlag + "#" + c.shownName);
         EXPECT_EQ(gPageStatus.label, c.shownName);
         EXPECT_FALSE(gSaved);
     }
@@ -102,15 +102,15 @@ TEST(PageNumbering, DeleteAnsweredNoKeepsThePage) {
     EXPECT_EQ(ui.messages[0].title, "Page delete");
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B"}));
-    EXPECT_EQ(UndoPos, 0);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
 }
 
 TEST(PageNumbering, DeletingWithoutRecordingStoresNoSnapshot) {
     StartWithPages({"A", "B"});
     DeletePage(false);
     EXPECT_EQ(PageTable(), (Rows{"1 B"}));
-    EXPECT_EQ(UndoPos, 0);
-    EXPECT_EQ(UndoRing[1], "");
+    EXPECT_EQ(gUndoRing.Pos(), 0);
+    EXPECT_EQ(gUndoRing.Entry(1), "");
 }
 
 TEST(PageCopy, CopiesObjectsAndLinksWithNewIdsBehindTheCurrentPage) {
@@ -143,7 +143,7 @@ TEST(PageCopy, CopiesObjectsAndLinksWithNewIdsBehindTheCurrentPage) {
     EXPECT_FALSE(source->Item(2L)->IsMarked());   // the selection was cleared before copying
     EXPECT_EQ(TheClipboard().GetText(), original);
     EXPECT_FALSE(gPageCopy);
-    EXPECT_EQ(UndoRing[1][0], '1');
+    EXPECT_EQ(gUndoRing.Entry(1)[0], '1');
     EXPECT_FALSE(gSaved);
 }
 
@@ -156,7 +156,7 @@ TEST(PageCopy, CancelledCopyLeavesThePageOnTheClipboardOnly) {
     EXPECT_EQ(PageTable(), (Rows{"1 A"}));
     EXPECT_EQ(TheClipboard().GetText(), ObjectRecords(gPage));
     EXPECT_FALSE(gPageCopy);
-    EXPECT_EQ(UndoPos, 0);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
 }
 
 TEST(PageCopy, ACopyThatCannotBeReadBackLeavesNoPage) {
@@ -172,7 +172,7 @@ TEST(PageCopy, ACopyThatCannotBeReadBackLeavesNoPage) {
     EXPECT_TRUE(ui.modalWindows.empty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Error: Invalid data in clipboard");
-    EXPECT_EQ(UndoPos, 0);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
     EXPECT_TRUE(gSaved);
     EXPECT_FALSE(gPageCopy);
 }
@@ -208,7 +208,7 @@ TEST(PageProperties, RenamingRewritesTheLinksOnEveryPage) {
     EXPECT_EQ(remark->Adresse(), "Main");
     EXPECT_EQ(gPageStatus.label, "Start");
     EXPECT_EQ(gPageStatus.panel4, "Refreshing time [sec]: 30");
-    EXPECT_EQ(UndoRing[1].substr(0, 8), "3#Start,");
+    EXPECT_EQ(gUndoRing.Entry(1).substr(0, 8), "3#Start,");
     EXPECT_FALSE(gSaved);
 }
 
@@ -222,7 +222,7 @@ TEST(PageProperties, CancelChangesNothingButStillRecordsASnapshot) {
     PagePropertiesCommand();
     EXPECT_EQ(gPage->Name(), "Main");
     EXPECT_EQ(gPageDlgName, "");
-    EXPECT_EQ(UndoRing[1].substr(0, 7), "3#Main,");
+    EXPECT_EQ(gUndoRing.Entry(1).substr(0, 7), "3#Main,");
     EXPECT_TRUE(gSaved);
 }
 
@@ -271,11 +271,11 @@ TEST(PageNavigation, BackAndForwardStepThroughTheNumbers) {
     EXPECT_EQ(gPageNr, 3);
     EXPECT_EQ(ui.messages.back().text, "Do you want to add a new page?");
     EXPECT_EQ(ui.messages.back().title, "New Page");
-    EXPECT_EQ(UndoPos, 3);
+    EXPECT_EQ(gUndoRing.Pos(), 3);
     for (int i = 0; i < 3; ++i) PageBackCommand();
     EXPECT_EQ(gPageNr, 1);
     EXPECT_EQ(gPageStatus.panel1, "Page: 1(default)");
-    EXPECT_EQ(UndoPos, 6);   // page back on page 1 records, too
+    EXPECT_EQ(gUndoRing.Pos(), 6);   // page back on page 1 records, too
     EXPECT_TRUE(gSaved);     // browsing changes nothing
 
     // Yes runs the new-page command.
@@ -306,18 +306,18 @@ TEST(PageNavigation, GoToFindsThePageByName) {
     GotoPageCommand();
     EXPECT_EQ(gPageNr, 3);
     // No page of that name: the current page again, with a snapshot.
-    const int16_t before = UndoPos;
+    const int16_t before = gUndoRing.Pos();
     typed = "Nowhere";
     GotoPageCommand();
     EXPECT_EQ(gPageNr, 3);
-    EXPECT_EQ(UndoPos, before + 1);
+    EXPECT_EQ(gUndoRing.Pos(), before + 1);
     // A number outside the pages ends the command.
     ui.onModal = [](const std::string&) {
         gPageNr = 9;
         return 1;
     };
     GotoPageCommand();
-    EXPECT_EQ(UndoPos, before + 1);
+    EXPECT_EQ(gUndoRing.Pos(), before + 1);
     EXPECT_TRUE(gSaved);
 }
 
@@ -329,14 +329,14 @@ TEST(LinkTree, ClickFollowsAPageLinkOrOffersTheMissingPage) {
     LinkTreeClick("+#1", "setup");  // letter case matters: no such page, answered No
     EXPECT_EQ(ui.messages.back().text, "Do you want to add the new page setup ?");
     EXPECT_EQ(gPageCount, 2);
-    EXPECT_EQ(UndoPos, 0);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
 
     LinkTreeClick("+#1", "Setup");
     EXPECT_EQ(gPageNr, 2);
     EXPECT_EQ(gPage->Name(), "Setup");
-    EXPECT_EQ(UndoPos, 1);
+    EXPECT_EQ(gUndoRing.Pos(), 1);
     LinkTreeClick("+#1", "Setup");
-    EXPECT_EQ(UndoPos, 2);
+    EXPECT_EQ(gUndoRing.Pos(), 2);
 
     // Yes: the page dialog proposes the name, the page goes behind the current one.
     ui.answers = {MsgResult::Yes};

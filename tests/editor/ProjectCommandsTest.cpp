@@ -120,8 +120,8 @@ TEST(ProjectCommands, NewKeepsTheSettingsAndStartsFromTheDefaults) {
     EXPECT_GE(FindVarIndex("__DecChar"), 0);
     EXPECT_GT(gBitmaps->Count(), 0);
     EXPECT_EQ(gBitmapDir[0].Name, gBitmaps->Item(1L).entry->Name());
-    EXPECT_EQ(UndoPos, 1);
-    EXPECT_EQ(UndoRing[1], "0#noname,1,0,0,239,127,0#");
+    EXPECT_EQ(gUndoRing.Pos(), 1);
+    EXPECT_EQ(gUndoRing.Entry(1), "0#noname,1,0,0,239,127,0#");
     EXPECT_TRUE(TestUi().messages.empty());
 }
 
@@ -470,12 +470,12 @@ TEST(ProjectCommands, ReadingUsesTheEditorsUndoRingAndRepaint) {
     StoreUndoSnapshot("0#old,1,0,0,239,127,0#");
     StoreUndoSnapshot("0#old,1,0,0,239,127,0#");
     ASSERT_TRUE(OpenProjectFile(project));
-    EXPECT_EQ(UndoPos, 1);
-    EXPECT_EQ(UndoRing[1].substr(0, 7), "0#Main,");
-    EXPECT_EQ(UndoRing[2], "");
+    EXPECT_EQ(gUndoRing.Pos(), 1);
+    EXPECT_EQ(gUndoRing.Entry(1).substr(0, 7), "0#Main,");
+    EXPECT_EQ(gUndoRing.Entry(2), "");
     EXPECT_NE(picTemp.GetPixel(1, 2), picTemp.GetPixel(0, 0));   // the line from (1, 2) is painted
     ASSERT_TRUE(SaveTempProject());
     ASSERT_TRUE(ReloadTempProject());
-    EXPECT_EQ(UndoPos, 2);
-    EXPECT_EQ(UndoRing[1].substr(0, 7), "0#Main,");
+    EXPECT_EQ(gUndoRing.Pos(), 2);
+    EXPECT_EQ(gUndoRing.Entry(1).substr(0, 7), "0#Main,");
 }

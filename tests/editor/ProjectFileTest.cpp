@@ -37,7 +37,7 @@ std::string Fixture(const std::string& name) { return std::string(MORVELAN_FIXTU
 // What the window would have been told.
 struct HookLog {
     int clearUndo = 0;
-    std::vector<int16_t> undo;
+    int undoSnapshots = 0;
     int repaints = 0;
     std::map<int, std::string> panels;
     std::string pageName, caption;
@@ -48,7 +48,7 @@ HookLog& Hooks() {
     log = HookLog{};
     ProjectHooks& h = TheProjectHooks();
     h.clearUndo = [] { ++log.clearUndo; };
-    h.saveUndo = [](int16_t flag) { log.undo.push_back(flag); };
+    h.saveUndo = [] { ++log.undoSnapshots; };
     h.repaint = [] { ++log.repaints; };
     h.showStatus = [](int panel, const std::string& text) { log.panels[panel] = text; };
     h.showPageName = [](const std::string& name) { log.pageName = name; };
@@ -266,7 +266,7 @@ TEST(ProjectFile, MergeRenamesClashingPagesAndFollowsTheirLinks) {
     // The first page is shown, with a fresh undo ring holding one snapshot.
     EXPECT_EQ(gPage->ID(), "Page00001");
     EXPECT_EQ(log.clearUndo, 1);
-    EXPECT_EQ(log.undo, std::vector<int16_t>{0});
+    EXPECT_EQ(log.undoSnapshots, 1);
     EXPECT_EQ(log.caption, "Morvelan - /p/plant.mvl");
     EXPECT_TRUE(gSaved);
 
@@ -329,7 +329,7 @@ TEST(ProjectFile, ReloadKeepsTheUndoRing) {
     ASSERT_TRUE(ReadProjectFile(Fixture("v12.mvl"), false));
     gReloading = false;
     EXPECT_EQ(log.clearUndo, 0);
-    EXPECT_EQ(log.undo, std::vector<int16_t>{0});
+    EXPECT_EQ(log.undoSnapshots, 1);
     EXPECT_EQ(log.repaints, 1);
 }
 

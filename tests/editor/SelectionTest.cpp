@@ -158,7 +158,7 @@ TEST_F(SelectionPage, DraggingMovesTheObjectAndStoresOneSnapshot) {
     EXPECT_FALSE(gDragging);
     EXPECT_FALSE(gDragMoved);
     EXPECT_EQ(SnapshotCount(), 1);
-    EXPECT_NE(UndoRing[1].find("4\t20\t60\t16\t46\t\r\n"), std::string::npos);
+    EXPECT_NE(gUndoRing.Entry(1).find("4\t20\t60\t16\t46\t\r\n"), std::string::npos);
 }
 
 TEST_F(SelectionPage, MovementsBelowHalfAPixelAddUpBeforeTheyMove) {

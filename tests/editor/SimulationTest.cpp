@@ -126,11 +126,11 @@ TEST(Simulation, OkFollowsTheHighlightedLink) {
     // Ending goes on from the page shown, with one snapshot of it.
     SimuUpClick();
     SimuOkClick();   // to "Setup" again
-    const int16_t before = UndoPos;
+    const int16_t before = gUndoRing.Pos();
     SimulationEnd();
     EXPECT_EQ(gPageNr, 2);
-    EXPECT_EQ(UndoPos, before + 1);
-    EXPECT_EQ(UndoRing[static_cast<size_t>(UndoPos)].substr(0, 8), "0#Setup,");
+    EXPECT_EQ(gUndoRing.Pos(), before + 1);
+    EXPECT_EQ(gUndoRing.Entry(gUndoRing.Pos()).substr(0, 8), "0#Setup,");
     EXPECT_TRUE(HighlightedIndexes().empty());
 }
 

@@ -9,7 +9,7 @@
 namespace {
 using Rows = std::vector<std::string>;
 
-void Record(int16_t flag) { SaveUndo(flag); }
+void Record(UndoKind kind) { SaveUndo(kind); }
 
 std::string World() { return PagesText(); }
 
@@ -21,17 +21,17 @@ TEST(UndoRedo, EmptyRingDoesNothing) {
     gUndoEnabled = gRedoEnabled = true;
     UndoStep();
     EXPECT_FALSE(gUndoEnabled);
-    EXPECT_EQ(UndoPos, 0);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
     RedoStep();
     EXPECT_FALSE(gRedoEnabled);
     EXPECT_EQ(gPage->Count(), 1);
     EXPECT_TRUE(gSaved);
     // One change after start-up: entry 0 is empty, so Undo stops as well.
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     gUndoEnabled = true;
     UndoStep();
     EXPECT_FALSE(gUndoEnabled);
-    EXPECT_EQ(UndoPos, 1);
+    EXPECT_EQ(gUndoRing.Pos(), 1);
 }
 
 TEST(UndoRedo, RedoBringsBackWhatUndoTookAway) {
@@ -41,9 +41,9 @@ TEST(UndoRedo, RedoBringsBackWhatUndoTookAway) {
     StoreStartSnapshot();
     EXPECT_FALSE(gUndoEnabled);
     AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     AddLine(gPage, ObjectKind::Rectangle, 20, 20, 40, 40);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     UndoStep();
     EXPECT_EQ(gPage->Count(), 1);
     RedoStep();
@@ -71,16 +71,16 @@ TEST(UndoRedo, EverySessionStepIsUndoneAndRedone) {
 
     AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
     AddField(gPage, 0, 0, "To N", 1, "N");
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     done();
     AddLine(gPage, ObjectKind::Rectangle, 20, 20, 40, 40);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     done();
     ui.onModal = PageDialogAnswer("N", 0, 0, 100, 50, 4);
     PageNewCommand();   // N becomes page 2, B page 3
     done();
     AddLine(gPage, ObjectKind::Clock, 50, 50, 60, 60);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     done();
     ui.onModal = PageDialogAnswer("N2", 5, 5, 200, 100, 7);
     PagePropertiesCommand();   // the link on A follows
@@ -95,7 +95,7 @@ TEST(UndoRedo, EverySessionStepIsUndoneAndRedone) {
     PageDeleteCommand();   // one step for Undo and Redo
     done();
     AddLine(gPage, ObjectKind::Line, 3, 3, 4, 4);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     done();
     ASSERT_EQ(PageTable(), (Rows{"1 A", "2 N2", "3 C"}));
 
@@ -130,12 +130,12 @@ TEST(UndoRedo, ASnapshotThatCannotBeReadLeavesThePageAsItIs) {
         StartWithPages({"A"});
         StoreUndoSnapshot(text);
         AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
-        Record(0);
+        Record(UndoKind::ObjectsChanged);
         const std::string before = World();
         gSaved = true;
         UndoStep();
         EXPECT_EQ(World(), before);
-        EXPECT_EQ(UndoPos, 2);
+        EXPECT_EQ(gUndoRing.Pos(), 2);
         EXPECT_TRUE(gSaved);
         EXPECT_FALSE(gRedoEnabled);
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -145,9 +145,9 @@ TEST(UndoRedo, ASnapshotThatCannotBeReadLeavesThePageAsItIs) {
 
 TEST(UndoRedo, FortyThousandStepsOnOnePage) {
     StartWithPages({"A"});
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     for (int i = 0; i < 3; ++i) AddLine(gPage, ObjectKind::Line, 1, 1, static_cast<int16_t>(9 + i), 9);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     for (int i = 0; i < 20000; ++i) {
         UndoStep();
         RedoStep();
@@ -167,7 +167,7 @@ TEST(UndoRedo, StepsNeverLeaveTwoPagesWithOneName) {
     StoreUndoSnapshot("0#A,1,0,0,239,127,0#");
     UndoStep();
     EXPECT_EQ(PageTable(), (Rows{"1 A", "2 C"}));
-    EXPECT_EQ(UndoPos, 2);
+    EXPECT_EQ(gUndoRing.Pos(), 2);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("another page is named \"C\""), std::string::npos);
 
@@ -191,16 +191,16 @@ TEST(UndoRedo, StepsNeverLeaveTwoPagesWithOneName) {
 
 TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
     StartWithPages({"A", "B"});
-    Record(0);   // as after reading the project: the empty page
+    Record(UndoKind::ObjectsChanged);   // as after reading the project: the empty page
     std::vector<std::string> states = {ObjectRecords(gPage)};
     AddLine(gPage, ObjectKind::Line, 10, 10, 50, 20);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     states.push_back(ObjectRecords(gPage));
     AddLine(gPage, ObjectKind::Rectangle, 60, 60, 90, 90);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     states.push_back(ObjectRecords(gPage));
     AddField(gPage, 0, 0, "Go", 1, "B")->Mark(true, picTemp);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     states.push_back(ObjectRecords(gPage));
     // Show another page: the undo finds the snapshot's page by its name.
     gPage = PageNamed("B");
@@ -227,7 +227,7 @@ TEST(UndoRedo, ObjectEditsAreUndoneAndRedoneStepByStep) {
         EXPECT_EQ(ObjectRecords(gPage), states[i]);
     }
     EXPECT_FALSE(gRedoEnabled);
-    EXPECT_EQ(UndoPos, UndoNewest);
+    EXPECT_EQ(gUndoRing.Pos(), gUndoRing.Newest());
     // Restored objects are new objects, none of them marked, numbered from 1.
     for (const PageObjectPtr& o : *gPage) EXPECT_FALSE(o->IsMarked());
     EXPECT_EQ(gPage->Item(1L)->ID(), "00001");
@@ -239,8 +239,8 @@ TEST(UndoRedo, RestoreByNamePrefersThePageWithTheSameNumber) {
     gPage = second;
     gPageNr = 2;
     AddLine(second, ObjectKind::Line, 1, 1, 9, 9);
-    Record(0);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
+    Record(UndoKind::ObjectsChanged);
     second->Delete(1L);
     UndoStep();
     EXPECT_EQ(second->Count(), 1);
@@ -252,11 +252,11 @@ TEST(UndoRedo, RestoreByNamePrefersThePageWithTheSameNumber) {
 TEST(UndoRedo, CreatedPageIsDeletedAndInsertedAgain) {
     DialogUi& ui = InstallDialogUi();
     StartWithPages({"A", "B"});
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     ui.onModal = PageDialogAnswer("N", 0, 0, 100, 50, 4);
     PageNewCommand();
     AddLine(gPage, ObjectKind::Line, 1, 2, 3, 4);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     ASSERT_EQ(PageTable(), (Rows{"1 A", "2 N", "3 B"}));
 
     // The drawing goes first, then the page.
@@ -309,7 +309,7 @@ TEST(UndoRedo, DeletedPageComesBackAtItsNumber) {
         AddLine(gPage, ObjectKind::Rectangle, 20, 20, 40, 40);
         AddField(gPage, 0, 0, "Back", 1, "A");
         const std::string objects = ObjectRecords(gPage);
-        Record(0);
+        Record(UndoKind::ObjectsChanged);
         PageDeleteCommand();
         ASSERT_EQ(PageTable(), c.afterDelete);
 
@@ -345,7 +345,7 @@ TEST(UndoRedo, UndoAfterAnUndoneDeletionTakesBackTheStepBeforeIt) {
     ui.onModal = PageDialogAnswer("Extra");
     PageNewCommand();
     AddLine(gPage, ObjectKind::Line, 1, 1, 9, 9);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     ui.answers = {MsgResult::Yes};
     PageDeleteCommand();
     ASSERT_EQ(PageTable(), (Rows{"1 A"}));
@@ -388,7 +388,7 @@ TEST(UndoRedo, UndoOfARenameChangesBackOnlyTheLinksItChanged) {
     StoreStartSnapshot();
     const auto toB = AddField(PageNamed("A"), 0, 0, "To B", 1, "B");
     AddField(PageNamed("A"), 0, 8, "To X", 2, "X");   // no page is named X yet
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     PageForwardCommand();
     ui.onModal = PageDialogAnswer("X");
     PagePropertiesCommand();
@@ -412,13 +412,13 @@ TEST(UndoRedo, UndoStepsBackAtMost99Times) {
     StartWithPages({"A"});
     for (int i = 0; i < 130; ++i) {
         gPage->AktZeit(static_cast<int16_t>(i));
-        Record(3);
+        Record(UndoKind::PageProperties);
     }
     int steps = 0;
     while (true) {
-        const int16_t before = UndoPos;
+        const int16_t before = gUndoRing.Pos();
         UndoStep();
-        if (UndoPos == before) break;
+        if (gUndoRing.Pos() == before) break;
         ++steps;
     }
     EXPECT_EQ(steps, 99);
@@ -430,24 +430,24 @@ TEST(UndoRedo, UndoStepsBackAtMost99Times) {
 TEST(UndoRedo, PageNamesWithCommaOrHashSurviveTheSnapshot) {
     StartWithPages({"a,b#c%2C"});
     AddLine(gPage, ObjectKind::Line, 1, 1, 5, 5);
-    Record(0);
-    EXPECT_EQ(UndoRing[1].substr(0, 24), "0%a%2Cb%23c%252C,1,0,0,2");
+    Record(UndoKind::ObjectsChanged);
+    EXPECT_EQ(gUndoRing.Entry(1).substr(0, 24), "0%a%2Cb%23c%252C,1,0,0,2");
     AddLine(gPage, ObjectKind::Line, 7, 7, 9, 9);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     UndoStep();
     EXPECT_EQ(gPage->Count(), 1);
     EXPECT_EQ(gPageStatus.label, "a,b#c%2C");
 
-    const std::optional<UndoEntry> e = ParseUndoSnapshot(UndoRing[1]);
+    const std::optional<UndoEntry> e = ParseUndoSnapshot(gUndoRing.Entry(1));
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->name, "a,b#c%2C");
     EXPECT_EQ(e->pageNum, 1);
     EXPECT_EQ(e->y2, 127);
     // Other names keep the plain format, also when they hold a "%".
     gPage->Name("50%");
-    Record(0);   // stored behind the entry the undo stands on
-    EXPECT_EQ(UndoRing[2].substr(0, 7), "0#50%,1");
-    EXPECT_EQ(ParseUndoSnapshot(UndoRing[2])->name, "50%");
+    Record(UndoKind::ObjectsChanged);   // stored behind the entry the undo stands on
+    EXPECT_EQ(gUndoRing.Entry(2).substr(0, 7), "0#50%,1");
+    EXPECT_EQ(ParseUndoSnapshot(gUndoRing.Entry(2))->name, "50%");
     // Text that is no snapshot is passed over.
     EXPECT_FALSE(ParseUndoSnapshot("0#A,1,2#").has_value());
     EXPECT_FALSE(ParseUndoSnapshot("x#A,1,0,0,1,1,0#").has_value());
@@ -460,7 +460,7 @@ TEST(UndoRedo, TheFirstChangeAfterNewOrOpenCanBeUndone) {
     gSaved = true;
     ASSERT_TRUE(ProjectNew());
     AddLine(gPage, ObjectKind::Rectangle, 5, 5, 20, 20);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     UndoStep();
     EXPECT_EQ(gPage->Count(), 0);
     RedoStep();
@@ -472,7 +472,7 @@ TEST(UndoRedo, TheFirstChangeAfterNewOrOpenCanBeUndone) {
     ASSERT_TRUE(ReadProjectFile(path, false));
     const std::string opened = ObjectRecords(gPage);
     AddLine(gPage, ObjectKind::Line, 30, 30, 40, 40);
-    Record(0);
+    Record(UndoKind::ObjectsChanged);
     UndoStep();
     EXPECT_EQ(ObjectRecords(gPage), opened);
 }

@@ -541,7 +541,7 @@ void frmMorvelan::ShowRecentFiles() {
 
 void frmMorvelan::SetDisplayVersion() { ::SetDisplayVersion(); }
 void frmMorvelan::Update_picTemp() { ::Update_picTemp(); }
-void frmMorvelan::SaveUndo(int16_t& flag) { ::SaveUndo(flag); }
+void frmMorvelan::SaveUndo(UndoKind kind) { ::SaveUndo(kind); }
 
 void frmMorvelan::DisplayVersionChanged() {
     const bool small = gVersion == 1;

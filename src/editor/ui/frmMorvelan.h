@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "editor/EditorState.h"
+#include "editor/UndoRing.h"
 
 enum class DownloadKind : int16_t;
 
@@ -142,7 +143,7 @@ public:
     void Form_Unload();
     void SetDisplayVersion();
     void Update_picTemp();
-    void SaveUndo(int16_t& flag);
+    void SaveUndo(UndoKind kind);
     void ShowPageStatus();
 
     void mnuVersionLarge_Click();

@@ -264,7 +264,7 @@ TEST(PageCommandsWindow, SimulationLocksEditingAndShowsItsControls) {
     TestUi().answers = {MsgResult::Yes};
     w.Button(w.tlbButtons, "clear")->trigger();
     EXPECT_TRUE(TestUi().messages.empty());
-    const int16_t before = UndoPos;
+    const int16_t before = gUndoRing.Pos();
     w.UpDownSimu->upButton->click();
     EXPECT_EQ(SimuIndex, 1);
     w.cmdSimu->click();
@@ -283,5 +283,5 @@ TEST(PageCommandsWindow, SimulationLocksEditingAndShowsItsControls) {
     EXPECT_TRUE(w.cmdSimu->isHidden());
     EXPECT_TRUE(w.UpDownSimu->isHidden());
     EXPECT_FALSE(w.TreeView1->isHidden());
-    EXPECT_EQ(UndoPos, before + 1);
+    EXPECT_EQ(gUndoRing.Pos(), before + 1);
 }

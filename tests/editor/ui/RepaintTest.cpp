@@ -169,11 +169,10 @@ TEST(Snapshot, PageWithObjectsGivesHeaderAndUnmovedRecords) {
     NewPage("Main", 239, 127, 5);
     AddLine(ObjectKind::Line, 1, 2, 10, 20);
     AddText(8, 8, "Hi", 2, "", "Next");
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
     EXPECT_FALSE(gPageCopy);
-    EXPECT_EQ(UndoPos, 1);
-    EXPECT_EQ(UndoRing[1],
+    EXPECT_EQ(gUndoRing.Pos(), 1);
+    EXPECT_EQ(gUndoRing.Entry(1),
               "0#Main,1,0,0,239,127,5#"
               "3\t1\t10\t2\t20\t\r\n"
               "10\t8\t24\t8\t16\tHi\t2\tFalse\tNext\t0\t0\t0\t\t\t0\t\r\n");
@@ -190,18 +189,17 @@ TEST(Snapshot, PageWithObjectsGivesHeaderAndUnmovedRecords) {
 TEST(Snapshot, EmptyPageEndsWithTheSecondHash) {
     gPages = std::make_shared<cPages>();
     gPage = gPages->Add(2, "Popup", 10, 20, 127, 63, 30);
-    for (int16_t flag : {1, 2, 3}) {
-        int16_t f = flag;
-        SaveUndo(f);
-        EXPECT_EQ(UndoRing[static_cast<size_t>(UndoPos)], std::to_string(flag) + "#Popup,2,10,20,127,63,30#");
+    for (UndoKind kind : {UndoKind::PageCreated, UndoKind::PageDeleted, UndoKind::PageProperties}) {
+        SaveUndo(kind);
+        EXPECT_EQ(gUndoRing.Entry(gUndoRing.Pos()),
+                  std::to_string(static_cast<int>(kind)) + "#Popup,2,10,20,127,63,30#");
     }
-    EXPECT_EQ(UndoPos, 3);
+    EXPECT_EQ(gUndoRing.Pos(), 3);
 }
 
 TEST(Snapshot, WithoutAPageNothingIsStored) {
-    int16_t flag = 0;
-    SaveUndo(flag);
-    EXPECT_EQ(UndoPos, 0);
+    SaveUndo(UndoKind::ObjectsChanged);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
     EXPECT_FALSE(gUndoEnabled);
 }
 
@@ -227,10 +225,9 @@ TEST(MainWindowPage, StartsOnPageOneAndSwitchingVersionsMovesNoObject) {
     EXPECT_EQ(gPage->X2(), 239);   // the page area stays too
     EXPECT_EQ(gClockCount, 1);     // the switch repainted the page
 
-    int16_t flag = 0;
-    w.SaveUndo(flag);
+    w.SaveUndo(UndoKind::ObjectsChanged);
     // Entry 1 holds the page as the program started with it.
-    EXPECT_EQ(UndoRing[1], "0#noname,1,0,0,239,127,0#");
-    EXPECT_EQ(UndoPos, 2);
-    EXPECT_EQ(UndoRing[2].substr(0, 25), "0#noname,1,0,0,239,127,0#");
+    EXPECT_EQ(gUndoRing.Entry(1), "0#noname,1,0,0,239,127,0#");
+    EXPECT_EQ(gUndoRing.Pos(), 2);
+    EXPECT_EQ(gUndoRing.Entry(2).substr(0, 25), "0#noname,1,0,0,239,127,0#");
 }

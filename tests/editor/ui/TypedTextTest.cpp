@@ -99,8 +99,7 @@ TEST(TypedText, PastedTabNeverReachesTheFieldItsRecordOrTheUndoRing) {
     StartEditor(0);
     AddLine(ObjectKind::Line, 1, 1, 30, 30);
     auto field = AddTextField(0, 16, "Old");
-    int16_t flag = 0;
-    SaveUndo(flag);
+    SaveUndo(UndoKind::ObjectsChanged);
     gMarked = true;
     ui->onModal = [](const std::string& window) {
         if (window != "frmPaintObject") return 0;
