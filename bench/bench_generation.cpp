@@ -160,7 +160,7 @@ void BuildDefinitions(const Shape& shape) {
         en.ID = static_cast<int16_t>(FirstEnumID + e);
         en.MaxLen = 8;
         en.MaxEntries = static_cast<int16_t>(4 + e % 5);
-        for (int j = 0; j < en.MaxEntries; ++j) en.Entry[static_cast<size_t>(j)] = "State" + std::to_string(j);
+        for (int j = 0; j < en.MaxEntries; ++j) en.Entry.Set(static_cast<size_t>(j), "State" + std::to_string(j));
     }
     gEnumCount = static_cast<int16_t>(std::max(0, shape.enumerations - 1));
     for (int k = 0; slot < shape.variables; ++slot, ++k) {

@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A table of N slots, used like a std::array<T, N>: every slot exists and starts
@@ -50,28 +52,57 @@ private:
     mutable std::unique_ptr<T[]> slots_;
 };
 
-// N texts that read as "" until written: used like a std::array<std::string, N>
-// whose size is always N, but only the texts up to the last one written to take
-// room. Writing through operator[] makes room up to that index.
+// N texts that read as "" until written: indexed like a std::array<std::string, N>
+// whose size is always N, but only the texts up to the last one written take room.
+// Reading never makes room; Set does, and a text keeps its place when a higher
+// slot is written, so a reference to one stays valid while others are set.
 template <size_t N>
 class TextSlots {
 public:
-    std::string& operator[](size_t i) {
-        if (i >= texts_.size()) texts_.resize(i + 1);
-        return texts_[i];
+    TextSlots() = default;
+    TextSlots(const TextSlots& other) { CopyFrom(other); }
+    TextSlots& operator=(const TextSlots& other) {
+        if (this != &other) CopyFrom(other);
+        return *this;
     }
-    const std::string& operator[](size_t i) const { return i < texts_.size() ? texts_[i] : Empty(); }
+    TextSlots(TextSlots&&) noexcept = default;
+    TextSlots& operator=(TextSlots&&) noexcept = default;
+
+    // The text of slot i ("" when never written, or i >= N).
+    const std::string& operator[](size_t i) const {
+        return i < texts_.size() && texts_[i] ? *texts_[i] : Empty();
+    }
+    // Writes slot i (i < N); `text` may be a view of another slot.
+    void Set(size_t i, std::string_view text) {
+        if (i >= N) throw std::out_of_range("TextSlots::Set");
+        if (text.empty() && (i >= texts_.size() || !texts_[i])) return;   // reads as "" already
+        if (i >= texts_.size()) texts_.resize(i + 1);
+        if (!texts_[i]) {
+            texts_[i] = std::make_unique<std::string>(text);
+        } else {
+            texts_[i]->assign(text);
+        }
+    }
+    // Every slot back to "" (the texts stay where they are, emptied).
+    void Clear() {
+        for (auto& text : texts_)
+            if (text) text->clear();
+    }
     static constexpr size_t size() { return N; }
-    // The texts that take room (the rest are ""): enough to change or clear all.
-    std::string* begin() { return texts_.data(); }
-    std::string* end() { return texts_.data() + texts_.size(); }
-    const std::string* begin() const { return texts_.data(); }
-    const std::string* end() const { return texts_.data() + texts_.size(); }
+    // How many slots take room: those up to the highest one written.
+    size_t Kept() const { return texts_.size(); }
 
 private:
     static const std::string& Empty() {
         static const std::string empty;
         return empty;
     }
-    std::vector<std::string> texts_;
+    void CopyFrom(const TextSlots& other) {
+        std::vector<std::unique_ptr<std::string>> texts(other.texts_.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (other.texts_[i]) texts[i] = std::make_unique<std::string>(*other.texts_[i]);
+        texts_ = std::move(texts);
+    }
+    // Each text on its own, so that growing the table moves no text.
+    std::vector<std::unique_ptr<std::string>> texts_;
 };

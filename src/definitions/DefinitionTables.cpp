@@ -92,7 +92,7 @@ void DeleteEnum(int16_t slot) {
     tEnum& e = gEnum[slot];
     e.Name.clear();
     e.MaxEntries = 0;
-    for (std::string& entry : e.Entry) entry.clear();
+    e.Entry.Clear();
 }
 
 int16_t FindEnumByName(const std::string& name, bool lastMatch) {

@@ -19,10 +19,10 @@ bool AddEnumEntry(tEnum& e, int selected) {
     if (count >= EntrySlots) return false;
     e.MaxEntries = static_cast<int16_t>(count + 1);
     if (selected >= 0 && selected < count) {
-        for (int j = count; j > selected + 1; --j) e.Entry[j] = e.Entry[j - 1];
-        e.Entry[selected + 1].clear();
+        for (int j = count; j > selected + 1; --j) e.Entry.Set(j, e.Entry[j - 1]);
+        e.Entry.Set(selected + 1, "");
     } else {
-        e.Entry[count].clear();
+        e.Entry.Set(count, "");
     }
     return true;
 }
@@ -31,8 +31,8 @@ bool DeleteEnumEntry(tEnum& e, int k) {
     const int count = std::clamp<int>(e.MaxEntries, 0, EntrySlots);
     if (count <= 0 || k < 0 || k >= count) return false;
     e.MaxEntries = static_cast<int16_t>(count - 1);
-    for (int j = k; j < count - 1; ++j) e.Entry[j] = e.Entry[j + 1];
-    e.Entry[count - 1].clear();
+    for (int j = k; j < count - 1; ++j) e.Entry.Set(j, e.Entry[j + 1]);
+    e.Entry.Set(count - 1, "");
     return true;
 }
 
@@ -53,6 +53,6 @@ std::string StoreEnumPage(tEnum& e, const std::string& name, const std::string& 
     e.MaxEntries = static_cast<int16_t>(std::clamp<int>(Whole(maxEntries), 0, EntrySlots));
     e.Cmt = comment;
     if (entry < 0 || entry >= EntrySlots) return "";
-    e.Entry[entry] = FillString(entryText, std::max<int>(e.MaxLen, 0));
+    e.Entry.Set(entry, FillString(entryText, std::max<int>(e.MaxLen, 0)));
     return e.Entry[entry];
 }

@@ -27,8 +27,8 @@ void CreateEnum(const std::string& name, int16_t maxLen, const std::vector<std::
     e.MaxLen = maxLen;
     e.MaxEntries = static_cast<int16_t>(entries.size());
     e.Cmt = SchedulerEnumComment;
-    for (std::string& entry : e.Entry) entry.clear();
-    for (size_t i = 0; i < entries.size(); ++i) e.Entry[i] = entries[i];
+    e.Entry.Clear();
+    for (size_t i = 0; i < entries.size(); ++i) e.Entry.Set(i, entries[i]);
 }
 
 void NewSchedulerVariable(SkippedNames& skipped, const std::string& name, const std::string& typeName,

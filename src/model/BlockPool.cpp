@@ -1,7 +1,13 @@
 #include "model/BlockPool.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 BlockPool::~BlockPool() {
-    for (char* slab : slabs_) ::operator delete(slab, std::align_val_t{Granule});
+    for (char* slab : slabs_) {
+        POOL_UNPOISON(slab, SlabBytes);
+        ::operator delete(slab, std::align_val_t{Granule});
+    }
 }
 
 void* BlockPool::AllocatePlain(size_t bytes, size_t alignment) {
@@ -23,11 +29,36 @@ void* BlockPool::Carve(size_t blockBytes) {
         cursor_ = static_cast<char*>(::operator new(SlabBytes, std::align_val_t{Granule}));
         end_ = cursor_ + SlabBytes;
         slabs_.push_back(cursor_);
+        POOL_POISON(cursor_, SlabBytes);   // opened a block at a time as they are handed out
     }
     char* block = cursor_;
     cursor_ += blockBytes;
     return block;
 }
+
+#ifndef NDEBUG
+namespace {
+[[noreturn]] void PoolMisuse(const char* what, const void* block, size_t bytes, size_t alignment, size_t handedBytes,
+                             size_t handedAlignment) noexcept {
+    std::fprintf(stderr,
+                 "BlockPool: %s: block %p freed as %zu bytes aligned to %zu, handed out as %zu bytes aligned to %zu\n",
+                 what, block, bytes, alignment, handedBytes, handedAlignment);
+    std::abort();
+}
+}  // namespace
+
+void BlockPool::Handed(void* block, size_t bytes, size_t alignment) {
+    handedOut_[block] = {bytes, alignment};
+}
+
+void BlockPool::TakenBack(void* block, size_t bytes, size_t alignment) noexcept {
+    const auto it = handedOut_.find(block);
+    if (it == handedOut_.end()) PoolMisuse("not in use (freed twice, or never handed out)", block, bytes, alignment, 0, 0);
+    if (it->second.bytes != bytes || it->second.alignment != alignment)
+        PoolMisuse("wrong size", block, bytes, alignment, it->second.bytes, it->second.alignment);
+    handedOut_.erase(it);
+}
+#endif
 
 BlockPool& PageObjectPool() {
     // Made on first use and never destroyed: objects may outlive every other

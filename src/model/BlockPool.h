@@ -4,11 +4,37 @@
 // fresh ones are cut from large slabs, and a dropped block goes back on its
 // list for the next object of its size. Slabs are given back only when the
 // pool itself goes. One thread at a time.
+//
+// Under AddressSanitizer the pool runs as in release, and the sanitizer sees its
+// blocks: the unused rest of a slab and every dropped block are poisoned, a
+// block handed out is open for the bytes asked for only, so a use after free or
+// past the end is reported. A debug build also checks each Free against what
+// was handed out (the size, a block freed twice or never handed out) and stops
+// with a message on a mismatch.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
+#ifndef NDEBUG
+#include <unordered_map>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVELAN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVELAN_ASAN 1
+#endif
+#endif
+#if defined(MORVELAN_ASAN)
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define POOL_POISON(p, n) ((void)(p), (void)(n))
+#define POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 class BlockPool {
 public:
@@ -25,20 +51,34 @@ public:
     ~BlockPool();
 
     void* Allocate(size_t bytes, size_t alignment = alignof(std::max_align_t)) {
-        if (!Pooled(bytes, alignment)) return AllocatePlain(bytes, alignment);
-        FreeBlock*& head = free_[ClassOf(bytes)];
-        if (FreeBlock* block = head) {
-            head = block->next;
-            return block;
+        void* block;
+        if (!Pooled(bytes, alignment)) {
+            block = AllocatePlain(bytes, alignment);
+        } else if (FreeBlock* head = free_[ClassOf(bytes)]) {
+            POOL_UNPOISON(head, sizeof(FreeBlock));
+            free_[ClassOf(bytes)] = head->next;
+            POOL_POISON(head, BlockBytes(bytes));
+            block = head;
+        } else {
+            block = Carve(BlockBytes(bytes));
         }
-        return Carve((ClassOf(bytes) + 1) * Granule);
+        POOL_UNPOISON(block, bytes);
+#ifndef NDEBUG
+        Handed(block, bytes, alignment);
+#endif
+        return block;
     }
     // Takes back a block; `bytes` and `alignment` are those it was asked for with.
     void Free(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t)) noexcept {
         if (!block) return;
+#ifndef NDEBUG
+        TakenBack(block, bytes, alignment);
+#endif
         if (!Pooled(bytes, alignment)) return FreePlain(block, alignment);
         FreeBlock*& head = free_[ClassOf(bytes)];
+        POOL_UNPOISON(block, sizeof(FreeBlock));
         head = ::new (block) FreeBlock{head};
+        POOL_POISON(block, BlockBytes(bytes));
     }
 
     // Whether blocks of that size and alignment come from the pool.
@@ -51,6 +91,7 @@ private:
         FreeBlock* next;
     };
     static size_t ClassOf(size_t bytes) { return (bytes + Granule - 1) / Granule - 1; }
+    static size_t BlockBytes(size_t bytes) { return (ClassOf(bytes) + 1) * Granule; }
     void* Carve(size_t blockBytes);
     static void* AllocatePlain(size_t bytes, size_t alignment);
     static void FreePlain(void* block, size_t alignment) noexcept;
@@ -59,21 +100,16 @@ private:
     char* cursor_ = nullptr;   // the unused rest of the newest slab
     char* end_ = nullptr;
     std::vector<char*> slabs_;
+#ifndef NDEBUG
+    struct Handout {
+        size_t bytes;
+        size_t alignment;
+    };
+    void Handed(void* block, size_t bytes, size_t alignment);
+    void TakenBack(void* block, size_t bytes, size_t alignment) noexcept;
+    std::unordered_map<const void*, Handout> handedOut_;   // the blocks in use
+#endif
 };
-
-// Whether the program is built with AddressSanitizer: the page objects then
-// come from the plain heap, so that a use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kAddressSanitizer = true;
-#else
-inline constexpr bool kAddressSanitizer = false;
-#endif
-#else
-inline constexpr bool kAddressSanitizer = false;
-#endif
 
 // The program's pool for the page objects; it lives until the program ends.
 BlockPool& PageObjectPool();

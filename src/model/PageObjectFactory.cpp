@@ -10,12 +10,8 @@
 namespace {
 template <class T>
 PageObjectPtr Make() {
-    // Made and dropped by the ten thousand when a project is read: from the
-    // pool, except under AddressSanitizer.
-    if constexpr (kAddressSanitizer)
-        return std::make_shared<T>();
-    else
-        return std::allocate_shared<T>(PagePoolAllocator<T>{});
+    // Made and dropped by the ten thousand when a project is read: from the pool.
+    return std::allocate_shared<T>(PagePoolAllocator<T>{});
 }
 }  // namespace
 

@@ -736,7 +736,7 @@ void ReadVarListOld(const std::string& path) {
                 e.Name = name;
                 e.MaxLen = a4;
                 e.MaxEntries = a6;
-                e.Entry[static_cast<size_t>(a3)] = a7;
+                e.Entry.Set(static_cast<size_t>(a3), a7);
                 e.ID = a9;
                 e.Cmt = "";
                 if (a5 > gEnumCount) gEnumCount = a5;
@@ -980,7 +980,7 @@ private:
             t.MaxLen = e.maxLen;
             t.MaxEntries = e.maxEntries;
             t.Cmt = e.cmt;
-            t.Entry[static_cast<size_t>(e.index)] = e.entry;
+            t.Entry.Set(static_cast<size_t>(e.index), e.entry);
         }
     }
 

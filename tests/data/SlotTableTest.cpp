@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "data/SlotTable.h"
@@ -40,28 +41,48 @@ TEST(SlotTable, SlotsStartFreshAndClearInPlace) {
 }
 
 // The entries of an enumeration: every index up to the fixed count reads, those
-// never written as "", and only what was written takes room.
+// never written as "", and only what was written takes room. Reading, through
+// a table that may be written as well, never makes room.
 TEST(SlotTable, TextSlotsReadEmptyUntilWritten) {
     tEnum e;
     static_assert(decltype(e.Entry)::size() == 257);
-    const tEnum& read = e;
-    EXPECT_EQ(read.Entry[256], "");
-    EXPECT_EQ(read.Entry.end() - read.Entry.begin(), 0);
+    for (size_t i : {0, 2, 256, 300}) EXPECT_EQ(e.Entry[i], "") << i;
+    EXPECT_EQ(e.Entry.Kept(), 0u);
 
-    e.Entry[2] = "On";
-    EXPECT_EQ(read.Entry[0], "");
-    EXPECT_EQ(read.Entry[2], "On");
-    EXPECT_EQ(read.Entry[3], "");
-    EXPECT_EQ(read.Entry.end() - read.Entry.begin(), 3);
-    e.Entry[256] = "Last";
-    EXPECT_EQ(read.Entry[256], "Last");
+    e.Entry.Set(2, "On");
+    for (size_t i : {0, 1, 3, 255, 256}) EXPECT_EQ(e.Entry[i], "") << i;
+    EXPECT_EQ(e.Entry[2], "On");
+    EXPECT_EQ(e.Entry.Kept(), 3u);
+    e.Entry.Set(200, "");   // an empty text where none was takes no room
+    EXPECT_EQ(e.Entry.Kept(), 3u);
+    e.Entry.Set(256, "Last");
+    EXPECT_EQ(e.Entry[256], "Last");
+    EXPECT_THROW(e.Entry.Set(257, "past the end"), std::out_of_range);
 
-    tEnum copy = e;   // a copy carries the texts
+    tEnum copy = e;   // a copy carries the texts, apart from the original's
     EXPECT_EQ(copy.Entry[2], "On");
-    for (std::string& entry : e.Entry) entry.clear();
-    EXPECT_EQ(read.Entry[2], "");
-    EXPECT_EQ(read.Entry[256], "");
+    e.Entry.Clear();
+    EXPECT_EQ(e.Entry[2], "");
+    EXPECT_EQ(e.Entry[256], "");
+    EXPECT_EQ(copy.Entry[2], "On");
     EXPECT_EQ(copy.Entry[256], "Last");
+    copy = e;
+    EXPECT_EQ(copy.Entry[256], "");
+}
+
+// A text read keeps its place while other slots, higher ones included, are
+// written: a slot is copied from its neighbour while the table grows (as
+// inserting an entry does), and a reference taken before stays good.
+TEST(SlotTable, TextSlotsKeepTheirPlaceWhileHigherSlotsAreWritten) {
+    for (size_t written = 1; written <= 40; ++written) {
+        TextSlots<257> slots;
+        for (size_t i = 0; i < written; ++i) slots.Set(i, "entry " + std::to_string(i));
+        const std::string& first = slots[0];
+        for (size_t i = written; i > 0; --i) slots.Set(i, slots[i - 1]);   // moved one up
+        slots.Set(256, "last");
+        EXPECT_EQ(first, "entry 0") << written;
+        for (size_t i = 1; i <= written; ++i) ASSERT_EQ(slots[i], "entry " + std::to_string(i - 1)) << written;
+    }
 }
 
 }  // namespace

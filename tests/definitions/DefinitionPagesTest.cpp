@@ -159,10 +159,29 @@ TEST(SnvtOptionWords, BindInfoReadAndWritten) {
     EXPECT_EQ(BuildBindInfo(rpt), "unackd_rpt authenticated ");
 }
 
+// Adding an entry moves those after the selection one up, whatever number of
+// entries the table holds room for so far; every text arrives whole.
+TEST(EnumerationsPageRules, EntryAddedAtEveryPlaceOfEveryCount) {
+    for (int count = 1; count <= 12; ++count) {
+        for (int selected = -1; selected < count; ++selected) {
+            tEnum e;
+            e.MaxEntries = static_cast<int16_t>(count);
+            for (int j = 0; j < count; ++j) e.Entry.Set(j, "entry number " + std::to_string(j));
+            ASSERT_TRUE(AddEnumEntry(e, selected));
+            const int added = selected < 0 ? count : selected + 1;
+            for (int j = 0; j <= count; ++j) {
+                const std::string expected =
+                    j == added ? "" : "entry number " + std::to_string(j < added ? j : j - 1);
+                ASSERT_EQ(e.Entry[j], expected) << count << " entries, after " << selected << ", entry " << j;
+            }
+        }
+    }
+}
+
 TEST(EnumerationsPageRules, EntriesAddedAfterTheSelectionAndRemoved) {
     tEnum e;
     e.MaxEntries = 5;
-    for (int j = 0; j < 5; ++j) e.Entry[j] = "e" + std::to_string(j);
+    for (int j = 0; j < 5; ++j) e.Entry.Set(j, "e" + std::to_string(j));
     ASSERT_TRUE(AddEnumEntry(e, 2));
     EXPECT_EQ(e.MaxEntries, 6);
     EXPECT_EQ(e.Entry[3], "");
@@ -172,7 +191,7 @@ TEST(EnumerationsPageRules, EntriesAddedAfterTheSelectionAndRemoved) {
     EXPECT_EQ(e.MaxEntries, 5);
     EXPECT_EQ(e.Entry[5], "");
     e.MaxEntries = 257;
-    e.Entry[256] = "last";
+    e.Entry.Set(256, "last");
     EXPECT_FALSE(AddEnumEntry(e, -1));
     EXPECT_EQ(e.MaxEntries, 257);
     EXPECT_EQ(e.Entry[256], "last");

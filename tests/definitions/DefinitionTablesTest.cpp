@@ -43,7 +43,7 @@ TEST(DefinitionTables, Enumerations) {
     EXPECT_EQ(NextEnumName(counter), "Enum3");
     EXPECT_EQ(counter, 4);
 
-    gEnum[0].Entry[3] = "kept";
+    gEnum[0].Entry.Set(3, "kept");
     EXPECT_EQ(NewEnum("Enum3"), 0);
     EXPECT_EQ(gEnum[0].ID, 42);
     EXPECT_EQ(gEnum[0].MaxLen, 5);
@@ -56,7 +56,7 @@ TEST(DefinitionTables, Enumerations) {
     gEnum[3].MaxLen = 9;
     gEnum[3].Cmt = "c";
     gEnum[3].MaxEntries = 2;
-    gEnum[3].Entry[1] = "b";
+    gEnum[3].Entry.Set(1, "b");
     gEnumCount = 5;
     EXPECT_EQ(FindEnumByName("Third"), 3);
     EXPECT_EQ(FindEnumByID(45), 3);

@@ -9,9 +9,9 @@
 
 TEST(ValuePreview, MasksFollowTheTypeAndTheLanguage) {
     gEnum[0].ID = 42;
-    gEnum[0].Entry[0] = "Off";
+    gEnum[0].Entry.Set(0, "Off");
     gEnum[3].ID = 45;
-    gEnum[3].Entry[0] = "Automatic";
+    gEnum[3].Entry.Set(0, "Automatic");
     struct Case {
         int16_t typ;
         bool english;

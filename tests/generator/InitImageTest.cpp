@@ -91,13 +91,13 @@ void FillSmallProject() {
     gEnum[0].Name = "Modes";
     gEnum[0].MaxLen = 4;
     gEnum[0].MaxEntries = 3;
-    gEnum[0].Entry[0] = "Off";
-    gEnum[0].Entry[1] = "On";
-    gEnum[0].Entry[2] = "Automatic";
+    gEnum[0].Entry.Set(0, "Off");
+    gEnum[0].Entry.Set(1, "On");
+    gEnum[0].Entry.Set(2, "Automatic");
     gEnum[2].Name = "Few";
     gEnum[2].MaxLen = 2;
     gEnum[2].MaxEntries = 1;
-    gEnum[2].Entry[0] = "\xE4";
+    gEnum[2].Entry.Set(0, "\xE4");
 
     gSchedulerCount = 1;
     gScheduler[0].Name = "Scheduler1";

@@ -310,8 +310,8 @@ TEST(TableExport, TablesFollowTheInitialDataImage) {
     gEnum[0].ID = 42;
     gEnum[0].MaxLen = 4;
     gEnum[0].MaxEntries = 2;
-    gEnum[0].Entry[0] = "Off";
-    gEnum[0].Entry[1] = "On";
+    gEnum[0].Entry.Set(0, "Off");
+    gEnum[0].Entry.Set(1, "On");
     const std::string dir = TempDir();
     ExportInit(dir + "/init.exp");
     const int32_t head = static_cast<int32_t>(ReadFileBytes(dir + "/init.bin").size());

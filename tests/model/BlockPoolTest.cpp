@@ -124,9 +124,22 @@ TEST(BlockPool, AllocatorServesSharedObjects) {
     EXPECT_EQ(text->Variable(), "Var7");
 }
 
-// With AddressSanitizer the page objects come from the plain heap, so a use of
-// a dropped object is still caught.
-TEST(BlockPoolDeathTest, UseOfADroppedPageObjectIsCaughtUnderAddressSanitizer) {
+#if defined(MORVELAN_ASAN)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
+// Under AddressSanitizer the page objects still come from the pool, and the
+// sanitizer sees its blocks: using a dropped object, a dropped block (also once
+// it lies on its free list behind another), or a byte past those asked for is
+// reported.
+TEST(BlockPoolDeathTest, MisuseOfPooledBlocksIsCaughtUnderAddressSanitizer) {
     if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
     EXPECT_DEATH(
         {
@@ -136,5 +149,85 @@ TEST(BlockPoolDeathTest, UseOfADroppedPageObjectIsCaughtUnderAddressSanitizer) {
             volatile int16_t tag = raw->Tag();
             (void)tag;
         },
-        "heap-use-after-free");
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            auto* first = static_cast<volatile char*>(pool.Allocate(40));
+            void* second = pool.Allocate(40);
+            pool.Free(const_cast<char*>(first), 40);
+            pool.Free(second, 40);
+            first[39] = 1;
+        },
+        "use-after-poison");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            auto* block = static_cast<volatile char*>(pool.Allocate(40));
+            pool.Free(pool.Allocate(40), 40);   // a block dropped and handed out again is open as well
+            volatile char past = block[40];     // within the 48 bytes of its class, past the 40 asked for
+            (void)past;
+        },
+        "use-after-poison");
+}
+
+// The pool itself works the same under the sanitizer: a block dropped and
+// handed out again is open for the bytes asked for.
+TEST(BlockPool, BlocksHandedOutAgainAreOpenForTheirBytes) {
+    BlockPool pool;
+    for (size_t bytes : {size_t{1}, size_t{8}, size_t{40}, size_t{48}, BlockPool::LargestBlock}) {
+        auto* p = static_cast<unsigned char*>(pool.Allocate(bytes));
+        pool.Free(p, bytes);
+        auto* again = static_cast<unsigned char*>(pool.Allocate(bytes));
+        ASSERT_EQ(again, p) << bytes;
+        std::memset(again, 0x5A, bytes);
+        EXPECT_EQ(again[bytes - 1], 0x5A);
+        pool.Free(again, bytes);
+    }
+}
+
+// A debug build stops at a block given back with another size or alignment
+// than it was handed out with, given back twice, or never handed out, before
+// any free list is touched.
+TEST(BlockPoolDeathTest, WrongFreeIsCaughtInDebugBuilds) {
+    if (!kDebugBuild) GTEST_SKIP() << "release build";
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            pool.Free(pool.Allocate(40), 80);
+        },
+        "BlockPool: wrong size: block 0x[0-9a-f]+ freed as 80 bytes aligned to 16, handed out as 40 bytes");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            pool.Free(pool.Allocate(40), 48);   // the same class of blocks, still not the size asked for
+        },
+        "BlockPool: wrong size");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            pool.Free(pool.Allocate(40, 8), 40, 16);
+        },
+        "BlockPool: wrong size");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            pool.Free(pool.Allocate(600), 40);   // a plain heap block put on a free list
+        },
+        "BlockPool: wrong size");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            void* p = pool.Allocate(40);
+            pool.Free(p, 40);
+            pool.Free(p, 40);
+        },
+        "BlockPool: not in use");
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            alignas(16) static char elsewhere[64];
+            pool.Free(elsewhere, 64);
+        },
+        "BlockPool: not in use");
 }

@@ -76,9 +76,9 @@ void FillProject() {
     e.ID = 42;
     e.MaxLen = 4;
     e.MaxEntries = 3;
-    e.Entry[0] = "Off";
-    e.Entry[1] = "On";
-    e.Entry[2] = "Auto";
+    e.Entry.Set(0, "Off");
+    e.Entry.Set(1, "On");
+    e.Entry.Set(2, "Auto");
     e.Cmt = "operating modes";
     gEnumCount = 1;
 
@@ -349,7 +349,7 @@ TEST(VariableList, MergeKeepsExistingAndRenumbersMovedEnumerations) {
     gEnum[0].Name = "Colors";
     gEnum[0].ID = 42;
     gEnum[0].MaxEntries = 2;
-    gEnum[0].Entry[1] = "Red";
+    gEnum[0].Entry.Set(1, "Red");
     gEnum[1].Name = "Modes";
     gEnum[1].ID = 43;
     gEnum[1].MaxEntries = 1;

@@ -143,7 +143,7 @@ TEST(DefinitionUpdate, LettersInAnyNumberFieldAreATypeMismatchNamingTheField) {
             Fresh();
             const int16_t fan = NewEnum("Fan");
             gEnum[fan].MaxEntries = 1;
-            gEnum[fan].Entry[0] = "off";
+            gEnum[fan].Entry.Set(0, "off");
             NewVariable("Level", type, "", "", 1, 0, 0, 1.0f, "", 0);
             Window win;
             win.Click(win.w.treeVars, Key("Level"));
@@ -405,7 +405,7 @@ TEST(DefinitionUpdate, AnEnumerationInUseCannotBeDeleted) {
     StartDefinitions();
     const int16_t slot = NewEnum("Fan");
     gEnum[slot].MaxEntries = 1;
-    gEnum[slot].Entry[0] = "off  ";
+    gEnum[slot].Entry.Set(0, "off  ");
     NewVariable("Speed", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
     NewVariable("Speed2", "Fan", "", "", 1, 0, 0, 1.0f, "", 0);
     Window win;
@@ -830,8 +830,8 @@ void DefinitionsOfAllPages() {
     SnvtTypes();
     const int16_t mode = NewEnum("Mode");
     gEnum[mode].MaxEntries = 2;
-    gEnum[mode].Entry[0] = "off  ";
-    gEnum[mode].Entry[1] = "on   ";
+    gEnum[mode].Entry.Set(0, "off  ");
+    gEnum[mode].Entry.Set(1, "on   ");
     NewVariable("Arr", "unsigned short", "", "", 10, 0, 0, 1.0f, "", 0);
     NewVariable("Sca", "Float", "", "", 1, 1, 0, 1.0f, "", 0);
     NewVariable("Flag", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);

@@ -345,7 +345,7 @@ TEST(PaintObjectDialog, LongTextsEnumerationsAndBrokenModes) {
     PutVariable(3, "Name", 16, 20, 0);
     PutVariable(4, "Mode", 45, 4, 0);
     gEnum[2].ID = 45;
-    gEnum[2].Entry[0] = "Automatic";
+    gEnum[2].Entry.Set(0, "Automatic");
     AddTextField(0, 0, "", 2, "Mode")->VLen(4);
     {
         frmPaintObject d;
