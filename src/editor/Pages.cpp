@@ -34,6 +34,20 @@ void UnmarkCurrentObject() {
 }
 
 
+// The page whose number is the nearest one that exists above (step +1) or below
+// (step -1) the given number; nullptr when there is none. A project read from a
+// file may number its pages with gaps (1, 2, 7): stepping skips them.
+PagePtr NeighbourPage(int16_t pageNr, int step) {
+    PagePtr best;
+    if (!gPages) return best;
+    for (const PagePtr& p : *gPages) {
+        const int16_t n = p->PageNum();
+        if (step > 0 ? n <= pageNr : n >= pageNr) continue;
+        if (!best || (step > 0 ? n < best->PageNum() : n > best->PageNum())) best = p;
+    }
+    return best;
+}
+
 // Shows the dialog; a dialog that did not close with OK (or is not there at all)
 // counts as cancelled.
 void RunPageDialog() {
@@ -215,8 +229,8 @@ void GotoPageCommand() {
 
 void PageBackCommand() {
     if (gPageNr >= 2) {
-        if (PagePtr page = FindPageByNumber(static_cast<int16_t>(gPageNr - 1))) {
-            gPageNr = static_cast<int16_t>(gPageNr - 1);
+        if (PagePtr page = NeighbourPage(gPageNr, -1)) {
+            gPageNr = page->PageNum();
             gPage = page;
             UnmarkCurrentObject();
         }
@@ -227,16 +241,15 @@ void PageBackCommand() {
 }
 
 void PageForwardCommand() {
-    if (gPageNr >= gPageCount) {
-        if (MsgBox("Do you want to add a new page?", MsgButtons::YesNo, MsgIcon::Question, "New Page") ==
-            MsgResult::Yes) {
-            PageNewCommand();
-            return;
-        }
-    } else if (PagePtr page = FindPageByNumber(static_cast<int16_t>(gPageNr + 1))) {
-        gPageNr = static_cast<int16_t>(gPageNr + 1);
+    // The page with the highest number is the last one.
+    if (PagePtr page = NeighbourPage(gPageNr, +1)) {
+        gPageNr = page->PageNum();
         gPage = page;
         UnmarkCurrentObject();
+    } else if (MsgBox("Do you want to add a new page?", MsgButtons::YesNo, MsgIcon::Question, "New Page") ==
+               MsgResult::Yes) {
+        PageNewCommand();
+        return;
     }
     ShowPageStatus();
     Update_picTemp();

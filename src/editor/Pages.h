@@ -3,8 +3,9 @@
 // the commands that create, copy, delete, edit and switch pages, the page status
 // shown beside the canvas, the link tree's page links and the background colour.
 //
-// Pages are numbered 1 to gPageCount without gaps; page 1 is the default page and
-// page 2 the popup page, whatever page carries those numbers. The page list keeps
+// The editor numbers pages 1 to gPageCount without gaps (a project file may bring
+// gaps: page back and forward step to the nearest number that exists); page 1 is
+// the default page and page 2 the popup page, whatever page carries those numbers. The page list keeps
 // the order of creation, not the order of the numbers.
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "editor/Pages.h"
@@ -286,6 +287,46 @@ TEST(PageNavigation, BackAndForwardStepThroughTheNumbers) {
     PageForwardCommand();
     EXPECT_EQ(PageTable(), (Rows{"1 A", "2 B", "3 C", "4 D"}));
     EXPECT_EQ(gPageNr, 4);
+}
+
+// A project file may number its pages with gaps: back and forward step to the
+// nearest number that exists, whatever the order of the page list, and the
+// question comes only on the page with the highest number.
+TEST(PageNavigation, BackAndForwardReachEveryPageAcrossGapsInTheNumbers) {
+    struct Case {
+        std::vector<int16_t> numbers;   // in page-list order
+        int16_t from;
+        int16_t forward;                // 0: the question, and the page stays
+        int16_t back;
+    };
+    const Case cases[] = {
+        {{1, 2, 7}, 1, 2, 1},  {{1, 2, 7}, 2, 7, 1},  {{1, 2, 7}, 7, 0, 2},
+        {{7, 1, 2}, 2, 7, 1},  {{7, 1, 2}, 7, 0, 2},  {{1, 9, 4, 2}, 2, 4, 1},
+        {{1, 9, 4, 2}, 4, 9, 2}, {{1, 9, 4, 2}, 9, 0, 4}, {{3, 5}, 3, 5, 3},
+        {{3, 5}, 5, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.numbers) + " from " + std::to_string(c.from));
+        for (const bool forward : {true, false}) {
+            DialogUi& ui = InstallDialogUi();
+            std::vector<std::string> names;
+            for (int16_t n : c.numbers) names.push_back("P" + std::to_string(n));
+            StartWithPages(names);
+            for (size_t i = 0; i < c.numbers.size(); ++i) gPages->Item(static_cast<long>(i + 1))->PageNum(c.numbers[i]);
+            gPageCount = *std::max_element(c.numbers.begin(), c.numbers.end());
+            gPageNr = c.from;
+            gPage = PageNamed("P" + std::to_string(c.from));
+            ui.answers = {MsgResult::No};
+            forward ? PageForwardCommand() : PageBackCommand();
+            const int16_t expected = forward ? (c.forward ? c.forward : c.from) : c.back;
+            EXPECT_EQ(gPageNr, expected) << (forward ? "forward" : "back");
+            EXPECT_EQ(gPage->Name(), "P" + std::to_string(expected));
+            EXPECT_EQ(gPageStatus.panel1.substr(0, 6 + std::to_string(expected).size()),
+                      "Page: " + std::to_string(expected));
+            EXPECT_EQ(ui.messages.size(), forward && !c.forward ? 1u : 0u) << (forward ? "forward" : "back");
+            EXPECT_EQ(UndoPos, 1);
+        }
+    }
 }
 
 TEST(PageNavigation, GoToFindsThePageByName) {

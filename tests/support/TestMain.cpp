@@ -7,6 +7,7 @@
 
 #ifdef MORVELAN_TEST_APPLICATION
 #include <QApplication>
+#include <QTimer>
 #endif
 #include <csignal>
 #include <cstdlib>
@@ -39,8 +40,21 @@ std::string ProgramFolder() {
     return dir.string();
 }
 
+#ifdef MORVELAN_TEST_APPLICATION
+// A test that ends the program (closing the main window during a device wait)
+// asks the application to quit; from then on every modal window would return at
+// once, unseen. One turn of the application's own loop takes the request back.
+void ClearQuitRequest() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+#endif
+
 class ResetListener : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
+#ifdef MORVELAN_TEST_APPLICATION
+        ClearQuitRequest();
+#endif
         gTestUi = std::make_shared<ScriptedUi>();
         gTestClock = std::make_shared<FakeClock>();
         Platform& p = ThePlatform();
