@@ -324,7 +324,7 @@ TEST(PageNavigation, BackAndForwardReachEveryPageAcrossGapsInTheNumbers) {
             EXPECT_EQ(gPageStatus.panel1.substr(0, 6 + std::to_string(expected).size()),
                       "Page: " + std::to_string(expected));
             EXPECT_EQ(ui.messages.size(), forward && !c.forward ? 1u : 0u) << (forward ? "forward" : "back");
-            EXPECT_EQ(UndoPos, 1);
+            EXPECT_EQ(gUndoRing.Pos(), 1);
         }
     }
 }
