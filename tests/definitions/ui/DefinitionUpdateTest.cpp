@@ -702,7 +702,7 @@ TEST(DefinitionUpdate, NewThenUpdatePassesWithoutEditsOnEveryPage) {
             StartDefinitions({"noname"}, !german);
             const int16_t e = NewEnum("Fan");
             gEnum[e].MaxEntries = 1;
-            gEnum[e].Entry[0] = "off  ";
+            gEnum[e].Entry.Set(0, "off  ");
             Window win;
             frmVarDef& w = win.w;
             if (!node.empty()) win.Click(w.treeVars, node);
