@@ -244,10 +244,6 @@ void DropNewVariable(int16_t slot) {
     gVar[slot].Name.clear();
 }
 
-namespace {
-bool BelongsTo(const std::string& field, const std::string& name) { return ReferenceBelongsTo(field, name); }
-}  // namespace
-
 void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count) {
     count = 0;
     for (int i = 0; i < MaxVars; ++i) {
@@ -256,7 +252,7 @@ void RenameAssignedVars(const std::string& oldName, const std::string& newName, 
         if (v.Name.empty()) continue;
         GuardedStep(nullptr, [&] {
             for (std::string* field : {&v.SNVTVariable, &v.Backup}) {
-                if (!BelongsTo(*field, oldName)) continue;
+                if (!ReferenceBelongsTo(*field, oldName)) continue;
                 if (newName.empty()) v.Name.clear();
                 else *field = newName + field->substr(oldName.size());
                 ++count;
@@ -269,7 +265,7 @@ int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& ne
     int16_t count = 0;
     if (oldName.empty() || newName.empty()) return 0;
     auto follow = [&](std::string& field) {
-        if (!BelongsTo(field, oldName)) return;
+        if (!ReferenceBelongsTo(field, oldName)) return;
         field = newName + field.substr(oldName.size());
         ++count;
     };
