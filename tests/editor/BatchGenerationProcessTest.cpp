@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "support/TestEnvironment.h"
+#include "NameClashCases.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +170,27 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
         EXPECT_EQ(fs::exists(dir + "plant.nc"), d.generates);
         EXPECT_EQ(ReadFileBytes(dir + "plant.mvl"), ReadFileBytes(fixtures + "plant.mvl"));
         EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), listBefore);
+    }
+}
+
+// A name that a generated file would declare twice, from any list the generator
+// declares from, fails the build with a message naming the files and both lines;
+// no file that would hold the clash is written.
+TEST(BatchGenerationProcess, ANameDeclaredTwiceFailsTheBuildAndIsNotWritten) {
+    for (const clash::Case& c : clash::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = CopyPlant();
+        c.make(dir);
+        const std::string list = ReadFileBytes(dir + "plant.lst");
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find("would declare a name twice in the generated files:"), std::string::npos) << run.errors;
+        for (const std::string& said : c.said)
+            EXPECT_NE(run.errors.find(clash::InDir(said, dir)), std::string::npos) << said << "\n" << run.errors;
+        EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
+        EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
+        EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
+        EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
     }
 }
 
