@@ -211,9 +211,13 @@ TEST(BatchGenerationProcess, ATextFileInAnotherEncodingIsRefusedWhole) {
             EXPECT_NE(run.errors.find(std::string(": the file ") + e.looks), std::string::npos) << run.errors;
             EXPECT_EQ(run.errors.find('\0'), std::string::npos);
             for (const char* written : {"iVars.h", "plant.nc", "plant.nc.old", "plant.mv$", "plant.ls$", "plant.bi$"})
-                if (fs::exists(dir + written)) EXPECT_EQ(ReadFileBytes(dir + written).find('\0'), std::string::npos) << written;
+                if (fs::exists(dir + written)) {
+                    EXPECT_EQ(ReadFileBytes(dir + written).find('\0'), std::string::npos) << written;
+                }
             // A project that cannot be read generates nothing.
-            if (std::string(file) == "plant.mvl" || std::string(file) == "plant.lst") EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+            if (std::string(file) == "plant.mvl" || std::string(file) == "plant.lst") {
+                EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+            }
         }
     }
     const std::string dir = CopyPlant();

@@ -31,7 +31,9 @@ TEST(ForeignEncoding, OpenRefusesTheFileWholeAndSaysWhatItLooksLike) {
             EXPECT_EQ(naming, 1) << (TestUi().messages.empty() ? "" : TestUi().messages[0].text);
             // Nothing is taken from it: a project or list that cannot be read
             // leaves the project open before as it was.
-            if (std::string(file) == "plant.mvl" || std::string(file) == "plant.lst") EXPECT_EQ(gProjectFile, "before.mvl");
+            if (std::string(file) == "plant.mvl" || std::string(file) == "plant.lst") {
+                EXPECT_EQ(gProjectFile, "before.mvl");
+            }
             for (const tVariable& v : gVar) EXPECT_EQ(v.Name.find('\0'), std::string::npos);
             for (const tNV& n : gNV) EXPECT_EQ(n.Name.find('\0'), std::string::npos);
             for (const tSNVT& t : gSNVT) EXPECT_EQ(t.Name.find('\0'), std::string::npos);
