@@ -10,6 +10,7 @@
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "data/ItemFile.h"
+#include "data/TextEncoding.h"
 #include "store/IdInUse.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -35,6 +36,10 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
     std::unique_ptr<ItemFileReader> reader;
     try {
         reader = std::make_unique<ItemFileReader>(ItemFileReader::FromFile(file));
+    } catch (const ProgramError& e) {
+        ReaderMessage(e.Number() == ForeignEncodingError ? "The bitmap library " + path + " cannot be read: " + e.Description()
+                                                         : e.Description() + " (" + path + ")");
+        return false;
     } catch (const std::exception& e) {
         ReaderMessage(FailureDescription(e) + " (" + path + ")");
         return false;

@@ -83,7 +83,7 @@ std::string KindText(Kind kind) {
     case Kind::Enumeration: return "the enumeration";
     case Kind::NetworkVariable: return "the network variable";
     case Kind::Constant: return "the scaling constant";
-    case Kind::Generator: return "the generator's own";
+    case Kind::Generator: return "the generator's own name";
     }
     return "";
 }

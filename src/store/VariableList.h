@@ -41,8 +41,10 @@ bool WriteVarList(const std::string& path);
 // line (outside quoted texts); a list of the oldest layout goes to ReadVarListOld
 // (and is refused for a merge) when all its lines are records of that layout; any
 // other is refused with a message and changes no table. A list without the fifth
-// trailer is kept as far as it was read and reported as ending early. Messages name
-// the file and the line; they are not shown while gCmdLine is set.
+// trailer is kept as far as it was read and reported as ending early. A name that
+// the generated files would declare twice (DeclaredNames.h) is reported with the
+// places of both definitions. Messages name the file and the line; they are not
+// shown while gCmdLine is set.
 void ReadVarList(const std::string& path, bool merge);
 
 // "" when ReadVarList (without merge) would take the list in, else the message it

@@ -1,6 +1,7 @@
 // The chip bootloader link, the bootloader entry and the Intel HEX reader.
 #include "DeviceTestSupport.h"
 #include "device/BootloaderSteps.h"
+#include "support/ForeignEncodings.h"
 
 class BootTest : public DeviceTest {
 protected:
@@ -392,5 +393,24 @@ TEST_F(BootTest, APortThatGoesAwayDuringARunIsReportedOnceAndEndsTheRun) {
             EXPECT_TRUE(shown.empty());
         }
         EXPECT_EQ(std::count(marks.begin(), marks.end(), StepMark::Red), c.goneAtWrite < 1000 ? 1 : 0);
+    }
+}
+
+// A HEX file saved in another encoding is refused whole with one message that names
+// it; no byte of it is taken.
+TEST(HexFile, AFileInAnotherEncodingIsRefusedWhole) {
+    for (const foreign::Encoding& e : foreign::Encodings()) {
+        SCOPED_TRACE(e.name);
+        TestUi().messages.clear();
+        const std::string path = HexFileWith(e.encode(":020010000102EB\r\n:00000001FF\r\n"));
+        HexImage image;
+        EXPECT_FALSE(ReadHexFile(path, image));
+        EXPECT_NE(image.fault, "");
+        EXPECT_EQ(image.HexBuffer[0x0010], 0xFF);
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_NE(TestUi().messages[0].text.find("The HEX file " + path + " cannot be read: the file " + e.looks),
+                  std::string::npos)
+            << TestUi().messages[0].text;
+        EXPECT_EQ(TestUi().messages[0].text.find('\0'), std::string::npos);
     }
 }

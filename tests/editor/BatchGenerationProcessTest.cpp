@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 
 #include "support/TestEnvironment.h"
+#include "NameClashCases.h"
+#include "support/ForeignEncodings.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +174,58 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
     }
 }
 
+// A name that a generated file would declare twice, from any list the generator
+// declares from, fails the build with a message naming the files and both lines;
+// no file that would hold the clash is written.
+TEST(BatchGenerationProcess, ANameDeclaredTwiceFailsTheBuildAndIsNotWritten) {
+    for (const clash::Case& c : clash::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = CopyPlant();
+        c.make(dir);
+        const std::string list = ReadFileBytes(dir + "plant.lst");
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find("would declare a name twice in the generated files:"), std::string::npos) << run.errors;
+        for (const std::string& said : c.said)
+            EXPECT_NE(run.errors.find(clash::InDir(said, dir)), std::string::npos) << said << "\n" << run.errors;
+        EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
+        EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
+        EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
+        EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
+    }
+}
+
+// Each text file the build reads, saved in another encoding: the build fails with
+// a message naming the file and what it looks like; neither a message nor a file
+// written holds a NUL byte. A UTF-8 byte-order mark is taken as it always was.
+TEST(BatchGenerationProcess, ATextFileInAnotherEncodingIsRefusedWhole) {
+    for (const char* file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst", "Init.ini"}) {
+        for (const foreign::Encoding& e : foreign::Encodings()) {
+            SCOPED_TRACE(std::string(file) + " " + e.name);
+            const std::string dir = CopyPlant();
+            if (std::string(file) == "Init.ini") clash::WriteInit(dir, {});
+            WriteFileBytes(dir + file, e.encode(ReadFileBytes(dir + file)));
+            const ProcessRun run = RunProgram(dir + "plant.mvl");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.errors.find(dir + file), std::string::npos) << run.errors;
+            EXPECT_NE(run.errors.find(std::string(": the file ") + e.looks), std::string::npos) << run.errors;
+            EXPECT_EQ(run.errors.find('\0'), std::string::npos);
+            for (const char* written : {"iVars.h", "plant.nc", "plant.nc.old", "plant.mv$", "plant.ls$", "plant.bi$"})
+                if (fs::exists(dir + written)) {
+                    EXPECT_EQ(ReadFileBytes(dir + written).find('\0'), std::string::npos) << written;
+                }
+            // A project that cannot be read generates nothing.
+            if (std::string(file) == "plant.mvl" || std::string(file) == "plant.lst") {
+                EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+            }
+        }
+    }
+    const std::string dir = CopyPlant();
+    WriteFileBytes(dir + "SNVT.lst", "\xEF\xBB\xBF" + ReadFileBytes(dir + "SNVT.lst"));
+    const ProcessRun run = RunProgram(dir + "plant.mvl");
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 TEST(BatchGenerationProcess, AnSNVTTypeRepeatedLineForLineIsReadOnce) {
     const std::string once = CopyPlant();
     ASSERT_EQ(RunProgram(once + "plant.mvl").status, 0);
@@ -199,6 +253,30 @@ TEST(BatchGenerationProcess, TheEditorWithoutADisplaySaysSoAndHowToBuild) {
     EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
     EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+}
+
+// A display named but not there (an X display nobody answers on, a Wayland socket
+// that is missing) ends the editor as no display does.
+TEST(BatchGenerationProcess, TheEditorWithADisplayItCannotReachSaysSoAndHowToBuild) {
+    const std::string dir = CopyPlant();
+    const std::string home = TempDir();
+    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X379"));
+    for (const std::string& env : {std::string("-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:379"),
+                                   std::string("-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:379.0"),
+                                   std::string("-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-79"),
+                                   std::string("-u QT_QPA_PLATFORM -u DISPLAY WAYLAND_DISPLAY=wayland-79")}) {
+        SCOPED_TRACE(env);
+        const std::string command = "cd '" + dir + "' && env " + env + " XDG_RUNTIME_DIR='" + home + "' HOME='" + home +
+                                    "' XDG_CONFIG_HOME='" + home + "/config' '" + MORVELAN_BIN_DIR +
+                                    "/morvelan' plant.mvl >'" + home + "/out.txt' 2>'" + home + "/err.txt'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string errors = ReadFileBytes(home + "/err.txt");
+        EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+    }
 }
 
 TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {

@@ -1,0 +1,118 @@
+#pragma once
+// Definitions of the fixture project "plant" changed so that a generated file would
+// declare a name twice, one case for each list the generator declares from; and
+// the texts the report of each holds ({dir} = the project's folder).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/TestEnvironment.h"
+
+namespace clash {
+
+struct Case {
+    const char* what;
+    std::function<void(const std::string& dir)> make;
+    std::vector<std::string> said;
+    bool header;    // iVars.h concerned: it is not written
+    bool neuronC;   // the Neuron C files concerned: neither is written
+};
+
+// The lines of a text (each with its line end).
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        const size_t next = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+inline std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l;
+    return text;
+}
+
+// plant.lst with `line` put in as line `at` (from 1).
+inline void InsertLine(const std::string& dir, size_t at, const std::string& line) {
+    std::vector<std::string> lines = Lines(ReadFileBytes(dir + "plant.lst"));
+    lines.insert(lines.begin() + static_cast<long>(at - 1), line + "\r\n");
+    WriteFileBytes(dir + "plant.lst", Join(lines));
+}
+
+// An Init.ini of the list's predefined variables (its lines 1 to 49), with
+// `extra` (whole records) after them, and the trailer.
+inline void WriteInit(const std::string& dir, const std::vector<std::string>& extra) {
+    const std::vector<std::string> list = Lines(ReadFileBytes(dir + "plant.lst"));
+    std::vector<std::string> init(list.begin(), list.begin() + 49);
+    for (const std::string& e : extra) init.push_back(e + "\r\n");
+    init.push_back(list[58]);   // the variable block's trailer
+    WriteFileBytes(dir + "Init.ini", Join(init));
+}
+
+inline std::string Variable(const std::string& name, int address) {
+    return "\"" + name + "\",0,1,3,0,1," + std::to_string(address) +
+           ",\"\",0,1,\"\",0,\"\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#";
+}
+
+inline std::vector<Case> Cases() {
+    const std::string nv = "\"nvoTemp\",105,\"SNVT_temp_p\",\"output\",\"\",\"\",\"\",\"\",1,\"\",0,0,\"\"";
+    return {
+        {"a network variable named twice", [=](const std::string& dir) { InsertLine(dir, 62, nv); },
+         {"plant.nc and plant.nc.old: \"nvoTemp\" of the network variable \"nvoTemp\" (line 61 of {dir}plant.lst) "
+          "and of the network variable \"nvoTemp\" (line 62 of {dir}plant.lst)"},
+         false, true},
+        {"an enumeration named twice",
+         [](const std::string& dir) {
+             InsertLine(dir, 60, "\"Modes\",42,4,1,0,\"On\",\"\"");
+             InsertLine(dir, 61, "\"Modes\",43,4,1,0,\"Off\",\"\"");
+         },
+         {"plant.nc.old: \"Modes\" of the enumeration \"Modes\" (line 60 of {dir}plant.lst) and of the enumeration "
+          "\"Modes\" (line 61 of {dir}plant.lst)"},
+         false, true},
+        {"Init.ini naming Contrast on lines 1 and 50",
+         [](const std::string& dir) { WriteInit(dir, {Variable("Contrast", 4096)}); },
+         {"iVars.h and plant.nc.old: \"Contrast\" of the variable \"Contrast\" (line 1 of {dir}plant.lst) and of the "
+          "variable \"Contrast\" (line 50 of {dir}Init.ini)"},
+         true, true},
+        {"Init.ini naming __Timer1Enable and Timer1Enable",
+         [](const std::string& dir) { WriteInit(dir, {Variable("Timer1Enable", 100)}); },
+         {"iVars.h: \"Timer1Enable\" of the variable \"__Timer1Enable\"", "(line 50 of {dir}Init.ini)"}, true, false},
+        {"a variable and an enumeration of one name",
+         [](const std::string& dir) { InsertLine(dir, 60, "\"Level\",42,4,1,0,\"On\",\"\""); },
+         {"plant.nc.old: \"Level\" of the enumeration \"Level\" (line 60 of {dir}plant.lst) and of the variable "
+          "\"Level\" (line 51 of {dir}plant.lst)"},
+         false, true},
+        {"a variable named as the counter of a polled network variable",
+         [=](const std::string& dir) {
+             std::vector<std::string> lines = Lines(ReadFileBytes(dir + "plant.lst"));
+             lines[60] = "\"nvoTemp\",105,\"SNVT_temp_p\",\"output\",\"\",\"\",\"\",\"\",1,\"\",30,0,\"\"\r\n";
+             WriteFileBytes(dir + "plant.lst", Join(lines));
+             InsertLine(dir, 59, Variable("CntnvoTemp", 0));
+         },
+         {"plant.nc.old: \"CntnvoTemp\" of the variable \"CntnvoTemp\" (line 59 of {dir}plant.lst) and of the "
+          "network variable \"nvoTemp\" (line 62 of {dir}plant.lst)"},
+         false, true},
+        {"a variable named as the generator's own name",
+         [](const std::string& dir) { InsertLine(dir, 59, Variable("MaxBuffer", 0)); },
+         {"plant.nc.old: \"MaxBuffer\" of the generator's own name \"MaxBuffer\" and of the variable \"MaxBuffer\" "
+          "(line 59 of {dir}plant.lst)"},
+         false, true},
+        {"a variable whose page define another variable bears",
+         [](const std::string& dir) { InsertLine(dir, 59, Variable("Level_pg", 0)); },
+         {"plant.nc.old: \"Level_pg\" of the variable \"Level\" (line 51 of {dir}plant.lst) and of the variable "
+          "\"Level_pg\" (line 59 of {dir}plant.lst)"},
+         false, true},
+    };
+}
+
+// The text with every "{dir}" replaced by the folder.
+inline std::string InDir(std::string text, const std::string& dir) {
+    for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+    return text;
+}
+
+}  // namespace clash
