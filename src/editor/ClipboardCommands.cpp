@@ -27,7 +27,7 @@ void RepaintAndSnapshot() {
 std::string RemoveMarkedObjects() {
     std::string text;
     for (const PageObjectPtr& object : MarkedObjects()) {
-        text += object->Copy();
+        text += object->Copy(gPageCopy);
         gPage->Delete(object->ID());
     }
     return text;
@@ -99,7 +99,7 @@ void mnuEditCopy_Click() {
     gPageCopy = false;
     if (!gMarked) return;
     std::string text;
-    for (const PageObjectPtr& object : MarkedObjects()) text += object->Copy();
+    for (const PageObjectPtr& object : MarkedObjects()) text += object->Copy(false);
     TheClipboard().SetText(text);
 }
 

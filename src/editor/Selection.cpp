@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/DisplaySettings.h"
 #include "editor/EditorState.h"
 #include "editor/Repaint.h"
 #include "editor/UndoRing.h"
+#include "model/ObjectContext.h"
 #include "model/cLines.h"
 #include "platform/Legacy.h"
 #include "store/ProjectState.h"
@@ -74,7 +76,8 @@ void SelectToolMove(int16_t Shift, float X, float Y) {
         const int dx = ToInteger(static_cast<double>(X) - gDragX);
         const int dy = ToInteger(static_cast<double>(Y) - gDragY);
         if (dx == 0 && dy == 0) return;
-        for (const PageObjectPtr& object : MarkedObjects()) object->Drag(dx, dy, picEdit);
+        const CanvasFrame frame{gZoom, gMaxX, gMaxY, gCharW};
+        for (const PageObjectPtr& object : MarkedObjects()) object->Drag(dx, dy, picEdit, frame);
         gDragX = X;
         gDragY = Y;
         gDragMoved = true;

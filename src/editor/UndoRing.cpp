@@ -39,7 +39,7 @@ void ResetUndoRing() { ClearUndoRing(); }
 void CopyPageObjects(std::string& result) {
     result.clear();
     if (!gPage) return;
-    for (const PageObjectPtr& object : *gPage) result += object->Copy();
+    for (const PageObjectPtr& object : *gPage) result += object->Copy(gPageCopy);
 }
 
 std::string UndoSnapshot(UndoKind kind) {

@@ -114,7 +114,7 @@ PageImageFiles BuildPageImage() {
     for (size_t k = 0; k < pages.size(); ++k) {
         cLines& page = *pages[k];
         std::string block;
-        if (!Attempt([&] { block = page.Export(); })) continue;   // no header, no page
+        if (!Attempt([&] { block = page.Export(gMaxX, gMaxY); })) continue;   // no header, no page
         if (block.size() != kHeaderLength) {
             Report("Invalid page header: " + page.Name());
             continue;

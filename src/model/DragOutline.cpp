@@ -2,22 +2,21 @@
 
 #include <unordered_map>
 
-#include "data/DisplaySettings.h"
-#include "model/ObjectContext.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
 
-void DragOutline::Drag(Picture& canvas, int dx, int dy, int x1, int y1, int x2, int y2,
+void DragOutline::Drag(Picture& canvas, const CanvasFrame& on, int dx, int dy, int x1, int y1, int x2, int y2,
                        const std::function<bool(int, int, int, int)>& fits,
                        const std::function<void(const DragOutline&)>& draw) {
     canvas.SetInvert(true);
     if (dragging) {
         draw(*this);
     } else {
-        left = x1 * gZoom;
-        right = x2 * gZoom;
-        top = y1 * gZoom;
-        bottom = y2 * gZoom;
+        frame = on;
+        left = x1 * frame.zoom;
+        right = x2 * frame.zoom;
+        top = y1 * frame.zoom;
+        bottom = y2 * frame.zoom;
     }
     const int l = left + dx, r = right + dx, t = top + dy, b = bottom + dy;
     if (fits(l, r, t, b)) {
@@ -34,8 +33,8 @@ void DragOutline::Drag(Picture& canvas, int dx, int dy, int x1, int y1, int x2, 
 void DragOutline::Drop(int16_t& x1, int16_t& x2, int16_t& y1, int16_t& y2, const std::function<int(int)>& normX,
                        const std::function<int(int)>& normY) const {
     if (!dragging) return;
-    auto corner = [](int edge, const std::function<int(int)>& norm) {
-        return ToInteger(IntDiv(norm ? norm(edge) : edge, gZoom));
+    auto corner = [this](int edge, const std::function<int(int)>& norm) {
+        return ToInteger(IntDiv(norm ? norm(edge) : edge, frame.zoom));
     };
     x1 = corner(left, normX);
     x2 = corner(right, normX);
@@ -70,8 +69,9 @@ void ForgetOutline(const void* owner) {
 
 void ForgetAllOutlines() { Outlines().clear(); }
 
-std::function<bool(int, int, int, int)> WithinCanvas(int margin) {
-    return [margin](int l, int r, int t, int b) {
-        return l >= 0 && t >= 0 && r <= gZoom * gMaxX + margin && b <= gZoom * gMaxY + margin;
+std::function<bool(int, int, int, int)> WithinCanvas(const CanvasFrame& frame, int margin) {
+    const int right = frame.zoom * frame.maxX + margin, bottom = frame.zoom * frame.maxY + margin;
+    return [right, bottom](int l, int r, int t, int b) {
+        return l >= 0 && t >= 0 && r <= right && b <= bottom;
     };
 }

@@ -1,10 +1,20 @@
 #pragma once
-// The program-wide values that the page objects read while they work: the zoom
-// and size of the canvas (drag outlines and the character grid) and the flag
-// that the clipboard records come from a page copy (no paste offset). They are
-// part of the document state (Document.h), kept here so that the object classes
-// need nothing of the document above them.
+// The canvas as page objects see it while they are dragged, and the program-wide
+// values the editor fills it from: the zoom and size of the canvas and the flag
+// that the clipboard records come from a page copy (no paste offset). The values
+// are part of the document state (Document.h); the object classes never read
+// them, their callers pass what they hold.
 #include <cstdint>
+
+// What a drag needs to know of the canvas: canvas pixels per display pixel, the
+// display's far edges and the width of a character cell (the grid that text
+// snaps to), as the editor shows the page.
+struct CanvasFrame {
+    int16_t zoom = 2;
+    int16_t maxX = 239;
+    int16_t maxY = 127;
+    int16_t charW = 8;
+};
 
 // The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
 extern int16_t gZoom, gEditW, gEditH;

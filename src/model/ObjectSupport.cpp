@@ -8,7 +8,6 @@
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
 #include "model/DragOutline.h"
-#include "model/ObjectContext.h"
 #include "model/cPageObject.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
@@ -67,8 +66,8 @@ int16_t RecordReader::Integer() { return TextToInteger(Text()); }
 int32_t RecordReader::Long() { return TextToLong(Text()); }
 bool RecordReader::Flag() { return TextToFlag(Text()); }
 
-RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2) {
-    const int ox = CopyOffsetX(x2), oy = CopyOffsetY(y2);
+RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2, bool pageCopy) {
+    const int ox = CopyOffsetX(x2, pageCopy), oy = CopyOffsetY(y2, pageCopy);
     RecordWriter w;
     w.Field(tag).Field(x1 + ox).Field(x2 + ox).Field(y1 + oy).Field(y2 + oy);
     return w;
@@ -105,8 +104,8 @@ void AppendByte(std::string& record, int32_t value) {
     record += static_cast<char>(static_cast<unsigned char>(value));
 }
 
-int CopyOffsetX(int farEdge) { return !gPageCopy && farEdge < 232 ? 8 : 0; }
-int CopyOffsetY(int farEdge) { return !gPageCopy && farEdge < 120 ? 8 : 0; }
+int CopyOffsetX(int farEdge, bool pageCopy) { return !pageCopy && farEdge < 232 ? 8 : 0; }
+int CopyOffsetY(int farEdge, bool pageCopy) { return !pageCopy && farEdge < 120 ? 8 : 0; }
 
 void SetPreviewRandom(std::function<double()> source) {
     gPreviewRandom = source ? std::move(source) : std::function<double()>(DefaultPreviewRandom);

@@ -109,7 +109,7 @@ class cPageObject;
 
 // The head that the records of lines, graphs and text fields start with: Tag,
 // X1, X2, Y1, Y2, the corners moved by the paste offset of the far edges.
-RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2);
+RecordWriter PlacedRecord(int16_t tag, int x1, int x2, int y1, int y2, bool pageCopy);
 // Reads that head into an object through its properties, in the same order.
 void PastePlaced(cPageObject& object, RecordReader& r);
 
@@ -123,9 +123,9 @@ bool TextToFlag(const std::string& text);
 void AppendByte(std::string& record, int32_t value);
 
 // The paste offset of a copied object: 8 pixels on an axis whose far edge lies
-// below the limit (232 for x, 120 for y), none while gPageCopy is set.
-int CopyOffsetX(int farEdge);
-int CopyOffsetY(int farEdge);
+// below the limit (232 for x, 120 for y), none in a page copy.
+int CopyOffsetX(int farEdge, bool pageCopy);
+int CopyOffsetY(int farEdge, bool pageCopy);
 
 // The uniform random source of the diagram's preview curve, 0 <= r < 1.
 void SetPreviewRandom(std::function<double()> source);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/DisplaySettings.h"
-#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
@@ -23,8 +22,8 @@ void TextBox::FollowText(size_t length) {
     y2 = static_cast<int16_t>(bottom);
 }
 
-int16_t TextBox::NormX(int v) { return ToInteger(v - IntMod(v, gZoom * gCharW)); }
-int16_t TextBox::NormY(int v) { return ToInteger(v - IntMod(v, gZoom * 8)); }
+int16_t TextBox::NormX(int v, const CanvasFrame& frame) { return ToInteger(v - IntMod(v, frame.zoom * frame.charW)); }
+int16_t TextBox::NormY(int v, const CanvasFrame& frame) { return ToInteger(v - IntMod(v, frame.zoom * 8)); }
 
 void TextBox::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1, y1, x2, y2, 1); }
 
@@ -36,17 +35,19 @@ void TextBox::MakeInverse(bool b, Picture& pic) const {
 }
 
 void TextBox::DrawOutline(const DragOutline& outline, Picture& canvas) {
-    canvas.Box(NormX(outline.left), NormY(outline.top), NormX(outline.right), NormY(outline.bottom), 0);
+    const CanvasFrame& f = outline.frame;
+    canvas.Box(NormX(outline.left, f), NormY(outline.top, f), NormX(outline.right, f), NormY(outline.bottom, f), 0);
 }
 
-void TextBox::Drag(int dx, int dy, Picture& canvas, DragOutline& outline) const {
-    outline.Drag(canvas, dx, dy, x1, y1, x2, y2, WithinCanvas(2),
+void TextBox::Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame, DragOutline& outline) const {
+    outline.Drag(canvas, frame, dx, dy, x1, y1, x2, y2, WithinCanvas(frame, 2),
                  [&canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
 void TextBox::Drop(const DragOutline& outline) {
+    const CanvasFrame& f = outline.frame;
     outline.Drop(
-        x1, x2, y1, y2, [](int edge) -> int { return NormX(edge); }, [](int edge) -> int { return NormY(edge); });
+        x1, x2, y1, y2, [&f](int edge) -> int { return NormX(edge, f); }, [&f](int edge) -> int { return NormY(edge, f); });
 }
 
 bool TextBox::IsInArea(int bx1, int by1, int bx2, int by2) const {

@@ -19,13 +19,14 @@ struct TextBox {
     // overflow nothing changes and error 6 is raised.
     void FollowText(size_t length);
 
-    static int16_t NormX(int v);
-    static int16_t NormY(int v);
+    // A canvas position snapped down to the character grid of the frame.
+    static int16_t NormX(int v, const CanvasFrame& frame);
+    static int16_t NormY(int v, const CanvasFrame& frame);
 
     void DrawHandles(Picture& pic) const;
     // Inverts the box on the page picture when b is set.
     void MakeInverse(bool b, Picture& pic) const;
-    void Drag(int dx, int dy, Picture& canvas, DragOutline& outline) const;
+    void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame, DragOutline& outline) const;
     void Drop(const DragOutline& outline);
     bool IsInline(int x, int y) const { return x1 < x && x < x2 && y1 < y && y < y2; }
     bool IsInArea(int bx1, int by1, int bx2, int by2) const;

@@ -11,7 +11,6 @@
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
-#include "data/RunState.h"
 #include "data/Tables.h"
 #include "data/ValueEncoders.h"
 #include "model/ObjectContext.h"
@@ -158,11 +157,12 @@ std::string cBitmap::TileBytes(int tile) const {
 }
 
 void cBitmap::DrawOutline(const DragOutline& outline, Picture& canvas) const {
-    canvas.Box(outline.left, outline.top, outline.left + xdim_ * gZoom, outline.top + ydim_ * gZoom, 0);
+    const int zoom = outline.frame.zoom;
+    canvas.Box(outline.left, outline.top, outline.left + xdim_ * zoom, outline.top + ydim_ * zoom, 0);
 }
 
-void cBitmap::Drag(int dx, int dy, Picture& canvas) {
-    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(2),
+void cBitmap::Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) {
+    Outline().Drag(canvas, frame, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(frame, 2),
                    [this, &canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
@@ -175,8 +175,8 @@ bool cBitmap::IsInArea(int x1, int y1, int x2, int y2) const {
                        [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
 }
 
-std::string cBitmap::Copy() const {
-    const int ox = CopyOffsetX(x2_), oy = CopyOffsetY(y2_);
+std::string cBitmap::Copy(bool pageCopy) const {
+    const int ox = CopyOffsetX(x2_, pageCopy), oy = CopyOffsetY(y2_, pageCopy);
     return RecordWriter()
         .Field(Tag())
         .Field(name_)
@@ -237,7 +237,7 @@ void cBitmap::TakeName(std::string_view v) {
     if (inLibrary_) ++libraryNameChanges;
 }
 
-void cBitmap::Read(ItemFileReader& file) {
+void cBitmap::Read(ItemFileReader& file, std::string_view fileVersion) {
     // A failing step is passed over; reading never fails.
     auto step = [](auto&& fn) {
         try {
@@ -249,7 +249,7 @@ void cBitmap::Read(ItemFileReader& file) {
     step([&] { TakeName(file.ReadTextView()); });
     step([&] { x1_ = file.ReadInt(); });
     step([&] { y1_ = file.ReadInt(); });
-    const std::string_view version = gFileVersion;
+    const std::string_view version = fileVersion;
     if (version != "1.1" && version != "1.2") {
         step([&] { variable_ = file.ReadTextView(); });
         step([&] { value_ = file.ReadInt(); });

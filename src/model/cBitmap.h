@@ -37,16 +37,16 @@ public:
     // Draws the library entry of Name at (X1, Y1); a name the library lacks is
     // reported to `library` and marked by a dotted frame of the bitmap's size.
     void Paint(Picture& pic, BitmapEntries& library) const override;
-    void Drag(int dx, int dy, Picture& canvas) override;
+    void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override;
     void Drop() override;
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
-    std::string Copy() const override;
+    std::string Copy(bool pageCopy) const override;
     void Paste(const std::string& record) override;
     void Save(ItemFileWriter& file) const override;
     // The items of the project file's line; the reader then calls FollowLibrary
     // with the library's entry of the name read.
-    void Read(ItemFileReader& file) override;
+    void Read(ItemFileReader& file, std::string_view fileVersion) override;
     // The size and library key of `entry`, the library's entry of the object's
     // name (none: 0 and ""), and the page area from them, as a read takes them.
     void FollowLibrary(const cBitmap* entry);

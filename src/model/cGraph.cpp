@@ -5,7 +5,6 @@
 
 #include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
-#include "data/RunState.h"
 #include "data/Tables.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
@@ -156,8 +155,8 @@ void cGraph::DrawOutline(const DragOutline& outline, Picture& canvas) {
     canvas.Box(outline.left, outline.top, outline.right, outline.bottom, 0);
 }
 
-void cGraph::Drag(int dx, int dy, Picture& canvas) {
-    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(0),
+void cGraph::Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) {
+    Outline().Drag(canvas, frame, dx, dy, x1_, y1_, x2_, y2_, WithinCanvas(frame, 0),
                    [&canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
@@ -176,8 +175,8 @@ bool cGraph::IsInArea(int x1, int y1, int x2, int y2) const {
                        [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
 }
 
-std::string cGraph::Copy() const {
-    RecordWriter w = PlacedRecord(tag_, x1_, x2_, y1_, y2_);
+std::string cGraph::Copy(bool pageCopy) const {
+    RecordWriter w = PlacedRecord(tag_, x1_, x2_, y1_, y2_, pageCopy);
     const bool bar = tag_ == ObjectKind::Bargraph;
     w.Field(typ_).Field(variable_);
     if (bar)
@@ -337,9 +336,9 @@ void cGraph::Save(ItemFileWriter& file) const {
     file.EndRecord();
 }
 
-void cGraph::Read(ItemFileReader& file) {
+void cGraph::Read(ItemFileReader& file, std::string_view fileVersion) {
     const bool bar = tag_ == ObjectKind::Bargraph;
-    const bool old = std::string_view(gFileVersion) == "ALT";
+    const bool old = fileVersion == "ALT";
     // Every setter stores the value as given: the items go straight to the
     // members (the texts as views into the reader's data).
     x1_ = file.ReadInt();

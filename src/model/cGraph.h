@@ -17,14 +17,14 @@ public:
     void Y2(int16_t value) override;
 
     void Paint(Picture& pic, BitmapEntries& library) const override;
-    void Drag(int dx, int dy, Picture& canvas) override;
+    void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override;
     void Drop() override;
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
-    std::string Copy() const override;
+    std::string Copy(bool pageCopy) const override;
     void Paste(const std::string& record) override;
     void Save(ItemFileWriter& file) const override;
-    void Read(ItemFileReader& file) override;
+    void Read(ItemFileReader& file, std::string_view fileVersion) override;
     std::string Export() const override;
 
     // The class's grid hook: it has no grid.

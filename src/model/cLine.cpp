@@ -85,15 +85,15 @@ void cLine::DrawOutline(const DragOutline& outline, Picture& canvas) const {
     }
 }
 
-void cLine::Drag(int dx, int dy, Picture& canvas) {
+void cLine::Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) {
     // Every edge of a line stays on the display: its ends may lie either way round.
-    auto fits = [](int l, int r, int t, int b) {
-        const int maxX = gZoom * gMaxX, maxY = gZoom * gMaxY;
+    auto fits = [&frame](int l, int r, int t, int b) {
+        const int maxX = frame.zoom * frame.maxX, maxY = frame.zoom * frame.maxY;
         auto inX = [&](int v) { return 0 <= v && v <= maxX; };
         auto inY = [&](int v) { return 0 <= v && v <= maxY; };
         return inX(l) && inX(r) && inY(t) && inY(b);
     };
-    Outline().Drag(canvas, dx, dy, x1_, y1_, x2_, y2_, fits,
+    Outline().Drag(canvas, frame, dx, dy, x1_, y1_, x2_, y2_, fits,
                    [this, &canvas](const DragOutline& o) { DrawOutline(o, canvas); });
 }
 
@@ -122,8 +122,8 @@ bool cLine::IsInArea(int x1, int y1, int x2, int y2) const {
                        [&] { return CornerInBand(x1_, y1_, x2_, y2_, x1, y1, x2, y2); });
 }
 
-std::string cLine::Copy() const {
-    return PlacedRecord(tag_, x1_, x2_, y1_, y2_).End();
+std::string cLine::Copy(bool pageCopy) const {
+    return PlacedRecord(tag_, x1_, x2_, y1_, y2_, pageCopy).End();
 }
 
 void cLine::Paste(const std::string& record) {
@@ -184,7 +184,7 @@ void cLine::Save(ItemFileWriter& file) const {
     file.EndRecord();
 }
 
-void cLine::Read(ItemFileReader& file) {
+void cLine::Read(ItemFileReader& file, std::string_view) {
     // Stored as read, without the properties' clamping.
     x1_ = file.ReadInt();
     y1_ = file.ReadInt();

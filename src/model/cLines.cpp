@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
 #include "model/KeyedList.h"
 #include "model/ObjectSupport.h"
@@ -83,14 +82,14 @@ void cLines::Clear() {
     counter_ = 0;
 }
 
-std::string cLines::Export() const {
+std::string cLines::Export(int16_t maxX, int16_t maxY) const {
     // The record holds the area on the display, ordered, and the refresh time
     // up to 255; the page keeps its own values.
     const int16_t aktZeit = std::min<int16_t>(aktZeit_, 255);
-    int16_t x1 = std::clamp<int16_t>(x1_, 0, gMaxX);
-    int16_t x2 = std::clamp<int16_t>(x2_, 0, gMaxX);
-    int16_t y1 = std::clamp<int16_t>(y1_, 0, gMaxY);
-    int16_t y2 = std::clamp<int16_t>(y2_, 0, gMaxY);
+    int16_t x1 = std::clamp<int16_t>(x1_, 0, maxX);
+    int16_t x2 = std::clamp<int16_t>(x2_, 0, maxX);
+    int16_t y1 = std::clamp<int16_t>(y1_, 0, maxY);
+    int16_t y2 = std::clamp<int16_t>(y2_, 0, maxY);
     if (y1 > y2) std::swap(y1, y2);
     if (x1 > x2) std::swap(x1, x2);
     std::string rec = "S";

@@ -51,8 +51,9 @@ public:
     // Y2, AktZeit (the objects' lines follow from the project writer).
     void Save(ItemFileWriter& file) const;
     // The page's 8-byte header record "S": the page area clamped to the display
-    // and ordered, the refresh time up to 255. The page stays as it was.
-    std::string Export() const;
+    // (0..maxX, 0..maxY) and ordered, the refresh time up to 255. The page stays
+    // as it was.
+    std::string Export(int16_t maxX, int16_t maxY) const;
 
 private:
     std::string name_;

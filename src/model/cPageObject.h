@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ItemFileWriter;
 class ItemFileReader;
 class Picture;
 class cBitmap;
+struct CanvasFrame;
 
 // The values of Tag (also the first field of a clipboard record).
 namespace ObjectKind {
@@ -82,22 +84,25 @@ public:
     // Draws the object on the page picture pic (and its handles when marked); a
     // placed bitmap takes its pixels from `library`.
     virtual void Paint(Picture& pic, BitmapEntries& library) const = 0;
-    // Moves the rubber outline on the canvas picture by (dx, dy) canvas pixels.
-    virtual void Drag(int dx, int dy, Picture& canvas) = 0;
-    // Makes the outline the object's position.
+    // Moves the rubber outline on the canvas picture by (dx, dy) canvas pixels;
+    // the outline stays on the canvas that `frame` describes.
+    virtual void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) = 0;
+    // Makes the outline the object's position (in display pixels, by the frame
+    // the drag was made in).
     virtual void Drop() = 0;
     virtual bool IsInline(int x, int y) const = 0;
     virtual bool IsInArea(int x1, int y1, int x2, int y2) const = 0;
 
-    // The clipboard record (TAB after every field, TAB CR LF at the end).
-    virtual std::string Copy() const = 0;
+    // The clipboard record (TAB after every field, TAB CR LF at the end). A
+    // record for a page copy (pageCopy) is written without paste offset.
+    virtual std::string Copy(bool pageCopy) const = 0;
     virtual void Paste(const std::string& record) = 0;
 
     // The object's line of the project file, type word first; Read takes the
     // items after the type word (the project reader has read it and set Tag),
-    // in the layout named by gFileVersion.
+    // in the layout of the file's version ("ALT", "1.1" .. "1.4").
     virtual void Save(ItemFileWriter& file) const = 0;
-    virtual void Read(ItemFileReader& file) = 0;
+    virtual void Read(ItemFileReader& file, std::string_view fileVersion) = 0;
 
     // The object's device record; the object stays as it was. A record that
     // cannot be built fails, and nothing is returned.

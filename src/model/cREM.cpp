@@ -47,7 +47,7 @@ bool cREM::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cREM:IsInArea Method", [&] { return box_.IsInArea(x1, y1, x2, y2); });
 }
 
-std::string cREM::Copy() const { return RecordWriter().Field(tag_).Field(text_).End(); }
+std::string cREM::Copy(bool) const { return RecordWriter().Field(tag_).Field(text_).End(); }
 
 void cREM::Paste(const std::string& record) {
     RecordReader r(record);
@@ -61,4 +61,4 @@ void cREM::Save(ItemFileWriter& file) const {
     file.EndRecord();
 }
 
-void cREM::Read(ItemFileReader& file) { Text(file.ReadText()); }
+void cREM::Read(ItemFileReader& file, std::string_view) { Text(file.ReadText()); }

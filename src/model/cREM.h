@@ -17,20 +17,22 @@ public:
     void Y2(int16_t value) override;
 
     void Paint(Picture&, BitmapEntries&) const override {}
-    void Drag(int dx, int dy, Picture& canvas) override { box_.Drag(dx, dy, canvas, Outline()); }
+    void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override {
+        box_.Drag(dx, dy, canvas, frame, Outline());
+    }
     void Drop() override { box_.Drop(EndDrag()); }
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
-    std::string Copy() const override;
+    std::string Copy(bool pageCopy) const override;
     void Paste(const std::string& record) override;
     void Save(ItemFileWriter& file) const override;
-    void Read(ItemFileReader& file) override;
+    void Read(ItemFileReader& file, std::string_view fileVersion) override;
     // A remark has no device record.
     std::string Export() const override { return ""; }
 
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
-    static int16_t NormX(int v) { return TextBox::NormX(v); }
-    static int16_t NormY(int v) { return TextBox::NormY(v); }
+    static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }
+    static int16_t NormY(int v, const CanvasFrame& frame) { return TextBox::NormY(v, frame); }
     bool IsInverse() const { return inverse_; }
     void IsInverse(bool v) { inverse_ = v; }
 

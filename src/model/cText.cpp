@@ -8,7 +8,6 @@
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
-#include "data/RunState.h"
 #include "data/Tables.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
@@ -83,7 +82,9 @@ void cText::Paint(Picture& pic, BitmapEntries&) const {
     if (inverse_) MakeInverse(true, pic);
 }
 
-void cText::Drag(int dx, int dy, Picture& canvas) { box_.Drag(dx, dy, canvas, Outline()); }
+void cText::Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) {
+    box_.Drag(dx, dy, canvas, frame, Outline());
+}
 void cText::Drop() { box_.Drop(EndDrag()); }
 
 bool cText::IsInline(int x, int y) const {
@@ -94,8 +95,8 @@ bool cText::IsInArea(int x1, int y1, int x2, int y2) const {
     return GuardMember("cText:IsInArea Method", [&] { return box_.IsInArea(x1, y1, x2, y2); });
 }
 
-std::string cText::Copy() const {
-    return PlacedRecord(tag_, box_.x1, box_.x2, box_.y1, box_.y2)
+std::string cText::Copy(bool pageCopy) const {
+    return PlacedRecord(tag_, box_.x1, box_.x2, box_.y1, box_.y2, pageCopy)
         .Field(text_)
         .Field(index_)
         .Flag(inverse_)
@@ -217,7 +218,7 @@ void cText::Save(ItemFileWriter& file) const {
     file.EndRecord();
 }
 
-void cText::Read(ItemFileReader& file) {
+void cText::Read(ItemFileReader& file, std::string_view fileVersion) {
     // The texts are views into the reader's data, valid while it lives.
     const int16_t x1 = file.ReadInt();
     const int16_t y1 = file.ReadInt();
@@ -227,7 +228,7 @@ void cText::Read(ItemFileReader& file) {
     const std::string_view adresse = file.ReadTextView();
     const int16_t index = file.ReadInt();
     const bool inverse = file.ReadBool();
-    const std::string_view version = gFileVersion;
+    const std::string_view version = fileVersion;
     const bool older = version == "ALT";
     int16_t opt = opt_, vlen = vlen_, dez = dez_, izeit = iZeit_;
     std::string_view variable, zeitber;

@@ -512,7 +512,7 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r, int& lineEnds) {
                 break;
             case RecordWord::Object: {
                 PageObjectPtr o = NewPageObject(meaning.kind);
-                o->Read(r);
+                o->Read(r, gFileVersion);
                 if (RanOut(r)) return readAgain(start);
                 if (meaning.kind == ObjectKind::Bitmap) {
                     // A placed bitmap takes its size from the library's entry of its name.

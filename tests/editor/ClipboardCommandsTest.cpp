@@ -33,9 +33,7 @@ struct ClipboardPage : ::testing::Test {
     std::vector<std::string> Records() const {
         std::vector<std::string> r;
         for (const PageObjectPtr& o : *gPage) {
-            gPageCopy = true;
-            r.push_back(o->ID() + ":" + o->Copy());
-            gPageCopy = false;
+            r.push_back(o->ID() + ":" + o->Copy(true));
         }
         return r;
     }
@@ -156,7 +154,7 @@ TEST_F(ClipboardPage, RecordsOfUnknownKindsAreSkipped) {
     mnuEditPaste_Click();
     EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"Error: Invalid data in clipboard"});
     ASSERT_EQ(gPage->Count(), 5);
-    EXPECT_EQ(gPage->Item(4L)->Copy(), "4\t26\t116\t36\t66\t\r\n");
+    EXPECT_EQ(gPage->Item(4L)->Copy(false), "4\t26\t116\t36\t66\t\r\n");
     EXPECT_EQ(gPage->Item(5L)->Tag(), 3);
     EXPECT_EQ(SnapshotCount(), 1);
 }
@@ -179,10 +177,8 @@ TEST_F(ClipboardPage, RecordsEndedByTabLineFeedArePastedToo) {
     mnuEditPaste_Click();
     EXPECT_TRUE(TestUi().messages.empty());
     ASSERT_EQ(gPage->Count(), 5);
-    gPageCopy = true;
-    EXPECT_EQ(gPage->Item(4L)->Copy(), "4\t18\t108\t28\t58\t\r\n");
-    EXPECT_EQ(gPage->Item(5L)->Copy(), recordB);
-    gPageCopy = false;
+    EXPECT_EQ(gPage->Item(4L)->Copy(true), "4\t18\t108\t28\t58\t\r\n");
+    EXPECT_EQ(gPage->Item(5L)->Copy(true), recordB);
 }
 
 TEST_F(ClipboardPage, PasteObjectsRebuildsRecordsWithoutRepaintOrSnapshot) {

@@ -92,10 +92,8 @@ TEST(GraphRoundTrip, EveryKindThroughTheProjectFileAndTheClipboard) {
     };
 
     // The clipboard: the records of the page pasted onto an empty one.
-    gPageCopy = true;
     std::string records;
-    for (const PageObjectPtr& o : *gPage) records += o->Copy();
-    gPageCopy = false;
+    for (const PageObjectPtr& o : *gPage) records += o->Copy(true);
     const PagePtr first = gPage;
     gPage = gPages->Add(2, "copy", 0, 0, 239, 127, 0);
     PasteObjects(records);

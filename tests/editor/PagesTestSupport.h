@@ -108,11 +108,8 @@ inline PagePtr PageNamed(const std::string& name) { return FindPageByName(name);
 // The page's objects as clipboard records without the paste offset (what a
 // snapshot holds of them).
 inline std::string ObjectRecords(const PagePtr& page) {
-    const bool before = gPageCopy;
-    gPageCopy = true;
     std::string text;
-    for (const PageObjectPtr& o : *page) text += o->Copy();
-    gPageCopy = before;
+    for (const PageObjectPtr& o : *page) text += o->Copy(true);
     return text;
 }
 

@@ -453,6 +453,18 @@ TEST(UndoRedo, PageNamesWithCommaOrHashSurviveTheSnapshot) {
     EXPECT_FALSE(ParseUndoSnapshot("x#A,1,0,0,1,1,0#").has_value());
 }
 
+TEST(UndoRedo, EveryKindReadsBackAsStoredAndNoOtherIsRead) {
+    StartWithPages({"A"});
+    for (UndoKind kind : {UndoKind::ObjectsChanged, UndoKind::PageCreated, UndoKind::PageDeleted,
+                          UndoKind::PageProperties, UndoKind::StandIn}) {
+        SaveUndo(kind);
+        const std::optional<UndoEntry> e = ParseUndoSnapshot(gUndoRing.Entry(gUndoRing.Pos()));
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->kind, kind);
+    }
+    for (char c : std::string("56789")) EXPECT_FALSE(ParseUndoSnapshot(std::string(1, c) + "#A,1,0,0,1,1,0#"));
+}
+
 TEST(UndoRedo, TheFirstChangeAfterNewOrOpenCanBeUndone) {
     InstallDialogUi();
     StartWithPages({"A"});

@@ -53,3 +53,23 @@ TEST(UndoRing, StoringAfterAStepBackMakesThatEntryTheNewest) {
     EXPECT_EQ(gUndoRing.Entry(2), "d");
     EXPECT_EQ(gUndoRing.Entry(3), "c");
 }
+
+TEST(UndoRing, ARingOfItsOwnLeavesTheEditorsRingAlone) {
+    UndoRing ring;
+    ring.Push("a");
+    ring.SetRenamedLinks({LinkPlace{2, 1}});
+    ring.Push("b");
+    EXPECT_EQ(ring.Newest(), 2);
+    EXPECT_FALSE(ring.RenamedLinks(2).has_value());
+    EXPECT_EQ(ring.RenamedLinks(1), (std::vector<LinkPlace>{{2, 1}}));
+    ring.StandOn(0);
+    ring.Push("c");   // overwrites entry 1 and what was known beside it
+    EXPECT_EQ(ring.Entry(1), "c");
+    EXPECT_FALSE(ring.RenamedLinks(1).has_value());
+    EXPECT_EQ(ring.Entry(2), "b");
+    EXPECT_THROW(ring.StandOn(UndoRing::Size), std::out_of_range);
+    EXPECT_THROW(ring.StandOn(-1), std::out_of_range);
+    EXPECT_EQ(ring.Pos(), 1);
+    EXPECT_EQ(gUndoRing.Pos(), 0);
+    EXPECT_EQ(gUndoRing.Entry(1), "");
+}

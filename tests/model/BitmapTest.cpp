@@ -57,17 +57,15 @@ TEST(cBitmap, PasteOfFreshObjectTakesTheRecordedSize) {
     EXPECT_EQ(b->Index(), "00001");
     b->Variable("Alarm");
     b->Value(3);
-    EXPECT_EQ(b->Copy(), "6\tBell\t18\t28\t50\t60\t32\t32\t00001\tAlarm\t3\t\r\n");
-    gPageCopy = true;
-    EXPECT_EQ(b->Copy(), "6\tBell\t10\t20\t42\t52\t32\t32\t00001\tAlarm\t3\t\r\n");
+    EXPECT_EQ(b->Copy(false), "6\tBell\t18\t28\t50\t60\t32\t32\t00001\tAlarm\t3\t\r\n");
+    EXPECT_EQ(b->Copy(true), "6\tBell\t10\t20\t42\t52\t32\t32\t00001\tAlarm\t3\t\r\n");
     cBitmap c;
-    c.Paste(b->Copy());
-    EXPECT_EQ(c.Copy(), b->Copy());
-    gPageCopy = false;
+    c.Paste(b->Copy(true));
+    EXPECT_EQ(c.Copy(true), b->Copy(true));
     auto edge = Placed("Bell", 216, 104, 16);   // X2 232, Y2 120: neither axis moves
-    EXPECT_EQ(edge->Copy().substr(0, 23), "6\tBell\t216\t104\t232\t120\t");
+    EXPECT_EQ(edge->Copy(false).substr(0, 23), "6\tBell\t216\t104\t232\t120\t");
     auto inside = Placed("Bell", 215, 103, 16);   // X2 231, Y2 119: both move
-    EXPECT_EQ(inside->Copy().substr(0, 23), "6\tBell\t223\t111\t239\t127\t");
+    EXPECT_EQ(inside->Copy(false).substr(0, 23), "6\tBell\t223\t111\t239\t127\t");
 }
 
 TEST(cBitmap, HitTestExcludesBounds) {
@@ -185,13 +183,13 @@ TEST(cBitmap, MissingNameIsReportedOnceToThePainterAndDrawnAsADottedFrame) {
 
 TEST(cBitmap, DragAllowsOneDisplayPixelMore) {
     auto b = Placed("Bell", 224, 100, 16);   // X2 240: canvas right 480 <= 478 + 2
-    b->Drag(0, 0, picEdit);
+    b->Drag(0, 0, picEdit, CanvasFrame{});
     EXPECT_EQ(picEdit.GetPixel(448, 200), 0);
-    b->Drag(1, 0, picEdit);   // refused
+    b->Drag(1, 0, picEdit, CanvasFrame{});   // refused
     b->Drop();
     EXPECT_EQ(b->X1(), 224);
     EXPECT_EQ(b->X2(), 240);
-    b->Drag(-3, 5, picEdit);
+    b->Drag(-3, 5, picEdit, CanvasFrame{});
     b->Drop();
     EXPECT_EQ(b->X1(), 222);   // 445 / 2
     EXPECT_EQ(b->Y1(), 102);   // 205 / 2

@@ -54,13 +54,12 @@ TEST(cGraph, AccessorsStoreAsGiven) {
 
 TEST(cGraph, DiagramCopyPasteKeepsEveryField) {
     auto g = FullDiagram();
-    EXPECT_EQ(g->Copy(),
+    EXPECT_EQ(g->Copy(false),
               "8\t18\t118\t28\t68\t1\tTemp\t10\t5\t3\tTrue\tConstant\tLow\t60000\t-70000\tV2\tV3\tPeriod\t12\t"
               "Constant\t50\t\r\n");
     cGraph p;
-    p.Paste(g->Copy());
-    gPageCopy = true;
-    EXPECT_EQ(p.Copy(),
+    p.Paste(g->Copy(false));
+    EXPECT_EQ(p.Copy(true),
               "8\t18\t118\t28\t68\t1\tTemp\t10\t5\t3\tTrue\tConstant\tLow\t60000\t-70000\tV2\tV3\tPeriod\t12\t"
               "Constant\t50\t\r\n");
     EXPECT_EQ(p.Max(), 60000);
@@ -76,7 +75,7 @@ TEST(cGraph, BargraphRecordHasFifteenFields) {
     b->Max(100);
     b->Zeit("Z");
     b->TickX(7);   // not carried by a bargraph
-    const std::string rec = b->Copy();
+    const std::string rec = b->Copy(false);
     EXPECT_EQ(rec, "9\t10\t232\t28\t58\t4\tLevel\t1\tConstant\t\t100\t0\t\t\tZ\t\r\n");
     cGraph p;
     p.Paste(rec);
@@ -85,8 +84,7 @@ TEST(cGraph, BargraphRecordHasFifteenFields) {
     EXPECT_EQ(p.Rahmen(), 1);
     EXPECT_EQ(p.Zeit(), "Z");
     EXPECT_EQ(p.TickX(), 0);
-    gPageCopy = true;
-    EXPECT_EQ(b->Copy().substr(0, 15), "9\t10\t232\t20\t50\t");
+    EXPECT_EQ(b->Copy(true).substr(0, 15), "9\t10\t232\t20\t50\t");
 }
 
 TEST(cGraph, HitTestIncludesBottomExcludesRight) {
@@ -204,12 +202,12 @@ TEST(cGraph, NonPositiveTickSpacingDrawsNoTicks) {
 
 TEST(cGraph, DragOutlineHasNoExtraPixel) {
     auto g = MakeGraph(8, 0, 10, 20, 50, 40);
-    g->Drag(0, 0, picEdit);
+    g->Drag(0, 0, picEdit, CanvasFrame{});
     EXPECT_EQ(picEdit.GetPixel(100, 80), 0);
     EXPECT_NE(picEdit.GetPixel(101, 81), 0);
-    g->Drag(379, 0, picEdit);   // right edge 100 + 379 = 479 > 478: refused
+    g->Drag(379, 0, picEdit, CanvasFrame{});   // right edge 100 + 379 = 479 > 478: refused
     EXPECT_EQ(picEdit.GetPixel(100, 80), 0);
-    g->Drag(378, 0, picEdit);
+    g->Drag(378, 0, picEdit, CanvasFrame{});
     g->Drop();
     EXPECT_EQ(g->X1(), 199);   // 398 / 2
     EXPECT_EQ(g->X2(), 239);

@@ -126,8 +126,7 @@ TEST(cLine, CopyMovesEachAxisByItself) {
         {231, 119, true, "4\t10\t231\t7\t119\t\r\n"},
     };
     for (const auto& c : cases) {
-        gPageCopy = c.pageCopy;
-        EXPECT_EQ(MakeLine(4, 10, 7, c.x2, c.y2)->Copy(), c.expected) << c.x2 << " " << c.y2;
+        EXPECT_EQ(MakeLine(4, 10, 7, c.x2, c.y2)->Copy(c.pageCopy), c.expected) << c.x2 << " " << c.y2;
     }
 }
 
@@ -146,7 +145,7 @@ TEST(cLine, PasteClampsThroughTheProperties) {
 TEST(cLine, CopyPasteRoundTrip) {
     auto a = MakeLine(5, 10, 20, 80, 90);
     cLine b;
-    b.Paste(a->Copy());
+    b.Paste(a->Copy(false));
     EXPECT_EQ(b.Tag(), 5);
     EXPECT_EQ(b.X1(), 18);
     EXPECT_EQ(b.X2(), 88);

@@ -226,7 +226,7 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         const Picture painted = own;
         o->Mark(true, own);
         if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == painted);
-        o->Drag(4, 4, ownCanvas);
+        o->Drag(4, 4, ownCanvas, CanvasFrame{});
         if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(ownCanvas == canvas);
         o->Mark(false, own);
         EXPECT_TRUE(picTemp == page);
@@ -243,7 +243,7 @@ TEST(PageObject, ExportLeavesTheObjectAsItWas) {
     auto saved = [](const cPageObject& o) {
         ItemFileWriter w;
         o.Save(w);
-        return w.Buffer() + o.Copy();
+        return w.Buffer() + o.Copy(false);
     };
     std::vector<PageObjectPtr> objects = OneOfEach();
     // Those whose record is built from ordered or clamped values.
@@ -279,7 +279,7 @@ TEST(PageObject, ExportLeavesTheObjectAsItWas) {
     page.AktZeit(300);
     ItemFileWriter w;
     page.Save(w);
-    EXPECT_EQ(page.Export(), Bytes({'S', 0, 10, 200, 117, 255, 0, 0}));
+    EXPECT_EQ(page.Export(239, 127), Bytes({'S', 0, 10, 200, 117, 255, 0, 0}));
     ItemFileWriter again;
     page.Save(again);
     EXPECT_EQ(again.Buffer(), w.Buffer());
@@ -308,9 +308,9 @@ TEST(PageObject, DragMovesOutlineAndDropDividesByZoom) {
         SCOPED_TRACE(o->Tag());
         picEdit.Clear(0xFFFFFF);
         const int x1 = o->X1(), y1 = o->Y1(), x2 = o->X2(), y2 = o->Y2();
-        o->Drag(6, 4, picEdit);
+        o->Drag(6, 4, picEdit, CanvasFrame{});
         EXPECT_GT(BlackCount(picEdit), 0);
-        o->Drag(11, 17, picEdit);
+        o->Drag(11, 17, picEdit, CanvasFrame{});
         o->Drop();
         if (o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark) {
             // Snapped to the character grid: 17 canvas pixels right is 8 display
@@ -337,7 +337,7 @@ TEST(PageObject, DropWithoutADragLeavesTheObject) {
         const auto home = corners();
         o->Drop();
         EXPECT_EQ(corners(), home);
-        o->Drag(16, 16, picEdit);
+        o->Drag(16, 16, picEdit, CanvasFrame{});
         o->Drop();
         const auto moved = corners();
         EXPECT_NE(moved, home);
@@ -353,12 +353,12 @@ TEST(PageObject, AnObjectMadeWhereADraggedOneWasStartsItsOwnDrag) {
     slot.emplace();
     slot->Tag(ObjectKind::Rectangle);
     slot->SetLine(20, 16, 60, 40);
-    slot->Drag(40, 40, picEdit);   // never dropped
+    slot->Drag(40, 40, picEdit, CanvasFrame{});   // never dropped
     slot.emplace();                // the same storage
     slot->Tag(ObjectKind::Rectangle);
     slot->SetLine(100, 50, 120, 60);
     picEdit.Clear(0xFFFFFF);
-    slot->Drag(2, 2, picEdit);
+    slot->Drag(2, 2, picEdit, CanvasFrame{});
     EXPECT_EQ(picEdit.GetPixel(202, 102), 0);   // the outline's corner: (100, 50) x 2 moved by 2
     slot->Drop();
     EXPECT_EQ(slot->X1(), 101);
@@ -372,18 +372,18 @@ TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {
         SCOPED_TRACE(o->Tag());
         picEdit.Clear(0xFFFFFF);
         const int x1 = o->X1(), y1 = o->Y1();
-        o->Drag(-100, 0, picEdit);   // the very first step is refused
+        o->Drag(-100, 0, picEdit, CanvasFrame{});   // the very first step is refused
         const Picture atHome = picEdit;
         EXPECT_GT(BlackCount(picEdit), 0);
-        o->Drag(-100, 0, picEdit);   // still refused: the outline stays
+        o->Drag(-100, 0, picEdit, CanvasFrame{});   // still refused: the outline stays
         EXPECT_TRUE(picEdit == atHome);
         o->Drop();
         EXPECT_EQ(o->X1(), x1);
         EXPECT_EQ(o->Y1(), y1);
         // Moving on, then trying to leave at the bottom, keeps the last position.
-        o->Drag(4, 0, picEdit);
+        o->Drag(4, 0, picEdit, CanvasFrame{});
         const Picture moved = picEdit;
-        o->Drag(0, 1000, picEdit);
+        o->Drag(0, 1000, picEdit, CanvasFrame{});
         EXPECT_TRUE(picEdit == moved);
         o->Drop();
         const bool grid = o->Tag() == ObjectKind::Text || o->Tag() == ObjectKind::Remark;
@@ -392,27 +392,34 @@ TEST(PageObject, RefusedDragKeepsTheOutlineWhereItWas) {
     }
 }
 
-TEST(PageObject, DragLimitsFollowTheDisplayVersion) {
+TEST(PageObject, DragLimitsFollowTheCanvasOfTheDrag) {
     struct Case {
-        int16_t maxX, maxY;
+        int16_t zoom, maxX, maxY;
         int dx;
         bool accepted;
     };
-    // A rectangle from x 100 to 120: canvas right edge 240.
+    // A rectangle from x 100 to 120: canvas right edge 120 x zoom.
     const Case cases[] = {
-        {239, 127, 238, true},   // 478 = 2 x 239
-        {239, 127, 239, false},
-        {127, 63, 14, true},     // 254 = 2 x 127
-        {127, 63, 15, false},
+        {2, 239, 127, 238, true},   // 478 = 2 x 239
+        {2, 239, 127, 239, false},
+        {2, 127, 63, 14, true},     // 254 = 2 x 127
+        {2, 127, 63, 15, false},
+        {3, 239, 127, 357, true},   // 717 = 3 x 239
+        {3, 239, 127, 358, false},
+        {1, 239, 127, 119, true},
+        {1, 239, 127, 120, false},
     };
+    // The canvas is the caller's: the program-wide values are not read.
+    gZoom = 7;
+    gMaxX = 0;
+    gMaxY = 0;
     for (const auto& c : cases) {
-        gMaxX = c.maxX;
-        gMaxY = c.maxY;
         cLine r;
         r.Tag(4);
         r.SetLine(100, 10, 120, 20);
-        r.Drag(c.dx, 0, picEdit);
+        r.Drag(c.dx, 0, picEdit, CanvasFrame{c.zoom, c.maxX, c.maxY, 8});
         r.Drop();
-        EXPECT_EQ(r.X2(), c.accepted ? (240 + c.dx) / 2 : 120) << c.maxX << " " << c.dx;
+        EXPECT_EQ(r.X2(), c.accepted ? (120 * c.zoom + c.dx) / c.zoom : 120)
+            << c.zoom << " " << c.maxX << " " << c.dx;
     }
 }

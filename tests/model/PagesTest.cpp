@@ -90,24 +90,29 @@ TEST(cLines, HeaderRecordClampsAndOrdersTheAreaAndLeavesThePage) {
         p.Y2(c.y2);
         p.AktZeit(c.akt);
         p.PageNum(c.num);
-        EXPECT_EQ(p.Export(), c.record) << c.x1;
+        EXPECT_EQ(p.Export(239, 127), c.record) << c.x1;
         EXPECT_EQ(p.X1(), c.x1);
         EXPECT_EQ(p.Y1(), c.y1);
         EXPECT_EQ(p.X2(), c.x2);
         EXPECT_EQ(p.Y2(), c.y2);
         EXPECT_EQ(p.AktZeit(), c.akt);
     }
-    gMaxX = 127;
+    // The display the record is made for is the caller's: the same page gives
+    // each display its own record and the program-wide one is not read.
     cLines small;
     small.X2(239);
-    EXPECT_EQ(small.Export(), Bytes({'S', 0, 0, 127, 0, 0, 0, 0}));
+    small.Y2(100);
+    gMaxX = 0;
+    gMaxY = 0;
+    EXPECT_EQ(small.Export(127, 63), Bytes({'S', 0, 0, 127, 63, 0, 0, 0}));
+    EXPECT_EQ(small.Export(239, 127), Bytes({'S', 0, 0, 239, 100, 0, 0, 0}));
     EXPECT_EQ(small.X2(), 239);
     cLines bad;
     bad.AktZeit(-1);
-    EXPECT_THROW(bad.Export(), ProgramError);
+    EXPECT_THROW(bad.Export(239, 127), ProgramError);
     bad.AktZeit(0);
     bad.PageNum(256);
-    EXPECT_THROW(bad.Export(), ProgramError);
+    EXPECT_THROW(bad.Export(239, 127), ProgramError);
 }
 
 TEST(cPages, AddKeysAndLookups) {

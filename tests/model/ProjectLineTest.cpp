@@ -29,12 +29,11 @@ std::string SavedLine(cPageObject& o) {
 // first, then the object's own items; a bitmap then takes its size from the
 // library's entry of its name.
 PageObjectPtr ReadLine(const std::string& line, const std::string& version) {
-    gFileVersion = version;
     ItemFileReader r(line);
     const int16_t kind = KindOfTypeWord(r.ReadText());
     PageObjectPtr o = NewPageObject(kind);
     if (!o) return nullptr;
-    o->Read(r);
+    o->Read(r, version);
     if (auto bitmap = std::dynamic_pointer_cast<cBitmap>(o)) bitmap->FollowLibrary(LibraryEntryNamed(bitmap->Name()).get());
     EXPECT_TRUE(r.AtEnd()) << line;
     return o;
@@ -97,8 +96,7 @@ TEST(ProjectLine, DiagramAndBargraphRoundTrip) {
               "\"V2\",\"V3\",\"Constant\",12,\"Count\",50\r\n");
     auto back = std::dynamic_pointer_cast<cGraph>(ReadLine(line, "1.4"));
     ASSERT_TRUE(back);
-    gPageCopy = true;
-    EXPECT_EQ(back->Copy(), d.Copy());
+    EXPECT_EQ(back->Copy(true), d.Copy(true));
     EXPECT_EQ(back->AchsenName(), "");
 
     cGraph b;
@@ -117,7 +115,7 @@ TEST(ProjectLine, DiagramAndBargraphRoundTrip) {
     EXPECT_EQ(bline, "\"Bargraph\",5,6,15,50,\"VerticalDouble\",\"Level\",1,\"Constant\",\"\",100,0,\"\",\"\",\"Z\"\r\n");
     auto bback = std::dynamic_pointer_cast<cGraph>(ReadLine(bline, "1.1"));
     ASSERT_TRUE(bback);
-    EXPECT_EQ(bback->Copy(), b.Copy());
+    EXPECT_EQ(bback->Copy(true), b.Copy(true));
     b.Typ(0);
     EXPECT_NE(SavedLine(b).find(",\"\",\"Level\""), std::string::npos);
 }
@@ -165,8 +163,7 @@ TEST(ProjectLine, TextFieldRoundTripAndOlderLayouts) {
     EXPECT_EQ(line, "\"Text\",16,24,32,32,\"Hi\",\"Menu\",2,#TRUE#,1,5,1,\"Temp\",\"Constant\",30\r\n");
     auto back = std::dynamic_pointer_cast<cText>(ReadLine(line, "1.4"));
     ASSERT_TRUE(back);
-    gPageCopy = true;
-    EXPECT_EQ(back->Copy(), t.Copy());
+    EXPECT_EQ(back->Copy(true), t.Copy(true));
     EXPECT_FALSE(back->Saved());
 
     auto alt = std::dynamic_pointer_cast<cText>(ReadLine("\"Text\",13,13,99,99,\"Abc\",\"\",0,#FALSE#\r\n", "ALT"));
@@ -212,12 +209,11 @@ TEST(ProjectLine, TextFieldReadChecksAsItsSettersDo) {
     };
     for (const Case& c : cases) {
         gCharW = c.charW;
-        gFileVersion = "1.4";
         ItemFileReader r(c.line);
         r.ReadText();
         PageObjectPtr o = NewPageObject(ObjectKind::Text);
         try {
-            o->Read(r);
+            o->Read(r, "1.4");
             ADD_FAILURE() << c.line;
         } catch (const ProgramError& e) {
             EXPECT_EQ(e.Number(), static_cast<int32_t>(0x8004270F)) << c.line;
@@ -336,10 +332,9 @@ TEST(ProjectLine, BitmapTakesItsSizeFromTheLibrary) {
     EXPECT_EQ(missing->X2(), 10);
     EXPECT_EQ(missing->Index(), "");
     // A line that ends early: the steps that fail are passed over.
-    gFileVersion = "1.4";
     ItemFileReader r("\"Bell\",5\r\n");
     cBitmap cut;
-    EXPECT_NO_THROW(cut.Read(r));
+    EXPECT_NO_THROW(cut.Read(r, "1.4"));
     EXPECT_EQ(cut.X1(), 5);
     EXPECT_EQ(cut.Tag(), 6);
 }

@@ -145,11 +145,10 @@ TEST(cText, CopyRecordAndOffset) {
     t->Variable("Temp");
     t->Zeitber("Constant");
     t->iZeit(30);
-    EXPECT_EQ(t->Copy(), "10\t24\t40\t32\t40\tHi\t3\tTrue\tMenu\t1\t5\t2\tTemp\tConstant\t30\t\r\n");
+    EXPECT_EQ(t->Copy(false), "10\t24\t40\t32\t40\tHi\t3\tTrue\tMenu\t1\t5\t2\tTemp\tConstant\t30\t\r\n");
     auto right = MakeText(216, 96, "abcd");   // X2 = 248: x stays, y moves
-    EXPECT_EQ(right->Copy().substr(0, 18), "10\t216\t248\t104\t112");
-    gPageCopy = true;
-    EXPECT_EQ(t->Copy().substr(0, 15), "10\t16\t32\t24\t32\t");
+    EXPECT_EQ(right->Copy(false).substr(0, 18), "10\t216\t248\t104\t112");
+    EXPECT_EQ(t->Copy(true).substr(0, 15), "10\t16\t32\t24\t32\t");
 }
 
 TEST(cText, PasteReproducesTheCopiedField) {
@@ -162,10 +161,9 @@ TEST(cText, PasteReproducesTheCopiedField) {
     t->Variable("Temp");
     t->Zeitber("Rate");
     t->iZeit(30);
-    gPageCopy = true;
     cText p;
-    p.Paste(t->Copy());
-    EXPECT_EQ(p.Copy(), t->Copy());
+    p.Paste(t->Copy(true));
+    EXPECT_EQ(p.Copy(true), t->Copy(true));
     EXPECT_EQ(p.Tag(), 10);
     EXPECT_EQ(p.X2(), 32);
     EXPECT_EQ(p.ID(), "");
@@ -180,16 +178,16 @@ TEST(cText, PasteReproducesTheCopiedField) {
 
 TEST(cText, DragOutlineIsSnappedAndAllowsTwoPixelsMore) {
     auto t = MakeText(224, 24, "ab");   // box 224..240: 448..480 canvas, limit 478 + 2
-    t->Drag(0, 0, picEdit);
+    t->Drag(0, 0, picEdit, CanvasFrame{});
     EXPECT_EQ(picEdit.GetPixel(448, 48), 0);
     EXPECT_EQ(picEdit.GetPixel(479, 64), 0);
-    t->Drag(1, 0, picEdit);   // 481 > 480: refused
+    t->Drag(1, 0, picEdit, CanvasFrame{});   // 481 > 480: refused
     EXPECT_EQ(picEdit.GetPixel(448, 48), 0);
     t->Drop();
     EXPECT_EQ(t->X1(), 224);
     auto u = MakeText(8, 8, "ab");
     picEdit.Clear(0xFFFFFF);
-    u->Drag(15, 0, picEdit);   // 31 snapped down to 16: one cell
+    u->Drag(15, 0, picEdit, CanvasFrame{});   // 31 snapped down to 16: one cell
     EXPECT_EQ(picEdit.GetPixel(16, 24), 0);
     EXPECT_NE(picEdit.GetPixel(31, 24), 0);
     EXPECT_EQ(picEdit.GetPixel(48, 24), 0);
@@ -198,13 +196,34 @@ TEST(cText, DragOutlineIsSnappedAndAllowsTwoPixelsMore) {
     EXPECT_EQ(u->X2(), 24);
 }
 
+TEST(cText, DropSnapsToTheGridOfTheCanvasItWasDraggedOn) {
+    struct Case {
+        CanvasFrame frame;
+        int16_t x1;   // after a drag of 20 canvas pixels from X1 24
+    };
+    const Case cases[] = {
+        {{2, 239, 127, 8}, 32},   // 48 + 20 = 68, snapped to 64 (cells of 16), / 2
+        {{3, 239, 127, 6}, 30},   // 72 + 20 = 92, snapped to 90 (cells of 18), / 3
+        {{1, 239, 127, 8}, 40},   // 24 + 20 = 44, snapped to 40
+    };
+    // The canvas is the caller's: the program-wide values are not read.
+    gZoom = 5;
+    for (const auto& c : cases) {
+        auto t = MakeText(24, 16, "ab");
+        t->Drag(20, 0, picEdit, c.frame);
+        t->Drop();
+        EXPECT_EQ(t->X1(), c.x1) << c.frame.zoom << " " << c.frame.charW;
+        EXPECT_EQ(t->Y1(), 16);
+    }
+}
+
 TEST(cREM, RecordAndPlacement) {
     cREM r;
     r.Tag(20);
     r.X1(40);
     r.Y1(40);
     r.Text("abc");
-    EXPECT_EQ(r.Copy(), "20\tabc\t\r\n");
+    EXPECT_EQ(r.Copy(false), "20\tabc\t\r\n");
     cREM p;
     p.Paste("20\tabc\t\r\n");
     EXPECT_EQ(p.Tag(), 20);

@@ -110,7 +110,7 @@ TEST(TypedText, PastedTabNeverReachesTheFieldItsRecordOrTheUndoRing) {
     };
     mnuEditProperties_Click();
     EXPECT_EQ(field->Text(), "New!");
-    const std::string record = field->Copy();
+    const std::string record = field->Copy(false);
     ASSERT_EQ(BuildObjects(record).size(), 1u);
 
     UndoStep();
@@ -131,7 +131,7 @@ TEST(TypedText, RecordsBringNoLineEndsIntoTexts) {
     PasteObjects(text);
     ASSERT_EQ(gPage->Count(), 2);
     EXPECT_EQ(std::dynamic_pointer_cast<cText>(gPage->Item(1L))->Text(), "A B");
-    EXPECT_EQ(gPage->Item(2L)->Copy(), "20\tre mark\t\r\n");
+    EXPECT_EQ(gPage->Item(2L)->Copy(false), "20\tre mark\t\r\n");
 }
 
 // What a project file brings in: a TAB inside a text, a remark or a bitmap name
@@ -150,7 +150,7 @@ TEST(TypedText, ProjectFilesBringNoTabsIntoTexts) {
     ASSERT_TRUE(ReadProjectFile(path, false));
     ASSERT_EQ(gPage->Count(), 3);
     std::string records;
-    for (const PageObjectPtr& o : *gPage) records += o->Copy();
+    for (const PageObjectPtr& o : *gPage) records += o->Copy(false);
     EXPECT_NE(records.find("\tH i\t"), std::string::npos) << records;
     EXPECT_NE(records.find("\tNo te\t"), std::string::npos) << records;
     EXPECT_NE(records.find("\tB m\t"), std::string::npos) << records;
