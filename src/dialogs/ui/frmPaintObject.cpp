@@ -366,6 +366,7 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     AddOkCancelRow(this, outer, cmdOK, cmdAbbrechen, [this] { cmdOK_Click(); }, [this] { cmdAbbrechen_Click(); });
 
     Form_Load();
+    KeepStorableTexts(this);
 }
 
 void frmPaintObject::Form_Load() {
