@@ -65,8 +65,13 @@ std::vector<Seen> Opened(const std::function<void()>& command) {
         if (!dialog || !dialog->isVisible() || dialog->property("placementSeen").toBool()) return;
         dialog->setProperty("placementSeen", true);
         Seen s;
-        s.framed = WaitFor([dialog] { return Framed(dialog); }, 3000);
-        Settle(150);
+        s.framed = WaitFor([dialog] { return Framed(dialog); }, 10000);
+        // Every move has arrived once the frame has stayed put for a while.
+        for (int i = 0; i < 30; ++i) {
+            const QRect before = dialog->windowHandle()->frameGeometry();
+            Settle(150);
+            if (dialog->windowHandle()->frameGeometry() == before) break;
+        }
         s.title = FromQString(dialog->windowTitle());
         const QRect g = dialog->geometry();
         s.state = "inside " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
@@ -95,7 +100,7 @@ TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime)
     frmMorvelan main;
     main.setGeometry(200, 150, 1250, 950);
     main.show();
-    ASSERT_TRUE(WaitFor([&] { return Framed(&main); }, 5000)) << "no window manager framed the main window";
+    ASSERT_TRUE(WaitFor([&] { return Framed(&main); }, 10000)) << "no window manager framed the main window";
     Settle(200);
 
     struct Case {
