@@ -1,5 +1,6 @@
-# Shared by run.sh and test.sh: installs what the build needs on Debian 12.
-PACKAGES="cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev"
+# Shared by run.sh and test.sh: installs what the build and the tests need on
+# Debian 12 (Xvfb and openbox: the dialog placement test runs on a real desktop).
+PACKAGES="cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev xvfb openbox"
 ensure_packages() {
   local missing=""
   for p in $PACKAGES; do

@@ -127,6 +127,7 @@ frmVarDef::frmVarDef(QWidget* parent) : QDialog(parent) {
     loading_ = false;
     previousTab_ = 2;
     Form_Load();
+    KeepStorableTexts(this);
 }
 
 frmVarDef::~frmVarDef() {

@@ -21,6 +21,7 @@
 #include "platform/ProgramError.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/Win1252.h"
+#include "platform/qt/DroppedChars.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ frmBitmap::frmBitmap(QWidget* parent) : QDialog(parent) {
 
     Run([this] { form.Form_Load(); });
     CentreOverOwner();
+    KeepStorableTexts(this);
 }
 
 void frmBitmap::CentreOverOwner() {

@@ -52,6 +52,7 @@ frmBitmapSize::frmBitmapSize(QWidget* parent) : QDialog(parent) {
         const QRect g = owner->geometry();
         move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
     }
+    KeepStorableTexts(this);
 }
 
 void frmBitmapSize::Form_Load() {

@@ -131,7 +131,18 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     // The window follows the frames shown for the object's kind.
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Position.
+    BuildPositionFrame(outer);
+    BuildTextFrame(outer);
+    BuildGraphFrame(outer);
+
+    AddOkCancelRow(this, outer, cmdOK, cmdAbbrechen, [this] { cmdOK_Click(); }, [this] { cmdAbbrechen_Click(); });
+
+    Form_Load();
+    KeepStorableTexts(this);
+}
+
+// Position: the corners, or width and height, with their arrows.
+void frmPaintObject::BuildPositionFrame(QVBoxLayout* outer) {
     fraKoord = new QGroupBox("Position", this);
     fraKoord->setObjectName("fraKoord");
     auto* koord = new QGridLayout(fraKoord);
@@ -150,8 +161,11 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
         connect(spnXY[i], &PageSpinner::UpClick, this, [this, i] { spnXY_UpClick(i); });
     }
     outer->addWidget(fraKoord);
+}
 
-    // Text field.
+// Text field: text, value or variable, element, length and decimals, link and
+// selection index.
+void frmPaintObject::BuildTextFrame(QVBoxLayout* outer) {
     fraEigenschaften = new QGroupBox("Additional Properties", this);
     fraEigenschaften->setObjectName("fraEigenschaften");
     auto* prop = new QGridLayout(fraEigenschaften);
@@ -253,11 +267,25 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     connect(UpDown1, &PageSpinner::DownClick, this, [this] { UpDown1_DownClick(); });
     connect(UpDown1, &PageSpinner::UpClick, this, [this] { UpDown1_UpClick(); });
     connect(txtObject, &QLineEdit::textChanged, this, [this] { txtObject_Change(); });
+}
 
-    // Diagram and bargraph.
+// Diagram and bargraph: the variables and their ranges, then border, type,
+// orientation and view side by side.
+void frmPaintObject::BuildGraphFrame(QVBoxLayout* outer) {
     fraGraph = new QGroupBox(this);
     fraGraph->setObjectName("fraGraph");
     auto* graph = new QVBoxLayout(fraGraph);
+    BuildAssociationFrame(graph);
+    auto* options = new QHBoxLayout();
+    BuildOptionFrames(options);
+    BuildViewFrame(options);
+    graph->addLayout(options);
+    outer->addWidget(fraGraph);
+}
+
+// The variables a diagram or bargraph shows, with maximum, minimum, values and
+// period, each a constant or a variable.
+void frmPaintObject::BuildAssociationFrame(QVBoxLayout* graph) {
     Frame1 = new QGroupBox("Variable association", fraGraph);
     Frame1->setObjectName("Frame1");
     auto* assoc = new QGridLayout(Frame1);
@@ -321,8 +349,10 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
         connect(*r.spn, &PageSpinner::UpClick, this, [this, box] { NumberStep(box, 1); });
     }
     graph->addWidget(Frame1);
+}
 
-    auto* options = new QHBoxLayout();
+// Border, bargraph type and orientation: two choices each.
+void frmPaintObject::BuildOptionFrames(QHBoxLayout* options) {
     auto optionFrame = [&](QGroupBox*& frame, const char* name, const char* caption,
                            std::array<QRadioButton*, 2>& opts, const char* optName, const char* a, const char* b) {
         frame = new QGroupBox(caption, fraGraph);
@@ -339,7 +369,10 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     optionFrame(fraRahmen, "fraRahmen", "Border", optRahmen, "optRahmen", "yes", "no");
     optionFrame(fraTyp, "fraTyp", "Bargraph-Type", optTyp, "optTyp", "single", "double");
     optionFrame(fraAnsicht, "fraAnsicht", "Orientation", optRichtung, "optRichtung", "horizontal", "vertical");
+}
 
+// The axes, bar or line, and the ticks button.
+void frmPaintObject::BuildViewFrame(QHBoxLayout* options) {
     fraView = new QGroupBox("View", fraGraph);
     fraView->setObjectName("fraView");
     auto* view = new QGridLayout(fraView);
@@ -360,12 +393,6 @@ frmPaintObject::frmPaintObject(QWidget* parent) : QDialog(parent) {
     view->addWidget(cmdSkalierung, 0, 1, 2, 1);
     connect(cmdSkalierung, &QPushButton::clicked, this, [this] { cmdSkalierung_Click(); });
     options->addWidget(fraView);
-    graph->addLayout(options);
-    outer->addWidget(fraGraph);
-
-    AddOkCancelRow(this, outer, cmdOK, cmdAbbrechen, [this] { cmdOK_Click(); }, [this] { cmdAbbrechen_Click(); });
-
-    Form_Load();
 }
 
 void frmPaintObject::Form_Load() {

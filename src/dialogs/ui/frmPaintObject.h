@@ -6,10 +6,12 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class PageSpinner;
 
 // The properties dialog of the current object gAktObj: its position, and for a
@@ -127,6 +129,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor builds the window frame by frame.
+    void BuildPositionFrame(QVBoxLayout* outer);
+    void BuildTextFrame(QVBoxLayout* outer);
+    void BuildGraphFrame(QVBoxLayout* outer);
+    void BuildAssociationFrame(QVBoxLayout* graph);
+    void BuildOptionFrames(QHBoxLayout* options);
+    void BuildViewFrame(QHBoxLayout* options);
     void LoadText();
     void LoadGraph();
     void ConstantOrVariable(QComboBox* list, QLineEdit* box, PageSpinner* spinner);

@@ -20,6 +20,7 @@
 #include "model/Document.h"
 #include "model/cGraph.h"
 #include "platform/qt/Win1252.h"
+#include "platform/qt/DroppedChars.h"
 
 frmSkalAchsen::frmSkalAchsen(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSkalAchsen");
@@ -67,6 +68,7 @@ frmSkalAchsen::frmSkalAchsen(QWidget* parent) : QDialog(parent) {
     AddOkCancelRow(this, outer, cmdOK, cmdAbbrechen, [this] { cmdOK_Click(); }, [this] { cmdAbbrechen_Click(); });
 
     Form_Load();
+    KeepStorableTexts(this);
 }
 
 void frmSkalAchsen::Form_Load() {

@@ -190,7 +190,7 @@ void frmMorvelan::BuildMenus() {
     }
     sep = mnuDatei->addSeparator();
     sep->setObjectName("mnuFileListSeparator");
-    Entry(mnuDatei, mnuDateiEnde, "mnuDateiEnde", "&Exit");
+    Entry(mnuDatei, mnuDateiEnde, "mnuDateiEnde", "E&xit");
 
     SubMenu(bar, mnuBearbeiten, "mnuBearbeiten", "&Edit");
     Entry(mnuBearbeiten, mnuUndo, "mnuUndo", "&Undo", QKeySequence("Ctrl+Z"));
@@ -205,7 +205,7 @@ void frmMorvelan::BuildMenus() {
     mnuBearbeiten->addSeparator();
     Entry(mnuBearbeiten, mnuEditBitmap, "mnuEditBitmap", "Edit Bitmaps...", QKeySequence(Qt::Key_F3));
     mnuBearbeiten->addSeparator();
-    Entry(mnuBearbeiten, mnuEditProperties, "mnuEditProperties", "&Properties...", QKeySequence(Qt::Key_F4));
+    Entry(mnuBearbeiten, mnuEditProperties, "mnuEditProperties", "Prop&erties...", QKeySequence(Qt::Key_F4));
     mnuBearbeiten->addSeparator();
     Entry(mnuBearbeiten, mnuProjectSetting, "mnuProjectSetting", "Project settings...", QKeySequence(Qt::Key_F5));
 
@@ -228,7 +228,7 @@ void frmMorvelan::BuildMenus() {
     Entry(mnuPage, mnuGotoPage, "mnuGotoPage", "&Go To...", QKeySequence("Ctrl+G"));
     mnuPage->addSeparator()->setVisible(false);
 
-    SubMenu(bar, mnuSimu, "mnuSimu", "S&imulation");
+    SubMenu(bar, mnuSimu, "mnuSimu", "&Simulation");
     Entry(mnuSimu, mnuSimuAktiv, "mnuSimuAktiv", "activated")->setCheckable(true);
 
     SubMenu(bar, mnuExtras, "mnuExtras", "E&xtras");

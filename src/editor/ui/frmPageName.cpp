@@ -97,6 +97,7 @@ frmPageName::frmPageName(QWidget* parent) : QDialog(parent) {
     connect(txtName, &QLineEdit::textChanged, this, [this] { txtName_Change(); });
 
     Form_Load();
+    KeepStorableTexts(this);
 }
 
 void frmPageName::Form_Load() {

@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/Win1252.h"
+#include "platform/qt/DroppedChars.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ frmProjectInfo::frmProjectInfo(QWidget* parent) : QDialog(parent) {
     connect(cmdAbbrechen, &QPushButton::clicked, this, [this] { cmdAbbrechen_Click(); });
 
     Form_Load();
+    KeepStorableTexts(this);
 }
 
 void frmProjectInfo::Form_Load() {

@@ -1,0 +1,154 @@
+// Where dialogs and messages open on a real desktop: an X server with a window
+// manager, which frames and may place windows itself. ctest runs this test
+// through tests/support/run_with_xvfb.sh; on any other platform it is skipped.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "editor/BitmapTestSupport.h"
+#include "editor/DialogsTestSupport.h"
+#include "editor/ui/EditorWindows.h"
+#include "editor/ui/frmMorvelan.h"
+#include "platform/Platform.h"
+#include "platform/qt/QtUi.h"
+#include "platform/qt/Win1252.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void Settle(int ms) {
+    WaitFor([] { return false; }, ms);
+}
+
+// The window manager has mapped and framed the window (asked of the window
+// itself: a widget keeps the frame it knew when it was last moved).
+bool Framed(const QWidget* w) {
+    const QWindow* window = w->windowHandle();
+    return w->isVisible() && window && window->isExposed() && window->frameMargins().top() > 0;
+}
+
+struct Seen {
+    std::string title;
+    std::string state;
+    QRect frame;
+    const QWidget* owner = nullptr;
+    bool framed = false;
+};
+
+// Runs the command; the first modal window that opens meanwhile is recorded
+// once the window manager has framed it and every move has arrived, then closed.
+std::vector<Seen> Opened(const std::function<void()>& command) {
+    std::vector<Seen> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("placementSeen").toBool()) return;
+        dialog->setProperty("placementSeen", true);
+        Seen s;
+        s.framed = WaitFor([dialog] { return Framed(dialog); }, 10000);
+        // Every move has arrived once the frame has stayed put for a while.
+        for (int i = 0; i < 30; ++i) {
+            const QRect before = dialog->windowHandle()->frameGeometry();
+            Settle(150);
+            if (dialog->windowHandle()->frameGeometry() == before) break;
+        }
+        s.title = FromQString(dialog->windowTitle());
+        const QRect g = dialog->geometry();
+        s.state = "inside " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
+                  "x" + std::to_string(g.height()) + (dialog->windowHandle()->isExposed() ? " exposed" : " not exposed") +
+                  (dialog->isVisible() ? " visible" : " hidden");
+        s.frame = dialog->windowHandle()->frameGeometry();
+        s.owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        seen.push_back(s);
+        dialog->done(0);
+    });
+    poll.start();
+    command();
+    poll.stop();
+    return seen;
+}
+
+}  // namespace
+
+TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X server with a window manager; ctest runs it under Xvfb and openbox";
+    auto ui = std::make_shared<QtUi>();
+    RegisterEditorWindows(*ui);
+    ThePlatform().ui = ui;
+
+    frmMorvelan main;
+    main.setGeometry(200, 150, 1250, 950);
+    main.show();
+    ASSERT_TRUE(WaitFor([&] { return Framed(&main); }, 10000)) << "no window manager framed the main window";
+    Settle(200);
+
+    struct Case {
+        std::string name;
+        std::function<void()> prepare;
+        std::function<void()> open;
+    };
+    auto modal = [](const char* window) { return [window] { TheUi().RunModal(window); }; };
+    auto message = [](const char* title) {
+        return [title] { TheUi().MsgBox("Do you really want it?", MsgButtons::YesNo, MsgIcon::Question, title); };
+    };
+    const std::vector<Case> cases = {
+        {"Properties Text by F4", [] { AddTextField(0, 16, "Text"); gMarked = true; },
+         [&main] { main.mnuEditProperties->trigger(); }},
+        {"frmPaintObject diagram", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
+        {"frmSkalAchsen", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmSkalAchsen")},
+        {"frmBitmap", [] { LibraryEntry("Lamp", 16); gBitmapMode = 3; }, modal("frmBitmap")},
+        {"frmBitmapSize", [] {}, modal("frmBitmapSize")},
+        {"frmPageName", [] { gPageDlgNew = true; gPageDlgName = "new"; }, modal("frmPageName")},
+        {"frmGotoPage", [] {}, modal("frmGotoPage")},
+        {"frmProjectInfo", [] {}, modal("frmProjectInfo")},
+        {"frmVarDef", [] {}, modal("frmVarDef")},
+        {"frmSNVT", [] {}, modal("frmSNVT")},
+        {"frmSNVTopt", [] {}, modal("frmSNVTopt")},
+        {"frmAbout", [] {}, modal("frmAbout")},
+        {"frmCommPort", [] {}, modal("frmCommPort")},
+        {"frmTavrolux", [] {}, modal("frmTavrolux")},
+        {"frmBootloader", [] {}, modal("frmBootloader")},
+        {"message Page delete", [] {}, message("Page delete")},
+        {"message Morvelan", [] {}, message("")},
+        {"message Input error", [] {}, message("Input error")},
+    };
+    const int kOpenings = 8;
+    for (const Case& c : cases) {
+        for (int i = 0; i < kOpenings; ++i) {
+            SCOPED_TRACE(c.name + " opening " + std::to_string(i + 1));
+            c.prepare();
+            main.activateWindow();
+            const std::vector<Seen> seen = Opened(c.open);
+            ASSERT_EQ(seen.size(), 1u);
+            const Seen& s = seen[0];
+            EXPECT_TRUE(s.framed) << s.title << " " << s.state << " frame " << s.frame.x() << "," << s.frame.y();
+            EXPECT_EQ(s.owner, &main) << s.title;
+            const QRect owner = main.windowHandle()->frameGeometry();
+            EXPECT_TRUE(owner.contains(s.frame))
+                << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
+                << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
+                << "x" << owner.height();
+        }
+    }
+}
