@@ -245,6 +245,8 @@ TEST(WrittenFiles, EveryNameHoldsItsOldOrNewContentWholeAfterAKillAtAnyStep) {
                 const WriterRun whole = RunWriter(c.writer, dir, -1, 0);
                 ASSERT_TRUE(whole.ended);
                 const Tree after = Take(dir);
+                for (const auto& e : fs::recursive_directory_iterator(dir))
+                    EXPECT_EQ(e.path().string().find(".tmp~"), std::string::npos) << e.path() << " left";
                 const std::string refusal = Refusal(c.writer, name, kind);
                 const std::string path = dir + name;
 
