@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/TestEnvironment.h"
 #include "NameClashCases.h"
@@ -366,4 +368,92 @@ TEST(BatchGenerationProcess, TheUsersLocaleChangesNoByteOfTheOutput) {
     ASSERT_EQ(FileNames(dirs[0]), FileNames(dirs[1]));
     for (const std::string& name : FileNames(dirs[0]))
         EXPECT_EQ(ReadFileBytes(dirs[0] + name), ReadFileBytes(dirs[1] + name)) << name;
+}
+
+// The names the build writes, as the user may have left them: a temporary copy is
+// always a file of its own (never written through a link or a second name into
+// the project's files), a generated file that is a link is written where the link
+// leads unless that is one of the project's files, and a name that cannot be
+// written fails the build with a message naming it. The project's files stay as
+// they were.
+TEST(BatchGenerationProcess, EachKindOfNameIsWrittenAsAFileOfItsOwnOrRefused) {
+    const std::string fixtures = std::string(MORVELAN_FIXTURES) + "/generator/plant/";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> make;
+        int status;
+        std::vector<std::string> said;                       // ({dir} = the folder)
+        std::function<void(const std::string& dir)> check;   // what is left
+    };
+    const Case cases[] = {
+        {"copy a link to the project file", [](const std::string& dir) { fs::create_symlink("plant.mvl", dir + "plant.mv$"); },
+         0, {}, [](const std::string& dir) { EXPECT_FALSE(fs::is_symlink(dir + "plant.mv$")); }},
+        {"copy a second name of the list", [](const std::string& dir) {
+             ASSERT_EQ(::link((dir + "plant.lst").c_str(), (dir + "plant.ls$").c_str()), 0);
+         }, 0, {}, [](const std::string& dir) { EXPECT_EQ(fs::hard_link_count(dir + "plant.lst"), 1u); }},
+        {"copy a folder", [](const std::string& dir) { fs::create_directory(dir + "plant.bi$"); },
+         1, {"{dir}plant.bi$: Is a directory"}, [](const std::string& dir) { EXPECT_TRUE(fs::is_directory(dir + "plant.bi$")); }},
+        {"Neuron C file a link to the project file", [](const std::string& dir) { fs::create_symlink("plant.mvl", dir + "plant.nc"); },
+         1, {"{dir}plant.nc: it is a link to the project's file {dir}plant.mvl"},
+         [](const std::string& dir) { EXPECT_TRUE(fs::is_symlink(dir + "plant.nc")); }},
+        {"Neuron C file a link elsewhere", [](const std::string& dir) {
+             fs::create_directory(dir + "out");
+             WriteFileBytes(dir + "out/plant.nc", "old");
+             fs::create_symlink("out/plant.nc", dir + "plant.nc");
+         }, 0, {}, [](const std::string& dir) {
+             EXPECT_TRUE(fs::is_symlink(dir + "plant.nc"));
+             EXPECT_EQ(ReadFileBytes(dir + "out/plant.nc").substr(0, 23), "#pragma set_id_string \"");
+         }},
+        {"header a link loop", [](const std::string& dir) { fs::create_symlink("iVars.h", dir + "iVars.h"); },
+         1, {"{dir}iVars.h: Too many levels of symbolic links"}, [](const std::string& dir) { EXPECT_TRUE(fs::is_symlink(dir + "iVars.h")); }},
+        {"init.bin read-only", [](const std::string& dir) {
+             WriteFileBytes(dir + "init.bin", "old");
+             fs::permissions(dir + "init.bin", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }, 0, {}, [](const std::string& dir) {
+             EXPECT_EQ(fs::status(dir + "init.bin").permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             EXPECT_GT(fs::file_size(dir + "init.bin"), 3u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = CopyPlant();
+        c.make(dir);
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        if (c.said.empty()) {
+            EXPECT_EQ(run.errors, "");
+        }
+        for (std::string said : c.said) {
+            for (size_t at; (at = said.find("{dir}")) != std::string::npos;) said.replace(at, 5, dir);
+            EXPECT_NE(run.errors.find(said), std::string::npos) << said << "\n" << run.errors;
+        }
+        c.check(dir);
+        for (const char* name : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst"})
+            EXPECT_EQ(ReadFileBytes(dir + name), ReadFileBytes(fixtures + name)) << name;
+    }
+}
+
+// The build killed part way through a write (past a file-size limit), over the
+// longer files of an earlier build: every file it writes holds the earlier or the
+// new content whole, and the project's files are untouched.
+TEST(BatchGenerationProcess, AKillPartWayLeavesEveryFileWholeOldOrNew) {
+    const std::string fixtures = std::string(MORVELAN_FIXTURES) + "/generator/plant/";
+    const char* const written[] = {"plant.mv$", "plant.ls$", "plant.bi$", "iVars.h", "plant.nc", "plant.nc.old", "init.bin"};
+    const std::string built = CopyPlant();
+    ASSERT_EQ(RunProgram(built + "plant.mvl").status, 0);
+    const auto old = [](const char* name) { return std::string(200000, 'o') + name; };
+    const auto signalBefore = std::signal(SIGXFSZ, SIG_DFL);   // a write past the limit ends the build
+    for (const unsigned long limit : {1ul, 600ul, 3000ul, 20000ul, 150000ul}) {
+        SCOPED_TRACE("killed past byte " + std::to_string(limit));
+        const std::string dir = CopyPlant();
+        for (const char* name : written) WriteFileBytes(dir + name, old(name));
+        RunProgram(dir + "plant.mvl", "", SettingsPlace::ConfigHome, "prlimit --fsize=" + std::to_string(limit));
+        for (const char* name : written) {
+            const std::string bytes = ReadFileBytes(dir + name);
+            EXPECT_TRUE(bytes == old(name) || bytes == ReadFileBytes(built + name)) << name << " holds " << bytes.size() << " bytes";
+        }
+        for (const char* name : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst"})
+            EXPECT_EQ(ReadFileBytes(dir + name), ReadFileBytes(fixtures + name)) << name;
+    }
+    std::signal(SIGXFSZ, signalBefore);
 }

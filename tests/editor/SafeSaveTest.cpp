@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -334,4 +335,69 @@ TEST(SafeSave, TheFilesKeepTheirModeAndSymbolicLinksStayLinks) {
     EXPECT_NE(ReadFileBytes(store + "/plant.mvl.Bak").find("Changed twice"), std::string::npos);
     // Nothing but the links (and the one they pass through) beside them.
     EXPECT_EQ(Take(linked).size(), 4u);
+}
+
+// Save as onto names the save cannot take: refused with one message naming the file
+// and the true cause; every name in the folder as it was, no backup and no scratch
+// file made.
+TEST(SafeSave, SaveAsRefusesANameItCannotTakeNamingTheTrueCause) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> make;
+        const char* file;    // the file the message names
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"list a folder", [](const std::string& dir) { fs::create_directory(dir + "/other.lst"); }, "other.lst",
+         "Is a directory"},
+        {"project file a folder", [](const std::string& dir) { fs::create_directory(dir + "/other.mvl"); }, "other.mvl",
+         "Is a directory"},
+        {"project file a link loop", [](const std::string& dir) {
+             fs::create_symlink("other.loop", dir + "/other.mvl");
+             fs::create_symlink("other.mvl", dir + "/other.loop");
+         }, "other.mvl", "Too many levels of symbolic links"},
+        {"library a link loop", [](const std::string& dir) { fs::create_symlink("other.bib", dir + "/other.bib"); },
+         "other.bib", "Too many levels of symbolic links"},
+        {"project file read-only", [](const std::string& dir) {
+             WriteFileBytes(dir + "/other.mvl", "kept\r\n");
+             fs::permissions(dir + "/other.mvl", fs::perms::owner_read | fs::perms::group_read);
+         }, "other.mvl", "the file is read-only"},
+        {"list read-only, the others there", [](const std::string& dir) {
+             for (const char* name : {"other.mvl", "other.lst", "other.bib", "other.mvl.Bak"})
+                 WriteFileBytes(dir + "/" + name, std::string("old ") + name);
+             fs::permissions(dir + "/other.lst", fs::perms::owner_read);
+         }, "other.lst", "the file is read-only"},
+        {"backup name a folder", [](const std::string& dir) {
+             WriteFileBytes(dir + "/other.bib", "old library");
+             fs::create_directory(dir + "/other.bib.Bak");
+         }, "other.bib.Bak", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedProject();
+        const std::string dir = TempDir();
+        c.make(dir);
+        std::map<std::string, std::string> before;
+        const auto list = [&] {
+            std::map<std::string, std::string> names;
+            for (const auto& e : fs::directory_iterator(dir)) {
+                const std::string name = e.path().filename().string();
+                names[name] = fs::is_symlink(e.symlink_status()) ? "link " + fs::read_symlink(e.path()).string()
+                              : fs::is_directory(e.symlink_status()) ? "folder"
+                                                                     : ReadFileBytes(e.path().string());
+            }
+            return names;
+        };
+        before = list();
+        TestUi().messages.clear();
+        TestUi().files.push_back(dir + "/other.mvl");
+        EXPECT_FALSE(ProjectSaveAs());
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        const std::string text = TestUi().messages[0].text;
+        EXPECT_NE(text.find(dir + "/" + c.file + ": " + c.cause), std::string::npos) << text;
+        EXPECT_EQ(list(), before);
+        EXPECT_FALSE(gSaved);
+        gSaved = true;   // the next case starts a new project without a question
+    }
+    TestUi().messages.clear();
 }

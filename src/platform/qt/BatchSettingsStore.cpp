@@ -22,6 +22,7 @@ QtSettingsStore& BatchSettingsStore::Qt() {
 
 std::string BatchSettingsStore::GetSetting(const std::string& section, const std::string& key,
                                            const std::string& defaultValue) {
+    if (const auto it = changed_.find({section, key}); it != changed_.end()) return it->second.value_or(defaultValue);
     if (!qt_) {
         if (!plain_) plain_ = path_.empty() ? IniSettings::ForUser(appName_) : IniSettings::FromFile(path_);
         std::string value;
@@ -35,9 +36,9 @@ std::string BatchSettingsStore::GetSetting(const std::string& section, const std
 }
 
 void BatchSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& value) {
-    Qt().SaveSetting(section, key, value);
+    changed_[{section, key}] = value;
 }
 
 void BatchSettingsStore::DeleteSetting(const std::string& section, const std::string& key) {
-    Qt().DeleteSetting(section, key);
+    changed_[{section, key}] = std::nullopt;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,10 +10,9 @@
 class QtSettingsStore;
 
 // The per-user settings of the batch build, which only reads them: read straight
-// from the user's file while that file is plain, without starting QSettings. The
-// first change, or a file (or a place) the plain reader is not sure of, hands
-// everything over to QSettings, which from then on answers every call, so
-// writes go to the file as in the editor.
+// from the user's file while that file is plain, without starting QSettings; a
+// file (or a place) the plain reader is not sure of is read by QSettings. A value
+// the build sets is kept for the run only: the batch build writes no setting.
 class BatchSettingsStore : public SettingsStore {
 public:
     // The user's settings of appName, where the editor's QSettings keeps them.
@@ -36,4 +36,6 @@ private:
     std::string path_;   // a file given by the tests, else ""
     std::optional<IniSettings> plain_;
     std::unique_ptr<QtSettingsStore> qt_;
+    // The values set during the run; an empty optional for a value removed.
+    std::map<std::pair<std::string, std::string>, std::optional<std::string>> changed_;
 };

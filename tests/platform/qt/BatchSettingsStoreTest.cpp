@@ -183,30 +183,29 @@ TEST(IniSettings, AFileThatIsNotThereOrCannotBeReadGivesTheDefaultsOrFallsBack) 
     EXPECT_EQ(IniSettings::FromFile(locked).Unsure(), ::access(locked.c_str(), R_OK) != 0);
 }
 
-TEST(BatchSettingsStore, ReadsWithoutQSettingsUntilTheFirstChange) {
+// The batch build writes no setting: a value it sets or removes holds for the run,
+// and the file stays as it was, read without QSettings.
+TEST(BatchSettingsStore, AChangeHoldsForTheRunAndIsNeverWritten) {
     const std::string file = TempDir() + "/morvelan.ini";
-    WriteFileBytes(file, "[Variablen]\nSNVTPath=/old/SNVT.LST\n[Comm]\nPort=3\n");
+    const std::string bytes = "[Variablen]\nSNVTPath=/old/SNVT.LST\n[Comm]\nPort=3\n";
+    WriteFileBytes(file, bytes);
     {
         auto store = BatchSettingsStore::AtFile(file);
         EXPECT_EQ(store->GetSetting("Variablen", "SNVTPath"), "/old/SNVT.LST");
         EXPECT_EQ(store->GetSetting("Comm", "Serial", "2"), "2");
-        EXPECT_FALSE(store->UsesQSettings());
         store->SaveSetting("Variablen", "SNVTPath", "/new/\xC4/SNVT.LST");
-        EXPECT_TRUE(store->UsesQSettings());
+        store->DeleteSetting("Comm", "Port");
         EXPECT_EQ(store->GetSetting("Variablen", "SNVTPath"), "/new/\xC4/SNVT.LST");
-        EXPECT_EQ(store->GetSetting("Comm", "Port"), "3");
+        EXPECT_EQ(store->GetSetting("Comm", "Port", "none"), "none");
+        EXPECT_FALSE(store->UsesQSettings());
     }
-    // Written to the file as the editor writes it, the other values kept.
-    EXPECT_NE(ReadFileBytes(file).find("SNVTPath=/new/\xC3\x84/SNVT.LST"), std::string::npos) << ReadFileBytes(file);
-    auto again = BatchSettingsStore::AtFile(file);
-    EXPECT_EQ(again->GetSetting("Variablen", "SNVTPath"), "/new/\xC4/SNVT.LST");
-    EXPECT_EQ(again->GetSetting("Comm", "Port"), "3");
-    EXPECT_FALSE(again->UsesQSettings());
-    // A removal goes through QSettings too.
-    again->DeleteSetting("Comm", "Port");
-    EXPECT_TRUE(again->UsesQSettings());
-    again.reset();
-    EXPECT_EQ(BatchSettingsStore::AtFile(file)->GetSetting("Comm", "Port", "none"), "none");
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+    // Nor where the file cannot be written: nothing is said.
+    const std::string dir = TempDir();
+    WriteFileBytes(dir + "/config", "a file");
+    auto store = BatchSettingsStore::AtFile(dir + "/config/morvelan.ini");
+    store->SaveSetting("Variablen", "SNVTPath", "/x/SNVT.LST");
+    EXPECT_TRUE(TestUi().messages.empty());
 }
 
 TEST(BatchSettingsStore, AFileTheReaderIsUnsureOfIsReadByQSettings) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -73,6 +74,55 @@ TEST(QtSettingsStore, ValuesSurviveTheFile) {
     EXPECT_EQ(store->GetSetting("Other Section", "Plain"), "other");
     EXPECT_EQ(store->GetSetting("Options", "Gone", "default"), "default");
     EXPECT_EQ(store->GetSetting("Nowhere", "Plain", "default"), "default");
+}
+
+// Each change is on disk when the call returns (a program killed afterwards keeps
+// it), not when the store next writes on its own.
+TEST(QtSettingsStore, EveryChangeIsOnDiskAtOnce) {
+    const std::string file = TempDir() + "/morvelan.ini";
+    auto store = QtSettingsStore::AtFile(file);
+    store->SaveSetting("FileList", "File1", "/p/plant.mvl");
+    EXPECT_NE(ReadFileBytes(file).find("File1=/p/plant.mvl"), std::string::npos);
+    store->SaveSetting("FileList", "File2", "/p/other.mvl");
+    store->DeleteSetting("FileList", "File1");
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.find("File1="), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("File2=/p/other.mvl"), std::string::npos) << bytes;
+    EXPECT_TRUE(TestUi().messages.empty());
+}
+
+// A settings file that cannot be written: one message over all the changes that
+// fail, naming the file and the cause and saying the settings are not kept.
+TEST(QtSettingsStore, AFileThatCannotBeWrittenIsReportedOnce) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& dir)> place;   // the settings file
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"folder below a plain file", [](const std::string& dir) {
+             WriteFileBytes(dir + "/config", "a file");
+             return dir + "/config/morvelan/morvelan.ini";
+         }, "Not a directory"},
+        {"the file is a folder", [](const std::string& dir) {
+             std::filesystem::create_directories(dir + "/morvelan.ini");
+             return dir + "/morvelan.ini";
+         }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestUi().messages.clear();
+        const std::string file = c.place(TempDir());
+        auto store = QtSettingsStore::AtFile(file);
+        store->SaveSetting("Autosave", "Autosave", "False");
+        store->SaveSetting("FileList", "File1", "/p/plant.mvl");
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        const std::string text = TestUi().messages[0].text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_NE(text.find(c.cause), std::string::npos) << text;
+        EXPECT_NE(text.find("will not be kept"), std::string::npos) << text;
+    }
+    TestUi().messages.clear();
 }
 
 TEST(QtSettingsStore, UnquotedListInAHandEditedFileReadsAsText) {
