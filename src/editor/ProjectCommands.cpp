@@ -170,16 +170,28 @@ bool ProjectSave() {
 bool ProjectSaveAs() {
     const auto path = AskSave("Project save as", kProjectFilter, "mvl", gProjectFile);
     if (!path) return false;
-    return RunShowingFailure([&] {
+    // A save that fails leaves the project under its old names: the new name
+    // holds nothing of it, so it neither becomes the project's name nor a recent file.
+    const std::string oldProject = gProjectFile, oldDir = gProjectDir;
+    const std::string oldList = gVarListFile, oldLibrary = gBiblioFile;
+    const bool ok = RunShowingFailure([&] {
         gProjectFile = *path;
         gProjectDir = FolderOf(*path);
         gVarListFile = CompanionName(*path, "lst");
         gBiblioFile = CompanionName(*path, "bib");
         CallHook(TheProjectHooks().setCaption, "Morvelan - " + gProjectFile);
-        const bool ok = SaveProjectFiles();
-        AddFileName(gProjectFile);
-        return ok;
+        return SaveProjectFiles();
     });
+    if (ok) {
+        AddFileName(gProjectFile);
+    } else {
+        gProjectFile = oldProject;
+        gProjectDir = oldDir;
+        gVarListFile = oldList;
+        gBiblioFile = oldLibrary;
+        CallHook(TheProjectHooks().setCaption, "Morvelan - " + gProjectFile);
+    }
+    return ok;
 }
 
 bool ImportProject() {

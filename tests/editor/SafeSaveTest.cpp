@@ -2,6 +2,8 @@
 // says which file failed and why, and leaves no scratch file behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -389,9 +391,13 @@ TEST(SafeSave, SaveAsRefusesANameItCannotTakeNamingTheTrueCause) {
             return names;
         };
         before = list();
+        const std::string projectBefore = gProjectFile;
         TestUi().messages.clear();
         TestUi().files.push_back(dir + "/other.mvl");
         EXPECT_FALSE(ProjectSaveAs());
+        // The project keeps its name; the refused name is no recent file.
+        EXPECT_EQ(gProjectFile, projectBefore);
+        EXPECT_EQ(std::count(gRecentFiles.begin(), gRecentFiles.end(), dir + "/other.mvl"), 0);
         ASSERT_EQ(TestUi().messages.size(), 1u);
         const std::string text = TestUi().messages[0].text;
         EXPECT_NE(text.find(dir + "/" + c.file + ": " + c.cause), std::string::npos) << text;
