@@ -16,6 +16,7 @@
 #include "support/TestEnvironment.h"
 #include "NameClashCases.h"
 #include "support/ForeignEncodings.h"
+#include "PlantProjectSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -60,10 +61,22 @@ std::string CopyPlant() {
     return dir;
 }
 
-std::set<std::string> FileNames(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
+using plant::FileNames;
+
+// Starts the editor on "plant.mvl" in the folder with the environment changes
+// given (env's words): it must end with status 2, saying that it needs a display
+// and how to run the batch build instead, having built nothing.
+void ExpectTheEditorEndsForWantOfADisplay(const std::string& dir, const std::string& home, const std::string& env) {
+    const std::string command = "cd '" + dir + "' && env " + env + " HOME='" + home + "' XDG_CONFIG_HOME='" + home +
+                                "/config' '" + MORVELAN_BIN_DIR + "/morvelan' plant.mvl >'" + home + "/out.txt' 2>'" +
+                                home + "/err.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string errors = ReadFileBytes(home + "/err.txt");
+    EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir + "plant.nc"));
 }
 
 }  // namespace
@@ -245,16 +258,7 @@ TEST(BatchGenerationProcess, TheEditorWithoutADisplaySaysSoAndHowToBuild) {
     const std::string dir = CopyPlant();
     const std::string home = TempDir();
     // A file name without a folder starts the editor, which needs a display.
-    const std::string command = "cd '" + dir + "' && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME='" + home +
-                                "' XDG_CONFIG_HOME='" + home + "/config' '" + MORVELAN_BIN_DIR +
-                                "/morvelan' plant.mvl >'" + home + "/out.txt' 2>'" + home + "/err.txt'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    const std::string errors = ReadFileBytes(home + "/err.txt");
-    EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
-    EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+    ExpectTheEditorEndsForWantOfADisplay(dir, home, "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY");
 }
 
 // A display named but not there (an X display nobody answers on, a Wayland socket
@@ -268,16 +272,7 @@ TEST(BatchGenerationProcess, TheEditorWithADisplayItCannotReachSaysSoAndHowToBui
                                    std::string("-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-79"),
                                    std::string("-u QT_QPA_PLATFORM -u DISPLAY WAYLAND_DISPLAY=wayland-79")}) {
         SCOPED_TRACE(env);
-        const std::string command = "cd '" + dir + "' && env " + env + " XDG_RUNTIME_DIR='" + home + "' HOME='" + home +
-                                    "' XDG_CONFIG_HOME='" + home + "/config' '" + MORVELAN_BIN_DIR +
-                                    "/morvelan' plant.mvl >'" + home + "/out.txt' 2>'" + home + "/err.txt'";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-        EXPECT_EQ(WEXITSTATUS(status), 2);
-        const std::string errors = ReadFileBytes(home + "/err.txt");
-        EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
-        EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
-        EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+        ExpectTheEditorEndsForWantOfADisplay(dir, home, env + " XDG_RUNTIME_DIR='" + home + "'");
     }
 }
 

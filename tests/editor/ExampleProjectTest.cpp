@@ -18,6 +18,7 @@
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
 #include "support/TestEnvironment.h"
+#include "PlantProjectSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +35,7 @@ std::string CopyExample() {
     return dir;
 }
 
-std::set<std::string> FileNames(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
-}
+using plant::FileNames;
 
 }  // namespace
 
