@@ -269,7 +269,9 @@ bool OpenComPort(const std::string& startRate) {
                 MsgBox(e.Description());
             }
         }
-        if (gBaud == firstRate || failure) return result;
+        // A port that failed has been shown: the caller must not try it again.
+        if (failure) return false;
+        if (gBaud == firstRate) return result;
         result = true;
     }
 }
