@@ -442,7 +442,12 @@ int RunMany(uint32_t first, uint64_t count) {
 
 }  // namespace
 
-TEST_F(FaultSchedules, FixedSeedsEndWithAMessageOrAnExactResult) { RunMany(1, 300); }
+TEST_F(FaultSchedules, FixedSeedsEndWithAMessageOrAnExactResult) {
+    RunMany(1, 300);
+    // Schedules that once went wrong: a refusal taken for another frame's
+    // after a stray XON, a modem line's download.
+    for (uint32_t seed : {1314u, 1848u}) RunMany(seed, 1);
+}
 
 TEST_F(FaultSchedules, OneSchedule) {
     const char* seed = std::getenv("MORVELAN_FAULT_ONE");
