@@ -350,7 +350,9 @@ std::string ScheduleRun::Run() {
     port_->afterWrite = [this, &writes] {
         if (++writes == s_.portGoneAtWrite) port_->Vanish();
     };
-    TestClock().passesPerTick = 1000;   // the waits look at the line every millisecond
+    // The waits look at the line every 5 ms, as the program's own wait pass
+    // does; while nothing is on its way they go straight to the next tick.
+    TestClock().passesPerTick = 200;
     TestClock().idle = [this] { return port_->LineEmpty(); };
     work_ = TempDir() + "/";
     gWorkDir = work_;
@@ -445,8 +447,9 @@ int RunMany(uint32_t first, uint64_t count) {
 TEST_F(FaultSchedules, FixedSeedsEndWithAMessageOrAnExactResult) {
     RunMany(1, 300);
     // Schedules that once went wrong: a refusal taken for another frame's
-    // after a stray XON, a modem line's download.
-    for (uint32_t seed : {1314u, 1848u}) RunMany(seed, 1);
+    // after a stray XON, a modem line's download whose port went away, a
+    // stray byte before a memory chunk whose last packet came 10 to 20 ms late.
+    for (uint32_t seed : {1314u, 1848u, 2286u}) RunMany(seed, 1);
 }
 
 TEST_F(FaultSchedules, OneSchedule) {
