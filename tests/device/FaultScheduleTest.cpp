@@ -110,6 +110,16 @@ Schedule Draw(uint32_t seed) {
         f.value = f.kind == FaultKind::Repeat ? pick(0, 30) : pick(0, 255);
         s.faults.push_back(f);
     }
+    // A byte added (a stray byte, a repeated answer) and one lost leave the
+    // count the program sees as it was: such a pair is beyond what the
+    // protocol lets it see, so a schedule either adds bytes or loses them.
+    if (!s.faults.empty()) {
+        const bool losing = s.faults.front().kind == FaultKind::Drop;
+        std::erase_if(s.faults, [&](const Fault& f) {
+            const bool adds = f.kind != FaultKind::Drop && f.kind != FaultKind::NoCarrier;
+            return losing ? adds : f.kind == FaultKind::Drop;
+        });
+    }
     if (pick(0, 2) == 0) {
         const int first = pick(1, 8), run = pick(1, 11);
         for (int i = 0; i < run; ++i) s.nakFrames.insert(first + i);
