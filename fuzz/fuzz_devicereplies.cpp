@@ -33,19 +33,18 @@ public:
     }
 };
 
-// Twenty passes a tick, each 50 ms of steady time: the waits for a quiet line
+// One pass a tick, a second of steady time each: the waits for a quiet line
 // and the countdown both run on this clock, never on the real one.
 class TickClock : public Clock {
 public:
     void LetEventsRun() override {
-        steady_ += std::chrono::milliseconds(50);
-        if (++passes_ % 20 == 0) TickTimeout();
+        steady_ += std::chrono::seconds(1);
+        TickTimeout();
     }
     std::chrono::steady_clock::time_point Steady() const override { return steady_; }
 
 private:
     std::chrono::steady_clock::time_point steady_{};
-    int passes_ = 0;
 };
 
 }  // namespace
