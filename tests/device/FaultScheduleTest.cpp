@@ -364,7 +364,9 @@ std::string ScheduleRun::Run() {
     // does; while nothing is on its way they go straight to the next tick.
     TestClock().passesPerTick = 200;
     TestClock().idle = [this] { return port_->LineEmpty(); };
-    work_ = TempDir() + "/";
+    // One folder for every schedule of the run: each writes its files afresh.
+    static const std::string work = TempDir() + "/";
+    work_ = work;
     gWorkDir = work_;
     gProjectFile = work_ + "p.mvl";
     gBaud = std::to_string(s_.baud);
