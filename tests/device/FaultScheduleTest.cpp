@@ -354,6 +354,7 @@ std::string ScheduleRun::Run() {
         display_.card[i * 5] = static_cast<uint8_t>(i + 9);
     }
     display_.Poke(0x1EF00, Pattern(6, 40));
+    const size_t tickHooks = TestClock().onTick.size();
     port_ = InstallFakePort(&display_);
     port_->deliver = [this](const std::string& b, std::chrono::nanoseconds t) { return Deliver(b, t); };
     int writes = 0;
@@ -389,6 +390,7 @@ std::string ScheduleRun::Run() {
         for (const auto& w : port_->writes) std::cout << "  write: " << HexBytes(w.substr(0, 30)) << "\n";
     }
     TestClock().idle = nullptr;
+    TestClock().onTick.resize(tickHooks);   // this schedule's port no longer ticks
     port_->deliver = nullptr;
     port_->afterWrite = nullptr;
     return failure_;
