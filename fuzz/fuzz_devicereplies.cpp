@@ -33,9 +33,18 @@ public:
     }
 };
 
+// One pass a tick, a second of steady time each: the waits for a quiet line
+// and the countdown both run on this clock, never on the real one.
 class TickClock : public Clock {
 public:
-    void LetEventsRun() override { TickTimeout(); }
+    void LetEventsRun() override {
+        steady_ += std::chrono::seconds(1);
+        TickTimeout();
+    }
+    std::chrono::steady_clock::time_point Steady() const override { return steady_; }
+
+private:
+    std::chrono::steady_clock::time_point steady_{};
 };
 
 }  // namespace

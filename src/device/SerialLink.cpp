@@ -54,7 +54,10 @@ bool Statements::Step(const std::function<void()>& statement) {
         lastError = e.Number();
         if (rules_.terminateFirst && gTerminate) EndProgram();
         OnFailure reaction = OnFailure::ShowAndGoOn;
-        if (e.Number() == PortNotOpen) reaction = rules_.notOpen;
+        // A port that went away (an adapter pulled out) is no closed port a
+        // procedure may pass over quietly: the user hears of it.
+        const bool gone = e.Description().find(" is no longer available") != std::string::npos;
+        if (e.Number() == PortNotOpen) reaction = gone && rules_.notOpen == OnFailure::EndSilently ? OnFailure::ShowAndEnd : rules_.notOpen;
         else if (e.Number() == PortAlreadyOpen) reaction = rules_.inUse;
         if (reaction == OnFailure::ShowAndGoOn || reaction == OnFailure::ShowAndEnd) {
             // A port that went away fails every later statement alike: the
@@ -269,7 +272,9 @@ bool OpenComPort(const std::string& startRate) {
                 MsgBox(e.Description());
             }
         }
-        if (gBaud == firstRate || failure) return result;
+        // A port that failed has been shown: the caller must not try it again.
+        if (failure) return false;
+        if (gBaud == firstRate) return result;
         result = true;
     }
 }

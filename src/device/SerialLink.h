@@ -11,7 +11,7 @@
 // ---- Procedures ----------------------------------------------------------
 
 // Looks for the device at 9600, 57600 and 19200 baud (one XON each, answered by
-// XON or NAK). False only when a port failure ended the first probe.
+// XON or NAK). False when a port failure ended the search (it has been shown).
 bool OpenComPort();
 // The same search starting at the given rate and going round the same cycle
 // (9600, 57600, 19200).

@@ -24,12 +24,23 @@ FakeSerialPort::Time FakeSerialPort::Now() const { return steady ? steady() : Th
 void FakeSerialPort::Send(Time start, const std::string& bytes) {
     if (bytes.empty()) return;
     start = std::max(start, inFree_);
+    if (deliver) {
+        Time last = start + ByteTime() * static_cast<int64_t>(bytes.size());
+        for (Packet& packet : deliver(bytes, ByteTime())) {
+            if (packet.bytes.empty()) continue;
+            line_.push_back({start + packet.at, std::move(packet.bytes), true});
+            last = std::max(last, line_.back().start);
+        }
+        inFree_ = last;
+        return;
+    }
     inFree_ = start + ByteTime() * static_cast<int64_t>(bytes.size());
     line_.push_back({start, bytes});
 }
 
 void FakeSerialPort::Answer(const std::string& bytes) {
     if (answering_) Send(outFree_, bytes);
+    else if (deliver) Send(Now(), bytes);
     else input += bytes;
 }
 
@@ -45,7 +56,7 @@ void FakeSerialPort::Arrive(bool evenClosed, bool whole) {
         OnTheLine& next = line_.front();
         if (next.start > now) break;
         size_t arrived = next.bytes.size();
-        if (byteTime.count() > 0)
+        if (byteTime.count() > 0 && !next.whole)
             arrived = std::min<size_t>(arrived, static_cast<size_t>((now - next.start) / byteTime));
         if (open_ || evenClosed) input += next.bytes.substr(0, arrived);
         next.bytes.erase(0, arrived);

@@ -76,6 +76,17 @@ public:
     std::function<void()> afterWrite;            // runs after each Write (a fault to inject)
     int carrier = -1;                            // what the modem line reports
     std::vector<std::pair<int, std::string>> delayed;   // ticks to go, bytes
+    // How the display's answers reach the program when set (a USB adapter's
+    // packets, faults of a schedule): each answer becomes packets, each
+    // readable whole at its time after the answer could begin to arrive. The
+    // times must not fall.
+    struct Packet {
+        std::chrono::nanoseconds at;
+        std::string bytes;
+    };
+    std::function<std::vector<Packet>(const std::string& bytes, std::chrono::nanoseconds byteTime)> deliver;
+    // Nothing is on its way from the display.
+    bool LineEmpty() const { return line_.empty(); }
     // The steady time of the line: the test clock's unless set (a display on
     // a thread of its own reads the real time).
     std::function<std::chrono::steady_clock::time_point()> steady;
@@ -87,6 +98,7 @@ private:
     struct OnTheLine {
         Time start;
         std::string bytes;
+        bool whole = false;   // a packet: readable all at once at start
     };
     std::chrono::nanoseconds ByteTime() const;
     Time Now() const;

@@ -48,8 +48,12 @@ private:
 // line (the adapter pulled out) once a number of frames has come.
 class PtyDisplay {
 public:
-    explicit PtyDisplay(SimulatedDisplay& display, int hangUpAfterFrames = -1, int baud = 9600, bool paced = false)
-        : display_(display), hangUpAfterFrames_(hangUpAfterFrames), baud_(baud), paced_(paced) {
+    using Deliver = std::function<std::vector<FakeSerialPort::Packet>(const std::string&, std::chrono::nanoseconds)>;
+    // deliver, when given, hands the answers on as a USB adapter does: in packets.
+    explicit PtyDisplay(SimulatedDisplay& display, int hangUpAfterFrames = -1, int baud = 9600, bool paced = false,
+                        Deliver deliver = nullptr)
+        : display_(display), hangUpAfterFrames_(hangUpAfterFrames), baud_(baud), paced_(paced),
+          deliver_(std::move(deliver)) {
         char name[256] = {};
         if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
         termios t{};
@@ -81,6 +85,7 @@ private:
         FakeSerialPort sink;   // the display's end of the line: its answers follow the requests
         sink.SetSettings(std::to_string(baud_) + ",n,8,1");
         sink.steady = [] { return std::chrono::steady_clock::now(); };
+        sink.deliver = deliver_;
         auto lastTick = std::chrono::steady_clock::now();
         while (!stop_) {
             const auto now = std::chrono::steady_clock::now();
@@ -121,6 +126,7 @@ private:
     int hangUpAfterFrames_;
     int baud_;
     bool paced_;
+    Deliver deliver_;
     int master_ = -1;
     int slave_ = -1;
     std::string slaveName_;
@@ -341,6 +347,43 @@ TEST(PseudoTerminal, StrayBytesNeverShiftAnImageAtTheRealTickLength) {
     }
 }
 
+TEST(PseudoTerminal, AStrayByteBeforeAChunkInUsbPacketsNeverShiftsTheImage) {
+    // A stray byte comes before the second chunk, delivered as a USB adapter
+    // does: the stray byte and all but the last byte of the answer in one
+    // packet, the last byte 16 ms later (12 ms, 19 ms alike).
+    for (int lateMs : {12, 16, 19}) {
+        SCOPED_TRACE(lateMs);
+        std::string bytes;
+        for (int i = 0; i < 3 * 128; ++i) bytes += static_cast<char>(i * 37 + 11);
+        SimulatedDisplay display;
+        display.baud = 0;
+        display.Poke(0x80000, bytes);
+        display.strayBeforeReads = {2};
+        const auto deliver = [lateMs](const std::string& answer, std::chrono::nanoseconds byteTime) {
+            std::vector<FakeSerialPort::Packet> packets;
+            const auto all = byteTime * static_cast<int64_t>(answer.size());
+            if (answer.size() < 100) return std::vector<FakeSerialPort::Packet>{{all, answer}};
+            packets.push_back({all - byteTime, answer.substr(0, answer.size() - 1)});
+            packets.push_back({all - byteTime + std::chrono::milliseconds(lateMs), answer.substr(answer.size() - 1)});
+            return packets;
+        };
+        PtyDisplay line(display, -1, 57600, true, deliver);
+        ASSERT_TRUE(line.Ok());
+        auto port = UseLine(line, std::make_shared<SteadyClock>());
+        gBaud = "57600";
+        TestUi().messages.clear();
+        const std::string path = TempDir() + "/image.bin";
+        TestUi().files = {path};
+        int chunks = 0;
+        SaveMemoryImage(MemoryImageKind::Flash, [&](const std::string&) { ++chunks; }, [&] { return chunks >= 3; });
+        line.Stop();
+        EXPECT_EQ(ReadFileBytes(path), bytes) << Log(display);
+        EXPECT_TRUE(TestUi().Texts().empty());
+        // The chunk with the stray byte was asked for again.
+        EXPECT_EQ(std::count(display.log.begin(), display.log.end(), "R 80080 128"), 2) << Log(display);
+    }
+}
+
 TEST(PseudoTerminal, ARepeatedAnswerEndsTheDownloadWithItsPlace) {
     // Frame 3 is answered with XON twice, the second 10 ms later (while frame
     // 4 is on the line) or one frame time later (once it has crossed, where it
@@ -409,29 +452,45 @@ TEST(PseudoTerminal, CancelNamesThePartAndTheAddressReached) {
 }
 
 TEST(PseudoTerminal, AFaultyHexFileNeverReachesTheChip) {
-    SimulatedDisplay display;
-    display.baud = 0;
-    display.registers["0002"] = "FC";
-    FakeSerialPort starter;
-    display.Receive(std::string("6:~%.0F@\r"), 0, starter);   // the bootloader runs
-    PtyDisplay line(display);
-    ASSERT_TRUE(line.Ok());
-    auto port = UseLine(line, std::make_shared<QuickClock>());
-    frmBootloader d;
-    d.cmdConnect->click();
-    ASSERT_EQ(d.cmdConnect->text().toStdString(), "Disconnect");
-    const std::string path = TempDir() + "/app.hex";
-    WriteFileBytes(path, ":020010000102EB\r\n:02002000AABB00\r\n:00000001FF\r\n");   // line 2: wrong checksum
-    TestUi().files = {path};
-    d.cmdReadFile->click();
-    TestUi().messages.clear();
-    const size_t before = display.log.size();
-    d.cmdRun->click();
-    line.Stop();
-    EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The HEX file " + path +
-                                                         " has a fault in line 2 (wrong checksum): nothing was "
-                                                         "erased or written on the chip."});
-    EXPECT_EQ(display.log.size(), before);   // not one record went out
-    EXPECT_EQ(std::count(display.chip.begin(), display.chip.end(), 0xFF), 65536);
-    EXPECT_FALSE(port->IsOpen());
+    struct Case {
+        std::string text;
+        std::string fault;
+    };
+    for (const Case& c : {
+             Case{":020010000102EB\r\n:02002000AABB00\r\n:00000001FF\r\n", "has a fault in line 2 (wrong checksum)"},
+             // Its data belong at 0x10000: placed by their 16-bit address they would overwrite the code.
+             Case{":020010000102EB\r\n:020000040001F9\r\n:020010000102EB\r\n:00000001FF\r\n",
+                  "has a fault in line 2 (extended linear address other than 0)"},
+             Case{":020000021000EC\r\n:020010000102EB\r\n:00000001FF\r\n",
+                  "has a fault in line 1 (extended segment address other than 0)"},
+             Case{":020010000102EB\r\n:020020000102DB\r\n", "has a fault in line 3 (no end-of-file record: the file is cut short)"},
+             Case{":080020000102030405060708090A0B0C0D0E0F10B4\r\n:00000001FF\r\n",
+                  "has a fault in line 1 (length byte does not match its data)"},
+         }) {
+        SCOPED_TRACE(c.fault);
+        SimulatedDisplay display;
+        display.baud = 0;
+        display.registers["0002"] = "FC";
+        FakeSerialPort starter;
+        display.Receive(std::string("6:~%.0F@\r"), 0, starter);   // the bootloader runs
+        PtyDisplay line(display);
+        ASSERT_TRUE(line.Ok());
+        auto port = UseLine(line, std::make_shared<QuickClock>());
+        frmBootloader d;
+        d.cmdConnect->click();
+        ASSERT_EQ(d.cmdConnect->text().toStdString(), "Disconnect");
+        const std::string path = TempDir() + "/app.hex";
+        WriteFileBytes(path, c.text);
+        TestUi().files = {path};
+        d.cmdReadFile->click();
+        TestUi().messages.clear();
+        const size_t before = display.log.size();
+        d.cmdRun->click();
+        line.Stop();
+        EXPECT_EQ(TestUi().Texts(), std::vector<std::string>{"The HEX file " + path + " " + c.fault +
+                                                             ": nothing was erased or written on the chip."});
+        EXPECT_EQ(display.log.size(), before);   // not one record went out
+        EXPECT_EQ(std::count(display.chip.begin(), display.chip.end(), 0xFF), 65536);
+        EXPECT_FALSE(port->IsOpen());
+    }
 }
