@@ -20,5 +20,9 @@ struct CanvasFrame {
 extern int16_t gZoom, gEditW, gEditH;
 extern bool gPageCopy;   // the clipboard records come from a page copy
 
+// The canvas and display as the editor shows them now (gZoom and the display
+// geometry of DisplaySettings.h); what callers that hold no other frame pass.
+CanvasFrame ShownCanvasFrame();
+
 // Start-up values of the above.
 void ResetObjectContext();

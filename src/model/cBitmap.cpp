@@ -192,7 +192,7 @@ std::string cBitmap::Copy(bool pageCopy) const {
         .End();
 }
 
-void cBitmap::Paste(const std::string& record) {
+void cBitmap::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     Tag(r.Integer());
     Name(r.Text());

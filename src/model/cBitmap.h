@@ -42,7 +42,7 @@ public:
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy(bool pageCopy) const override;
-    void Paste(const std::string& record) override;
+    void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     // The items of the project file's line; the reader then calls FollowLibrary
     // with the library's entry of the name read.

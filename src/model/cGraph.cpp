@@ -188,7 +188,7 @@ std::string cGraph::Copy(bool pageCopy) const {
     return w.End();
 }
 
-void cGraph::Paste(const std::string& record) {
+void cGraph::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     PastePlaced(*this, r);
     const bool bar = tag_ == ObjectKind::Bargraph;

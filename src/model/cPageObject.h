@@ -94,9 +94,10 @@ public:
     virtual bool IsInArea(int x1, int y1, int x2, int y2) const = 0;
 
     // The clipboard record (TAB after every field, TAB CR LF at the end). A
-    // record for a page copy (pageCopy) is written without paste offset.
+    // record for a page copy (pageCopy) is written without paste offset. Paste
+    // fits the record's position to the display that `display` describes.
     virtual std::string Copy(bool pageCopy) const = 0;
-    virtual void Paste(const std::string& record) = 0;
+    virtual void Paste(const std::string& record, const CanvasFrame& display) = 0;
 
     // The object's line of the project file, type word first; Read takes the
     // items after the type word (the project reader has read it and set Tag),

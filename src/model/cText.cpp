@@ -110,7 +110,7 @@ std::string cText::Copy(bool pageCopy) const {
         .End();
 }
 
-void cText::Paste(const std::string& record) {
+void cText::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     PastePlaced(*this, r);
     Text(r.Text());

@@ -23,7 +23,7 @@ BitmapPtr Placed(const std::string& name, int x1, int y1, int size) {
     auto b = std::make_shared<cBitmap>();
     b->Paste("6\t" + name + "\t" + std::to_string(x1) + "\t" + std::to_string(y1) + "\t" + std::to_string(x1 + size) +
              "\t" + std::to_string(y1 + size) + "\t" + std::to_string(size) + "\t" + std::to_string(size) +
-             "\t00001\t\t0\t\r\n");
+             "\t00001\t\t0\t\r\n", CanvasFrame{});
     return b;
 }
 }  // namespace
@@ -60,7 +60,7 @@ TEST(cBitmap, PasteOfFreshObjectTakesTheRecordedSize) {
     EXPECT_EQ(b->Copy(false), "6\tBell\t18\t28\t50\t60\t32\t32\t00001\tAlarm\t3\t\r\n");
     EXPECT_EQ(b->Copy(true), "6\tBell\t10\t20\t42\t52\t32\t32\t00001\tAlarm\t3\t\r\n");
     cBitmap c;
-    c.Paste(b->Copy(true));
+    c.Paste(b->Copy(true), CanvasFrame{});
     EXPECT_EQ(c.Copy(true), b->Copy(true));
     auto edge = Placed("Bell", 216, 104, 16);   // X2 232, Y2 120: neither axis moves
     EXPECT_EQ(edge->Copy(false).substr(0, 23), "6\tBell\t216\t104\t232\t120\t");

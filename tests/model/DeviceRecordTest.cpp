@@ -242,12 +242,12 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     gBitmapDir[1].Name = "Big";
     gBitmapDir[1].Slot = 1;
     auto small = std::make_shared<cBitmap>();
-    small->Paste("6\tSmall\t10\t20\t26\t36\t16\t16\t00001\tTemp\t3\t\r\n");
+    small->Paste("6\tSmall\t10\t20\t26\t36\t16\t16\t00001\tTemp\t3\t\r\n", CanvasFrame{});
     EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 36, 0, 2, 0, 0, 3}));
     gVersion = 1;
     EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 20, 0, 2, 0, 0, 3}));
     auto big = std::make_shared<cBitmap>();
-    big->Paste("6\tBig\t10\t20\t42\t52\t32\t32\t00002\tTemp\t3\t\r\n");
+    big->Paste("6\tBig\t10\t20\t42\t52\t32\t32\t00002\tTemp\t3\t\r\n", CanvasFrame{});
     const std::string addr = Bytes({2, 0, 0, 3});
     EXPECT_EQ(Export(*big), Bytes({'M', 1, 10, 20, 1}) + addr + Bytes({'M', 1, 26, 20, 2}) + addr +
                                 Bytes({'M', 1, 10, 36, 3}) + addr + Bytes({'M', 1, 26, 36, 4}) + addr);

@@ -51,7 +51,7 @@ std::vector<PageObjectPtr> OneOfEach() {
     r->Text("Note");
     v.push_back(r);
     auto b = std::make_shared<cBitmap>();
-    b->Paste("6\tBell\t20\t16\t36\t32\t16\t16\t00001\t\t0\t\r\n");
+    b->Paste("6\tBell\t20\t16\t36\t32\t16\t16\t00001\t\t0\t\r\n", CanvasFrame{});
     v.push_back(b);
     return v;
 }
@@ -120,7 +120,7 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
 TEST(PageObject, UnguardedMembersPassFailuresUnchanged) {
     cText t;
     try {
-        t.Paste("10\t8\t8\t8\t8\tHi\tnot a number\tFalse\t\t0\t0\t0\t\t\t0\t\r\n");
+        t.Paste("10\t8\t8\t8\t8\tHi\tnot a number\tFalse\t\t0\t0\t0\t\t\t0\t\r\n", CanvasFrame{});
         ADD_FAILURE();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), err::TypeMismatch);
@@ -128,7 +128,7 @@ TEST(PageObject, UnguardedMembersPassFailuresUnchanged) {
     EXPECT_EQ(t.Text(), "Hi");   // the fields before the bad one were applied
     cGraph g;
     try {
-        g.Paste("9\t1\t2\t3\t4\t3\tv\t");
+        g.Paste("9\t1\t2\t3\t4\t3\tv\t", CanvasFrame{});
         ADD_FAILURE();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), err::InvalidProcedureCall);
