@@ -25,7 +25,7 @@ public:
     void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
-    std::string Export() const override;
+    std::string Export(const RecordContext& project) const override;
 
     // The class's grid hook: it has no grid.
     int16_t NormXY(int16_t v) const { return v; }

@@ -137,7 +137,7 @@ void cLine::Paste(const std::string& record, const CanvasFrame& display) {
     y2_ = OnDisplayY(y2_, display);
 }
 
-std::string cLine::Export() const {
+std::string cLine::Export(const RecordContext&) const {
     std::string rec;
     switch (tag_) {
     case ObjectKind::Line:

@@ -31,7 +31,7 @@ public:
     void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
-    std::string Export() const override;
+    std::string Export(const RecordContext& project) const override;
 
     // Stored only; a rectangle is always a frame.
     bool IsSquare() const { return isSquare_; }

@@ -21,6 +21,7 @@ class ItemFileReader;
 class Picture;
 class cBitmap;
 struct CanvasFrame;
+struct RecordContext;
 
 // The values of Tag (also the first field of a clipboard record).
 namespace ObjectKind {
@@ -105,9 +106,10 @@ public:
     virtual void Save(ItemFileWriter& file) const = 0;
     virtual void Read(ItemFileReader& file, std::string_view fileVersion) = 0;
 
-    // The object's device record; the object stays as it was. A record that
-    // cannot be built fails, and nothing is returned.
-    virtual std::string Export() const = 0;
+    // The object's device record, for the project that `project` describes; the
+    // object stays as it was. A record that cannot be built fails, and nothing
+    // is returned.
+    virtual std::string Export(const RecordContext& project) const = 0;
 };
 
 using PageObjectPtr = std::shared_ptr<cPageObject>;

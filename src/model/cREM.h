@@ -28,7 +28,7 @@ public:
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
     // A remark has no device record.
-    std::string Export() const override { return ""; }
+    std::string Export(const RecordContext&) const override { return ""; }
 
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }

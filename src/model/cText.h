@@ -28,7 +28,7 @@ public:
     void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
-    std::string Export() const override;
+    std::string Export(const RecordContext& project) const override;
 
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }

@@ -200,18 +200,18 @@ TEST(cBitmap, TileBytesOfBothDisplays) {
     for (int c = 0; c < 16; ++c) e->SetPixel(c, 0, 1);
     std::string large(2, '\xFF');
     large += std::string(30, '\0');
-    EXPECT_EQ(e->TileBytes(0), large);
-    gVersion = 1;
+    gVersion = 1;   // the version passed decides, not the program-wide one
+    EXPECT_EQ(e->TileBytes(0, 0), large);
+    gVersion = 0;
     std::string small;
     for (int i = 0; i < 16; ++i) small += Bytes({0, 1});
-    EXPECT_EQ(e->TileBytes(0), small);
-    gVersion = 0;
+    EXPECT_EQ(e->TileBytes(0, 1), small);
     auto big = Entry("Big", 32);
     big->SetPixel(16, 0, 1);    // top right tile, leftmost pixel of its first row
     big->SetPixel(31, 31, 1);   // bottom right tile, last pixel
-    EXPECT_EQ(big->TileBytes(0), std::string(32, '\0'));
-    EXPECT_EQ(big->TileBytes(1).substr(0, 2), Bytes({0x80, 0}));
-    EXPECT_EQ(big->TileBytes(3).substr(30, 2), Bytes({0, 1}));
+    EXPECT_EQ(big->TileBytes(0, 0), std::string(32, '\0'));
+    EXPECT_EQ(big->TileBytes(1, 0).substr(0, 2), Bytes({0x80, 0}));
+    EXPECT_EQ(big->TileBytes(3, 0).substr(30, 2), Bytes({0, 1}));
 }
 
 TEST(cBitmap, EditorPictureRoundTrip) {

@@ -5,6 +5,7 @@
 
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
+#include "model/ObjectContext.h"
 #include "model/PagePainter.h"
 #include "model/cLine.h"
 #include "support/TestEnvironment.h"
@@ -192,8 +193,8 @@ TEST(cLine, DeviceRecordsLeaveTheEndsAsTheyWere) {
     };
     for (const auto& c : cases) {
         auto l = MakeLine(c.tag, c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(l->Export(), c.record) << c.tag << " " << c.x1;
-        EXPECT_EQ(l->Export(), c.record) << "a second export gives the same record";
+        EXPECT_EQ(l->Export(ProjectRecordContext()), c.record) << c.tag << " " << c.x1;
+        EXPECT_EQ(l->Export(ProjectRecordContext()), c.record) << "a second export gives the same record";
         EXPECT_EQ(l->X1(), c.x1);
         EXPECT_EQ(l->Y1(), c.y1);
         EXPECT_EQ(l->X2(), c.x2);
@@ -203,7 +204,7 @@ TEST(cLine, DeviceRecordsLeaveTheEndsAsTheyWere) {
 
 TEST(cLine, UnorderedRectangleFails) {
     auto r = MakeLine(4, 50, 20, 10, 60);
-    EXPECT_THROW(r->Export(), ProgramError);
+    EXPECT_THROW(r->Export(ProjectRecordContext()), ProgramError);
 }
 
 TEST(cLine, LineHandlesAreCirclesAroundTheEnds) {

@@ -7,6 +7,7 @@
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "data/ItemFile.h"
+#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "model/cBitmaps.h"
 #include "model/cLines.h"
@@ -265,7 +266,7 @@ TEST(PageObject, ExportLeavesTheObjectAsItWas) {
         const std::string before = saved(*o);
         std::string record;
         try {
-            record = o->Export();
+            record = o->Export(ProjectRecordContext());
         } catch (const std::exception&) {
         }
         EXPECT_EQ(saved(*o), before);

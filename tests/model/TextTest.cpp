@@ -2,6 +2,7 @@
 
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
+#include "model/ObjectContext.h"
 #include "model/cREM.h"
 #include "model/cText.h"
 #include "support/TestEnvironment.h"
@@ -233,7 +234,7 @@ TEST(cREM, RecordAndPlacement) {
     EXPECT_EQ(p.Y2(), 8);
     EXPECT_TRUE(p.IsInline(5, 4));
     EXPECT_THROW(p.Paste("20\tabc", CanvasFrame{}), ProgramError);
-    EXPECT_EQ(p.Export(), "");
+    EXPECT_EQ(p.Export(ProjectRecordContext()), "");
 }
 
 // The link target and the refresh source are seldom set: each is kept on its
