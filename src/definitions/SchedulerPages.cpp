@@ -7,6 +7,7 @@
 #include "definitions/DefinitionSupport.h"
 #include "generator/GeneratedFile.h"
 #include "model/Document.h"
+#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "model/PageObjectFactory.h"
 #include "model/cPages.h"
@@ -55,7 +56,7 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
                 MsgBox("Error: " + path);
                 return;
             }
-            object->Paste(record);
+            object->Paste(record, ShownCanvasFrame());
             AddShowingIdInUse(*gPage, object);
         });
     }

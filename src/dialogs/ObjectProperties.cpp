@@ -7,6 +7,7 @@
 
 #include "model/Document.h"
 #include "model/cGraph.h"
+#include "model/cLine.h"
 #include "model/cLines.h"
 #include "model/cText.h"
 #include "platform/Legacy.h"
@@ -238,6 +239,14 @@ PaintField ApplyPaintObject(const PaintObjectInput& in) {
         numbers = {*max, *min, *zeit, *anzahl};
     }
 
+    // A line, frame or clock keeps its corners on the display.
+    if (std::dynamic_pointer_cast<cLine>(obj)) {
+        const CanvasFrame display = ShownCanvasFrame();
+        xy[0] = cLine::OnDisplayX(xy[0], display);
+        xy[1] = cLine::OnDisplayY(xy[1], display);
+        xy[2] = cLine::OnDisplayX(xy[2], display);
+        xy[3] = cLine::OnDisplayY(xy[3], display);
+    }
     obj->X1(xy[0]);
     obj->Y1(xy[1]);
     if (checked == 4) {

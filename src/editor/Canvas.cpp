@@ -52,10 +52,11 @@ void CreateNewObject(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
     case EditorTool::Line:
     case EditorTool::Rectangle: {
         auto line = std::make_shared<cLine>();
-        line->X2(x2);
-        line->Y2(y2);
-        line->X1(x1);
-        line->Y1(y1);
+        const CanvasFrame display = ShownCanvasFrame();
+        line->X2(cLine::OnDisplayX(x2, display));
+        line->Y2(cLine::OnDisplayY(y2, display));
+        line->X1(cLine::OnDisplayX(x1, display));
+        line->Y1(cLine::OnDisplayY(y1, display));
         line->Tag(gTool);
         object = line;
         break;
@@ -65,10 +66,11 @@ void CreateNewObject(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
         if (y1 > 57) y1 = 57;
         if (x1 > 169) x1 = 169;
         auto clock = std::make_shared<cLine>();
-        clock->X2(static_cast<int16_t>(x1 + 70));
-        clock->Y2(static_cast<int16_t>(y1 + 70));
-        clock->X1(x1);
-        clock->Y1(y1);
+        const CanvasFrame display = ShownCanvasFrame();
+        clock->X2(cLine::OnDisplayX(static_cast<int16_t>(x1 + 70), display));
+        clock->Y2(cLine::OnDisplayY(static_cast<int16_t>(y1 + 70), display));
+        clock->X1(cLine::OnDisplayX(x1, display));
+        clock->Y1(cLine::OnDisplayY(y1, display));
         clock->Tag(EditorTool::Clock);
         object = clock;
         break;

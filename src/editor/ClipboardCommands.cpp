@@ -7,6 +7,7 @@
 #include "editor/Repaint.h"
 #include "editor/SelectionState.h"
 #include "editor/UndoRing.h"
+#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "model/PageObjectFactory.h"
 #include "model/cLines.h"
@@ -58,7 +59,7 @@ void PasteRecords(const std::string& text, int& added) {
         const int16_t code = RecordReader(record).Integer();
         PageObjectPtr object = NewPageObject(code);
         if (object) {
-            object->Paste(record);
+            object->Paste(record, ShownCanvasFrame());
             AddShowingIdInUse(*gPage, object);
             ++added;
         } else {
@@ -79,7 +80,7 @@ std::vector<PageObjectPtr> BuildObjects(const std::string& text) {
         const std::string record = text.substr(start, end - start);
         PageObjectPtr object = NewPageObject(RecordReader(record).Integer());
         if (!object) RaiseError(err::TypeMismatch);
-        object->Paste(record);
+        object->Paste(record, ShownCanvasFrame());
         objects.push_back(object);
         start = end + 1;
         end = RecordEnd(text, start);

@@ -7,6 +7,7 @@
 
 #include "model/Document.h"
 #include "generator/GeneratedFile.h"
+#include "data/DisplaySettings.h"
 #include "data/ExportBuffer.h"
 #include "model/BitmapDirectory.h"
 #include "model/cBitmaps.h"
@@ -66,7 +67,7 @@ BitmapImageFiles BuildBitmapImage() {
         // the bitmaps after it stay in their slots.
         const size_t before = gBitmapBuffer.size();
         ItemFileWriter text;
-        if (Attempt([&] { entry->BibliothekExport(gBitmapBuffer, text); })) {
+        if (Attempt([&] { entry->BibliothekExport(gBitmapBuffer, text, gVersion); })) {
             files.exp += text.Buffer();
         } else {
             gBitmapBuffer.resize(before);

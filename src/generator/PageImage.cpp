@@ -10,6 +10,7 @@
 #include "generator/BitmapImage.h"
 #include "generator/GeneratedFile.h"
 #include "data/ValueEncoders.h"
+#include "model/ObjectContext.h"
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
@@ -108,6 +109,7 @@ PageImageFiles BuildPageImage() {
                " pages; links to the pages after that cannot be resolved.");
 
     const std::set<std::string> beyondTheTiles = BitmapsBeyondTheTiles();
+    const RecordContext project = ProjectRecordContext();
     std::string image;
     std::vector<JumpPatch> patches;
     std::vector<bool> placed(MaxPageDir, false);
@@ -128,7 +130,7 @@ PageImageFiles BuildPageImage() {
                 if (const auto* bitmap = dynamic_cast<const cBitmap*>(object.get()); bitmap && beyondTheTiles.count(bitmap->Name()))
                     continue;
             std::string record;
-            if (!Attempt([&] { record = object->Export(); })) continue;
+            if (!Attempt([&] { record = object->Export(project); })) continue;
             if (const size_t field = LinkFieldOf(record)) {
                 const int32_t target =
                     static_cast<unsigned char>(record[field]) * 256 + static_cast<unsigned char>(record[field + 1]);

@@ -1,10 +1,13 @@
 #pragma once
-// The canvas as page objects see it while they are dragged, and the program-wide
-// values the editor fills it from: the zoom and size of the canvas and the flag
-// that the clipboard records come from a page copy (no paste offset). The values
+// The canvas as page objects see it while they are dragged or pasted, the
+// project as their device records see it, and the program-wide values their
+// callers fill both from: the zoom and size of the canvas and the flag that the
+// clipboard records come from a page copy (no paste offset). The values
 // are part of the document state (Document.h); the object classes never read
 // them, their callers pass what they hold.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 // What a drag needs to know of the canvas: canvas pixels per display pixel, the
 // display's far edges and the width of a character cell (the grid that text
@@ -16,9 +19,30 @@ struct CanvasFrame {
     int16_t charW = 8;
 };
 
+struct tVariable;
+
+// What a device record needs of the project besides the object itself: the
+// display generation (0 the large display), the width of a character cell, and
+// the variable table: the slot of a name (-1 when none) and the variable in a
+// slot. The generator fills it from the project (ProjectRecordContext below).
+struct RecordContext {
+    int16_t version = 0;
+    int16_t charW = 8;
+    std::function<int16_t(const std::string&)> findVar;
+    std::function<const tVariable&(int)> var;
+};
+
 // The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
 extern int16_t gZoom, gEditW, gEditH;
 extern bool gPageCopy;   // the clipboard records come from a page copy
+
+// The canvas and display as the editor shows them now (gZoom and the display
+// geometry of DisplaySettings.h); what callers that hold no other frame pass.
+CanvasFrame ShownCanvasFrame();
+
+// A device record's view of the project as it is now: gVersion, gCharW and gVar
+// with its name lookup.
+RecordContext ProjectRecordContext();
 
 // Start-up values of the above.
 void ResetObjectContext();

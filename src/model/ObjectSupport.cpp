@@ -153,8 +153,8 @@ std::string ConstReference(int32_t high, int32_t low) {
     return r;
 }
 
-int VarSlotOrLogged(const std::string& name, const std::string& message) {
-    const int slot = name.empty() ? -1 : FindVarIndex(name);
+int VarSlotOrLogged(const RecordContext& project, const std::string& name, const std::string& message) {
+    const int slot = name.empty() ? -1 : project.findVar(name);
     if (slot >= 0) return slot;
     WriteErrorLog(message + name);
     return 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/ObjectContext.h"
 #include "model/ShortText.h"
 #include "model/cPageObject.h"
 #include "platform/ProgramError.h"
@@ -149,7 +150,8 @@ std::string VarReference(int32_t address);
 // A constant in a reference slot: [0][high][low] for generation 2 or more,
 // else [high][low]. Fails when a byte leaves 0..255.
 std::string ConstReference(int32_t high, int32_t low);
-// The slot of a variable a device record refers to. An empty or unknown name
+// The slot of a variable a device record refers to, by the project's lookup
+// (RecordContext in ObjectContext.h). An empty or unknown name
 // is written to the error log as `message` followed by the name, and slot 0
 // stands in.
-int VarSlotOrLogged(const std::string& name, const std::string& message);
+int VarSlotOrLogged(const RecordContext& project, const std::string& name, const std::string& message);

@@ -136,13 +136,13 @@ void cBitmap::EditSave(bool, const Picture& pic) {
         for (int col = 0; col < xdim_; ++col) SetPixel(col, row, pic.GetPixel(col, row) == 0 ? 1 : 0);
 }
 
-std::string cBitmap::TileBytes(int tile) const {
+std::string cBitmap::TileBytes(int tile, int16_t version) const {
     const int ox = (tile % 2) * 16, oy = (tile / 2) * 16;
     std::string bytes;
     for (int i = 0; i < 16; ++i) {
         unsigned word = 0;
         for (int j = 0; j < 16; ++j) {
-            if (gVersion == 0) {
+            if (version == 0) {
                 // One word per row; bit 15 is the leftmost pixel.
                 if (Pixel(ox + j, oy + i) == 1) word |= 1u << (15 - j);
             } else {
@@ -192,7 +192,7 @@ std::string cBitmap::Copy(bool pageCopy) const {
         .End();
 }
 
-void cBitmap::Paste(const std::string& record) {
+void cBitmap::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     Tag(r.Integer());
     Name(r.Text());
@@ -381,9 +381,9 @@ bool cBitmap::BibliothekRead(ItemFileReader& file, const std::function<void(cons
     return sized;
 }
 
-void cBitmap::BibliothekExport(std::string& tiles, ItemFileWriter& companion) const {
+void cBitmap::BibliothekExport(std::string& tiles, ItemFileWriter& companion, int16_t version) const {
     for (int tile = 0; tile < TileCount(); ++tile) {
-        const std::string bytes = TileBytes(tile);
+        const std::string bytes = TileBytes(tile, version);
         tiles += bytes;
         for (size_t i = 0; i < bytes.size(); i += 2)
             companion.WriteLine(ByteToHex(static_cast<unsigned char>(bytes[i])) + "," +
@@ -392,13 +392,13 @@ void cBitmap::BibliothekExport(std::string& tiles, ItemFileWriter& companion) co
     }
 }
 
-std::string cBitmap::Export() const {
+std::string cBitmap::Export(const RecordContext& project) const {
     // A bitmap bound to no variable is no error: its reference is 00 00 00, never the
     // data of whatever free slot the empty name would find (a deleted variable keeps its
     // old address there).
     int slot = -1;
     if (!variable_.empty()) {
-        slot = FindVarIndex(variable_.str());
+        slot = project.findVar(variable_.str());
         if (slot < 0) {
             WriteErrorLog("Variable not found for Bitmap: " + variable_.str());
             slot = 0;
@@ -413,7 +413,7 @@ std::string cBitmap::Export() const {
         AppendByte(rec, y);
         AppendByte(rec, tile);
         if (gSerial >= 2) {
-            rec += EncodeStorageAddress(slot < 0 ? 0 : gVar[static_cast<size_t>(slot)].Adresse);
+            rec += EncodeStorageAddress(slot < 0 ? 0 : project.var(slot).Adresse);
             AppendByte(rec, value_);
         } else {
             AppendByte(rec, 0);
@@ -423,9 +423,9 @@ std::string cBitmap::Export() const {
     if (gSerial < 2) {
         record(x1_, y2_, s);
     } else if (xdim_ != 32) {
-        record(x1_, gVersion == 0 ? y2_ : y2_ - 16, s);
+        record(x1_, project.version == 0 ? y2_ : y2_ - 16, s);
     } else {
-        const int top = gVersion == 0 ? y2_ - 16 : y2_ - 32;   // row of the upper tiles
+        const int top = project.version == 0 ? y2_ - 16 : y2_ - 32;   // row of the upper tiles
         record(x1_, top, s);
         record(x1_ + 16, top, s + 1);
         record(x1_, top + 16, s + 2);

@@ -42,7 +42,7 @@ public:
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy(bool pageCopy) const override;
-    void Paste(const std::string& record) override;
+    void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     // The items of the project file's line; the reader then calls FollowLibrary
     // with the library's entry of the name read.
@@ -50,7 +50,7 @@ public:
     // The size and library key of `entry`, the library's entry of the object's
     // name (none: 0 and ""), and the page area from them, as a read takes them.
     void FollowLibrary(const cBitmap* entry);
-    std::string Export() const override;
+    std::string Export(const RecordContext& project) const override;
 
     std::string Name() const { return name_.str(); }
     void Name(std::string v);   // TAB, CR and LF become blanks
@@ -109,12 +109,12 @@ public:
     void BibliothekSave(ItemFileWriter& file) const;
     bool BibliothekRead(ItemFileReader& file, const std::function<void(const cBitmap&)>& refused);
     // Appends the entry's device tiles to `tiles` and their text lines to the
-    // companion file.
-    void BibliothekExport(std::string& tiles, ItemFileWriter& companion) const;
+    // companion file, in the layout of display version `version`.
+    void BibliothekExport(std::string& tiles, ItemFileWriter& companion, int16_t version) const;
 
     // The 32 bytes of one 16 x 16 device tile (0 top left, 1 top right,
-    // 2 bottom left, 3 bottom right) in the layout of the display version.
-    std::string TileBytes(int tile) const;
+    // 2 bottom left, 3 bottom right) in the layout of display version `version`.
+    std::string TileBytes(int tile, int16_t version) const;
 
     static bool IsSupportedSize(int w, int h) { return (w == 16 && h == 16) || (w == 32 && h == 32); }
 

@@ -188,7 +188,7 @@ std::string cGraph::Copy(bool pageCopy) const {
     return w.End();
 }
 
-void cGraph::Paste(const std::string& record) {
+void cGraph::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     PastePlaced(*this, r);
     const bool bar = tag_ == ObjectKind::Bargraph;
@@ -237,38 +237,46 @@ std::string cGraph::TypWord() const {
 namespace {
 // A bound, a number of values or a period: the constant when the name is
 // "Constant", else the named variable's address.
-std::string Reference(const std::string& name, int32_t high, int32_t low, const std::string& message) {
+std::string Reference(const RecordContext& project, const std::string& name, int32_t high, int32_t low,
+                      const std::string& message) {
     if (name == "Constant") return ConstReference(high, low);
-    return VarReference(gVar[static_cast<size_t>(VarSlotOrLogged(name, message))].Adresse);
+    return VarReference(project.var(VarSlotOrLogged(project, name, message)).Adresse);
 }
 
-std::string BoundReference(const std::string& name, int32_t value, const std::string& message) {
+std::string BoundReference(const RecordContext& project, const std::string& name, int32_t value,
+                           const std::string& message) {
     if (name == "Constant") {
         // The bound as a 16-bit pattern.
         const int32_t c = value < 0 ? value + 65536 : value;
         return ConstReference(IntDiv(c, 256), IntMod(c, 256));
     }
-    return Reference(name, 0, 0, message);
+    return Reference(project, name, 0, 0, message);
 }
 
-std::string CountReference(const std::string& name, int16_t value, const std::string& message) {
-    return Reference(name, IntDiv(value, 256), value & 0xFF, message);
+std::string CountReference(const RecordContext& project, const std::string& name, int16_t value,
+                           const std::string& message) {
+    return Reference(project, name, IntDiv(value, 256), value & 0xFF, message);
 }
 }  // namespace
 
-std::string cGraph::Export() const {
+std::string cGraph::Export(const RecordContext& project) const {
     const bool bar = tag_ == ObjectKind::Bargraph;
     int32_t varTyp = 0;
     std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
     if (!variable_.empty()) {
-        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_.str(), "Variable not found for Diagram: "))];
+        const tVariable& v =
+            project.var(VarSlotOrLogged(project, variable_.str(), "Variable not found for Diagram: "));
         varTyp = v.Typ;
         varRef = VarReference(v.Adresse);
     }
-    if (!rare_[Variable2Text].empty()) VarSlotOrLogged(rare_[Variable2Text], "Variable2 not found for Diagram: ");
-    if (!rare_[Variable3Text].empty()) VarSlotOrLogged(rare_[Variable3Text], "Variable3 not found for Diagram: ");
-    const std::string maxRef = BoundReference(maximum_.str(), max_, "Variable not found for Diagram-Maximum: ");
-    const std::string minRef = BoundReference(minimum_.str(), min_, "Variable not found for Diagram-Minimum: ");
+    if (!rare_[Variable2Text].empty())
+        VarSlotOrLogged(project, rare_[Variable2Text], "Variable2 not found for Diagram: ");
+    if (!rare_[Variable3Text].empty())
+        VarSlotOrLogged(project, rare_[Variable3Text], "Variable3 not found for Diagram: ");
+    const std::string maxRef =
+        BoundReference(project, maximum_.str(), max_, "Variable not found for Diagram-Maximum: ");
+    const std::string minRef =
+        BoundReference(project, minimum_.str(), min_, "Variable not found for Diagram-Minimum: ");
     int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
     std::string rec;
     if (!bar) {
@@ -277,8 +285,10 @@ std::string cGraph::Export() const {
         if (ursprung_ != 0) flags += 4;
         if (anzahl_ == "Constant") flags += 32;
         if (zeit_ == "Constant") flags += 64;
-        const std::string countRef = CountReference(anzahl_.str(), iAnzahl_, "Variable not found for Diagram-Values: ");
-        const std::string periodRef = CountReference(zeit_.str(), iZeit_, "Variable not found for Diagram-Period: ");
+        const std::string countRef =
+            CountReference(project, anzahl_.str(), iAnzahl_, "Variable not found for Diagram-Values: ");
+        const std::string periodRef =
+            CountReference(project, zeit_.str(), iZeit_, "Variable not found for Diagram-Period: ");
         rec = lineTyp_ ? "G" : "K";
         AppendByte(rec, x1_);
         AppendByte(rec, y2_);

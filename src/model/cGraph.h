@@ -22,10 +22,10 @@ public:
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy(bool pageCopy) const override;
-    void Paste(const std::string& record) override;
+    void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
-    std::string Export() const override;
+    std::string Export(const RecordContext& project) const override;
 
     // The class's grid hook: it has no grid.
     int16_t NormXY(int16_t v) const { return v; }

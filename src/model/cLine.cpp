@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
 #include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
@@ -19,10 +18,13 @@ cLine::cLine() : debugId_(NextClassDebugID()) {}
 IdSet cLine::ID(const std::string& value) { return SetOnce(id_, value); }
 IdSet cLine::TakePageNumber(int32_t number) { return SetNumberOnce(id_, number); }
 
-void cLine::X1(int16_t value) { x1_ = Clamp(value, gMaxX); }
-void cLine::Y1(int16_t value) { y1_ = Clamp(value, gMaxY); }
-void cLine::X2(int16_t value) { x2_ = Clamp(value, gMaxX); }
-void cLine::Y2(int16_t value) { y2_ = Clamp(value, gMaxY); }
+void cLine::X1(int16_t value) { x1_ = value; }
+void cLine::Y1(int16_t value) { y1_ = value; }
+void cLine::X2(int16_t value) { x2_ = value; }
+void cLine::Y2(int16_t value) { y2_ = value; }
+
+int16_t cLine::OnDisplayX(int16_t value, const CanvasFrame& display) { return Clamp(value, display.maxX); }
+int16_t cLine::OnDisplayY(int16_t value, const CanvasFrame& display) { return Clamp(value, display.maxY); }
 
 void cLine::SetLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     x1_ = x1;
@@ -126,12 +128,16 @@ std::string cLine::Copy(bool pageCopy) const {
     return PlacedRecord(tag_, x1_, x2_, y1_, y2_, pageCopy).End();
 }
 
-void cLine::Paste(const std::string& record) {
+void cLine::Paste(const std::string& record, const CanvasFrame& display) {
     RecordReader r(record);
     PastePlaced(*this, r);
+    x1_ = OnDisplayX(x1_, display);
+    x2_ = OnDisplayX(x2_, display);
+    y1_ = OnDisplayY(y1_, display);
+    y2_ = OnDisplayY(y2_, display);
 }
 
-std::string cLine::Export() const {
+std::string cLine::Export(const RecordContext&) const {
     std::string rec;
     switch (tag_) {
     case ObjectKind::Line:

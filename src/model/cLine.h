@@ -11,7 +11,8 @@ public:
     IdSet ID(const std::string& value) override;   // accepted once
     IdSet TakePageNumber(int32_t number) override;
 
-    // Writes clamp to the display (0..gMaxX, 0..gMaxY).
+    // Writes store the value as given; OnDisplayX/OnDisplayY fit a value to the
+    // display first, and Paste fits the record's corners.
     int16_t X1() const override { return x1_; }
     void X1(int16_t value) override;
     int16_t Y1() const override { return y1_; }
@@ -27,16 +28,19 @@ public:
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy(bool pageCopy) const override;
-    void Paste(const std::string& record) override;
+    void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
-    std::string Export() const override;
+    std::string Export(const RecordContext& project) const override;
 
     // Stored only; a rectangle is always a frame.
     bool IsSquare() const { return isSquare_; }
     void IsSquare(bool value) { isSquare_ = value; }
     bool IsFilled() const { return isFilled_; }
     void IsFilled(bool value) { isFilled_ = value; }
+    // A corner coordinate clamped to the display: 0..display.maxX, 0..display.maxY.
+    static int16_t OnDisplayX(int16_t value, const CanvasFrame& display);
+    static int16_t OnDisplayY(int16_t value, const CanvasFrame& display);
     // All four corners at once, without clamping.
     void SetLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;

@@ -21,6 +21,7 @@ class ItemFileReader;
 class Picture;
 class cBitmap;
 struct CanvasFrame;
+struct RecordContext;
 
 // The values of Tag (also the first field of a clipboard record).
 namespace ObjectKind {
@@ -94,9 +95,10 @@ public:
     virtual bool IsInArea(int x1, int y1, int x2, int y2) const = 0;
 
     // The clipboard record (TAB after every field, TAB CR LF at the end). A
-    // record for a page copy (pageCopy) is written without paste offset.
+    // record for a page copy (pageCopy) is written without paste offset. Paste
+    // fits the record's position to the display that `display` describes.
     virtual std::string Copy(bool pageCopy) const = 0;
-    virtual void Paste(const std::string& record) = 0;
+    virtual void Paste(const std::string& record, const CanvasFrame& display) = 0;
 
     // The object's line of the project file, type word first; Read takes the
     // items after the type word (the project reader has read it and set Tag),
@@ -104,9 +106,10 @@ public:
     virtual void Save(ItemFileWriter& file) const = 0;
     virtual void Read(ItemFileReader& file, std::string_view fileVersion) = 0;
 
-    // The object's device record; the object stays as it was. A record that
-    // cannot be built fails, and nothing is returned.
-    virtual std::string Export() const = 0;
+    // The object's device record, for the project that `project` describes; the
+    // object stays as it was. A record that cannot be built fails, and nothing
+    // is returned.
+    virtual std::string Export(const RecordContext& project) const = 0;
 };
 
 using PageObjectPtr = std::shared_ptr<cPageObject>;

@@ -49,7 +49,7 @@ bool cREM::IsInArea(int x1, int y1, int x2, int y2) const {
 
 std::string cREM::Copy(bool) const { return RecordWriter().Field(tag_).Field(text_).End(); }
 
-void cREM::Paste(const std::string& record) {
+void cREM::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     Tag(r.Integer());
     Text(r.Text());

@@ -24,11 +24,11 @@ public:
     bool IsInline(int x, int y) const override;
     bool IsInArea(int x1, int y1, int x2, int y2) const override;
     std::string Copy(bool pageCopy) const override;
-    void Paste(const std::string& record) override;
+    void Paste(const std::string& record, const CanvasFrame& display) override;
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
     // A remark has no device record.
-    std::string Export() const override { return ""; }
+    std::string Export(const RecordContext&) const override { return ""; }
 
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }

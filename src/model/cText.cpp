@@ -110,7 +110,7 @@ std::string cText::Copy(bool pageCopy) const {
         .End();
 }
 
-void cText::Paste(const std::string& record) {
+void cText::Paste(const std::string& record, const CanvasFrame&) {
     RecordReader r(record);
     PastePlaced(*this, r);
     Text(r.Text());
@@ -125,7 +125,7 @@ void cText::Paste(const std::string& record) {
     iZeit(r.Integer());
 }
 
-std::string cText::Export() const {
+std::string cText::Export(const RecordContext& project) const {
     const bool three = gSerial >= 2;
     int kind = 0x00;
     if (opt_ == 0)
@@ -144,7 +144,8 @@ std::string cText::Export() const {
     std::string address(three ? 3 : 2, '\0');
     std::string refresh(three ? 3 : 2, '\0');
     auto shownVariable = [&] {
-        const tVariable& v = gVar[static_cast<size_t>(VarSlotOrLogged(variable_.str(), "Variable not found for Text: "))];
+        const tVariable& v =
+            project.var(VarSlotOrLogged(project, variable_.str(), "Variable not found for Text: "));
         typ = v.Typ;
         address = VarReference(v.Adresse);
     };
@@ -156,14 +157,14 @@ std::string cText::Export() const {
         int slot = 0;
         bool found = false;
         if (!rare_[ZeitberText].empty()) {
-            slot = FindVarIndex(rare_[ZeitberText]);
+            slot = project.findVar(rare_[ZeitberText]);
             found = slot >= 0;
             if (!found) {
                 if (rare_[ZeitberText] != "Constant") WriteErrorLog("Variable not found for Text-Refresh: " + rare_[ZeitberText]);
                 slot = 0;
             }
         }
-        const tVariable& r = gVar[static_cast<size_t>(slot)];
+        const tVariable& r = project.var(slot);
         refreshTyp = r.Typ;
         if (!three) {
             refresh = VarReference(r.Adresse);
@@ -183,7 +184,7 @@ std::string cText::Export() const {
     }
 
     std::string rec = "T";
-    AppendByte(rec, IntDiv(box_.x1, gCharW));
+    AppendByte(rec, IntDiv(box_.x1, project.charW));
     AppendByte(rec, IntDiv(box_.y1, 8));
     AppendByte(rec, mode);
     AppendByte(rec, typ);

@@ -23,7 +23,7 @@ BitmapPtr Placed(const std::string& name, int x1, int y1, int size) {
     auto b = std::make_shared<cBitmap>();
     b->Paste("6\t" + name + "\t" + std::to_string(x1) + "\t" + std::to_string(y1) + "\t" + std::to_string(x1 + size) +
              "\t" + std::to_string(y1 + size) + "\t" + std::to_string(size) + "\t" + std::to_string(size) +
-             "\t00001\t\t0\t\r\n");
+             "\t00001\t\t0\t\r\n", CanvasFrame{});
     return b;
 }
 }  // namespace
@@ -60,7 +60,7 @@ TEST(cBitmap, PasteOfFreshObjectTakesTheRecordedSize) {
     EXPECT_EQ(b->Copy(false), "6\tBell\t18\t28\t50\t60\t32\t32\t00001\tAlarm\t3\t\r\n");
     EXPECT_EQ(b->Copy(true), "6\tBell\t10\t20\t42\t52\t32\t32\t00001\tAlarm\t3\t\r\n");
     cBitmap c;
-    c.Paste(b->Copy(true));
+    c.Paste(b->Copy(true), CanvasFrame{});
     EXPECT_EQ(c.Copy(true), b->Copy(true));
     auto edge = Placed("Bell", 216, 104, 16);   // X2 232, Y2 120: neither axis moves
     EXPECT_EQ(edge->Copy(false).substr(0, 23), "6\tBell\t216\t104\t232\t120\t");
@@ -200,18 +200,18 @@ TEST(cBitmap, TileBytesOfBothDisplays) {
     for (int c = 0; c < 16; ++c) e->SetPixel(c, 0, 1);
     std::string large(2, '\xFF');
     large += std::string(30, '\0');
-    EXPECT_EQ(e->TileBytes(0), large);
-    gVersion = 1;
+    gVersion = 1;   // the version passed decides, not the program-wide one
+    EXPECT_EQ(e->TileBytes(0, 0), large);
+    gVersion = 0;
     std::string small;
     for (int i = 0; i < 16; ++i) small += Bytes({0, 1});
-    EXPECT_EQ(e->TileBytes(0), small);
-    gVersion = 0;
+    EXPECT_EQ(e->TileBytes(0, 1), small);
     auto big = Entry("Big", 32);
     big->SetPixel(16, 0, 1);    // top right tile, leftmost pixel of its first row
     big->SetPixel(31, 31, 1);   // bottom right tile, last pixel
-    EXPECT_EQ(big->TileBytes(0), std::string(32, '\0'));
-    EXPECT_EQ(big->TileBytes(1).substr(0, 2), Bytes({0x80, 0}));
-    EXPECT_EQ(big->TileBytes(3).substr(30, 2), Bytes({0, 1}));
+    EXPECT_EQ(big->TileBytes(0, 0), std::string(32, '\0'));
+    EXPECT_EQ(big->TileBytes(1, 0).substr(0, 2), Bytes({0x80, 0}));
+    EXPECT_EQ(big->TileBytes(3, 0).substr(30, 2), Bytes({0, 1}));
 }
 
 TEST(cBitmap, EditorPictureRoundTrip) {

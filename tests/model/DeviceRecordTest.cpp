@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/RunState.h"
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
+#include "model/ObjectContext.h"
+#include "model/cBitmap.h"
 #include "model/cBitmaps.h"
 #include "data/Lookups.h"
 #include "model/cGraph.h"
@@ -56,7 +60,7 @@ std::shared_ptr<cText> Field(int16_t opt, const std::string& text) {
 }
 
 std::string Export(cPageObject& o) {
-    return o.Export();
+    return o.Export(ProjectRecordContext());
 }
 }  // namespace
 
@@ -147,15 +151,15 @@ TEST_F(DeviceRecord, FailedExportLeavesNoRecord) {
     b->Maximum("Constant");
     b->Minimum("Constant");
     b->X2(5);   // right of its left edge
-    EXPECT_THROW(b->Export(), ProgramError);
+    EXPECT_THROW(b->Export(ProjectRecordContext()), ProgramError);
     auto g = Graph(8, 0);
     g->Maximum("Constant");
     g->Max(70000);
-    EXPECT_THROW(g->Export(), ProgramError);
+    EXPECT_THROW(g->Export(ProjectRecordContext()), ProgramError);
     gSerial = 1;
     auto far = Graph(9, 3);
     far->Variable("Card");   // a generation-1 address beyond 16 bits
-    EXPECT_THROW(far->Export(), ProgramError);
+    EXPECT_THROW(far->Export(ProjectRecordContext()), ProgramError);
 }
 
 TEST_F(DeviceRecord, FixedTextAndLink) {
@@ -213,6 +217,42 @@ TEST_F(DeviceRecord, VariableFieldIgnoresTheLink) {
     EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x80, 3, 1, 0x20, 0x00, 7, 2, 0, 0, 0}));
 }
 
+// The records take the display generation, the character cell and the variables
+// from the context they are given; the program-wide values are set wrong here.
+TEST_F(DeviceRecord, RecordsTakeTheProjectTheyArePassed) {
+    auto t = Field(2, "xx");
+    t->Adresse("Menu");
+    t->Variable("Mine");
+    t->Zeitber("Rate");
+    gBitmapDir[0].Name = "Small";
+    gBitmapDir[0].Slot = 0;
+    auto b = std::make_shared<cBitmap>();
+    b->Paste("6\tSmall\t10\t20\t26\t36\t16\t16\t00001\tWarm\t3\t\r\n", CanvasFrame{});
+
+    std::vector<tVariable> vars(3);   // "Warm" and "Mine" are no program-wide variables
+    vars[0].Typ = 7;
+    vars[0].Adresse = 8192;
+    vars[1].Typ = 3;
+    vars[1].Adresse = 0x100000 + 61440 + 4096;
+    vars[2].Typ = 4;
+    vars[2].Adresse = 0x500;
+    const auto find = [](const std::string& name) -> int16_t {
+        return name == "Warm" ? 0 : name == "Mine" ? 1 : name == "Rate" ? 2 : -1;
+    };
+    const RecordContext project{0, 8, find,
+                                [&](int slot) -> const tVariable& { return vars.at(static_cast<size_t>(slot)); }};
+    gVersion = 1;
+    gCharW = 6;
+
+    EXPECT_EQ(t->Export(project), Bytes({'T', 2, 3, 0x80, 3, 1, 0x20, 0x00, 4, 0, 5, 0, 0}));
+    t->X1(48);   // on the grid of both cell widths
+    EXPECT_EQ(t->Export(project)[1], 6);
+    EXPECT_EQ(t->Export(RecordContext{0, 6, find, project.var})[1], 8);
+    EXPECT_EQ(b->Export(project), Bytes({'M', 1, 10, 36, 0, 2, 0, 0, 3}));
+    EXPECT_EQ(b->Export(RecordContext{1, 8, find, project.var}), Bytes({'M', 1, 10, 20, 0, 2, 0, 0, 3}));
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(DeviceRecord, MissingTextVariablesAreLoggedWithoutChangingTheField) {
     auto t = Field(1, "#");
     t->Variable("Nope");
@@ -229,7 +269,7 @@ TEST_F(DeviceRecord, MissingTextVariablesAreLoggedWithoutChangingTheField) {
 
 TEST_F(DeviceRecord, TextTooLongFailsWithoutRecord) {
     auto t = Field(0, std::string(256, 'a'));
-    EXPECT_THROW(t->Export(), ProgramError);
+    EXPECT_THROW(t->Export(ProjectRecordContext()), ProgramError);
     gCharW = 6;   // the small display's column
     auto s = Field(0, "a");
     s->X1(30);
@@ -242,12 +282,12 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     gBitmapDir[1].Name = "Big";
     gBitmapDir[1].Slot = 1;
     auto small = std::make_shared<cBitmap>();
-    small->Paste("6\tSmall\t10\t20\t26\t36\t16\t16\t00001\tTemp\t3\t\r\n");
+    small->Paste("6\tSmall\t10\t20\t26\t36\t16\t16\t00001\tTemp\t3\t\r\n", CanvasFrame{});
     EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 36, 0, 2, 0, 0, 3}));
     gVersion = 1;
     EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 20, 0, 2, 0, 0, 3}));
     auto big = std::make_shared<cBitmap>();
-    big->Paste("6\tBig\t10\t20\t42\t52\t32\t32\t00002\tTemp\t3\t\r\n");
+    big->Paste("6\tBig\t10\t20\t42\t52\t32\t32\t00002\tTemp\t3\t\r\n", CanvasFrame{});
     const std::string addr = Bytes({2, 0, 0, 3});
     EXPECT_EQ(Export(*big), Bytes({'M', 1, 10, 20, 1}) + addr + Bytes({'M', 1, 26, 20, 2}) + addr +
                                 Bytes({'M', 1, 10, 36, 3}) + addr + Bytes({'M', 1, 26, 36, 4}) + addr);
@@ -260,7 +300,7 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     small->Variable("");
     small->Value(256);
     gSerial = 2;
-    EXPECT_THROW(small->Export(), ProgramError);
+    EXPECT_THROW(small->Export(ProjectRecordContext()), ProgramError);
     EXPECT_EQ(Log(), "");   // no variable is no missing variable
     // Unbound: 00 00 00, even when the first free slot still holds a deleted variable's address.
     small->Value(7);
@@ -270,7 +310,7 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     EXPECT_EQ(Log(), "");
     small->Variable("Gone");
     small->Value(3);
-    small->Export();
+    small->Export(ProjectRecordContext());
     EXPECT_EQ(Log(), "\"Variable not found for Bitmap: Gone\"\r\n");
 }
 
@@ -283,7 +323,7 @@ TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {
     for (int c = 0; c < 8; ++c) e->SetPixel(c, 0, 1);
     ItemFileWriter companion;
     std::string tiles = "x";
-    e->BibliothekExport(tiles, companion);
+    e->BibliothekExport(tiles, companion, gVersion);
     EXPECT_EQ(tiles, "x" + Bytes({0xFF, 0}) + std::string(30, '\0'));
     std::string text = "0xFF,0x00,\r\n";
     for (int i = 0; i < 15; ++i) text += "0x00,0x00,\r\n";
@@ -293,6 +333,6 @@ TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {
     big->YDim(32);
     big->Initialize();
     tiles.clear();
-    big->BibliothekExport(tiles, companion);
+    big->BibliothekExport(tiles, companion, gVersion);
     EXPECT_EQ(tiles.size(), 128u);
 }

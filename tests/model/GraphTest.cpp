@@ -58,7 +58,7 @@ TEST(cGraph, DiagramCopyPasteKeepsEveryField) {
               "8\t18\t118\t28\t68\t1\tTemp\t10\t5\t3\tTrue\tConstant\tLow\t60000\t-70000\tV2\tV3\tPeriod\t12\t"
               "Constant\t50\t\r\n");
     cGraph p;
-    p.Paste(g->Copy(false));
+    p.Paste(g->Copy(false), CanvasFrame{});
     EXPECT_EQ(p.Copy(true),
               "8\t18\t118\t28\t68\t1\tTemp\t10\t5\t3\tTrue\tConstant\tLow\t60000\t-70000\tV2\tV3\tPeriod\t12\t"
               "Constant\t50\t\r\n");
@@ -78,7 +78,7 @@ TEST(cGraph, BargraphRecordHasFifteenFields) {
     const std::string rec = b->Copy(false);
     EXPECT_EQ(rec, "9\t10\t232\t28\t58\t4\tLevel\t1\tConstant\t\t100\t0\t\t\tZ\t\r\n");
     cGraph p;
-    p.Paste(rec);
+    p.Paste(rec, CanvasFrame{});
     EXPECT_EQ(p.Tag(), 9);
     EXPECT_EQ(p.Typ(), 4);
     EXPECT_EQ(p.Rahmen(), 1);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
+#include "model/ObjectContext.h"
 #include "model/PagePainter.h"
 #include "model/cLine.h"
 #include "support/TestEnvironment.h"
@@ -15,22 +19,40 @@ std::shared_ptr<cLine> MakeLine(int16_t tag, int x1, int y1, int x2, int y2) {
 }
 }  // namespace
 
-TEST(cLine, PropertyWritesClampToTheDisplay) {
+// The display comes from the caller: the program-wide geometry is set to the
+// other display on purpose and must not be what the corners are fitted to.
+TEST(cLine, PasteAndCornerFittingUseTheDisplayPassed) {
+    const CanvasFrame large{2, 239, 127, 8}, small{2, 127, 63, 6};
+    struct Case {
+        const char* name;
+        CanvasFrame display;
+        int16_t wrongMaxX, wrongMaxY;
+        std::string record;
+        std::array<int16_t, 4> x1y1x2y2;
+    };
+    const std::vector<Case> cases = {
+        {"large, globals small", large, 127, 63, "3\t-5\t300\t200\t-1\t\r\n", {0, 127, 239, 0}},
+        {"large, within", large, 127, 63, "4\t130\t200\t70\t100\t\r\n", {130, 70, 200, 100}},
+        {"small, globals large", small, 239, 127, "3\t-5\t239\t100\t-1\t\r\n", {0, 63, 127, 0}},
+        {"small, on the edges", small, 239, 127, "5\t127\t128\t63\t64\t\r\n", {127, 63, 127, 63}},
+    };
+    for (const auto& c : cases) {
+        gMaxX = c.wrongMaxX;
+        gMaxY = c.wrongMaxY;
+        cLine l;
+        l.Paste(c.record, c.display);
+        EXPECT_EQ((std::array<int16_t, 4>{l.X1(), l.Y1(), l.X2(), l.Y2()}), c.x1y1x2y2) << c.name;
+        EXPECT_EQ(cLine::OnDisplayX(-3, c.display), 0) << c.name;
+        EXPECT_EQ(cLine::OnDisplayX(1000, c.display), c.display.maxX) << c.name;
+        EXPECT_EQ(cLine::OnDisplayY(1000, c.display), c.display.maxY) << c.name;
+        EXPECT_EQ(cLine::OnDisplayY(40, c.display), 40) << c.name;
+    }
+    // The property writes themselves store what they are given.
     cLine l;
     l.X1(-5);
-    l.X2(300);
-    l.Y1(200);
-    l.Y2(-1);
-    EXPECT_EQ(l.X1(), 0);
-    EXPECT_EQ(l.X2(), 239);
-    EXPECT_EQ(l.Y1(), 127);
-    EXPECT_EQ(l.Y2(), 0);
-    gMaxX = 127;
-    gMaxY = 63;
-    l.X2(239);
-    l.Y1(100);
-    EXPECT_EQ(l.X2(), 127);
-    EXPECT_EQ(l.Y1(), 63);
+    l.Y2(300);
+    EXPECT_EQ(l.X1(), -5);
+    EXPECT_EQ(l.Y2(), 300);
 }
 
 TEST(cLine, PaintsLineWithItsEndPixel) {
@@ -132,20 +154,20 @@ TEST(cLine, CopyMovesEachAxisByItself) {
 
 TEST(cLine, PasteClampsThroughTheProperties) {
     cLine l;
-    l.Paste("3\t-5\t300\t10\t10\t\r\n");
+    l.Paste("3\t-5\t300\t10\t10\t\r\n", CanvasFrame{});
     EXPECT_EQ(l.Tag(), 3);
     EXPECT_EQ(l.X1(), 0);
     EXPECT_EQ(l.X2(), 239);
     EXPECT_EQ(l.Y1(), 10);
     EXPECT_EQ(l.Y2(), 10);
     cLine bad;
-    EXPECT_THROW(bad.Paste("3\tx\t1\t1\t1\t\r\n"), ProgramError);
+    EXPECT_THROW(bad.Paste("3\tx\t1\t1\t1\t\r\n", CanvasFrame{}), ProgramError);
 }
 
 TEST(cLine, CopyPasteRoundTrip) {
     auto a = MakeLine(5, 10, 20, 80, 90);
     cLine b;
-    b.Paste(a->Copy(false));
+    b.Paste(a->Copy(false), CanvasFrame{});
     EXPECT_EQ(b.Tag(), 5);
     EXPECT_EQ(b.X1(), 18);
     EXPECT_EQ(b.X2(), 88);
@@ -171,8 +193,8 @@ TEST(cLine, DeviceRecordsLeaveTheEndsAsTheyWere) {
     };
     for (const auto& c : cases) {
         auto l = MakeLine(c.tag, c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(l->Export(), c.record) << c.tag << " " << c.x1;
-        EXPECT_EQ(l->Export(), c.record) << "a second export gives the same record";
+        EXPECT_EQ(l->Export(ProjectRecordContext()), c.record) << c.tag << " " << c.x1;
+        EXPECT_EQ(l->Export(ProjectRecordContext()), c.record) << "a second export gives the same record";
         EXPECT_EQ(l->X1(), c.x1);
         EXPECT_EQ(l->Y1(), c.y1);
         EXPECT_EQ(l->X2(), c.x2);
@@ -182,7 +204,7 @@ TEST(cLine, DeviceRecordsLeaveTheEndsAsTheyWere) {
 
 TEST(cLine, UnorderedRectangleFails) {
     auto r = MakeLine(4, 50, 20, 10, 60);
-    EXPECT_THROW(r->Export(), ProgramError);
+    EXPECT_THROW(r->Export(ProjectRecordContext()), ProgramError);
 }
 
 TEST(cLine, LineHandlesAreCirclesAroundTheEnds) {

@@ -7,6 +7,7 @@
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
 #include "data/ItemFile.h"
+#include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "model/cBitmaps.h"
 #include "model/cLines.h"
@@ -51,7 +52,7 @@ std::vector<PageObjectPtr> OneOfEach() {
     r->Text("Note");
     v.push_back(r);
     auto b = std::make_shared<cBitmap>();
-    b->Paste("6\tBell\t20\t16\t36\t32\t16\t16\t00001\t\t0\t\r\n");
+    b->Paste("6\tBell\t20\t16\t36\t32\t16\t16\t00001\t\t0\t\r\n", CanvasFrame{});
     v.push_back(b);
     return v;
 }
@@ -120,7 +121,7 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
 TEST(PageObject, UnguardedMembersPassFailuresUnchanged) {
     cText t;
     try {
-        t.Paste("10\t8\t8\t8\t8\tHi\tnot a number\tFalse\t\t0\t0\t0\t\t\t0\t\r\n");
+        t.Paste("10\t8\t8\t8\t8\tHi\tnot a number\tFalse\t\t0\t0\t0\t\t\t0\t\r\n", CanvasFrame{});
         ADD_FAILURE();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), err::TypeMismatch);
@@ -128,7 +129,7 @@ TEST(PageObject, UnguardedMembersPassFailuresUnchanged) {
     EXPECT_EQ(t.Text(), "Hi");   // the fields before the bad one were applied
     cGraph g;
     try {
-        g.Paste("9\t1\t2\t3\t4\t3\tv\t");
+        g.Paste("9\t1\t2\t3\t4\t3\tv\t", CanvasFrame{});
         ADD_FAILURE();
     } catch (const ProgramError& e) {
         EXPECT_EQ(e.Number(), err::InvalidProcedureCall);
@@ -265,7 +266,7 @@ TEST(PageObject, ExportLeavesTheObjectAsItWas) {
         const std::string before = saved(*o);
         std::string record;
         try {
-            record = o->Export();
+            record = o->Export(ProjectRecordContext());
         } catch (const std::exception&) {
         }
         EXPECT_EQ(saved(*o), before);

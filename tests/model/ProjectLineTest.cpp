@@ -314,7 +314,7 @@ TEST(ProjectLine, BitmapTakesItsSizeFromTheLibrary) {
     entry->YDim(32);
     gBitmaps->Add(entry);
     cBitmap b;
-    b.Paste("6\tBell\t10\t20\t42\t52\t32\t32\t00002\tAlarm\t3\t\r\n");
+    b.Paste("6\tBell\t10\t20\t42\t52\t32\t32\t00002\tAlarm\t3\t\r\n", CanvasFrame{});
     const std::string line = SavedLine(b);
     EXPECT_EQ(line, "\"Bitmap\",\"Bell\",10,20,\"Alarm\",3\r\n");
     auto back = std::dynamic_pointer_cast<cBitmap>(ReadLine(line, "1.4"));

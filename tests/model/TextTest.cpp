@@ -2,6 +2,7 @@
 
 #include "model/Document.h"
 #include "model/ModelTestSupport.h"
+#include "model/ObjectContext.h"
 #include "model/cREM.h"
 #include "model/cText.h"
 #include "support/TestEnvironment.h"
@@ -162,18 +163,18 @@ TEST(cText, PasteReproducesTheCopiedField) {
     t->Zeitber("Rate");
     t->iZeit(30);
     cText p;
-    p.Paste(t->Copy(true));
+    p.Paste(t->Copy(true), CanvasFrame{});
     EXPECT_EQ(p.Copy(true), t->Copy(true));
     EXPECT_EQ(p.Tag(), 10);
     EXPECT_EQ(p.X2(), 32);
     EXPECT_EQ(p.ID(), "");
     // A Y1 off the grid (possible after reading a file) comes back snapped.
     cText q;
-    q.Paste("10\t16\t99\t13\t99\tA\t0\tFalse\t\t0\t0\t0\t\t\t0\t\r\n");
+    q.Paste("10\t16\t99\t13\t99\tA\t0\tFalse\t\t0\t0\t0\t\t\t0\t\r\n", CanvasFrame{});
     EXPECT_EQ(q.Y1(), 8);
     EXPECT_EQ(q.Y2(), 16);
     EXPECT_EQ(q.X2(), 24);
-    EXPECT_THROW(q.Paste("10\t16\t99\t13\t99\tA\t0\tFalse\t\t0\t0\t0\t\t\t\r\n"), ProgramError);
+    EXPECT_THROW(q.Paste("10\t16\t99\t13\t99\tA\t0\tFalse\t\t0\t0\t0\t\t\t\r\n", CanvasFrame{}), ProgramError);
 }
 
 TEST(cText, DragOutlineIsSnappedAndAllowsTwoPixelsMore) {
@@ -225,15 +226,15 @@ TEST(cREM, RecordAndPlacement) {
     r.Text("abc");
     EXPECT_EQ(r.Copy(false), "20\tabc\t\r\n");
     cREM p;
-    p.Paste("20\tabc\t\r\n");
+    p.Paste("20\tabc\t\r\n", CanvasFrame{});
     EXPECT_EQ(p.Tag(), 20);
     EXPECT_EQ(p.X1(), 0);
     EXPECT_EQ(p.Y1(), 0);
     EXPECT_EQ(p.X2(), 24);
     EXPECT_EQ(p.Y2(), 8);
     EXPECT_TRUE(p.IsInline(5, 4));
-    EXPECT_THROW(p.Paste("20\tabc"), ProgramError);
-    EXPECT_EQ(p.Export(), "");
+    EXPECT_THROW(p.Paste("20\tabc", CanvasFrame{}), ProgramError);
+    EXPECT_EQ(p.Export(ProjectRecordContext()), "");
 }
 
 // The link target and the refresh source are seldom set: each is kept on its

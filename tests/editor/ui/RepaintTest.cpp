@@ -135,7 +135,7 @@ TEST(Repaint, ShowsABitmapTheLibraryLacksOnceUntilTheLibraryChanges) {
     NewPage("Main");
     gBitmaps = std::make_shared<cBitmaps>();
     auto placed = std::make_shared<cBitmap>();
-    placed->Paste("6\tGone\t10\t10\t26\t26\t16\t16\t\t\t0\t\r\n");
+    placed->Paste("6\tGone\t10\t10\t26\t26\t16\t16\t\t\t0\t\r\n", CanvasFrame{});
     gPage->Add(placed);
     Update_picTemp();
     Update_picTemp();

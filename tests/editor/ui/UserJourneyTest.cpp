@@ -506,7 +506,7 @@ TEST_F(UserJourney, NewLibraryBitmapPlacedByTheToolKeepsItsTilesAfterALibraryCha
     ASSERT_NE(at, std::string::npos);
     const auto tile = static_cast<unsigned char>(pageBin[at + 4]);
     ASSERT_LE(32u * (tile + 1), bitmapBin.size());
-    EXPECT_EQ(bitmapBin.substr(32u * tile, 32), star->TileBytes(0));
+    EXPECT_EQ(bitmapBin.substr(32u * tile, 32), star->TileBytes(0, gVersion));
     // A bitmap that shows no variable is no error: the export and the batch
     // build of the project pass without a logged error.
     EXPECT_TRUE(ui->messages.empty()) << ui->messages[0].text;
