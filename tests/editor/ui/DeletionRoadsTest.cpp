@@ -102,7 +102,7 @@ std::vector<std::string> References() {
     for (const tVariable& v : gVar)
         if (!v.Name.empty()) refs.push_back(v.Name + ":" + v.SNVTVariable + ":" + v.Backup);
     for (const PagePtr& page : *gPages)
-        for (const PageObjectPtr& o : *page) refs.push_back(page->Name() + ":" + o->Copy());
+        for (const PageObjectPtr& o : *page) refs.push_back(page->Name() + ":" + o->Copy(false));
     return refs;
 }
 
