@@ -195,7 +195,7 @@ TEST(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWindow
         {"F4", [&] { return Input({"key", "F4"}); }},
         {"double-click", [&] {
              const QPoint at = canvas->mapToGlobal(QPoint(20 * gZoom, 20 * gZoom));
-             return Input({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
+             return Input({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                            "--repeat", "2", "--delay", "80", "1"});
          }},
     };
@@ -216,15 +216,17 @@ TEST(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWindow
                 WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
             });
             ASSERT_TRUE(sent) << "xdotool failed";
-            ASSERT_EQ(seen.size(), 1u) << "no dialog opened";
-            const Seen& s = seen[0];
-            EXPECT_EQ(s.title, "Properties Text");
-            EXPECT_TRUE(s.framed) << s.title << " " << s.state;
-            const QRect owner = main.windowHandle()->frameGeometry();
-            EXPECT_TRUE(owner.contains(s.frame))
-                << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
-                << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
-                << "x" << owner.height();
+            // A double-click whose second press lands after the dialog closed opens it once more.
+            ASSERT_GE(seen.size(), 1u) << "no dialog opened";
+            for (const Seen& s : seen) {
+                EXPECT_EQ(s.title, "Properties Text");
+                EXPECT_TRUE(s.framed) << s.title << " " << s.state;
+                const QRect owner = main.windowHandle()->frameGeometry();
+                EXPECT_TRUE(owner.contains(s.frame))
+                    << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
+                    << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
+                    << "x" << owner.height();
+            }
         }
     }
 }
