@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QScreen>
 #include <QStyle>
@@ -28,24 +30,64 @@ const QWidget* OwnerOf(QWidget* dialog) {
     return owner == dialog ? MainWindow() : owner;
 }
 
-// Set while a dialog is being shown: the size its own show handler gives it
-// (a message box sizes itself then) places it once more.
+// Set while a dialog is being placed: from its Show until the window manager
+// has framed and mapped it. Every size and position it takes meanwhile (a
+// message box sizes itself as it is shown, a dialog whose layout grows after
+// its first show resizes, and a resize that races the window manager's framing
+// reports the window at the screen's corner) places it once more. The value
+// counts the showings, so that an earlier showing's end leaves a later one be.
 const char* const kPlacing = "morvelanPlacing";
+const char* const kShowings = "morvelanShowings";
+
+// How long a shown dialog stays in placing where a window manager frames it.
+constexpr int kFramingMs = 1500;
+
+// Whether windows are framed and mapped by a window manager, out of step with
+// the program (not so on the offscreen and minimal platforms).
+bool FramedByWindowManager() {
+    const QString name = QGuiApplication::platformName();
+    return name != "offscreen" && name != "minimal";
+}
+
+void Place(QDialog* dialog) {
+    static bool placing = false;  // a move made here is not answered again
+    if (placing) return;
+    placing = true;
+    CentreOver(dialog, OwnerOf(dialog));
+    placing = false;
+}
 
 class DialogPlacementFilter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Resize) return QObject::eventFilter(watched, event);
+        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move && type != QEvent::Hide)
+            return QObject::eventFilter(watched, event);
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog || !dialog->isWindow()) return QObject::eventFilter(watched, event);
         if (type == QEvent::Show) {
-            dialog->setProperty(kPlacing, true);
-            QMetaObject::invokeMethod(dialog, [dialog] { dialog->setProperty(kPlacing, false); }, Qt::QueuedConnection);
-            CentreOver(dialog, OwnerOf(dialog));
-        } else if (dialog->isVisible() && dialog->property(kPlacing).toBool()) {
-            CentreOver(dialog, OwnerOf(dialog));
+            const int showing = dialog->property(kShowings).toInt() + 1;
+            dialog->setProperty(kShowings, showing);
+            dialog->setProperty(kPlacing, showing);
+            QPointer<QDialog> guard(dialog);
+            const bool framed = FramedByWindowManager();
+            auto done = [guard, showing, framed] {
+                if (!guard || guard->property(kPlacing).toInt() != showing) return;
+                // The last word: wherever the window manager's replies left it.
+                if (framed && guard->isVisible()) Place(guard);
+                guard->setProperty(kPlacing, 0);
+            };
+            if (framed)
+                QTimer::singleShot(kFramingMs, dialog, done);
+            else
+                QMetaObject::invokeMethod(dialog, done, Qt::QueuedConnection);
+            Place(dialog);
+        } else if (type == QEvent::Hide) {
+            dialog->setProperty(kPlacing, 0);
+        } else if (dialog->isVisible() && dialog->property(kPlacing).toInt() != 0 &&
+                   (type == QEvent::Resize || FramedByWindowManager())) {
+            Place(dialog);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -16,11 +18,13 @@
 
 #include "editor/BitmapTestSupport.h"
 #include "editor/DialogsTestSupport.h"
+#include "editor/ui/CanvasWidget.h"
 #include "editor/ui/EditorWindows.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/Win1252.h"
+#include "model/ObjectContext.h"
 
 namespace {
 
@@ -88,6 +92,16 @@ std::vector<Seen> Opened(const std::function<void()>& command) {
     return seen;
 }
 
+// Sends real input through the X server (xdotool's XTEST events), the way a
+// user's keyboard and mouse reach the program; events flow meanwhile.
+bool Input(const QStringList& args) {
+    QProcess tool;
+    tool.start("xdotool", args);
+    if (!tool.waitForStarted(5000)) return false;
+    if (!WaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 60000)) return false;
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 }  // namespace
 
 TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime) {
@@ -149,6 +163,70 @@ TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime)
                 << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
                 << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
                 << "x" << owner.height();
+        }
+    }
+}
+
+// The object dialog opened as a user opens it, by F4 and by a double-click on
+// the text field, with every opening's framing racing the dialog's own sizing.
+TEST(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWindowEveryTime) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X server with a window manager; ctest runs it under Xvfb and openbox";
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test types and clicks through the X server";
+    auto ui = std::make_shared<QtUi>();
+    RegisterEditorWindows(*ui);
+    ThePlatform().ui = ui;
+
+    frmMorvelan main;
+    main.setGeometry(200, 150, 1250, 950);
+    main.show();
+    ASSERT_TRUE(WaitFor([&] { return Framed(&main); }, 10000)) << "no window manager framed the main window";
+    Settle(200);
+    auto* canvas = main.findChild<CanvasWidget*>();
+    ASSERT_NE(canvas, nullptr);
+    const QString window = QString::number(main.windowHandle()->winId());
+
+    struct Road {
+        std::string name;
+        std::function<bool()> open;
+    };
+    const std::vector<Road> roads = {
+        {"F4", [&] { return Input({"key", "F4"}); }},
+        {"double-click", [&] {
+             const QPoint at = canvas->mapToGlobal(QPoint(20 * gZoom, 20 * gZoom));
+             return Input({"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                           "--repeat", "2", "--delay", "80", "1"});
+         }},
+    };
+    const auto field = AddTextField(10, 16, "Text");
+    const int kOpenings = 10;
+    for (const Road& road : roads) {
+        for (int i = 0; i < kOpenings; ++i) {
+            SCOPED_TRACE(road.name + " opening " + std::to_string(i + 1));
+            gAktObj = field;
+            gMarked = true;
+            ASSERT_TRUE(Input({"windowactivate", "--sync", window}));
+            Settle(100);
+            bool sent = false;
+            const std::vector<Seen> seen = Opened([&] {
+                sent = road.open();
+                WaitFor([&] { return QApplication::activeModalWidget() != nullptr; }, 10000);
+                // The poll records and closes it.
+                WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
+            });
+            ASSERT_TRUE(sent) << "xdotool failed";
+            // A double-click whose second press lands after the dialog closed opens it once more.
+            ASSERT_GE(seen.size(), 1u) << "no dialog opened";
+            for (const Seen& s : seen) {
+                EXPECT_EQ(s.title, "Properties Text");
+                EXPECT_TRUE(s.framed) << s.title << " " << s.state;
+                const QRect owner = main.windowHandle()->frameGeometry();
+                EXPECT_TRUE(owner.contains(s.frame))
+                    << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
+                    << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
+                    << "x" << owner.height();
+            }
         }
     }
 }
