@@ -106,8 +106,6 @@ std::array<QCheckBox*, 7> frmSNVTopt::ClassBoxes() const {
 }
 
 void frmSNVTopt::Form_Load() {
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
-        move(owner->x() + 7, owner->y() + 7);   // 100 twips
     if (!gBindInfoText.empty()) {
         const BindInfoChoices c = ParseBindInfo(gBindInfoText);
         chkOffline->setChecked(c.offline);

@@ -200,15 +200,7 @@ frmBitmap::frmBitmap(QWidget* parent) : QDialog(parent) {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Run([this] { form.Form_Load(); });
-    CentreOverOwner();
     KeepStorableTexts(this);
-}
-
-void frmBitmap::CentreOverOwner() {
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect g = owner->geometry();
-        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
-    }
 }
 
 void frmBitmap::TakeInput() {

@@ -83,7 +83,6 @@ private:
     // and closes the window when the handler unloaded it.
     void Run(const std::function<void()>& handler);
     void TakeInput();
-    void CentreOverOwner();
     bool closing_ = false;
 };
 

@@ -48,10 +48,6 @@ frmBitmapSize::frmBitmapSize(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     Form_Load();
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect g = owner->geometry();
-        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
-    }
     KeepStorableTexts(this);
 }
 

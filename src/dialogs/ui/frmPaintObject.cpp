@@ -427,7 +427,7 @@ void frmPaintObject::Form_Load() {
     default:
         break;
     }
-    Centre();
+    adjustSize();
 }
 
 void frmPaintObject::LoadText() {
@@ -585,14 +585,6 @@ void frmPaintObject::LoadGraph() {
         const int16_t typ = graph->Typ();
         chkAchse[0]->setChecked(typ == 0 || typ == 1);
         chkAchse[1]->setChecked(typ == 0 || typ == 2);
-    }
-}
-
-void frmPaintObject::Centre() {
-    adjustSize();
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect g = owner->geometry();
-        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
     }
 }
 

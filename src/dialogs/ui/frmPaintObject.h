@@ -143,7 +143,6 @@ private:
     void RebuildPreview();
     void NumberStep(QLineEdit* box, int step);
     void ReturnFocus(QLineEdit* box);
-    void Centre();
 
     int16_t tag_ = 0;
 };

@@ -88,10 +88,6 @@ void frmSkalAchsen::Form_Load() {
     cboUrsprungTicks->setCurrentIndex(ursprung >= 0 && ursprung < cboUrsprungTicks->count() ? ursprung : -1);
     opened_ = true;
     adjustSize();
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect g = owner->geometry();
-        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
-    }
 }
 
 void frmSkalAchsen::chkTicks_Click(int Index) {

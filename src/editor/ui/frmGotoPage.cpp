@@ -55,10 +55,6 @@ void frmGotoPage::Form_Load() {
     cboPageName->setCurrentIndex(-1);
     cboPageName->clearEditText();
     adjustSize();
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect g = owner->geometry();
-        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
-    }
 }
 
 void frmGotoPage::Command1_Click() {

@@ -131,10 +131,6 @@ void frmPageName::Form_Load() {
     }
     txtName_Change();
     adjustSize();
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr) {
-        const QRect g = owner->geometry();
-        move(g.left() + g.width() / 2 - width() / 2, g.top() + g.height() / 2 - height() / 2);
-    }
 }
 
 void frmPageName::txtName_Change() { cmdOK->setEnabled(!txtName->text().isEmpty()); }

@@ -162,10 +162,6 @@ void frmProjectInfo::Form_Load() {
     txtMaxBuffer->setText(QString::number(f.maxBuffer));
     txtComment->setPlainText(CommentToEditor(f.comment));
     adjustSize();
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->window()->geometry();
-        move(o.left() + o.width() / 2 - width() / 2, o.top() + o.height() / 2 - height() / 2);
-    }
 }
 
 ProjectInfoFields frmProjectInfo::Fields() const {

@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
+#include <QElapsedTimer>
+#include <QMargins>
 #include <algorithm>
 
 namespace {
@@ -31,16 +34,30 @@ const QWidget* OwnerOf(QWidget* dialog) {
 }
 
 // Set while a dialog is being placed: from its Show until the window manager
-// has framed and mapped it. Every size and position it takes meanwhile (a
-// message box sizes itself as it is shown, a dialog whose layout grows after
-// its first show resizes, and a resize that races the window manager's framing
-// reports the window at the screen's corner) places it once more. The value
-// counts the showings, so that an earlier showing's end leaves a later one be.
+// has framed and mapped it and left it in peace for a while. Every size and
+// position it takes meanwhile (a message box sizes itself as it is shown, a
+// dialog whose layout grows after its first show resizes, and a configure that
+// races the window manager's framing reports the window at the screen's corner)
+// places it once more. The value counts the showings, so that an earlier
+// showing's end leaves a later one be.
 const char* const kPlacing = "morvelanPlacing";
 const char* const kShowings = "morvelanShowings";
+const char* const kLastChange = "morvelanLastChange";
 
-// How long a shown dialog stays in placing where a window manager frames it.
-constexpr int kFramingMs = 1500;
+// Where a window manager frames the dialog, its placing ends once it is mapped,
+// framed and has not moved or changed its size for kQuietMs; a window manager
+// that draws no frame is given kUnframedMs, and placing never lasts beyond
+// kLongestMs (the window manager may be slow on a busy machine, never silent).
+constexpr int kPollMs = 50;
+constexpr int kQuietMs = 300;
+constexpr int kUnframedMs = 2000;
+constexpr int kLongestMs = 10000;
+
+qint64 Now() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
 
 // Whether windows are framed and mapped by a window manager, out of step with
 // the program (not so on the offscreen and minimal platforms).
@@ -49,12 +66,126 @@ bool FramedByWindowManager() {
     return name != "offscreen" && name != "minimal";
 }
 
-void Place(QDialog* dialog) {
+bool HasFrame(const QWidget* w) {
+    const QWindow* handle = w ? w->windowHandle() : nullptr;
+    return handle && handle->frameMargins().top() > 0;
+}
+
+// The frame the window manager puts around `window`: its own once it has one,
+// else its owner's (one window manager frames both), else room for a title bar
+// where a window manager will frame it. What a widget believes of its frame
+// while the window manager is still framing it can be anything (a 1x1 frame
+// at the screen's corner), so it is never asked.
+QMargins FrameMargins(const QWidget* window, const QWidget* owner) {
+    if (HasFrame(window)) return window->windowHandle()->frameMargins();
+    if (!FramedByWindowManager()) return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (HasFrame(owner)) return owner->windowHandle()->frameMargins();
+    return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+}
+
+QMargins OwnMargins(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+// Where the window's client area is: what the window system last reported. A
+// widget's own geometry can keep a position it asked for and the window
+// manager never gave (a request that crossed the window manager's framing).
+QRect ClientArea(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->geometry() : window->geometry();
+}
+
+// The position last asked of the window system for a dialog being placed.
+const char* const kAsked = "morvelanAsked";
+
+// Puts the window's frame at `frame`'s top left, kept on the screen of
+// `reference`; the window shrinks to the screen where its minimum size allows,
+// and one larger than the screen keeps its title bar on it. The window is
+// placed by its client position. Where the window manager has settled and the
+// window is not where it was asked to be, the manager took the position asked
+// by another reference point (a frame's corner for a client's, which happens
+// while a dialog's frame is being made): the difference is asked away. Tells
+// whether the window had to move.
+bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWidget* reference, bool settled) {
+    QScreen* screen = reference ? reference->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    QSize size = window->size();
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        const QSize room = avail.size().shrunkBy(margins);
+        if (size.width() > room.width() || size.height() > room.height()) {
+            const QSize fit = size.boundedTo(room).expandedTo(window->minimumSize());
+            if (fit != size) window->resize(fit);
+            size = window->size();
+        }
+        frame.setSize(size.grownBy(margins));
+        const int x = std::max(std::min(frame.left(), avail.right() + 1 - frame.width()), avail.left());
+        const int y = std::max(std::min(frame.top(), avail.bottom() + 1 - frame.height()), avail.top());
+        frame.moveTopLeft(QPoint(x, y));
+    }
+    const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
+    const QPoint now = ClientArea(window).topLeft();
+    if (now == client && window->geometry().topLeft() == client) return false;
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
+        window->move(client);
+        return true;
+    }
+    const QVariant asked = window->property(kAsked);
+    // The window is where it was asked to be; the window manager's answer is yet to come.
+    if (!settled && asked.isValid() && asked.toPoint() == now) return false;
+    const QPoint ask = settled && asked.isValid() ? asked.toPoint() + (client - now) : client;
+    window->setProperty(kAsked, ask);
+    handle->setPosition(ask);  // asked even where the widget believes it is there already
+    return true;
+}
+
+bool CentreFrameOver(QWidget* window, const QWidget* owner, bool settled = false) {
+    const QMargins margins = FrameMargins(window, owner);
+    QRect frame(ClientArea(window).topLeft() - QPoint(margins.left(), margins.top()), window->size().grownBy(margins));
+    if (owner && owner != window) frame.moveCenter(ClientArea(owner).marginsAdded(OwnMargins(owner)).center());
+    return PlaceFrame(window, frame, margins, owner, settled);
+}
+
+// Tells whether the dialog had to move. `settled`: the window manager has
+// answered every request made so far.
+bool Place(QDialog* dialog, bool settled = false) {
     static bool placing = false;  // a move made here is not answered again
-    if (placing) return;
+    if (placing) return false;
     placing = true;
-    CentreOver(dialog, OwnerOf(dialog));
+    const bool moved = CentreFrameOver(dialog, OwnerOf(dialog), settled);
     placing = false;
+    return moved;
+}
+
+// Ends the placing of one showing once the window manager is done with it.
+void WatchPlacing(QDialog* dialog, int showing) {
+    QPointer<QDialog> guard(dialog);
+    const qint64 shown = Now();
+    auto* poll = new QTimer(dialog);
+    poll->setInterval(kPollMs);
+    QObject::connect(poll, &QTimer::timeout, dialog, [guard, poll, showing, shown] {
+        if (!guard || guard->property(kPlacing).toInt() != showing) {
+            poll->deleteLater();
+            return;
+        }
+        const qint64 now = Now();
+        const QWindow* handle = guard->windowHandle();
+        const bool mapped = guard->isVisible() && handle && handle->isExposed();
+        const bool quiet = now - guard->property(kLastChange).toLongLong() >= kQuietMs;
+        const bool framed = HasFrame(guard) || now - shown >= kUnframedMs;
+        if (!(mapped && quiet && framed) && now - shown < kLongestMs) return;
+        // The last word: wherever the window manager's replies left it. A move
+        // made now is waited out like any other.
+        if (guard->isVisible() && Place(guard, true) && now - shown < kLongestMs) {
+            guard->setProperty(kLastChange, now);
+            return;
+        }
+        guard->setProperty(kPlacing, 0);
+        poll->deleteLater();
+    });
+    poll->start();
 }
 
 class DialogPlacementFilter : public QObject {
@@ -70,23 +201,25 @@ public:
             const int showing = dialog->property(kShowings).toInt() + 1;
             dialog->setProperty(kShowings, showing);
             dialog->setProperty(kPlacing, showing);
-            QPointer<QDialog> guard(dialog);
-            const bool framed = FramedByWindowManager();
-            auto done = [guard, showing, framed] {
-                if (!guard || guard->property(kPlacing).toInt() != showing) return;
-                // The last word: wherever the window manager's replies left it.
-                if (framed && guard->isVisible()) Place(guard);
-                guard->setProperty(kPlacing, 0);
-            };
-            if (framed)
-                QTimer::singleShot(kFramingMs, dialog, done);
-            else
-                QMetaObject::invokeMethod(dialog, done, Qt::QueuedConnection);
+            dialog->setProperty(kLastChange, Now());
+            dialog->setProperty(kAsked, QVariant());
+            if (FramedByWindowManager()) {
+                WatchPlacing(dialog, showing);
+            } else {
+                QPointer<QDialog> guard(dialog);
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [guard, showing] {
+                        if (guard && guard->property(kPlacing).toInt() == showing) guard->setProperty(kPlacing, 0);
+                    },
+                    Qt::QueuedConnection);
+            }
             Place(dialog);
         } else if (type == QEvent::Hide) {
             dialog->setProperty(kPlacing, 0);
         } else if (dialog->isVisible() && dialog->property(kPlacing).toInt() != 0 &&
                    (type == QEvent::Resize || FramedByWindowManager())) {
+            dialog->setProperty(kLastChange, Now());
             Place(dialog);
         }
         return QObject::eventFilter(watched, event);
@@ -102,44 +235,11 @@ QWidget* DialogOwner() {
 }
 
 void CentreOver(QWidget* window, const QWidget* owner) {
-    if (!window) return;
-    if (owner && owner != window) {
-        const QRect area = owner->frameGeometry();
-        const QSize size = window->frameGeometry().size();
-        window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-    KeepOnScreen(window, owner);
+    if (window) CentreFrameOver(window, owner);
 }
 
-void KeepOnScreen(QWidget* window, const QWidget* reference) {
-    if (!window) return;
-    QScreen* screen = reference ? reference->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect avail = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    const int left = inner.left() - frame.left();
-    const int right = frame.right() - inner.right();
-    const int bottom = frame.bottom() - inner.bottom();
-    int top = inner.top() - frame.top();
-    // The frame is not known before the window manager has drawn it: room for a
-    // title bar is kept all the same.
-    if (top == 0) top = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-
-    const QSize room(avail.width() - left - right, avail.height() - top - bottom);
-    QSize size = inner.size();
-    if (size.width() > room.width() || size.height() > room.height()) {
-        const QSize fit = size.boundedTo(room).expandedTo(window->minimumSize());
-        if (fit != size) window->resize(fit);
-        size = window->size();
-    }
-    int x = inner.left();
-    int y = inner.top();
-    x = std::max(std::min(x, avail.right() + 1 - right - size.width()), avail.left() + left);
-    y = std::max(std::min(y, avail.bottom() + 1 - bottom - size.height()), avail.top() + top);
-    // A window's position is that of its frame.
-    window->move(x - left, y - top);
+bool DialogBeingPlaced(const QWidget* dialog) {
+    return dialog && dialog->property(kPlacing).toInt() != 0;
 }
 
 void InstallDialogPlacement() {

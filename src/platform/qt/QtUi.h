@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/Ui.h"
 
@@ -18,6 +19,11 @@ public:
 
     // Windows register how they are opened modally.
     void RegisterWindow(const std::string& name, std::function<int()> open) { windows_[name] = std::move(open); }
+    std::vector<std::string> WindowNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, open] : windows_) names.push_back(name);
+        return names;
+    }
 
 private:
     std::map<std::string, std::function<int()>> windows_;

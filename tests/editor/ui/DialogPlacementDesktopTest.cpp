@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "editor/ui/EditorWindows.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/Platform.h"
+#include "platform/qt/DialogPlacement.h"
 #include "platform/qt/QtUi.h"
 #include "platform/qt/Win1252.h"
 #include "model/ObjectContext.h"
@@ -53,10 +55,40 @@ bool Framed(const QWidget* w) {
 struct Seen {
     std::string title;
     std::string state;
-    QRect frame;
+    QRect first;  // where it first came to rest, as the user first sees it
+    QRect frame;  // where it stays
     const QWidget* owner = nullptr;
     bool framed = false;
+    bool placed = false;
 };
+
+// Where the dialog came to rest, first and for good: framed and fully inside
+// its window both times, and at last centred over it (the frame's centre on the
+// window frame's centre, give or take the pixel that halving an odd size
+// drops). A dialog that changes its size right after it is shown may first
+// rest where its former size was centred, until the window manager takes the
+// new position.
+void ExpectCentredOver(const Seen& s, const QWidget& main) {
+    EXPECT_TRUE(s.framed) << s.title << " " << s.state << " frame " << s.frame.x() << "," << s.frame.y();
+    EXPECT_TRUE(s.placed) << s.title << " was still being placed after 15 s";
+    const QRect owner = main.windowHandle()->frameGeometry();
+    struct Rest {
+        const char* when;
+        QRect frame;
+        bool centred;
+    };
+    for (const auto& [when, frame, centred] : {Rest{"first", s.first, false}, Rest{"at last", s.frame, true}}) {
+        const std::string where = s.title + " " + when + " at " + std::to_string(frame.x()) + "," +
+                                  std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" +
+                                  std::to_string(frame.height()) + ", its window at " + std::to_string(owner.x()) + "," +
+                                  std::to_string(owner.y()) + " " + std::to_string(owner.width()) + "x" +
+                                  std::to_string(owner.height());
+        EXPECT_TRUE(owner.contains(frame)) << where;
+        if (!centred) continue;
+        EXPECT_LE(std::abs(frame.center().x() - owner.center().x()), 1) << where;
+        EXPECT_LE(std::abs(frame.center().y() - owner.center().y()), 1) << where;
+    }
+}
 
 // Runs the command; the first modal window that opens meanwhile is recorded
 // once the window manager has framed it and every move has arrived, then closed.
@@ -69,13 +101,19 @@ std::vector<Seen> Opened(const std::function<void()>& command) {
         if (!dialog || !dialog->isVisible() || dialog->property("placementSeen").toBool()) return;
         dialog->setProperty("placementSeen", true);
         Seen s;
-        s.framed = WaitFor([dialog] { return Framed(dialog); }, 10000);
         // Every move has arrived once the frame has stayed put for a while.
-        for (int i = 0; i < 30; ++i) {
-            const QRect before = dialog->windowHandle()->frameGeometry();
-            Settle(150);
-            if (dialog->windowHandle()->frameGeometry() == before) break;
-        }
+        auto rest = [dialog] {
+            for (int i = 0; i < 30; ++i) {
+                const QRect before = dialog->windowHandle()->frameGeometry();
+                Settle(150);
+                if (dialog->windowHandle()->frameGeometry() == before) break;
+            }
+            return dialog->windowHandle()->frameGeometry();
+        };
+        s.framed = WaitFor([dialog] { return Framed(dialog); }, 10000);
+        s.first = rest();
+        s.placed = WaitFor([dialog] { return !DialogBeingPlaced(dialog); }, 15000);
+        rest();
         s.title = FromQString(dialog->windowTitle());
         const QRect g = dialog->geometry();
         s.state = "inside " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
@@ -133,6 +171,7 @@ TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime)
         {"frmSkalAchsen", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmSkalAchsen")},
         {"frmBitmap", [] { LibraryEntry("Lamp", 16); gBitmapMode = 3; }, modal("frmBitmap")},
         {"frmBitmapSize", [] {}, modal("frmBitmapSize")},
+        {"frmBitmapLarge", [] {}, modal("frmBitmapLarge")},
         {"frmPageName", [] { gPageDlgNew = true; gPageDlgName = "new"; }, modal("frmPageName")},
         {"frmGotoPage", [] {}, modal("frmGotoPage")},
         {"frmProjectInfo", [] {}, modal("frmProjectInfo")},
@@ -147,6 +186,12 @@ TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime)
         {"message Morvelan", [] {}, message("")},
         {"message Input error", [] {}, message("Input error")},
     };
+    // Every window the editor opens has its case here.
+    for (const std::string& window : ui->WindowNames()) {
+        bool covered = false;
+        for (const Case& c : cases) covered = covered || c.name.rfind(window, 0) == 0;
+        EXPECT_TRUE(covered) << window << " has no case here";
+    }
     const int kOpenings = 8;
     for (const Case& c : cases) {
         for (int i = 0; i < kOpenings; ++i) {
@@ -156,13 +201,8 @@ TEST(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime)
             const std::vector<Seen> seen = Opened(c.open);
             ASSERT_EQ(seen.size(), 1u);
             const Seen& s = seen[0];
-            EXPECT_TRUE(s.framed) << s.title << " " << s.state << " frame " << s.frame.x() << "," << s.frame.y();
             EXPECT_EQ(s.owner, &main) << s.title;
-            const QRect owner = main.windowHandle()->frameGeometry();
-            EXPECT_TRUE(owner.contains(s.frame))
-                << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
-                << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
-                << "x" << owner.height();
+            ExpectCentredOver(s, main);
         }
     }
 }
@@ -220,12 +260,7 @@ TEST(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWindow
             ASSERT_GE(seen.size(), 1u) << "no dialog opened";
             for (const Seen& s : seen) {
                 EXPECT_EQ(s.title, "Properties Text");
-                EXPECT_TRUE(s.framed) << s.title << " " << s.state;
-                const QRect owner = main.windowHandle()->frameGeometry();
-                EXPECT_TRUE(owner.contains(s.frame))
-                    << s.title << " at " << s.frame.x() << "," << s.frame.y() << " " << s.frame.width() << "x"
-                    << s.frame.height() << ", its window at " << owner.x() << "," << owner.y() << " " << owner.width()
-                    << "x" << owner.height();
+                ExpectCentredOver(s, main);
             }
         }
     }
