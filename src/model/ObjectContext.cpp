@@ -17,6 +17,8 @@ void ResetObjectContext() {
 CanvasFrame ShownCanvasFrame() { return CanvasFrame{gZoom, gMaxX, gMaxY, gCharW}; }
 
 RecordContext ProjectRecordContext() {
-    return RecordContext{gVersion, gCharW, [](const std::string& name) { return FindVarIndex(name); },
-                         [](int slot) -> const tVariable& { return gVar[static_cast<size_t>(slot)]; }};
+    RecordContext project{gVersion, gCharW, [](const std::string& name) { return FindVarIndex(name); },
+                          [](int slot) -> const tVariable& { return gVar[static_cast<size_t>(slot)]; }};
+    project.serial = gSerial;
+    return project;
 }

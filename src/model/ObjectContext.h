@@ -30,6 +30,7 @@ struct RecordContext {
     int16_t charW = 8;
     std::function<int16_t(const std::string&)> findVar;
     std::function<const tVariable&(int)> var;
+    int16_t serial = 2;   // the link's generation: 2 and up give three-byte references
 };
 
 // The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
@@ -40,8 +41,8 @@ extern bool gPageCopy;   // the clipboard records come from a page copy
 // geometry of DisplaySettings.h); what callers that hold no other frame pass.
 CanvasFrame ShownCanvasFrame();
 
-// A device record's view of the project as it is now: gVersion, gCharW and gVar
-// with its name lookup.
+// A device record's view of the project as it is now: gVersion, gCharW, gVar
+// with its name lookup, and gSerial.
 RecordContext ProjectRecordContext();
 
 // Start-up values of the above.

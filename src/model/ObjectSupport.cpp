@@ -4,7 +4,6 @@
 #include <random>
 
 #include "data/DeviceAddress.h"
-#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
 #include "model/DragOutline.h"
@@ -137,17 +136,17 @@ void DrawCornerHandles(Picture& pic, int x1, int y1, int x2, int y2, int gap) {
     pic.SetInvert(false);
 }
 
-std::string VarReference(int32_t address) {
-    if (gSerial >= 2) return DeviceAddressBytes(address);
+std::string VarReference(int16_t serial, int32_t address) {
+    if (serial >= 2) return DeviceAddressBytes(address);
     std::string r;
     AppendByte(r, IntDiv(address, 256));
     AppendByte(r, IntMod(address, 256));
     return r;
 }
 
-std::string ConstReference(int32_t high, int32_t low) {
+std::string ConstReference(int16_t serial, int32_t high, int32_t low) {
     std::string r;
-    if (gSerial >= 2) AppendByte(r, 0);
+    if (serial >= 2) AppendByte(r, 0);
     AppendByte(r, high);
     AppendByte(r, low);
     return r;

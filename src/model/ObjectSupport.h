@@ -144,12 +144,12 @@ bool CornerInBand(int ox1, int oy1, int ox2, int oy2, int bx1, int by1, int bx2,
 void DrawCornerHandles(Picture& pic, int x1, int y1, int x2, int y2, int gap);
 
 // A variable reference of the device records: the three address bytes (page,
-// offset high, offset low) for device generation 2 or more, else the address
-// div 256 and mod 256. Fails when a byte leaves 0..255.
-std::string VarReference(int32_t address);
+// offset high, offset low) for device generation (`serial`) 2 or more, else
+// the address div 256 and mod 256. Fails when a byte leaves 0..255.
+std::string VarReference(int16_t serial, int32_t address);
 // A constant in a reference slot: [0][high][low] for generation 2 or more,
 // else [high][low]. Fails when a byte leaves 0..255.
-std::string ConstReference(int32_t high, int32_t low);
+std::string ConstReference(int16_t serial, int32_t high, int32_t low);
 // The slot of a variable a device record refers to, by the project's lookup
 // (RecordContext in ObjectContext.h). An empty or unknown name
 // is written to the error log as `message` followed by the name, and slot 0

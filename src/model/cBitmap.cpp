@@ -412,7 +412,7 @@ std::string cBitmap::Export(const RecordContext& project) const {
         AppendByte(rec, x);
         AppendByte(rec, y);
         AppendByte(rec, tile);
-        if (gSerial >= 2) {
+        if (project.serial >= 2) {
             rec += EncodeStorageAddress(slot < 0 ? 0 : project.var(slot).Adresse);
             AppendByte(rec, value_);
         } else {
@@ -420,7 +420,7 @@ std::string cBitmap::Export(const RecordContext& project) const {
             AppendByte(rec, 0);
         }
     };
-    if (gSerial < 2) {
+    if (project.serial < 2) {
         record(x1_, y2_, s);
     } else if (xdim_ != 32) {
         record(x1_, project.version == 0 ? y2_ : y2_ - 16, s);

@@ -239,8 +239,8 @@ namespace {
 // "Constant", else the named variable's address.
 std::string Reference(const RecordContext& project, const std::string& name, int32_t high, int32_t low,
                       const std::string& message) {
-    if (name == "Constant") return ConstReference(high, low);
-    return VarReference(project.var(VarSlotOrLogged(project, name, message)).Adresse);
+    if (name == "Constant") return ConstReference(project.serial, high, low);
+    return VarReference(project.serial, project.var(VarSlotOrLogged(project, name, message)).Adresse);
 }
 
 std::string BoundReference(const RecordContext& project, const std::string& name, int32_t value,
@@ -248,7 +248,7 @@ std::string BoundReference(const RecordContext& project, const std::string& name
     if (name == "Constant") {
         // The bound as a 16-bit pattern.
         const int32_t c = value < 0 ? value + 65536 : value;
-        return ConstReference(IntDiv(c, 256), IntMod(c, 256));
+        return ConstReference(project.serial, IntDiv(c, 256), IntMod(c, 256));
     }
     return Reference(project, name, 0, 0, message);
 }
@@ -262,12 +262,12 @@ std::string CountReference(const RecordContext& project, const std::string& name
 std::string cGraph::Export(const RecordContext& project) const {
     const bool bar = tag_ == ObjectKind::Bargraph;
     int32_t varTyp = 0;
-    std::string varRef = gSerial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
+    std::string varRef = project.serial >= 2 ? std::string(3, '\0') : std::string(2, '\0');
     if (!variable_.empty()) {
         const tVariable& v =
             project.var(VarSlotOrLogged(project, variable_.str(), "Variable not found for Diagram: "));
         varTyp = v.Typ;
-        varRef = VarReference(v.Adresse);
+        varRef = VarReference(project.serial, v.Adresse);
     }
     if (!rare_[Variable2Text].empty())
         VarSlotOrLogged(project, rare_[Variable2Text], "Variable2 not found for Diagram: ");

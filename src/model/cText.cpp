@@ -126,7 +126,7 @@ void cText::Paste(const std::string& record, const CanvasFrame&) {
 }
 
 std::string cText::Export(const RecordContext& project) const {
-    const bool three = gSerial >= 2;
+    const bool three = project.serial >= 2;
     int kind = 0x00;
     if (opt_ == 0)
         kind = rare_[AdresseText].empty() ? 0x00 : 0xC0;
@@ -147,7 +147,7 @@ std::string cText::Export(const RecordContext& project) const {
         const tVariable& v =
             project.var(VarSlotOrLogged(project, variable_.str(), "Variable not found for Text: "));
         typ = v.Typ;
-        address = VarReference(v.Adresse);
+        address = VarReference(project.serial, v.Adresse);
     };
 
     if (kind == 0x40 || kind == 0x80) {
@@ -167,11 +167,11 @@ std::string cText::Export(const RecordContext& project) const {
         const tVariable& r = project.var(slot);
         refreshTyp = r.Typ;
         if (!three) {
-            refresh = VarReference(r.Adresse);
+            refresh = VarReference(project.serial, r.Adresse);
         } else if (rare_[ZeitberText] == "Constant") {
-            refresh = ConstReference(IntDiv(iZeit_, 256), iZeit_ & 0xFF);
+            refresh = ConstReference(project.serial, IntDiv(iZeit_, 256), iZeit_ & 0xFF);
         } else if (found) {
-            refresh = VarReference(r.Adresse);
+            refresh = VarReference(project.serial, r.Adresse);
         }
     } else if (kind == 0xC0) {
         const int16_t page = GetPageNumByName(rare_[AdresseText]);

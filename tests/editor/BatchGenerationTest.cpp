@@ -155,7 +155,9 @@ TEST(BatchGeneration, ACopyThatCannotBeReadBackGeneratesNothing) {
             EXPECT_FALSE(fs::exists(dir + "plant.nc"));
             EXPECT_FALSE(fs::exists(dir + "init.bin"));
             EXPECT_EQ(page.expired(), batch);
-            if (!batch) EXPECT_EQ(gPage, page.lock());
+            if (!batch) {
+                EXPECT_EQ(gPage, page.lock());
+            }
             TakeHeldBatchMessages();
         }
 }

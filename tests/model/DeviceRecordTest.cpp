@@ -217,8 +217,9 @@ TEST_F(DeviceRecord, VariableFieldIgnoresTheLink) {
     EXPECT_EQ(Export(*t), Bytes({'T', 2, 3, 0x80, 3, 1, 0x20, 0x00, 7, 2, 0, 0, 0}));
 }
 
-// The records take the display generation, the character cell and the variables
-// from the context they are given; the program-wide values are set wrong here.
+// The records take the display generation, the character cell, the variables
+// and the link's generation from the context they are given; the program-wide
+// values are set wrong here.
 TEST_F(DeviceRecord, RecordsTakeTheProjectTheyArePassed) {
     auto t = Field(2, "xx");
     t->Adresse("Menu");
@@ -243,6 +244,7 @@ TEST_F(DeviceRecord, RecordsTakeTheProjectTheyArePassed) {
                                 [&](int slot) -> const tVariable& { return vars.at(static_cast<size_t>(slot)); }};
     gVersion = 1;
     gCharW = 6;
+    gSerial = 1;
 
     EXPECT_EQ(t->Export(project), Bytes({'T', 2, 3, 0x80, 3, 1, 0x20, 0x00, 4, 0, 5, 0, 0}));
     t->X1(48);   // on the grid of both cell widths
@@ -250,6 +252,24 @@ TEST_F(DeviceRecord, RecordsTakeTheProjectTheyArePassed) {
     EXPECT_EQ(t->Export(RecordContext{0, 6, find, project.var})[1], 8);
     EXPECT_EQ(b->Export(project), Bytes({'M', 1, 10, 36, 0, 2, 0, 0, 3}));
     EXPECT_EQ(b->Export(RecordContext{1, 8, find, project.var}), Bytes({'M', 1, 10, 20, 0, 2, 0, 0, 3}));
+    auto g = Graph(8, 0);
+    g->Variable("Warm");
+    g->Maximum("Constant");
+    g->Minimum("Constant");
+    g->Anzahl("Rate");
+    g->Zeit("Rate");
+    const std::string graph = g->Export(project);
+    gSerial = 2;
+    RecordContext first = project;   // the first link generation: two-byte references
+    first.serial = 1;
+    EXPECT_EQ(g->Export(project), graph);
+    EXPECT_EQ(b->Export(first), Bytes({'M', 1, 10, 36, 0, 0, 0}));
+    auto value = Field(1, "#");
+    value->Variable("Warm");
+    value->Zeitber("Rate");
+    EXPECT_EQ(value->Export(first), Bytes({'T', 1, 3, 0x40, 7, 32, 0, 4, 5, 0, 0}));
+    EXPECT_EQ(value->Export(project), Bytes({'T', 1, 3, 0x40, 7, 2, 0, 0, 4, 0, 5, 0, 0}));
+    EXPECT_EQ(g->Export(first).size() + 5, graph.size());   // five references, a byte shorter each
     EXPECT_EQ(Log(), "");
 }
 

@@ -451,7 +451,9 @@ TEST(DeletionRoads, EveryOtherDefinitionAgainstWhatNamesIt) {
         EXPECT_EQ(c.stands(), !c.named.empty());
         const std::string texts = AllTexts();
         for (const std::string& user : c.named) EXPECT_NE(texts.find(user), std::string::npos) << texts;
-        if (!c.named.empty()) EXPECT_EQ(References(), before);
+        if (!c.named.empty()) {
+            EXPECT_EQ(References(), before);
+        }
         EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
     }
     // The link to the deleted page is kept on purpose.
