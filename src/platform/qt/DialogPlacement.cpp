@@ -153,6 +153,12 @@ bool CentreFrameOver(QWidget* window, const QWidget* owner, bool settled = false
 bool Place(QDialog* dialog, bool settled = false) {
     static bool placing = false;  // a move made here is not answered again
     if (placing) return false;
+    // A size smaller than the dialog's layout allows is a stale one the window
+    // manager reports while it frames the dialog (the size the window was made
+    // with); the dialog is placed by its own size when that is reported again.
+    const QSize least = dialog->minimumSizeHint();
+    if (!settled && least.isValid() && (dialog->width() < least.width() || dialog->height() < least.height()))
+        return false;
     placing = true;
     const bool moved = CentreFrameOver(dialog, OwnerOf(dialog), settled);
     placing = false;
