@@ -2,19 +2,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
-#include <QVariant>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
-#include <QElapsedTimer>
-#include <QMargins>
 #include <algorithm>
 
 namespace {
@@ -141,7 +141,8 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
     return true;
 }
 
-bool CentreFrameOver(QWidget* window, const QWidget* owner, bool settled = false) {
+// Centres the window's frame over the owner's frame, kept on the owner's screen.
+bool CentreFrameOver(QWidget* window, const QWidget* owner, bool settled) {
     const QMargins margins = FrameMargins(window, owner);
     QRect frame(ClientArea(window).topLeft() - QPoint(margins.left(), margins.top()), window->size().grownBy(margins));
     if (owner && owner != window) frame.moveCenter(ClientArea(owner).marginsAdded(OwnMargins(owner)).center());
@@ -238,10 +239,6 @@ QWidget* DialogOwner() {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
     if (QWidget* active = QApplication::activeWindow()) return active;
     return MainWindow();
-}
-
-void CentreOver(QWidget* window, const QWidget* owner) {
-    if (window) CentreFrameOver(window, owner);
 }
 
 bool DialogBeingPlaced(const QWidget* dialog) {
