@@ -5,12 +5,16 @@
 // list for the next object of its size. Slabs are given back only when the
 // pool itself goes. One thread at a time.
 //
-// Under AddressSanitizer the pool runs as in release, and the sanitizer sees its
-// blocks: the unused rest of a slab and every dropped block are poisoned, a
-// block handed out is open for the bytes asked for only, so a use after free or
-// past the end is reported. A debug build also checks each Free against what
-// was handed out (the size, a block freed twice or never handed out) and stops
-// with a message on a mismatch.
+// Under AddressSanitizer the pool lays its blocks out for the sanitizer to see
+// through: every block is followed by a poisoned tail of TailBytes, so a write
+// up to 16 bytes past any block is reported, and a dropped block waits,
+// poisoned, in a first-in, first-out quarantine of its size until Quarantine
+// later blocks of that size were handed out, so a use of a dropped object is
+// reported long after it went. Only the bytes asked for of a block in use are
+// open. A release build keeps its layout: blocks back to back, and a dropped
+// block the first handed out again. A debug build also checks each Free against
+// what was handed out (the size, a block freed twice or never handed out) and
+// stops with a message on a mismatch.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +48,15 @@ public:
     // plain heap.
     static constexpr size_t LargestBlock = 512;
     static constexpr size_t SlabBytes = 64 * 1024;
+#if defined(MORVELAN_ASAN)
+    // The poisoned bytes after each block, and how many later blocks of its size
+    // are handed out before a dropped block is handed out again.
+    static constexpr size_t TailBytes = 16;
+    static constexpr uint64_t Quarantine = 512;
+#else
+    static constexpr size_t TailBytes = 0;
+    static constexpr uint64_t Quarantine = 0;
+#endif
 
     BlockPool() = default;
     BlockPool(const BlockPool&) = delete;
@@ -54,13 +67,10 @@ public:
         void* block;
         if (!Pooled(bytes, alignment)) {
             block = AllocatePlain(bytes, alignment);
-        } else if (FreeBlock* head = free_[ClassOf(bytes)]) {
-            POOL_UNPOISON(head, sizeof(FreeBlock));
-            free_[ClassOf(bytes)] = head->next;
-            POOL_POISON(head, BlockBytes(bytes));
-            block = head;
+        } else if (void* again = TakeDropped(ClassOf(bytes))) {
+            block = again;
         } else {
-            block = Carve(BlockBytes(bytes));
+            block = Carve(BlockBytes(bytes) + TailBytes);
         }
         POOL_UNPOISON(block, bytes);
 #ifndef NDEBUG
@@ -75,9 +85,7 @@ public:
         TakenBack(block, bytes, alignment);
 #endif
         if (!Pooled(bytes, alignment)) return FreePlain(block, alignment);
-        FreeBlock*& head = free_[ClassOf(bytes)];
-        POOL_UNPOISON(block, sizeof(FreeBlock));
-        head = ::new (block) FreeBlock{head};
+        Drop(ClassOf(bytes), block);
         POOL_POISON(block, BlockBytes(bytes));
     }
 
@@ -87,16 +95,67 @@ public:
     }
 
 private:
+#if defined(MORVELAN_ASAN)
+    // A dropped block, in the quarantine of its size: oldest first, each with
+    // the count of that size's handouts when it was dropped.
+    struct FreeBlock {
+        FreeBlock* next;
+        uint64_t droppedAt;
+    };
+    struct SizeClass {
+        FreeBlock* oldest = nullptr;
+        FreeBlock* newest = nullptr;
+        uint64_t handedOut = 0;
+    };
+    void* TakeDropped(size_t sizeClass) {
+        SizeClass& c = classes_[sizeClass];
+        ++c.handedOut;
+        FreeBlock* head = c.oldest;
+        if (!head) return nullptr;
+        POOL_UNPOISON(head, sizeof(FreeBlock));
+        if (c.handedOut - head->droppedAt <= Quarantine) {
+            POOL_POISON(head, sizeof(FreeBlock));
+            return nullptr;
+        }
+        c.oldest = head->next;
+        if (!c.oldest) c.newest = nullptr;
+        POOL_POISON(head, sizeof(FreeBlock));   // Allocate opens the bytes asked for
+        return head;
+    }
+    void Drop(size_t sizeClass, void* block) noexcept {
+        SizeClass& c = classes_[sizeClass];
+        POOL_UNPOISON(block, sizeof(FreeBlock));
+        auto* dropped = ::new (block) FreeBlock{nullptr, c.handedOut};
+        POOL_POISON(block, sizeof(FreeBlock));
+        if (c.newest) {
+            POOL_UNPOISON(c.newest, sizeof(FreeBlock));
+            c.newest->next = dropped;
+            POOL_POISON(c.newest, sizeof(FreeBlock));
+        } else {
+            c.oldest = dropped;
+        }
+        c.newest = dropped;
+    }
+    SizeClass classes_[LargestBlock / Granule];
+#else
+    // A dropped block on the free list of its size, the newest first.
     struct FreeBlock {
         FreeBlock* next;
     };
+    void* TakeDropped(size_t sizeClass) {
+        FreeBlock* head = free_[sizeClass];
+        if (head) free_[sizeClass] = head->next;
+        return head;
+    }
+    void Drop(size_t sizeClass, void* block) noexcept { free_[sizeClass] = ::new (block) FreeBlock{free_[sizeClass]}; }
+    FreeBlock* free_[LargestBlock / Granule] = {};
+#endif
     static size_t ClassOf(size_t bytes) { return (bytes + Granule - 1) / Granule - 1; }
     static size_t BlockBytes(size_t bytes) { return (ClassOf(bytes) + 1) * Granule; }
     void* Carve(size_t blockBytes);
     static void* AllocatePlain(size_t bytes, size_t alignment);
     static void FreePlain(void* block, size_t alignment) noexcept;
 
-    FreeBlock* free_[LargestBlock / Granule] = {};
     char* cursor_ = nullptr;   // the unused rest of the newest slab
     char* end_ = nullptr;
     std::vector<char*> slabs_;

@@ -8,6 +8,10 @@
 
 #include "model/BlockPool.h"
 #include "model/PageObjectFactory.h"
+#include "model/cBitmap.h"
+#include "model/cGraph.h"
+#include "model/cLine.h"
+#include "model/cREM.h"
 #include "model/cText.h"
 
 namespace {
@@ -29,12 +33,30 @@ void ExpectApartAndIntact(std::vector<Block> blocks) {
     for (size_t i = 1; i < blocks.size(); ++i)
         ASSERT_LE(blocks[i - 1].p + blocks[i - 1].bytes, blocks[i].p) << "blocks overlap";
 }
+
+// Hands out as many blocks of that size as a dropped block waits for before it
+// is handed out again (none outside the sanitizer); gives them back on leaving.
+class QuarantinePassed {
+public:
+    QuarantinePassed(BlockPool& pool, size_t bytes) : pool_(pool), bytes_(bytes) {
+        for (uint64_t i = 0; i < BlockPool::Quarantine; ++i) held_.push_back(pool.Allocate(bytes));
+    }
+    ~QuarantinePassed() {
+        for (void* p : held_) pool_.Free(p, bytes_);
+    }
+    const std::vector<void*>& Held() const { return held_; }
+
+private:
+    BlockPool& pool_;
+    size_t bytes_;
+    std::vector<void*> held_;
+};
 }  // namespace
 
 // Blocks of every size, pooled or not, are aligned, writable in full and apart
-// from each other, over several slabs; dropped blocks are handed out again to
-// the next request of their size, the newest dropped first, and stay apart
-// from the blocks in use.
+// from each other, over several slabs; dropped blocks are handed out again (in
+// a release build to the next request of their size, the newest dropped first)
+// and stay apart from the blocks in use.
 TEST(BlockPool, BlocksAreAlignedApartAndReused) {
     BlockPool pool;
     std::vector<Block> blocks;
@@ -63,7 +85,7 @@ TEST(BlockPool, BlocksAreAlignedApartAndReused) {
     blocks = kept;
     for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
         take(it->bytes, it->alignment);
-        if (BlockPool::Pooled(it->bytes, it->alignment)) {
+        if (BlockPool::Quarantine == 0 && BlockPool::Pooled(it->bytes, it->alignment)) {
             EXPECT_EQ(blocks.back().p, it->p) << it->bytes;
         }
     }
@@ -77,11 +99,14 @@ TEST(BlockPool, SizesShareBlocksWithinTheirClassOnly) {
     BlockPool pool;
     void* a = pool.Allocate(17);
     pool.Free(a, 17);
+    QuarantinePassed first(pool, BlockPool::Granule * 2);
     void* b = pool.Allocate(BlockPool::Granule * 2);
     EXPECT_EQ(a, b);
     pool.Free(b, BlockPool::Granule * 2);
+    QuarantinePassed other(pool, BlockPool::Granule * 3);
     void* c = pool.Allocate(BlockPool::Granule * 3);
     EXPECT_NE(c, a);
+    QuarantinePassed second(pool, BlockPool::Granule + 1);
     void* d = pool.Allocate(BlockPool::Granule + 1);
     EXPECT_EQ(d, a);
     pool.Free(c, BlockPool::Granule * 3);
@@ -112,9 +137,12 @@ TEST(BlockPool, AllocatorServesSharedObjects) {
     auto second = std::allocate_shared<Counted>(PagePoolAllocator<Counted>{});
     EXPECT_NE(second.get(), place);   // the first block is still held by the weak reference
     watch.reset();
+    std::vector<std::shared_ptr<Counted>> waiting;   // the quarantine under the sanitizer
+    for (uint64_t i = 0; i < BlockPool::Quarantine; ++i)
+        waiting.push_back(std::allocate_shared<Counted>(PagePoolAllocator<Counted>{}));
     auto third = std::allocate_shared<Counted>(PagePoolAllocator<Counted>{});
     EXPECT_EQ(third.get(), place);
-    EXPECT_EQ(gAlive, 2);
+    EXPECT_EQ(gAlive, 2 + static_cast<int>(waiting.size()));
 
     // A page object through the same allocator keeps its texts.
     auto text = std::allocate_shared<cText>(PagePoolAllocator<cText>{});
@@ -137,8 +165,7 @@ constexpr bool kDebugBuild = true;
 
 // Under AddressSanitizer the page objects still come from the pool, and the
 // sanitizer sees its blocks: using a dropped object, a dropped block (also once
-// it lies on its free list behind another), or a byte past those asked for is
-// reported.
+// another was dropped after it), or a byte past those asked for is reported.
 TEST(BlockPoolDeathTest, MisuseOfPooledBlocksIsCaughtUnderAddressSanitizer) {
     if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
     EXPECT_DEATH(
@@ -171,13 +198,114 @@ TEST(BlockPoolDeathTest, MisuseOfPooledBlocksIsCaughtUnderAddressSanitizer) {
         "use-after-poison");
 }
 
+// Under AddressSanitizer a write up to 16 bytes past any pooled block is
+// reported, also when the next block lies right behind it and is in use.
+TEST(BlockPoolDeathTest, OverrunPastABlockIsReportedUnderAddressSanitizer) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+    for (size_t bytes : {size_t{1}, size_t{48}, BlockPool::LargestBlock}) {
+        const size_t blockEnd = (bytes + BlockPool::Granule - 1) / BlockPool::Granule * BlockPool::Granule;
+        for (size_t past : {blockEnd, blockEnd + 15}) {
+            EXPECT_DEATH(
+                {
+                    BlockPool pool;
+                    auto* block = static_cast<volatile char*>(pool.Allocate(bytes));
+                    auto* next = static_cast<char*>(pool.Allocate(bytes));
+                    next[0] = 1;
+                    block[past] = 1;
+                },
+                "AddressSanitizer: use-after-poison")
+                << bytes << " bytes, byte " << past;
+        }
+    }
+}
+
+namespace {
+// The kinds of page objects with the size of the class that serves each.
+struct KindSize {
+    int16_t kind;
+    size_t bytes;
+};
+const KindSize kKinds[] = {
+    {ObjectKind::Line, sizeof(cLine)},       {ObjectKind::Rectangle, sizeof(cLine)},
+    {ObjectKind::Clock, sizeof(cLine)},      {ObjectKind::Bitmap, sizeof(cBitmap)},
+    {ObjectKind::Diagram, sizeof(cGraph)},   {ObjectKind::Bargraph, sizeof(cGraph)},
+    {ObjectKind::Text, sizeof(cText)},       {ObjectKind::Remark, sizeof(cREM)},
+};
+}  // namespace
+
+// Under AddressSanitizer a page object of every kind, made as a project's are,
+// is watched: a write one byte past its block is reported while the next
+// object of its kind lies behind it, and so is a read of a dropped object after
+// the next object of its size was made (and, for a text, after a few hundred
+// more were made and dropped).
+TEST(BlockPoolDeathTest, PageObjectsOfEveryKindAreWatchedUnderAddressSanitizer) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+    for (const KindSize& k : kKinds) {
+        // The object is the last part of its block (std::allocate_shared).
+        EXPECT_DEATH(
+            {
+                PageObjectPtr o = NewPageObject(k.kind);
+                PageObjectPtr next = NewPageObject(k.kind);
+                reinterpret_cast<volatile char*>(o.get())[k.bytes] = 1;
+            },
+            "AddressSanitizer: use-after-poison")
+            << "kind " << k.kind;
+        EXPECT_DEATH(
+            {
+                PageObjectPtr o = NewPageObject(k.kind);
+                cPageObject* const raw = o.get();
+                o.reset();
+                PageObjectPtr next = NewPageObject(k.kind);
+                volatile int16_t tag = raw->Tag();
+                (void)tag;
+            },
+            "AddressSanitizer: use-after-poison")
+            << "kind " << k.kind;
+    }
+    EXPECT_DEATH(
+        {
+            PageObjectPtr o = NewPageObject(ObjectKind::Text);
+            cPageObject* const raw = o.get();
+            o.reset();
+            for (int i = 0; i < 300; ++i) NewPageObject(ObjectKind::Text);
+            volatile int16_t tag = raw->Tag();
+            (void)tag;
+        },
+        "AddressSanitizer: use-after-poison");
+}
+
+// A dropped block is handed out again only after Quarantine later blocks of
+// its size (at once in a release build), the blocks dropped first before those
+// dropped later under the sanitizer.
+TEST(BlockPool, DroppedBlocksWaitTheirTurn) {
+    BlockPool pool;
+    void* a = pool.Allocate(40);
+    void* b = pool.Allocate(40);
+    pool.Free(a, 40);
+    pool.Free(b, 40);
+    {
+        QuarantinePassed passed(pool, 40);
+        for (void* p : passed.Held()) {
+            EXPECT_NE(p, a);
+            EXPECT_NE(p, b);
+        }
+        void* first = pool.Allocate(40);
+        void* second = pool.Allocate(40);
+        EXPECT_EQ(first, BlockPool::Quarantine == 0 ? b : a);
+        EXPECT_EQ(second, BlockPool::Quarantine == 0 ? a : b);
+        pool.Free(first, 40);
+        pool.Free(second, 40);
+    }
+}
+
 // The pool itself works the same under the sanitizer: a block dropped and
 // handed out again is open for the bytes asked for.
 TEST(BlockPool, BlocksHandedOutAgainAreOpenForTheirBytes) {
-    BlockPool pool;
     for (size_t bytes : {size_t{1}, size_t{8}, size_t{40}, size_t{48}, BlockPool::LargestBlock}) {
+        BlockPool pool;
         auto* p = static_cast<unsigned char*>(pool.Allocate(bytes));
         pool.Free(p, bytes);
+        QuarantinePassed passed(pool, bytes);
         auto* again = static_cast<unsigned char*>(pool.Allocate(bytes));
         ASSERT_EQ(again, p) << bytes;
         std::memset(again, 0x5A, bytes);
