@@ -222,18 +222,20 @@ void BM_DownloadFramePhase(benchmark::State& state) {
     state.counters["share_%"] = share * 100;
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
-BENCHMARK(BM_DownloadFramePhase)
-    ->ArgsProduct({{1, 0}, {1, 0}})
-    ->ArgNames({"large", "wake"})
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // The serial port's notifiers want an application object.
     QCoreApplication app(argc, argv);
+    // Three downloads a figure; one when the tests run every benchmark once
+    // (bench/run_once.py sets MORVELAN_BENCH_ONCE).
+    const char* once = std::getenv("MORVELAN_BENCH_ONCE");
+    benchmark::RegisterBenchmark("BM_DownloadFramePhase", BM_DownloadFramePhase)
+        ->ArgsProduct({{1, 0}, {1, 0}})
+        ->ArgNames({"large", "wake"})
+        ->UseManualTime()
+        ->Iterations(once && *once ? 1 : 3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

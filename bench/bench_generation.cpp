@@ -34,6 +34,7 @@
 #include "data/Lookups.h"
 #include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
+#include "store/SNVTList.h"
 #include "data/Tables.h"
 #include "store/VariableList.h"
 
@@ -85,27 +86,27 @@ constexpr Shape kHalf{"half", MaxVars, MaxLogics, MaxEnums, 200, 201, 50};
 // bytes, so that the file-transfer export writes its join.
 constexpr Shape kFits64K{"fits64k", 1000, 250, 50, 80, 48, 50};
 
-// The SNVT rows the network variables use (a scalar and a structure), after
-// 796 other rows, so that the lookups search a table as full as a real list.
-void FillSNVTRows() {
-    auto row = [](int slot, int16_t id, const std::string& name, int16_t idType, int16_t offs, int16_t len,
-                  const std::string& type) {
-        tSNVT& r = gSNVT[static_cast<size_t>(slot)];
-        r.TypeID = id;
-        r.Name = name;
-        r.IDType = idType;
-        r.Offs = offs;
-        r.Len = len;
-        r.Type = type;
-        r.Array = 1;
-        r.ScaleInc = 1;
+// The SNVT list of the benchmarks' program folder, where Open and the batch
+// build look for it: the types the network variables use (a scalar and a
+// structure) after 796 other types, so that the lookups search a table as full
+// as a real list (800 rows).
+std::string SNVTListText() {
+    std::string text;
+    auto type = [&](int id, const std::string& name, int fields, const std::string& body) {
+        text += "Type ID: " + std::to_string(id) + "\nName: " + name + "\nCmt: benchmark\nFmt: %d\nLen: 2\nFlds: " +
+                std::to_string(fields) + "\n" + body + "\n";
+    };
+    auto field = [](int offset, int size) {
+        return "Range: 0,FFFF\nScale: 1,0,0\nOffset: " + std::to_string(offset) + "\nSize: " + std::to_string(size) +
+               "\nUnits: none\n";
     };
     for (int k = 0; k < MaxSNVTs - 4; ++k)
-        row(k, static_cast<int16_t>(200 + k), "SNVT_other" + std::to_string(k), 1, 0, 2, "unsigned long");
-    row(MaxSNVTs - 4, 105, "SNVT_temp_p", 5, 0, 2, "signed long");
-    row(MaxSNVTs - 3, 95, "SNVT_switch", 0, 0, 2, "");
-    row(MaxSNVTs - 2, 95, "SNVT_switch.value", 0, 0, 2, "unsigned short");
-    row(MaxSNVTs - 1, 95, "SNVT_switch.state", 4, 1, 2, "signed short");
+        type(200 + k, "SNVT_other" + std::to_string(k), 1, "Type: unsigned long\n" + field(0, 2));
+    type(105, "SNVT_temp_p", 1, "Type: signed long\n" + field(0, 2));
+    type(95, "SNVT_switch", 2,
+         "Type: struct of 2 fields\n  value is unsigned short\n" + field(0, 1) +
+             "  state is signed short\n" + field(1, 1));
+    return text;
 }
 
 std::string Numbered(const char* prefix, int k) {
@@ -134,7 +135,6 @@ int ScalarVariable(int n) {
 // network variables each bound to a numeric scalar variable, the operations on
 // numeric variables and the 10 schedulers.
 void BuildDefinitions(const Shape& shape) {
-    FillSNVTRows();
     int slot = InitInternalVariables();
     auto add = [&](const std::string& name, int16_t typ) {
         tVariable& v = gVar[static_cast<size_t>(slot++)];
@@ -312,11 +312,12 @@ void BuildPages(const Shape& shape) {
 fs::path gRoot;         // the benchmarks' folder: the program's folder and one per project
 std::string gKeepFolder;   // where the projects stay after the run ("" = a temporary folder)
 
-// The program as it starts, with the SNVT rows the network variables use (the
-// start clears the SNVT table, and without those rows no binding is generated).
+// The program as it starts, with the SNVT list read (the start clears the SNVT
+// table, and without its rows no binding is generated).
 void FreshProgramState() {
     ResetProgramState();
-    FillSNVTRows();
+    gSNVTFile = DefaultSNVTFile();
+    ReadSNVTList({}, false);
 }
 
 void PrepareProgram() {
@@ -331,7 +332,9 @@ void PrepareProgram() {
                                  : fs::temp_directory_path() / ("morvelan_bench_" + std::to_string(::getpid()));
     fs::create_directories(gRoot / "program");
     ThePlatform().info.folder = (gRoot / "program").string();
+    std::ofstream((gRoot / "program" / "SNVT.LST").string(), std::ios::binary) << SNVTListText();
     FreshProgramState();
+    if (gQuiet->messages != 0) std::fprintf(stderr, "The SNVT list was not read: %s\n", gQuiet->last.c_str());
     WriteCharGenerator((gRoot / "program" / "char.cg").string());
     if (gKeepFolder.empty())
         std::atexit([] {
