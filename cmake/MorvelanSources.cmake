@@ -1,8 +1,8 @@
 # Every source file is built. The layers pick up their files by folder, so a file
 # in a subfolder or with another ending (src/model/more/X.cpp, tests/model/X.cc,
-# tests/support/extra/X.cpp) would be part of no target: never compiled, never
-# checked, and as a test never run, all without a word. This check stops the
-# configuration instead.
+# tests/model/X.cppm, tests/support/extra/X.cpp) would be part of no target:
+# never compiled, never checked, and as a test never run, all without a word.
+# This check stops the configuration instead.
 #
 #   morvelan_check_sources_built(FOLDERS src app tests ... [EXCLUDE tests/fixtures ...])
 #
@@ -13,7 +13,10 @@
 # EXCLUDE names folders (relative to the source folder) whose files are data, not
 # sources of this build.
 
-set(MORVELAN_SOURCE_ENDINGS c cc cpp cxx c++ C cp CPP m mm)
+# Every ending the compiler takes as C or C++ (and Objective-C), module units
+# and headers included: a header no target lists is as unseen as a source.
+set(MORVELAN_SOURCE_ENDINGS c cc cpp cxx c++ C cp CPP ii m mm cppm ixx ccm cxxm c++m
+    h hh hp hpp HPP hxx h++ H tcc)
 
 function(morvelan_check_sources_built)
   cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE" ${ARGN})

@@ -8,16 +8,32 @@ in LAYERS than the including file's layer is an upward include. Known upward
 includes are listed in the baseline file beside this script; any other one
 fails the check.
 
-An include in angle brackets whose path starts with a folder of src/
-(<editor/Repaint.h>) is a project header and is checked as a quoted one. Two
-things would let an upward reach pass unseen, and are refused outright (no
-baseline): an include that is not a literal path (#include SOME_MACRO), whose
-target the check cannot know, and a weak declaration (__attribute__((weak)),
-[[gnu::weak]], #pragma weak, an assembler ".weak"), through which a call into a layer above links
-as a null address instead of failing the layers' link checks.
+The check reads the sources' text, and, given a build (--build) or a compiler
+(--compile), what the compiler read and made:
+
+- The text: an include in angle brackets whose path starts with a folder of
+  src/ (<editor/Repaint.h>) is a project header and is checked as a quoted one.
+  An include that is not a literal path (#include SOME_MACRO), whose target the
+  text does not tell, and a weak declaration spelled the plain ways
+  (__attribute__((weak)), [[gnu::weak]], #pragma weak, an assembler ".weak")
+  are refused outright (no baseline), with their lines.
+- What the compiler read: every file each compilation of a layer's library (or
+  of the program) read, from the build's dependency records (ninja -t deps) or
+  from the compiler's own list (-MD), taken at its real path (symbolic links
+  and ".." resolved). A file of src/ or app/ read by a layer below its own fails
+  the check, however it was reached: through a linked folder, a header outside
+  src/ and app/, a path that leaves the tree and comes back, or a directive
+  spelled oddly (#/**/include, #import).
+- What the compiler made: no undefined weak symbol (nm's "w" or "v") in a
+  layer's library (or object) but the toolchain's own (TOOLCHAIN_WEAK): through
+  one, a call into a layer above links as a null address instead of failing
+  the layers' link checks, however the declaration was spelled.
 
 Usage:
-  tools/check_layers.py                     check the source tree against the baseline
+  tools/check_layers.py                     check the source tree's text against the baseline
+  tools/check_layers.py --build DIR         also check what the Ninja build in DIR compiled
+  tools/check_layers.py --compile CXX       also compile every source of the tree with CXX
+                                            (into a temporary folder) and check that
   tools/check_layers.py --root DIR          check the tree under DIR (DIR/src, DIR/app)
   tools/check_layers.py --baseline FILE     use FILE as the list of known upward includes
   tools/check_layers.py --no-baseline       report every upward include
@@ -27,13 +43,19 @@ Usage:
                                             .cpp count as one unit; report only)
 
 Exit status: 0 when no upward include is missing from the baseline and nothing
-is refused, 1 otherwise, 2 when a file has no layer or the arguments are wrong.
+is refused, 1 otherwise, 2 when a file has no layer, a build record or compile
+is missing or fails, or the arguments are wrong.
 """
 import argparse
 import collections
+import json
 import os
 import re
+import shlex
+import shutil
+import subprocess
 import sys
+import tempfile
 
 # The layers, bottom to top. An include may point into its own layer or to one
 # listed before it. The build reads this list too (cmake/MorvelanLayers.cmake
@@ -79,8 +101,8 @@ LAYER_OF_PATH = {
 }
 
 SCANNED_FOLDERS = ["src", "app"]
-SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".inc", ".inl", ".ipp", ".tpp",
-                   ".c", ".cc", ".cpp", ".cxx", ".c++", ".C", ".H")
+SOURCE_SUFFIXES = (".h", ".hh", ".hp", ".hpp", ".HPP", ".hxx", ".h++", ".inc", ".inl", ".ipp", ".tpp", ".tcc",
+                   ".c", ".cc", ".cp", ".cpp", ".CPP", ".cxx", ".c++", ".C", ".H", ".cppm", ".ixx")
 # Any include directive: "#" or its digraph "%:", then include (or include_next).
 DIRECTIVE = re.compile(r'^\s*(?:#|%:)\s*include(?:_next)?\b\s*(.*)$')
 QUOTED = re.compile(r'"([^"]+)"')
@@ -89,6 +111,13 @@ WEAK = re.compile(r'__attribute__\s*\(\(.*\b(?:__)?weak(?:ref)?(?:__)?\b'
                   r'|\[\[.*\b(?:gnu|__gnu__)\s*::\s*(?:__)?weak(?:ref)?(?:__)?\b'
                   r'|^\s*(?:#|%:)\s*pragma\s+weak\b'
                   r'|["\s]\.weak\s')
+# The files the compiler takes as C++ sources (each compiled on its own).
+COMPILED_SUFFIXES = (".c", ".cc", ".cpp", ".cxx", ".c++", ".cp", ".C", ".CPP", ".cppm", ".ixx")
+# Undefined weak symbols the toolchain's own code leaves in an object: the C++
+# runtime's, the thread library's, the profiler's and transactional memory's
+# hooks, and the sanitizers' (in a sanitizer build).
+TOOLCHAIN_WEAK = re.compile(r"^(?:__cxa_pure_virtual|__cxa_deleted_virtual|__gmon_start__|_ITM_\w+|__pthread_key_create"
+                            r"|__(?:asan|ubsan|lsan|sanitizer)_\w+)$")
 DEFAULT_BASELINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers-baseline.txt")
 
 
@@ -130,13 +159,13 @@ def layer_of(path):
     return LAYER_OF_PATH[best] if best else None
 
 
-def source_files(root):
+def source_files(root, suffixes=SOURCE_SUFFIXES):
     for folder in SCANNED_FOLDERS:
         top = os.path.join(root, folder)
         for dirpath, dirnames, filenames in os.walk(top):
             dirnames.sort()
             for name in sorted(filenames):
-                if name.endswith(SOURCE_SUFFIXES):
+                if name.endswith(suffixes):
                     yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, "/")
 
 
@@ -180,6 +209,177 @@ def scan(root):
                     refused.append((path, number, "weak declaration: a call into a layer above would link "
                                     "to nothing instead of failing the link check"))
     return upward, refused, unplaced
+
+
+class BuildError(Exception):
+    """A build record that is missing or a compile that fails: the check cannot
+    say what the compiler read."""
+
+
+def tree_path(real_root, path):
+    """The path of a file relative to the tree, taken at its real path; None when
+    it lies outside the tree."""
+    real = os.path.realpath(path)
+    if real != real_root and not real.startswith(real_root + os.sep):
+        return None
+    return os.path.relpath(real, real_root).replace(os.sep, "/")
+
+
+def upward_reads(root, reads):
+    """Files of a higher layer that compilations read: `reads` maps (the compiled
+    file as named, its layer) to the paths the compilation read. Returns
+    (compiled file, read file, own layer, read file's layer)."""
+    rank = {name: i for i, name in enumerate(LAYERS)}
+    real_root = os.path.realpath(root)
+    found = []
+    layer_read = {}   # the same headers are read by many compilations
+    for (source, own), paths in sorted(reads.items()):
+        seen = set()
+        for path in paths:
+            if path not in layer_read:
+                read = tree_path(real_root, path)
+                layer_read[path] = (read, layer_of(read) if read else None)
+            read, theirs = layer_read[path]
+            if theirs is not None and rank[theirs] > rank[own] and read not in seen:
+                seen.add(read)
+                found.append((source, read, own, theirs))
+    return found
+
+
+def depfile_paths(text):
+    """The prerequisites of a make rule as the compiler writes it (-MD)."""
+    text = text.replace("\\\n", " ")
+    _, _, rest = text.partition(": ")
+    paths, current, i = [], "", 0
+    while i < len(rest):
+        c = rest[i]
+        if c == "\\" and i + 1 < len(rest) and rest[i + 1] in " #":
+            current += rest[i + 1]
+            i += 2
+            continue
+        if c.isspace():
+            if current:
+                paths.append(current)
+            current = ""
+        elif c == "$" and rest[i + 1:i + 2] == "$":
+            current += "$"
+            i += 1
+        else:
+            current += c
+        i += 1
+    if current:
+        paths.append(current)
+    return paths
+
+
+def undefined_weak(nm, objects):
+    """The undefined weak symbols (nm's "w" and "v") of the objects or
+    libraries, but the toolchain's own: (file, symbol). One nm for all."""
+    if not objects:
+        return []
+    run = subprocess.run([nm, "-P", "-A", "--undefined-only"] + list(objects), capture_output=True, text=True)
+    if run.returncode != 0:
+        raise BuildError(f"{nm}: {run.stderr.strip()}")
+    found = []
+    for line in run.stdout.splitlines():
+        where, _, rest = line.rpartition(": ")
+        fields = rest.split()
+        if len(fields) >= 2 and fields[1] in ("w", "v") and not TOOLCHAIN_WEAK.match(fields[0]):
+            found.append((where, fields[0]))
+    return found
+
+
+def compiled_reads(root, compiler):
+    """Compiles every source of src/ and app/ (C++20, src/ as the include
+    root) into a temporary folder. Returns what each compilation read (keyed
+    by (file, layer)), the objects, and the folder (the caller removes it)."""
+    reads, objects = {}, []
+    root = os.path.abspath(root)
+    work = tempfile.mkdtemp(prefix="check_layers_")
+    try:
+        for number, path in enumerate(source_files(root, COMPILED_SUFFIXES)):
+            own = layer_of(path)
+            if own is None:
+                continue
+            obj = os.path.join(work, f"{number}.o")
+            dep = os.path.join(work, f"{number}.d")
+            command = shlex.split(compiler) + ["-std=c++20", "-x", "c++", "-I", os.path.join(root, "src"),
+                                               "-MD", "-MF", dep, "-c", os.path.join(root, path), "-o", obj]
+            run = subprocess.run(command, capture_output=True, text=True)
+            if run.returncode != 0:
+                raise BuildError(f"{path} does not compile:\n{run.stderr}")
+            with open(dep, encoding="utf-8", errors="replace") as f:
+                reads[(path, own)] = [os.path.abspath(p) for p in depfile_paths(f.read())]
+            objects.append(obj)
+        return reads, objects, work
+    except BaseException:
+        shutil.rmtree(work, ignore_errors=True)
+        raise
+
+
+def layer_targets():
+    """The library (or program) of each layer: its CMake target's name -> layer."""
+    targets = {"morvelan": "app"}
+    for layer in LAYERS:
+        if layer != "app":
+            targets["morvelan_" + layer.replace("-", "_")] = layer
+    return targets
+
+
+OBJECT = re.compile(r"^CMakeFiles/(?P<target>[^/]+)\.dir/(?P<source>.+)\.o:\s")
+
+
+def build_reads(build, ninja):
+    """What every compilation of a layer's library and of the program read, by
+    the Ninja build's dependency records. Returns (reads keyed by (file, layer),
+    the layers' libraries)."""
+    targets = layer_targets()
+    run = subprocess.run([ninja, "-C", build, "-t", "deps"], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise BuildError(f"{ninja} -t deps in {build}: {run.stderr.strip()}")
+    reads, current, stale = {}, None, []
+    for line in run.stdout.splitlines():
+        if not line.strip():
+            current = None
+            continue
+        if not line[0].isspace():
+            m = OBJECT.match(line)
+            current = None
+            if m and m.group("target") in targets:
+                current = (m.group("source"), targets[m.group("target")])
+                reads[current] = []
+                if "(VALID)" not in line:
+                    stale.append(m.group("source"))
+            continue
+        if current is not None:
+            path = line.strip()
+            reads[current].append(path if os.path.isabs(path) else os.path.join(build, path))
+    if not reads:
+        raise BuildError(f"no dependency records of the layers' libraries in {build}: build it first")
+    # Every compilation of the layers the build has a rule for has its record.
+    try:
+        with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+            commands = json.load(f)
+    except (OSError, ValueError) as e:
+        raise BuildError(f"no compile_commands.json in {build}: {e}")
+    recorded = {source for source, _ in reads}
+    for entry in commands:
+        words = shlex.split(entry.get("command", "")) if "command" in entry else entry.get("arguments", [])
+        output = entry.get("output") or next((b for a, b in zip(words, words[1:]) if a == "-o"), "")
+        m = OBJECT.match(output + ": ")
+        if m and m.group("target") in targets and m.group("source") not in recorded:
+            raise BuildError(f"no dependency record for {output} in {build}: build it first")
+    if stale:
+        raise BuildError(f"out-of-date dependency records in {build} (build it first): {', '.join(stale[:5])}")
+    libraries = []
+    for target, layer in targets.items():
+        if layer == "app":
+            continue
+        library = os.path.join(build, f"lib{target}.a")
+        if not os.path.isfile(library):
+            raise BuildError(f"no library {library}: build it first")
+        libraries.append(library)
+    return reads, libraries
 
 
 def include_circles(root):
@@ -270,6 +470,10 @@ def main(argv):
     parser.add_argument("--write-baseline", action="store_true")
     parser.add_argument("--summary", action="store_true")
     parser.add_argument("--circles", action="store_true")
+    parser.add_argument("--build", help="a Ninja build of the tree: check what it compiled")
+    parser.add_argument("--ninja", default="ninja")
+    parser.add_argument("--compile", metavar="CXX", help="compile the tree's sources with CXX and check that")
+    parser.add_argument("--nm", default="nm")
     args = parser.parse_args(argv)
 
     unknown = set(LAYER_OF_PATH.values()) - set(LAYERS)
@@ -285,6 +489,30 @@ def main(argv):
         print(f"{path}: no layer for this file; add its folder to LAYER_OF_PATH in {os.path.basename(__file__)}")
     if unplaced:
         return 2
+
+    # What the compiler read and made.
+    read_upward, weak = [], []
+    if args.build or args.compile:
+        work = None
+        try:
+            if args.build:
+                reads, objects = build_reads(args.build, args.ninja)
+            else:
+                reads, objects, work = compiled_reads(args.root, args.compile)
+            read_upward = upward_reads(args.root, reads)
+            weak = undefined_weak(args.nm, objects)
+        except BuildError as e:
+            print(f"check_layers: {e}", file=sys.stderr)
+            return 2
+        finally:
+            if work:
+                shutil.rmtree(work, ignore_errors=True)
+        if args.compile:
+            # The objects are temporary: name the source each came from.
+            names = {obj: path for (path, _), obj in zip(reads, objects)}
+            weak = [(names.get(obj, obj), symbol) for obj, symbol in weak]
+        elif args.build:
+            weak = [(os.path.basename(lib), symbol) for lib, symbol in weak]
 
     if args.write_baseline:
         write_baseline(args.baseline, upward)
@@ -320,16 +548,25 @@ def main(argv):
         print(f'{path}:{number}: includes "{target}": layer {own} must not include layer {theirs}, which is above it')
     for path, number, what in refused:
         print(f"{path}:{number}: {what}")
+    for source, read, own, theirs in read_upward:
+        print(f"{source}: the compiler read {read}: layer {own} must not include layer {theirs}, which is above it")
+    for where, symbol in weak:
+        print(f"{where}: undefined weak symbol {symbol}: a call into a layer above would link to nothing "
+              "instead of failing the link check")
 
     gone = known - {baseline_key(u[0], u[2]) for u in upward}
     for key in sorted(gone):
         print(f"note: no longer found, remove from the baseline: {key}")
 
-    if new or refused:
+    if new or refused or read_upward or weak:
         if new:
             print(f"check_layers: {len(new)} upward include(s) not in the baseline")
         if refused:
             print(f"check_layers: {len(refused)} line(s) refused")
+        if read_upward:
+            print(f"check_layers: {len(read_upward)} file(s) of a higher layer read by the compiler")
+        if weak:
+            print(f"check_layers: {len(weak)} undefined weak symbol(s)")
         return 1
     print(f"check_layers: no new upward include ({len(upward)} known, listed in the baseline)")
     return 0
