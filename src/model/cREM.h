@@ -16,7 +16,7 @@ public:
     int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint(Picture&, BitmapEntries&) const override {}
+    void Paint(Picture&, const PaintContext&) const override {}
     void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override {
         box_.Drag(dx, dy, canvas, frame, Outline());
     }

@@ -206,7 +206,7 @@ TEST(PageObject, MarkingTwiceRestoresThePicture) {
 }
 
 TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
-    SetPreviewRandom([] { return 0.5; });
+    const auto half = [] { return 0.5; };
     gBitmaps = std::make_shared<cBitmaps>();
     auto entry = std::make_shared<cBitmap>();
     entry->Name("Bell");
@@ -223,7 +223,9 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         const Picture page = picTemp, canvas = picEdit;
         Picture own(240, 128), ownCanvas(480, 256);
         LibraryEntries library;
-        o->Paint(own, library);
+        PaintContext shown = ShownPaintContext(library);
+        shown.previewRandom = half;
+        o->Paint(own, shown);
         const Picture painted = own;
         o->Mark(true, own);
         if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == painted);
@@ -234,9 +236,37 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         EXPECT_TRUE(picEdit == canvas);
         EXPECT_EQ(library.TakeMessage(), "");
         // The same pixels as on the page picture.
-        PaintOnPage(*o);
+        PaintOnPage(*o, half);
         EXPECT_TRUE(own == picTemp);
         if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == page);
+    }
+}
+
+TEST(PageObject, PaintingTakesTheDisplayFromItsContextAlone) {
+    // Every kind, and a text on the first row: painted with a context of the small
+    // display without the inverted first row while the program's values say the
+    // opposite, each gives the pixels it gives when the program agrees.
+    gBitmaps = std::make_shared<cBitmaps>();
+    std::vector<PageObjectPtr> objects = OneOfEach();
+    auto top = std::make_shared<cText>();
+    top->Tag(ObjectKind::Text);
+    top->Y1(0);
+    top->X1(12);
+    top->Text("Top");
+    objects.push_back(top);
+    const auto half = [] { return 0.5; };
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o->Tag());
+        gCharW = 8;
+        gRow0Invers = true;
+        Picture own(240, 128);
+        LibraryEntries library;
+        o->Paint(own, PaintContext{library, 6, false, half});
+        gCharW = 6;
+        gRow0Invers = false;
+        picTemp.Clear(0xFFFFFF);
+        PaintOnPage(*o, half);
+        EXPECT_TRUE(own == picTemp);
     }
 }
 
