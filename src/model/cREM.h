@@ -30,6 +30,11 @@ public:
     // A remark has no device record.
     std::string Export(const RecordContext&) const override { return ""; }
 
+    // The width of the display's character cell that X1 and Text lay the box
+    // out on; Paste takes it from the display it is given.
+    int16_t CellWidth() const { return box_.cell; }
+    void CellWidth(int16_t width) { box_.cell = width; }
+
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }
     static int16_t NormY(int v, const CanvasFrame& frame) { return TextBox::NormY(v, frame); }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "data/DisplayCharset.h"
-#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
@@ -110,7 +109,8 @@ std::string cText::Copy(bool pageCopy) const {
         .End();
 }
 
-void cText::Paste(const std::string& record, const CanvasFrame&) {
+void cText::Paste(const std::string& record, const CanvasFrame& display) {
+    box_.cell = display.charW;
     RecordReader r(record);
     PastePlaced(*this, r);
     Text(r.Text());

@@ -86,10 +86,10 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
     cREM rem;
     const Case cases[] = {
         // A character width of 0 makes the grid snapping divide by zero.
-        {[&] { gCharW = 0; text.X1(5); }, "cText:X1 Property Let"},
-        {[&] { gCharW = 0; rem.X1(5); }, "cREM:X1 Property Let"},
+        {[&] { text.CellWidth(0); text.X1(5); }, "cText:X1 Property Let"},
+        {[&] { rem.CellWidth(0); rem.X1(5); }, "cREM:X1 Property Let"},
         // A text whose right edge leaves the integer range overflows.
-        {[&] { gCharW = 8; text.X1(200); text.Text("ab"); text.Text(std::string(5000, 'a')); },
+        {[&] { text.CellWidth(8); text.X1(200); text.Text("ab"); text.Text(std::string(5000, 'a')); },
          "cText:Text Property Let"},
         // Any failure inside a guarded member is turned into the object error.
         {[] { GuardMember("cGraph:Zeit Property Let", []() -> int { throw std::runtime_error("x"); }); },
@@ -112,7 +112,7 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
     EXPECT_EQ(text.Text().size(), 5000u);
     EXPECT_EQ(text.X2(), 216);
     // A remark of any length is taken: its box ends at the largest coordinate.
-    gCharW = 8;
+    rem.CellWidth(8);
     rem.Text(std::string(20000, 'a'));
     EXPECT_EQ(rem.Text().size(), 20000u);
     EXPECT_GT(rem.X2(), 32000);
