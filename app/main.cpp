@@ -59,7 +59,7 @@ bool HasDisplay() {
 int NoDisplay(const std::string& why) {
     std::cerr << "Morvelan: the editor needs a graphical display, and none is available (" << why << ").\n"
                  "To build a project without a display, give the project file with its folder, for example:\n"
-                 "    morvelan ./plant.mvl\n";
+                 "    ./run.sh ./plant.mvl\n";
     std::cerr.flush();
     return 2;
 }

@@ -64,7 +64,6 @@ void BuildPage(const std::string& pageName, const std::string& fileName, int16_t
     // The new page is now the one shown: like every switch of pages, it gets its
     // snapshot, so Undo of the first change made there comes back to it.
     GuardedStep(errorTitle, [&] { view.RecordUndo(); });
-    gPageCopy = false;
 }
 
 }  // namespace

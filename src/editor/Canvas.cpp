@@ -96,6 +96,7 @@ void CreateNewObject(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) {
         gTextCursorOn = false;
         auto text = std::make_shared<cText>();
         text->Tag(EditorTool::Text);
+        text->CellWidth(gCharW);
         text->X1(x1);
         text->Y1(y1);
         text->Text("Text");

@@ -28,7 +28,7 @@ void RepaintAndSnapshot() {
 std::string RemoveMarkedObjects() {
     std::string text;
     for (const PageObjectPtr& object : MarkedObjects()) {
-        text += object->Copy(gPageCopy);
+        text += object->Copy(false);
         gPage->Delete(object->ID());
     }
     return text;
@@ -97,7 +97,6 @@ void PasteObjects(std::string& text) {
 
 void mnuEditCopy_Click() {
     TheClipboard().Clear();
-    gPageCopy = false;
     if (!gMarked) return;
     std::string text;
     for (const PageObjectPtr& object : MarkedObjects()) text += object->Copy(false);

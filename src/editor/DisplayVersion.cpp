@@ -6,6 +6,8 @@
 #include "editor/EditorState.h"
 #include "editor/Repaint.h"
 #include "editor/StartMode.h"
+#include "model/PageObjectFactory.h"
+#include "model/cPages.h"
 
 void SetDisplayVersion() {
     gZoom = 2;
@@ -22,6 +24,10 @@ void SetDisplayVersion() {
         gEditW = 480;
         gEditH = 256;
     }
+    // The text fields and remarks lay out on the new cell from their next change on.
+    if (gPages)
+        for (const PagePtr& page : *gPages)
+            for (const PageObjectPtr& object : *page) SetCellWidth(*object, gCharW);
     picTemp = Picture(gMaxX + 1, gMaxY + 1, static_cast<uint32_t>(gPageColor));
     picEdit = CanvasShown() ? Picture(gEditW, gEditH, static_cast<uint32_t>(gPageColor)) : Picture();
     if (EditorView* view = TheEditorView()) view->DisplayVersionChanged();

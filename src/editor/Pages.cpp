@@ -158,16 +158,13 @@ void PageCopyCommand() {
             for (const PageObjectPtr& o : *gPage)
                 if (o->IsMarked()) o->Mark(false, picTemp);
         TheClipboard().Clear();
-        gPageCopy = true;
         std::string text;
-        CopyPageObjects(text);
+        CopyPageObjects(text, true);
         TheClipboard().SetText(text);
         // The copies are read back before the page is made: a failure leaves no
         // page behind.
         objects = BuildObjects(text);
-        gPageCopy = false;
     } catch (const std::exception&) {
-        gPageCopy = false;
         MsgBox("Error: Invalid data in clipboard");
         return;
     }

@@ -11,9 +11,8 @@
 #include "editor/UndoRing.h"
 
 void ResetProgramState() {
+    // Every layer below, down to the platform's countdown and wait state.
     ResetDialogsLayer();
-    gTimeout = 0;
-    gWaitStop = WaitStop::None;
     ResetEditorState();
     ResetUndoRing();
     ResetCanvasState();

@@ -36,10 +36,10 @@ void StoreUndoSnapshot(const std::string& snapshot) {
 
 void ResetUndoRing() { ClearUndoRing(); }
 
-void CopyPageObjects(std::string& result) {
+void CopyPageObjects(std::string& result, bool pageCopy) {
     result.clear();
     if (!gPage) return;
-    for (const PageObjectPtr& object : *gPage) result += object->Copy(gPageCopy);
+    for (const PageObjectPtr& object : *gPage) result += object->Copy(pageCopy);
 }
 
 std::string UndoSnapshot(UndoKind kind) {
@@ -49,7 +49,7 @@ std::string UndoSnapshot(UndoKind kind) {
                        std::to_string(gPage->X2()) + "," + std::to_string(gPage->Y2()) + "," +
                        std::to_string(gPage->AktZeit()) + "#";
     std::string records;
-    CopyPageObjects(records);
+    CopyPageObjects(records, true);
     return text + records;
 }
 
@@ -85,16 +85,7 @@ std::string SnapshotName(const std::string& field, bool escaped) {
 void SaveUndo(UndoKind kind) {
     // Without a current page there is nothing to record.
     if (!gPage) return;
-    gPageCopy = true;
-    std::string snapshot;
-    try {
-        snapshot = UndoSnapshot(kind);
-    } catch (...) {
-        gPageCopy = false;
-        throw;
-    }
-    gPageCopy = false;
-    StoreUndoSnapshot(snapshot);
+    StoreUndoSnapshot(UndoSnapshot(kind));
 }
 
 void StoreStartSnapshot() {

@@ -92,7 +92,7 @@ std::string SnapshotNameField(const std::string& name);
 std::string SnapshotName(const std::string& field, bool escaped);
 
 // The clipboard records of all objects of gPage, marked or not, in the page's
-// order, written with gPageCopy as it stands.
-void CopyPageObjects(std::string& result);
+// order; those of a page copy (pageCopy) without the paste offset.
+void CopyPageObjects(std::string& result, bool pageCopy);
 
 void ResetUndoRing();

@@ -1,10 +1,10 @@
 #pragma once
 // The canvas as page objects see it while they are dragged or pasted, the
-// project as their device records see it, and the program-wide values their
-// callers fill both from: the zoom and size of the canvas and the flag that the
-// clipboard records come from a page copy (no paste offset). The values
-// are part of the document state (Document.h); the object classes never read
-// them, their callers pass what they hold.
+// display as they see it while they paint, the project as their device records
+// see it, and the program-wide values their callers fill them from: the zoom
+// and size of the canvas. The values are part of the document state
+// (Document.h); the object classes never read them, their callers pass what
+// they hold.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +17,19 @@ struct CanvasFrame {
     int16_t maxX = 239;
     int16_t maxY = 127;
     int16_t charW = 8;
+};
+
+class BitmapEntries;
+
+// What painting needs besides the picture: the bitmap library that placed
+// bitmaps take their pixels from, the width of a character cell, whether text
+// on the first row is shown inverted, and the source of the diagram's preview
+// curve (uniform, 0 <= r < 1).
+struct PaintContext {
+    BitmapEntries& library;
+    int16_t charW = 8;
+    bool row0Invers = true;
+    std::function<double()> previewRandom;
 };
 
 struct tVariable;
@@ -35,11 +48,14 @@ struct RecordContext {
 
 // The zoom of the canvas and its size (the display geometry is in DisplaySettings.h).
 extern int16_t gZoom, gEditW, gEditH;
-extern bool gPageCopy;   // the clipboard records come from a page copy
 
 // The canvas and display as the editor shows them now (gZoom and the display
 // geometry of DisplaySettings.h); what callers that hold no other frame pass.
 CanvasFrame ShownCanvasFrame();
+
+// Painting as the editor shows the page now: gCharW, gRow0Invers and the
+// program's own random source for the preview, with the library given.
+PaintContext ShownPaintContext(BitmapEntries& library);
 
 // A device record's view of the project as it is now: gVersion, gCharW, gVar
 // with its name lookup, and gSerial.

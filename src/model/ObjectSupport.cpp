@@ -1,7 +1,6 @@
 #include "model/ObjectSupport.h"
 
 #include <algorithm>
-#include <random>
 
 #include "data/DeviceAddress.h"
 #include "data/ErrorLog.h"
@@ -19,17 +18,6 @@ void RaiseObjectError(int32_t number, const std::string& source) {
 
 namespace {
 int32_t gClassDebugCounter = 0;
-
-std::mt19937& PreviewEngine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-double DefaultPreviewRandom() {
-    return std::uniform_real_distribution<double>(0.0, 1.0)(PreviewEngine());
-}
-
-std::function<double()> gPreviewRandom = DefaultPreviewRandom;
 }  // namespace
 
 void BlankControlChars(std::string& text) {
@@ -106,19 +94,11 @@ void AppendByte(std::string& record, int32_t value) {
 int CopyOffsetX(int farEdge, bool pageCopy) { return !pageCopy && farEdge < 232 ? 8 : 0; }
 int CopyOffsetY(int farEdge, bool pageCopy) { return !pageCopy && farEdge < 120 ? 8 : 0; }
 
-void SetPreviewRandom(std::function<double()> source) {
-    gPreviewRandom = source ? std::move(source) : std::function<double()>(DefaultPreviewRandom);
-}
-
-double PreviewRandom() {
-    const double r = gPreviewRandom();
-    return std::clamp(r, 0.0, 0.9999999);
-}
+double PreviewRandom(const PaintContext& page) { return std::clamp(page.previewRandom(), 0.0, 0.9999999); }
 
 void ResetModelState() {
     gClassDebugCounter = 0;
     ForgetAllOutlines();
-    gPreviewRandom = DefaultPreviewRandom;
 }
 
 bool CornerInBand(int ox1, int oy1, int ox2, int oy2, int bx1, int by1, int bx2, int by2) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the page-object classes share: the guarded members' failure, the debug
 // instance counter, the clipboard field reader and writer, the byte writer of
-// the device records and the preview's random source.
+// the device records.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -128,9 +128,8 @@ void AppendByte(std::string& record, int32_t value);
 int CopyOffsetX(int farEdge, bool pageCopy);
 int CopyOffsetY(int farEdge, bool pageCopy);
 
-// The uniform random source of the diagram's preview curve, 0 <= r < 1.
-void SetPreviewRandom(std::function<double()> source);
-double PreviewRandom();
+// The next value of the painting's preview source, kept within 0 <= r < 1.
+double PreviewRandom(const PaintContext& page);
 
 // Start-up values of the model's program-wide state.
 void ResetModelState();

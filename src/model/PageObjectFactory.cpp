@@ -31,3 +31,10 @@ PageObjectPtr NewPageObject(int16_t tag) {
     o->Tag(tag);
     return o;
 }
+
+void SetCellWidth(cPageObject& object, int16_t charW) {
+    if (auto* text = dynamic_cast<cText*>(&object))
+        text->CellWidth(charW);
+    else if (auto* remark = dynamic_cast<cREM*>(&object))
+        remark->CellWidth(charW);
+}

@@ -6,3 +6,7 @@
 // A new, empty object of the class that serves the kind (nullptr when none),
 // with Tag set.
 PageObjectPtr NewPageObject(int16_t tag);
+
+// Lays a text field or a remark out on the character cell of the display
+// (charW pixels wide) from now on; other kinds have no cell.
+void SetCellWidth(cPageObject& object, int16_t charW);

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 
-#include "data/DisplaySettings.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 #include "platform/Picture.h"
 #include "platform/ProgramError.h"
 
 // x less its remainder lies between 0 and x: it always fits.
-void TextBox::SetX1(int16_t x) { x1 = static_cast<int16_t>(x - IntMod(x, gCharW)); }
+void TextBox::SetX1(int16_t x) { x1 = static_cast<int16_t>(x - IntMod(x, cell)); }
 
 void TextBox::SetY1(int16_t y) { y1 = static_cast<int16_t>(y & ~7); }
 
 void TextBox::FollowText(size_t length) {
     // A length past 2^20 leaves the range as surely as the full one would.
-    const long long right = x1 + static_cast<long long>(std::min<size_t>(length, size_t{1} << 20)) * gCharW;
+    const long long right = x1 + static_cast<long long>(std::min<size_t>(length, size_t{1} << 20)) * cell;
     const int bottom = y1 + 8;
     if (right < INT16_MIN || right > INT16_MAX || bottom > INT16_MAX) RaiseError(err::Overflow);
     x2 = static_cast<int16_t>(right);

@@ -10,12 +10,16 @@ class Picture;
 
 struct TextBox {
     int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    // The width of a character cell of the display the box is laid out on. It
+    // comes from whoever makes or places the object; a new cell leaves the box
+    // as it is until X1 or the text is set again.
+    int16_t cell = 8;
 
-    // X1 snaps down to the character grid (remainder with the sign of x).
+    // X1 snaps down to the character grid of `cell` (remainder with the sign of x).
     void SetX1(int16_t x);
     // Y1 clears its three low bits.
     void SetY1(int16_t y);
-    // The box follows the text: X2 = X1 + length x gCharW, Y2 = Y1 + 8; on
+    // The box follows the text: X2 = X1 + length x cell, Y2 = Y1 + 8; on
     // overflow nothing changes and error 6 is raised.
     void FollowText(size_t length);
 

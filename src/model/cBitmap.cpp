@@ -105,7 +105,8 @@ void cBitmap::PaintMissing(Picture& pic) const {
     }
 }
 
-void cBitmap::Paint(Picture& pic, BitmapEntries& library) const {
+void cBitmap::Paint(Picture& pic, const PaintContext& page) const {
+    BitmapEntries& library = page.library;
     try {
         if (const cBitmap* entry = library.EntryNamed(name_.str())) {
             entry->BiblioPaint(x1_, y1_, pic);

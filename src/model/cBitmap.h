@@ -36,7 +36,7 @@ public:
 
     // Draws the library entry of Name at (X1, Y1); a name the library lacks is
     // reported to `library` and marked by a dotted frame of the bitmap's size.
-    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Paint(Picture& pic, const PaintContext& page) const override;
     void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override;
     void Drop() override;
     bool IsInline(int x, int y) const override;

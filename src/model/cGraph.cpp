@@ -69,9 +69,9 @@ void cGraph::iAnzahl(int16_t v) { GuardedLet("cGraph:iAnzahl Property Let", iAnz
 
 void cGraph::DrawHandles(Picture& pic) const { DrawCornerHandles(pic, x1_, y1_, x2_, y2_, 1); }
 
-void cGraph::Paint(Picture& pic, BitmapEntries&) const {
+void cGraph::Paint(Picture& pic, const PaintContext& page) const {
     if (tag_ == ObjectKind::Diagram)
-        PaintDiagram(pic);
+        PaintDiagram(pic, page);
     else
         PaintBargraph(pic);
     RestoreMark(pic);
@@ -116,7 +116,7 @@ void cGraph::PaintBargraph(Picture& pic) const {
     }
 }
 
-void cGraph::PaintDiagram(Picture& pic) const {
+void cGraph::PaintDiagram(Picture& pic, const PaintContext& page) const {
     if (typ_ == 0 || typ_ == 1) {
         pic.Line(x1_, y2_, x2_, y2_, 0);
         pic.Line(x2_, y2_, x2_ - 3, y2_ - 3, 0);
@@ -139,7 +139,7 @@ void cGraph::PaintDiagram(Picture& pic) const {
     const int h = y2_ - y1_;
     int px[16], py[16];
     for (int k = 0; k < 16; ++k) {
-        const double v = 20.0 + 40.0 * PreviewRandom();
+        const double v = 20.0 + 40.0 * PreviewRandom(page);
         px[k] = x1_ + k * step;
         py[k] = y2_ - static_cast<int>(std::floor(v * h / 100.0));
     }

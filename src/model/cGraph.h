@@ -16,7 +16,7 @@ public:
     int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Paint(Picture& pic, const PaintContext& page) const override;
     void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override;
     void Drop() override;
     bool IsInline(int x, int y) const override;
@@ -77,7 +77,7 @@ public:
 private:
     void DrawHandles(Picture& pic) const override;
     void PaintBargraph(Picture& pic) const;
-    void PaintDiagram(Picture& pic) const;
+    void PaintDiagram(Picture& pic, const PaintContext& page) const;
     static void DrawOutline(const DragOutline& outline, Picture& canvas);
 
     // In the order that leaves no gaps: the flag fits into the room the base

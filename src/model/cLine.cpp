@@ -51,7 +51,7 @@ void cLine::DrawHandles(Picture& pic) const {
     }
 }
 
-void cLine::Paint(Picture& pic, BitmapEntries&) const {
+void cLine::Paint(Picture& pic, const PaintContext&) const {
     switch (tag_) {
     case ObjectKind::Line:
         pic.Line(x1_, y1_, x2_, y2_, 0);

@@ -22,7 +22,7 @@ public:
     int16_t Y2() const override { return y2_; }
     void Y2(int16_t value) override;
 
-    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Paint(Picture& pic, const PaintContext& page) const override;
     void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override;
     void Drop() override;
     bool IsInline(int x, int y) const override;

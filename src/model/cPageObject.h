@@ -6,9 +6,10 @@
 //
 // Page objects are document data: they draw into the picture they are given,
 // hand their device record back to the caller and never change themselves
-// while they do, and show no message. What they need of the bitmap library
-// comes from the caller (BitmapEntries); the factory that makes an object of a
-// kind is in PageObjectFactory.h.
+// while they do, and show no message. What they need of the display and the
+// bitmap library while they paint comes from the caller (PaintContext in
+// ObjectContext.h, BitmapEntries); the factory that makes an object of a kind
+// is in PageObjectFactory.h.
 //
 // Properties are overloaded pairs: X1() reads, X1(v) writes.
 #include <cstdint>
@@ -21,6 +22,7 @@ class ItemFileReader;
 class Picture;
 class cBitmap;
 struct CanvasFrame;
+struct PaintContext;
 struct RecordContext;
 
 // The values of Tag (also the first field of a clipboard record).
@@ -82,9 +84,10 @@ public:
 
     // Selects or deselects, drawing or erasing the handles on the page picture pic.
     virtual bool Mark(bool bOn, Picture& pic) = 0;
-    // Draws the object on the page picture pic (and its handles when marked); a
-    // placed bitmap takes its pixels from `library`.
-    virtual void Paint(Picture& pic, BitmapEntries& library) const = 0;
+    // Draws the object on the page picture pic (and its handles when marked), on
+    // the display that `page` describes; a placed bitmap takes its pixels from
+    // its library.
+    virtual void Paint(Picture& pic, const PaintContext& page) const = 0;
     // Moves the rubber outline on the canvas picture by (dx, dy) canvas pixels;
     // the outline stays on the canvas that `frame` describes.
     virtual void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "data/DisplaySettings.h"
 #include "data/ItemFile.h"
 #include "model/ObjectSupport.h"
 
@@ -27,8 +26,8 @@ void cREM::Text(std::string v) {
         // A remark is never shown on the display: however long it is, its box ends
         // at the largest coordinate instead of failing.
         size_t length = text_.size();
-        if (gCharW > 0 && box_.x1 < INT16_MAX)
-            length = std::min(length, static_cast<size_t>((INT16_MAX - box_.x1) / gCharW));
+        if (box_.cell > 0 && box_.x1 < INT16_MAX)
+            length = std::min(length, static_cast<size_t>((INT16_MAX - box_.x1) / box_.cell));
         box_.FollowText(length);
     });
 }
@@ -49,7 +48,8 @@ bool cREM::IsInArea(int x1, int y1, int x2, int y2) const {
 
 std::string cREM::Copy(bool) const { return RecordWriter().Field(tag_).Field(text_).End(); }
 
-void cREM::Paste(const std::string& record, const CanvasFrame&) {
+void cREM::Paste(const std::string& record, const CanvasFrame& display) {
+    box_.cell = display.charW;
     RecordReader r(record);
     Tag(r.Integer());
     Text(r.Text());

@@ -16,7 +16,7 @@ public:
     int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint(Picture&, BitmapEntries&) const override {}
+    void Paint(Picture&, const PaintContext&) const override {}
     void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override {
         box_.Drag(dx, dy, canvas, frame, Outline());
     }
@@ -29,6 +29,11 @@ public:
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
     // A remark has no device record.
     std::string Export(const RecordContext&) const override { return ""; }
+
+    // The width of the display's character cell that X1 and Text lay the box
+    // out on; Paste takes it from the display it is given.
+    int16_t CellWidth() const { return box_.cell; }
+    void CellWidth(int16_t width) { box_.cell = width; }
 
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "data/DisplayCharset.h"
-#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/Lookups.h"
@@ -72,13 +71,13 @@ void cText::Index(int16_t v) { GuardedLet("cText:Index Property Let", index_, v)
 int16_t cText::Opt() const { return GuardedGet("cText:Opt Property Get", opt_); }
 void cText::Opt(int16_t v) { GuardedLet("cText:Opt Property Let", opt_, v); }
 
-void cText::Paint(Picture& pic, BitmapEntries&) const {
+void cText::Paint(Picture& pic, const PaintContext& page) const {
     // The pen starts one pixel right of the box and two above it; every glyph
-    // takes one cell of gCharW pixels.
+    // takes one cell of the display's character width.
     const std::string shown = !text_.empty() && text_.view()[0] == '@' ? std::string("@") : text_.str();
-    pic.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, gCharW);
+    pic.Text(box_.x1 + 1, box_.y1 - 2, shown, 0, page.charW);
     RestoreMark(pic);
-    if (box_.y1 == 0 && gRow0Invers) MakeInverse(true, pic);
+    if (box_.y1 == 0 && page.row0Invers) MakeInverse(true, pic);
     if (inverse_) MakeInverse(true, pic);
 }
 
@@ -110,7 +109,8 @@ std::string cText::Copy(bool pageCopy) const {
         .End();
 }
 
-void cText::Paste(const std::string& record, const CanvasFrame&) {
+void cText::Paste(const std::string& record, const CanvasFrame& display) {
+    box_.cell = display.charW;
     RecordReader r(record);
     PastePlaced(*this, r);
     Text(r.Text());

@@ -9,7 +9,8 @@
 
 class cText final : public PageObjectBase {
 public:
-    // X1 snaps to gCharW, Y1 to 8; X2 and Y2 ignore writes (they follow Text).
+    // X1 snaps to the character cell, Y1 to 8; X2 and Y2 ignore writes (they
+    // follow Text).
     int16_t X1() const override;
     void X1(int16_t value) override;
     int16_t Y1() const override;
@@ -19,7 +20,7 @@ public:
     int16_t Y2() const override;
     void Y2(int16_t value) override;
 
-    void Paint(Picture& pic, BitmapEntries& library) const override;
+    void Paint(Picture& pic, const PaintContext& page) const override;
     void Drag(int dx, int dy, Picture& canvas, const CanvasFrame& frame) override;
     void Drop() override;
     bool IsInline(int x, int y) const override;
@@ -29,6 +30,11 @@ public:
     void Save(ItemFileWriter& file) const override;
     void Read(ItemFileReader& file, std::string_view fileVersion) override;
     std::string Export(const RecordContext& project) const override;
+
+    // The width of the display's character cell that X1 and Text lay the box
+    // out on; Paste takes it from the display it is given.
+    int16_t CellWidth() const { return box_.cell; }
+    void CellWidth(int16_t width) { box_.cell = width; }
 
     void MakeInverse(bool b, Picture& pic) const { box_.MakeInverse(b, pic); }
     static int16_t NormX(int v, const CanvasFrame& frame) { return TextBox::NormX(v, frame); }

@@ -22,6 +22,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
+#include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
 #include "data/TextEncoding.h"
@@ -512,6 +513,7 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r, int& lineEnds) {
                 break;
             case RecordWord::Object: {
                 PageObjectPtr o = NewPageObject(meaning.kind);
+                SetCellWidth(*o, gCharW);
                 o->Read(r, gFileVersion);
                 if (RanOut(r)) return readAgain(start);
                 if (meaning.kind == ObjectKind::Bitmap) {

@@ -180,7 +180,7 @@ TEST_F(DeviceTest, ClosingTheMainWindowDuringACommandEndsTheProgram) {
     display.silent = true;
     AtTick(12, [this] {   // during the read's own wait: the window closes the port
         gTerminate = true;
-        gWaitStop = WaitStop::Closing;
+        EndWaitsForUnload();
         port->Close();
     });
     EXPECT_THROW(ReadVariable(0, 0, 2, false), ProgramEnd);

@@ -216,7 +216,7 @@ TEST_F(DownloadTest, ClosingTheMainWindowWhileSendingEndsTheProgramWithoutAMessa
         if (display.frames.empty() || gTerminate) return;
         // What the main window's unload does while the port is open.
         gTerminate = true;
-        gWaitStop = WaitStop::Closing;
+        EndWaitsForUnload();
         port->Close();
     });
     EXPECT_THROW(SendProject(DownloadKind::Last), ProgramEnd);

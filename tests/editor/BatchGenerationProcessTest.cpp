@@ -63,6 +63,20 @@ std::string CopyPlant() {
 
 using plant::FileNames;
 
+// An X display number nobody serves on this machine: neither its socket nor its
+// lock file is there.
+int FreeXDisplayNumber() {
+    for (int n = 379; n < 1379; ++n) {
+        const std::string number = std::to_string(n);
+        std::error_code error;
+        if (!fs::exists("/tmp/.X11-unix/X" + number, error) && !error && !fs::exists("/tmp/.X" + number + "-lock", error) &&
+            !error)
+            return n;
+    }
+    ADD_FAILURE() << "no free X display number between 379 and 1378";
+    return 379;
+}
+
 // Starts the editor on "plant.mvl" in the folder with the environment changes
 // given (env's words): it must end with status 2, saying that it needs a display
 // and how to run the batch build instead, having built nothing.
@@ -75,7 +89,8 @@ void ExpectTheEditorEndsForWantOfADisplay(const std::string& dir, const std::str
     EXPECT_EQ(WEXITSTATUS(status), 2);
     const std::string errors = ReadFileBytes(home + "/err.txt");
     EXPECT_NE(errors.find("the editor needs a graphical display"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("morvelan ./plant.mvl"), std::string::npos) << errors;
+    // The command the README gives for the batch build.
+    EXPECT_NE(errors.find("\n    ./run.sh ./plant.mvl\n"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir + "plant.nc"));
 }
 
@@ -266,9 +281,9 @@ TEST(BatchGenerationProcess, TheEditorWithoutADisplaySaysSoAndHowToBuild) {
 TEST(BatchGenerationProcess, TheEditorWithADisplayItCannotReachSaysSoAndHowToBuild) {
     const std::string dir = CopyPlant();
     const std::string home = TempDir();
-    ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X379"));
-    for (const std::string& env : {std::string("-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:379"),
-                                   std::string("-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:379.0"),
+    const std::string x = ":" + std::to_string(FreeXDisplayNumber());
+    for (const std::string& env : {std::string("-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=") + x,
+                                   std::string("-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=") + x + ".0",
                                    std::string("-u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-79"),
                                    std::string("-u QT_QPA_PLATFORM -u DISPLAY WAYLAND_DISPLAY=wayland-79")}) {
         SCOPED_TRACE(env);
@@ -277,14 +292,15 @@ TEST(BatchGenerationProcess, TheEditorWithADisplayItCannotReachSaysSoAndHowToBui
 }
 
 TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
-    // run.sh beside a stand-in for the build: the package check and cmake do nothing,
-    // and the "program" tells its folder and arguments.
+    // run.sh beside a stand-in for the build: the package check and cmake only
+    // talk on standard output, as apt-get and ninja do, and the "program" tells
+    // its folder and arguments.
     const std::string repo = TempDir() + "/";
     fs::copy_file(std::string(MORVELAN_FIXTURES) + "/../../run.sh", repo + "run.sh");
     fs::create_directories(repo + ".ci");
-    WriteFileBytes(repo + ".ci/packages.sh", "ensure_packages() { :; }\n");
+    WriteFileBytes(repo + ".ci/packages.sh", "ensure_packages() { echo 'package check'; }\n");
     fs::create_directories(repo + "tools");
-    WriteFileBytes(repo + "tools/cmake", "#!/bin/sh\nexit 0\n");
+    WriteFileBytes(repo + "tools/cmake", "#!/bin/sh\necho \"build: $*\"\nexit 0\n");
     fs::create_directories(repo + "build/release/bin");
     WriteFileBytes(repo + "build/release/bin/morvelan",
                    "#!/bin/sh\necho \"folder=$(pwd)\"\nfor a in \"$@\"; do test -f \"$a\" && echo \"found=$a\"; done\n");
@@ -294,14 +310,17 @@ TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
     const std::string caller = TempDir();
     fs::create_directories(caller + "/projects");
     WriteFileBytes(caller + "/projects/plant.mvl", "");
-    const std::string out = TempDir() + "/out.txt";
+    const std::string out = TempDir() + "/out.txt", err = TempDir() + "/err.txt";
     const std::string command = "cd '" + caller + "' && PATH='" + repo + "tools':\"$PATH\" '" + repo +
-                                "run.sh' projects/plant.mvl >'" + out + "' 2>&1";
+                                "run.sh' projects/plant.mvl >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(out);
-    const std::string said = ReadFileBytes(out);
-    EXPECT_NE(said.find("folder=" + fs::canonical(caller).string() + "\n"), std::string::npos) << said;
-    EXPECT_NE(said.find("found=projects/plant.mvl"), std::string::npos) << said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(err);
+    // Standard output holds what the program printed and nothing else; what the
+    // package check and the build said went to standard error.
+    EXPECT_EQ(ReadFileBytes(out), "folder=" + fs::canonical(caller).string() + "\nfound=projects/plant.mvl\n");
+    const std::string said = ReadFileBytes(err);
+    EXPECT_NE(said.find("package check\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("build: --build build/release --target morvelan\n"), std::string::npos) << said;
 }
 
 TEST(BatchGenerationProcess, NoSNVTListAnywhereNamesEveryPlaceLookedAt) {

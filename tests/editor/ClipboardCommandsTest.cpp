@@ -47,10 +47,8 @@ struct ClipboardPage : ::testing::Test {
 
 TEST_F(ClipboardPage, CopyGivesTheRecordsOfTheMarkedObjectsInPageOrder) {
     Select({b, a});
-    gPageCopy = true;   // left over from a page copy: Copy writes with the offset all the same
     mnuEditCopy_Click();
     EXPECT_EQ(TheClipboard().GetText(), recordA + recordB);
-    EXPECT_FALSE(gPageCopy);
     EXPECT_EQ(gPage->Count(), 3);
     EXPECT_EQ(SnapshotCount(), 0);
     EXPECT_TRUE(gSaved);

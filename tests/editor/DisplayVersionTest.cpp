@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "PagesTestSupport.h"
 #include "editor/DisplayVersion.h"
 #include "editor/EditorState.h"
+#include "model/cREM.h"
 #include "support/TestEnvironment.h"
 
 TEST(DisplayVersion, SetsTheGeometryAndPictureSizesOfEachVersion) {
@@ -26,6 +28,37 @@ TEST(DisplayVersion, SetsTheGeometryAndPictureSizesOfEachVersion) {
         EXPECT_EQ(picEdit.Width(), c.editW);
         EXPECT_EQ(picEdit.Height(), c.editH);
         EXPECT_EQ(gVersion, c.version);
+    }
+}
+
+// The text fields and remarks of every page, shown or not, take the new
+// display's character cell at their next change; until then their boxes stay.
+TEST(DisplayVersion, TextsOfEveryPageLayOutOnTheNewCellFromTheirNextChange) {
+    StartWithPages({"A", "B"});
+    const auto a = AddField(gPages->Item(1L), 16, 8, "ab", 0, "");
+    const auto b = AddField(gPages->Item(2L), 16, 8, "ab", 0, "");
+    auto note = std::make_shared<cREM>();
+    note->Tag(ObjectKind::Remark);
+    note->Text("ab");
+    gPages->Item(2L)->Add(note);
+    struct Case {
+        int16_t version, charW;
+    };
+    for (const Case& c : {Case{1, 6}, Case{0, 8}}) {
+        SCOPED_TRACE(c.version);
+        gVersion = c.version;
+        SetDisplayVersion();
+        for (const auto& t : {a, b}) {
+            const int16_t right = t->X2();
+            EXPECT_EQ(t->X1() + 2 * (c.charW == 6 ? 8 : 6), right);   // laid out on the old cell
+            t->Text("abc");
+            EXPECT_EQ(t->X2(), t->X1() + 3 * c.charW);
+            t->X1(13);
+            EXPECT_EQ(t->X1(), 13 - 13 % c.charW);
+            t->Text("ab");
+        }
+        note->Text("abcd");
+        EXPECT_EQ(note->X2(), note->X1() + 4 * c.charW);
     }
 }
 

@@ -143,7 +143,6 @@ TEST(PageCopy, CopiesObjectsAndLinksWithNewIdsBehindTheCurrentPage) {
     for (long i = 1; i <= 3; ++i) EXPECT_NE(gPage->Item(i), source->Item(i));
     EXPECT_FALSE(source->Item(2L)->IsMarked());   // the selection was cleared before copying
     EXPECT_EQ(TheClipboard().GetText(), original);
-    EXPECT_FALSE(gPageCopy);
     EXPECT_EQ(gUndoRing.Entry(1)[0], '1');
     EXPECT_FALSE(gSaved);
 }
@@ -156,7 +155,6 @@ TEST(PageCopy, CancelledCopyLeavesThePageOnTheClipboardOnly) {
     PageCopyCommand();
     EXPECT_EQ(PageTable(), (Rows{"1 A"}));
     EXPECT_EQ(TheClipboard().GetText(), ObjectRecords(gPage));
-    EXPECT_FALSE(gPageCopy);
     EXPECT_EQ(gUndoRing.Pos(), 0);
 }
 
@@ -175,7 +173,6 @@ TEST(PageCopy, ACopyThatCannotBeReadBackLeavesNoPage) {
     EXPECT_EQ(ui.messages[0].text, "Error: Invalid data in clipboard");
     EXPECT_EQ(gUndoRing.Pos(), 0);
     EXPECT_TRUE(gSaved);
-    EXPECT_FALSE(gPageCopy);
 }
 
 TEST(PageProperties, RenamingRewritesTheLinksOnEveryPage) {

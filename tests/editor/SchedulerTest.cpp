@@ -320,7 +320,6 @@ TEST(SchedulerPages, SmallDisplayAreaAndExistingPage) {
     EXPECT_EQ(gPage->Y2(), 63);
     EXPECT_EQ(gPage->AktZeit(), 0);
     EXPECT_EQ(gPageDlgName, "__Scheduler3");
-    EXPECT_FALSE(gPageCopy);
 }
 
 TEST(SchedulerPages, MissingTemplateLeavesThePageOut) {

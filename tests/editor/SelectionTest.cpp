@@ -235,9 +235,7 @@ TEST_F(SelectionPage, ReplacedObjectsOrAnotherPageDropTheSelection) {
     ASSERT_TRUE(gMarked);
     // The page's objects are replaced by copies in their places, as undo does.
     std::string records;
-    gPageCopy = true;
-    CopyPageObjects(records);
-    gPageCopy = false;
+    CopyPageObjects(records, true);
     for (auto id : {"00001", "00002", "00003"}) gPage->Delete(std::string(id));
     PasteObjects(records);
     Update_picTemp();

@@ -49,9 +49,11 @@ std::shared_ptr<cGraph> Graph(int16_t tag, int16_t typ) {
     return g;
 }
 
-std::shared_ptr<cText> Field(int16_t opt, const std::string& text) {
+// A field at (16, 24) on the character cell of the display given.
+std::shared_ptr<cText> Field(int16_t opt, const std::string& text, int16_t cell = 8) {
     auto t = std::make_shared<cText>();
     t->Tag(10);
+    t->CellWidth(cell);
     t->X1(16);
     t->Y1(24);
     t->Text(text);
@@ -264,7 +266,7 @@ TEST_F(DeviceRecord, RecordsTakeTheProjectTheyArePassed) {
     first.serial = 1;
     EXPECT_EQ(g->Export(project), graph);
     EXPECT_EQ(b->Export(first), Bytes({'M', 1, 10, 36, 0, 0, 0}));
-    auto value = Field(1, "#");
+    auto value = Field(1, "#", 6);   // on the small display's grid
     value->Variable("Warm");
     value->Zeitber("Rate");
     EXPECT_EQ(value->Export(first), Bytes({'T', 1, 3, 0x40, 7, 32, 0, 4, 5, 0, 0}));
@@ -291,7 +293,7 @@ TEST_F(DeviceRecord, TextTooLongFailsWithoutRecord) {
     auto t = Field(0, std::string(256, 'a'));
     EXPECT_THROW(t->Export(ProjectRecordContext()), ProgramError);
     gCharW = 6;   // the small display's column
-    auto s = Field(0, "a");
+    auto s = Field(0, "a", 6);
     s->X1(30);
     EXPECT_EQ(Export(*s)[1], 5);
 }

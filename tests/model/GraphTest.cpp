@@ -152,12 +152,11 @@ TEST(cGraph, DoubleBargraphsPaintMiddleAndMarks) {
 TEST(cGraph, DiagramAxesTicksAndCurve) {
     std::vector<double> values(16, 0.5);   // every value at 40 per cent
     size_t n = 0;
-    SetPreviewRandom([&] { return values[n++ % 16]; });
     auto g = MakeGraph(8, 0, 10, 20, 60, 70);   // step 3, h 50: curve at y = 50
     g->TickX(12);
     g->TickY(20);
     g->Ursprung(3);
-    PaintOnPage(*g);
+    PaintOnPage(*g, [&] { return values[n++ % 16]; });
     EXPECT_EQ(n, 16u);
     for (int x : {22, 34, 46}) EXPECT_EQ(picTemp.GetPixel(x, 71), 0) << x;
     EXPECT_NE(picTemp.GetPixel(58, 71), 0);
@@ -174,10 +173,9 @@ TEST(cGraph, DiagramAxesTicksAndCurve) {
 }
 
 TEST(cGraph, DiagramBarViewStandsOnTheBottom) {
-    SetPreviewRandom([] { return 0.0; });   // every value 20 per cent
     auto g = MakeGraph(8, 3, 0, 0, 160, 100);   // no axes; step 10
     g->LineTyp(true);
-    PaintOnPage(*g);
+    PaintOnPage(*g, [] { return 0.0; });   // every value 20 per cent
     // Bar k: columns x(k) + 2 .. x(k + 1), rows 80 .. 100.
     EXPECT_EQ(picTemp.GetPixel(2, 80), 0);
     EXPECT_EQ(picTemp.GetPixel(10, 100), 0);
@@ -188,13 +186,12 @@ TEST(cGraph, DiagramBarViewStandsOnTheBottom) {
 }
 
 TEST(cGraph, NonPositiveTickSpacingDrawsNoTicks) {
-    SetPreviewRandom([] { return 0.0; });
     for (int16_t tick : {0, -5}) {
         picTemp.Clear(0xFFFFFF);
         auto g = MakeGraph(8, 0, 10, 20, 60, 70);
         g->TickX(tick);
         g->TickY(tick);
-        PaintOnPage(*g);
+        PaintOnPage(*g, [] { return 0.0; });
         EXPECT_NE(picTemp.GetPixel(22, 71), 0);
         EXPECT_NE(picTemp.GetPixel(9, 50), 0);
     }

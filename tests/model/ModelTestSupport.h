@@ -1,11 +1,13 @@
 #pragma once
 // Small helpers of the model tests.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "model/BitmapLookup.h"
 #include "model/Document.h"
+#include "model/ObjectContext.h"
 #include "platform/Picture.h"
 #include "platform/ProgramError.h"
 
@@ -38,8 +40,11 @@ inline std::string Bytes(std::initializer_list<int> values) {
 inline std::string Rec(const std::string& head, std::initializer_list<int> values) { return head + Bytes(values); }
 
 // Paints an object on the page picture with the project's bitmap library, as
-// the page's repaint does.
-inline void PaintOnPage(const cPageObject& object) {
+// the page's repaint does; a diagram's preview curve from previewRandom when
+// one is given.
+inline void PaintOnPage(const cPageObject& object, std::function<double()> previewRandom = nullptr) {
     LibraryEntries library;
-    object.Paint(picTemp, library);
+    PaintContext page = ShownPaintContext(library);
+    if (previewRandom) page.previewRandom = std::move(previewRandom);
+    object.Paint(picTemp, page);
 }

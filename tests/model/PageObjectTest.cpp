@@ -86,10 +86,10 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
     cREM rem;
     const Case cases[] = {
         // A character width of 0 makes the grid snapping divide by zero.
-        {[&] { gCharW = 0; text.X1(5); }, "cText:X1 Property Let"},
-        {[&] { gCharW = 0; rem.X1(5); }, "cREM:X1 Property Let"},
+        {[&] { text.CellWidth(0); text.X1(5); }, "cText:X1 Property Let"},
+        {[&] { rem.CellWidth(0); rem.X1(5); }, "cREM:X1 Property Let"},
         // A text whose right edge leaves the integer range overflows.
-        {[&] { gCharW = 8; text.X1(200); text.Text("ab"); text.Text(std::string(5000, 'a')); },
+        {[&] { text.CellWidth(8); text.X1(200); text.Text("ab"); text.Text(std::string(5000, 'a')); },
          "cText:Text Property Let"},
         // Any failure inside a guarded member is turned into the object error.
         {[] { GuardMember("cGraph:Zeit Property Let", []() -> int { throw std::runtime_error("x"); }); },
@@ -112,7 +112,7 @@ TEST(PageObject, GuardedMembersRaiseTheObjectError) {
     EXPECT_EQ(text.Text().size(), 5000u);
     EXPECT_EQ(text.X2(), 216);
     // A remark of any length is taken: its box ends at the largest coordinate.
-    gCharW = 8;
+    rem.CellWidth(8);
     rem.Text(std::string(20000, 'a'));
     EXPECT_EQ(rem.Text().size(), 20000u);
     EXPECT_GT(rem.X2(), 32000);
@@ -206,7 +206,7 @@ TEST(PageObject, MarkingTwiceRestoresThePicture) {
 }
 
 TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
-    SetPreviewRandom([] { return 0.5; });
+    const auto half = [] { return 0.5; };
     gBitmaps = std::make_shared<cBitmaps>();
     auto entry = std::make_shared<cBitmap>();
     entry->Name("Bell");
@@ -223,7 +223,9 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         const Picture page = picTemp, canvas = picEdit;
         Picture own(240, 128), ownCanvas(480, 256);
         LibraryEntries library;
-        o->Paint(own, library);
+        PaintContext shown = ShownPaintContext(library);
+        shown.previewRandom = half;
+        o->Paint(own, shown);
         const Picture painted = own;
         o->Mark(true, own);
         if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == painted);
@@ -234,9 +236,37 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         EXPECT_TRUE(picEdit == canvas);
         EXPECT_EQ(library.TakeMessage(), "");
         // The same pixels as on the page picture.
-        PaintOnPage(*o);
+        PaintOnPage(*o, half);
         EXPECT_TRUE(own == picTemp);
         if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == page);
+    }
+}
+
+TEST(PageObject, PaintingTakesTheDisplayFromItsContextAlone) {
+    // Every kind, and a text on the first row: painted with a context of the small
+    // display without the inverted first row while the program's values say the
+    // opposite, each gives the pixels it gives when the program agrees.
+    gBitmaps = std::make_shared<cBitmaps>();
+    std::vector<PageObjectPtr> objects = OneOfEach();
+    auto top = std::make_shared<cText>();
+    top->Tag(ObjectKind::Text);
+    top->Y1(0);
+    top->X1(12);
+    top->Text("Top");
+    objects.push_back(top);
+    const auto half = [] { return 0.5; };
+    for (const auto& o : objects) {
+        SCOPED_TRACE(o->Tag());
+        gCharW = 8;
+        gRow0Invers = true;
+        Picture own(240, 128);
+        LibraryEntries library;
+        o->Paint(own, PaintContext{library, 6, false, half});
+        gCharW = 6;
+        gRow0Invers = false;
+        picTemp.Clear(0xFFFFFF);
+        PaintOnPage(*o, half);
+        EXPECT_TRUE(own == picTemp);
     }
 }
 

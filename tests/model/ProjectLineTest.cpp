@@ -208,10 +208,10 @@ TEST(ProjectLine, TextFieldReadChecksAsItsSettersDo) {
         {0, "\"Text\",5,8,0,0,\"abc\",\"\",0,#FALSE#,0,0,0,\"\",\"\",0\r\n", "cText:X1 Property Let"},
     };
     for (const Case& c : cases) {
-        gCharW = c.charW;
         ItemFileReader r(c.line);
         r.ReadText();
         PageObjectPtr o = NewPageObject(ObjectKind::Text);
+        SetCellWidth(*o, c.charW);   // as the project reader lays it out
         try {
             o->Read(r, "1.4");
             ADD_FAILURE() << c.line;

@@ -38,14 +38,14 @@ TEST(cText, SettersSnapAndFollowTheText) {
     cText t;
     t.X1(13);
     EXPECT_EQ(t.X1(), 8);
-    gCharW = 6;
+    t.CellWidth(6);
     t.X1(13);
     EXPECT_EQ(t.X1(), 12);
     t.Y1(13);
     EXPECT_EQ(t.Y1(), 8);
     t.Y1(-3);
     EXPECT_EQ(t.Y1(), -8);
-    gCharW = 8;
+    t.CellWidth(8);
     t.X1(16);
     t.Y1(24);
     t.Text("Hello");
@@ -58,7 +58,7 @@ TEST(cText, SettersSnapAndFollowTheText) {
     t.Text("");
     EXPECT_EQ(t.X2(), 16);
     // A new character width leaves the box until X1 or Text is set again.
-    gCharW = 6;
+    t.CellWidth(6);
     EXPECT_EQ(t.X2(), 16);
     t.Text("abc");
     EXPECT_EQ(t.X2(), 34);
@@ -287,8 +287,8 @@ TEST(TextBox, FollowsTheTextUpToTheIntegerRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.length << " x " << c.charW);
-        gCharW = c.charW;
         TextBox box;
+        box.cell = c.charW;
         box.x1 = c.x1;
         box.y1 = c.y1;
         box.x2 = 1;

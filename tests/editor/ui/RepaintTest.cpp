@@ -170,7 +170,6 @@ TEST(Snapshot, PageWithObjectsGivesHeaderAndUnmovedRecords) {
     AddLine(ObjectKind::Line, 1, 2, 10, 20);
     AddText(8, 8, "Hi", 2, "", "Next");
     SaveUndo(UndoKind::ObjectsChanged);
-    EXPECT_FALSE(gPageCopy);
     EXPECT_EQ(gUndoRing.Pos(), 1);
     EXPECT_EQ(gUndoRing.Entry(1),
               "0#Main,1,0,0,239,127,5#"
@@ -180,7 +179,7 @@ TEST(Snapshot, PageWithObjectsGivesHeaderAndUnmovedRecords) {
 
     // The clipboard form of the same page carries the paste offset.
     std::string records;
-    CopyPageObjects(records);
+    CopyPageObjects(records, false);
     EXPECT_EQ(records,
               "3\t9\t18\t10\t28\t\r\n"
               "10\t16\t32\t16\t24\tHi\t2\tFalse\tNext\t0\t0\t0\t\t\t0\t\r\n");
