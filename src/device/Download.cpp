@@ -93,13 +93,22 @@ struct Run {
     // arrives earlier is no answer to them.
     std::chrono::steady_clock::time_point answerNotBefore{};
     std::chrono::steady_clock::time_point lastAnswerAt{};
+    // When the bytes awaiting their answer began to go out, whether they are
+    // a data frame, and the longest any data frame waited for its answer: a
+    // slow device or line (a modem's round trip) brings a surplus answer that
+    // late after the last one.
+    std::chrono::steady_clock::time_point sentAt{};
+    bool frameOnTheLine = false;
+    std::chrono::nanoseconds longestAnswer{0};
     std::string heard;         // the modem's latest bytes, looked through for "NO CARRIER"
 
     // The place the run has reached, as the messages name it.
     std::string Where() const { return partName + " at address " + Address4(reached); }
 
-    void Send(const std::string& bytes) {
+    void Send(const std::string& bytes, bool frame) {
         const auto start = TheClock().Steady();
+        sentAt = start;
+        frameOnTheLine = frame;
         ThePort().Write(bytes);
         answerNotBefore = start + LineTime(static_cast<int64_t>(bytes.size()));
     }
@@ -107,7 +116,7 @@ struct Run {
     void SendFrame(const std::string& frame, int32_t address, bool again) {
         if (!again) sent.emplace_back(partName, address);
         else if (firstRefused < 0) firstRefused = static_cast<int>(sent.size()) - 1;
-        Send(prefix + frame);
+        Send(prefix + frame, true);
     }
 
     void Listen(const std::string& bytes) {
@@ -172,6 +181,7 @@ struct Run {
                 }
                 answer = byte[0];
                 lastAnswerAt = TheClock().Steady();
+                if (frameOnTheLine) longestAnswer = std::max(longestAnswer, lastAnswerAt - sentAt);
                 // A second answer beside it answers no frame.
                 Drain();
                 return true;
@@ -181,21 +191,34 @@ struct Run {
         return answer;
     }
 
-    // After the last frame's answer: an answer that still comes within a
-    // frame's time (and the quiet of the line) belongs to no frame.
+    // After the last frame's answer: an answer that still comes within the
+    // longest time a frame's answer took (with room for the device's jitter
+    // and the quiet of the line), and never less than a frame's time and that
+    // quiet, belongs to no frame.
     bool NoLateAnswer() {
-        const auto until = lastAnswerAt + LineTime(static_cast<int64_t>(prefix.size()) + n + 5) + QuietSpan();
-        gTimeout = 20;
-        WaitBelow(10, [&] {
+        const auto frameTime = LineTime(static_cast<int64_t>(prefix.size()) + n + 5) + QuietSpan();
+        const auto span = std::max<std::chrono::nanoseconds>(frameTime, longestAnswer + std::chrono::milliseconds(100));
+        const auto until = lastAnswerAt + span;
+        // The countdown only bounds the wait: the line's time ends it.
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(span).count();
+        gTimeout = static_cast<int16_t>(std::min<int64_t>(20 + seconds, 10000));
+        const bool waited = WaitBelow(10, [&] {
             Drain();
             return surplus || lineLost || TheClock().Steady() >= until;
         });
+        // A Cancel that ended the wait is taken here, so the closing steps wait as usual.
+        const bool cancelled = !waited && TakeCancel();
         if (lineLost) {
             failure = CarrierLostMessage("sending " + Where());
             return false;
         }
         if (surplus) {
             OutOfStep();
+            return false;
+        }
+        if (cancelled) {
+            failure = "Download cancelled while sending " + Where() + ".";
+            outcome = DeviceOutcome::Cancelled;
             return false;
         }
         return true;
@@ -216,7 +239,7 @@ struct Run {
         if (part.openingXon) {
             // Nothing heard before the opening XON answers it.
             ThePort().ClearInput();
-            Send(std::string(1, XON));
+            Send(std::string(1, XON), false);
             asked = false;
         }
         for (;;) {

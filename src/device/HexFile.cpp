@@ -126,7 +126,12 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         // An extended segment (02) or linear (04) address record with a base
         // other than 0 puts the data after it beyond the chip's 64 KB: placed by
         // their own 16-bit address they would land on the file's own code.
-        if ((type == 2 || type == 4) && count == 2 && (data[0] != 0 || data[1] != 0))
+        // Such a record carries its base in exactly two bytes: one of another
+        // length is malformed, and no base can be told from it.
+        if ((type == 2 || type == 4) && count != 2)
+            fault(n + 1, type == 2 ? "extended segment address record not 2 bytes long"
+                                   : "extended linear address record not 2 bytes long");
+        else if ((type == 2 || type == 4) && (data[0] != 0 || data[1] != 0))
             fault(n + 1, type == 2 ? "extended segment address other than 0" : "extended linear address other than 0");
         // A record without data loads nothing and leaves the range alone; any
         // other raises the end to its own last byte, so the tail of a record

@@ -193,7 +193,7 @@ std::string PortOpenFailure(int port, const std::string& device, int32_t number,
     else if (number == PortAlreadyOpen) cause = "it is in use by another program, or this user may not use it.";
     else cause = systemText.empty() ? "the system gave no reason" : systemText;
     return "The port COM " + std::to_string(port) + " (" + device + ") cannot be opened: " + cause +
-           " Another port can be chosen under Extras > Comm-Port...";
+           " Another port can be chosen under Extras > Options > Comm-Port...";
 }
 
 void OpenPort() {

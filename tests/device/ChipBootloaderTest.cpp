@@ -304,6 +304,15 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
          "has a fault in line 2 (extended linear address other than 0)"},
         {"extended segment 0x1000", ":020000021000EC\n:020010000102EB\n:00000001FF\n",
          "has a fault in line 1 (extended segment address other than 0)"},
+        // An address record of another length than 2 is malformed, whatever its
+        // bytes: the 16 bytes after the 4-byte one would land on the code at 0.
+        {"extended linear address record of 4 bytes",
+         ":020010000102EB\n:0400000400010000F7\n:10000000202122232425262728292A2B2C2D2E2F78\n:00000001FF\n",
+         "has a fault in line 2 (extended linear address record not 2 bytes long)"},
+        {"extended linear address record without data", ":00000004FC\n:020010000102EB\n:00000001FF\n",
+         "has a fault in line 1 (extended linear address record not 2 bytes long)"},
+        {"extended segment address record of 1 byte", ":0100000210ED\n:020010000102EB\n:00000001FF\n",
+         "has a fault in line 1 (extended segment address record not 2 bytes long)"},
         {"cut short: no end-of-file record", ":020010000102EB\n:020020000102DB\n",
          "has a fault in line 3 (no end-of-file record: the file is cut short)"},
         {"length byte shorter than the data", ":080020000102030405060708090A0B0C0D0E0F10B4\n:00000001FF\n",

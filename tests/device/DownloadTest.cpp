@@ -254,17 +254,29 @@ TEST_F(DownloadTest, AnAnswerForWhichNoFrameWaitsEndsTheDownload) {
     // frame early and the refusal of frame 6 would be taken for frame 7), the
     // device has answered once more than frames asked: the download ends and
     // names where its memory can no longer be trusted. Never a success.
+    //
+    // A device or line that answers late (a modem's round trip: every answer
+    // 100 or 200 ms after its frame, here the same in every part, or 30 to 80
+    // ms late by turns) brings the surplus answer only after the last frame's:
+    // it is still waited for, as long as the slowest answer took and 100 ms.
     struct Case {
         const char* rate;
         char repeat;
         double delayFrames;   // after the first answer, in frame times
-        const char* from;
+        std::string from;     // the place the message names
+        int lateMs = 0;       // every answer this much late
+        int lateByTurnsMs = 0;   // and every other one this much more
     };
-    for (const Case& c : {Case{"9600", 0x11, 0.1, "0100"}, Case{"9600", 0x15, 0.1, "0100"},
-                          Case{"9600", 0x11, 0.7, "0100"}, Case{"57600", 0x11, 0.4, "0100"},
-                          Case{"19200", 0x15, 0.6, "0100"}, Case{"57600", 0x11, 1.01, "0100"},
-                          Case{"57600", 0x15, 1.01, "0100"}, Case{"9600", 0x11, 0.0, "0100"}}) {
-        SCOPED_TRACE(std::string(c.rate) + " " + std::to_string(c.repeat) + " " + std::to_string(c.delayFrames));
+    const std::string page3 = "Page.bin at address 0100";
+    for (const Case& c : {Case{"9600", 0x11, 0.1, page3}, Case{"9600", 0x15, 0.1, page3},
+                          Case{"9600", 0x11, 0.7, page3}, Case{"57600", 0x11, 0.4, page3},
+                          Case{"19200", 0x15, 0.6, page3}, Case{"57600", 0x11, 1.01, page3},
+                          Case{"57600", 0x15, 1.01, page3}, Case{"9600", 0x11, 0.0, page3},
+                          Case{"57600", 0x11, 2.1, "init.bin at address ED00", 100},
+                          Case{"9600", 0x11, 0.4, page3, 200}, Case{"57600", 0x15, 2.1, page3, 100},
+                          Case{"57600", 0x11, 1.5, "Page.bin at address 0080", 30, 50}}) {
+        SCOPED_TRACE(std::string(c.rate) + " " + std::to_string(c.repeat) + " " + std::to_string(c.delayFrames) +
+                     " late " + std::to_string(c.lateMs) + "+" + std::to_string(c.lateByTurnsMs));
         SimulatedDisplay d;
         d.baud = std::stoi(c.rate);
         d.repeatedAnswerFrames = {3};
@@ -273,16 +285,74 @@ TEST_F(DownloadTest, AnAnswerForWhichNoFrameWaitsEndsTheDownload) {
         d.repeatDelayMs = static_cast<int>(c.delayFrames * frameMs + 0.5);
         d.nakFrames = {6};
         auto p = InstallFakePort(&d);
+        int answers = 0;
+        if (c.lateMs > 0)
+            p->turnaround = [&] {
+                return std::chrono::nanoseconds(std::chrono::milliseconds(c.lateMs + (++answers % 2) * c.lateByTurnsMs));
+            };
         TestClock().passesPerTick = 1000;   // the waits look at the line every millisecond
         TestUi().messages.clear();
         SendFromWindow(DownloadKind::Last);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{
                                       "The device gave an answer for which no frame was waiting: its memory cannot "
-                                      "be trusted from Page.bin at address " + std::string(c.from) +
-                                      " on. Please download again."});
+                                      "be trusted from " + c.from + " on. Please download again."});
         // Nothing was sent once the answers were seen out of step.
-        EXPECT_LE(d.frames.size(), 5u);
+        if (c.lateMs == 0) {
+            EXPECT_LE(d.frames.size(), 5u);
+        }
+        // Everything before the place named landed.
+        const size_t named = std::stoul(c.from.substr(c.from.size() - 4), nullptr, 16);
+        if (c.from.rfind("Page.bin", 0) == 0) {
+            EXPECT_EQ(d.flash.substr(0, named), page.substr(0, named));
+        } else {
+            EXPECT_EQ(d.flash.substr(0, 300), page);
+            const size_t initStart = 0xEFFF - init.size();
+            EXPECT_EQ(d.flash.substr(initStart, named - initStart), init.substr(0, named - initStart));
+        }
     }
+}
+
+TEST_F(DownloadTest, ASlowDeviceWithoutASurplusAnswerIsNoFailure) {
+    // Answers 200 ms late, some 80 ms later still, a refusal among them: exact, no message.
+    for (const char* rate : {"9600", "57600"}) {
+        SCOPED_TRACE(rate);
+        SimulatedDisplay d;
+        d.baud = std::stoi(rate);
+        d.nakFrames = {6};
+        auto p = InstallFakePort(&d);
+        int answers = 0;
+        p->turnaround = [&] { return std::chrono::nanoseconds(std::chrono::milliseconds(200 + (++answers % 3 == 0) * 80)); };
+        TestClock().passesPerTick = 1000;
+        TestUi().messages.clear();
+        SendFromWindow(DownloadKind::Last);
+        EXPECT_TRUE(MessageTexts().empty());
+        EXPECT_EQ(d.flash.substr(0, 300), page);
+        EXPECT_EQ(d.flash.substr(0xEFFF - 1000, 1000), init);
+        EXPECT_EQ(d.flash.substr(0xF000, 256), bitmap);
+        EXPECT_EQ(d.endFrames, 1);
+    }
+}
+
+TEST_F(DownloadTest, ACancelWhileASurplusAnswerIsAwaitedIsNoSuccess) {
+    // Every answer comes 3 s late, so the last frame's is followed by a wait
+    // of over 3 s for a surplus answer; Cancel ends it.
+    display.baud = 9600;
+    const size_t frames = 3 + 8 + 3;   // the bitmaps' last frame holds only blanks
+    port->turnaround = [this] {
+        return std::chrono::nanoseconds(display.frames.empty() ? std::chrono::seconds(0) : std::chrono::seconds(3));
+    };
+    int lastFrameAt = -1;
+    TestClock().onTick.push_back([&] {
+        if (display.frames.size() == frames && lastFrameAt < 0) lastFrameAt = TestClock().ticks;
+        if (lastFrameAt >= 0 && TestClock().ticks == lastFrameAt + 5) CancelWaits();
+    });
+    SendFromWindow(DownloadKind::Last);
+    TestClock().onTick.pop_back();
+    EXPECT_EQ(display.frames.size(), frames);
+    EXPECT_EQ(display.flash.substr(0xF000, 256), bitmap);
+    EXPECT_EQ(display.endFrames, 1);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Download cancelled while sending bitmap.bin at address F100."});
+    EXPECT_EQ(gWaitStop, WaitStop::None);
 }
 
 TEST_F(DownloadTest, WithoutADeviceNothingIsGeneratedOrSent) {

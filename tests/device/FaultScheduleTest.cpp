@@ -1,7 +1,8 @@
 // The device link over random fault schedules: the display's answers come in
 // the packets of a USB adapter, with stray bytes before, inside and after them,
 // lost bytes, repeated answers, refusals in runs, a port that goes away and a
-// modem line that drops. Whatever the schedule, every operation ends with a
+// modem line that drops; most schedules have a device or line that answers
+// late (a turnaround of its own and a jitter on each answer). Whatever the schedule, every operation ends with a
 // message or with an exact result, no bootloader step is green after the port
 // failed, and a port failure is reported once.
 //
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <iostream>
 #include <random>
@@ -67,6 +69,10 @@ struct Schedule {
     std::vector<Fault> faults;
     std::set<int> nakFrames;        // download frames refused once
     int portGoneAtWrite = -1;       // the adapter is pulled out after this write (from 1)
+    // A device or line that answers late: every answer leaves turnaroundMs
+    // plus 0 to jitterMs (drawn for each answer) after it could.
+    int turnaroundMs = 0;
+    int jitterMs = 0;
 
     std::string Text() const {
         std::ostringstream o;
@@ -80,6 +86,8 @@ struct Schedule {
             for (int f : nakFrames) o << " " << f;
         }
         if (portGoneAtWrite > 0) o << "\n  port gone after write " << portGoneAtWrite;
+        if (turnaroundMs > 0 || jitterMs > 0)
+            o << "\n  answers " << turnaroundMs << " ms late, plus 0 to " << jitterMs << " ms each";
         return o.str();
     }
 };
@@ -125,6 +133,12 @@ Schedule Draw(uint32_t seed) {
         for (int i = 0; i < run; ++i) s.nakFrames.insert(first + i);
     }
     if (pick(0, 7) == 0) s.portGoneAtWrite = pick(1, 40);
+    // Drawn last, so that the rest of a seed's schedule is what it was before
+    // slow lines were drawn. A modem's round trip, a busy device: up to 200 ms.
+    if (pick(0, 3) != 0) {
+        s.turnaroundMs = pick(0, 200);
+        s.jitterMs = 80;
+    }
     return s;
 }
 
@@ -147,6 +161,7 @@ private:
     SimulatedDisplay display_;
     std::shared_ptr<FakeSerialPort> port_;
     std::mt19937 packetRng_;
+    std::mt19937 lateRng_;
     int answers_ = 0;
     bool carrierDropped_ = false;
     std::string failure_;
@@ -343,6 +358,7 @@ std::string ScheduleRun::Run() {
     ResetLinkState();
     TestUi().messages.clear();
     packetRng_.seed(s_.packetSeed);
+    lateRng_.seed(s_.packetSeed ^ 0x9E3779B9u);
     display_.baud = s_.baud;
     display_.restartTicks = 0;
     display_.nakFrames = s_.nakFrames;
@@ -357,6 +373,11 @@ std::string ScheduleRun::Run() {
     const size_t tickHooks = TestClock().onTick.size();
     port_ = InstallFakePort(&display_);
     port_->deliver = [this](const std::string& b, std::chrono::nanoseconds t) { return Deliver(b, t); };
+    if (s_.turnaroundMs > 0 || s_.jitterMs > 0)
+        port_->turnaround = [this] {
+            return std::chrono::nanoseconds(std::chrono::milliseconds(
+                s_.turnaroundMs + std::uniform_int_distribution<int>(0, s_.jitterMs)(lateRng_)));
+        };
     int writes = 0;
     port_->afterWrite = [this, &writes] {
         if (++writes == s_.portGoneAtWrite) port_->Vanish();
@@ -392,6 +413,7 @@ std::string ScheduleRun::Run() {
     TestClock().idle = nullptr;
     TestClock().onTick.resize(tickHooks);   // this schedule's port no longer ticks
     port_->deliver = nullptr;
+    port_->turnaround = nullptr;
     port_->afterWrite = nullptr;
     return failure_;
 }
@@ -433,16 +455,34 @@ Schedule Shrink(Schedule s) {
             t.packets = false;
             tryWith(t);
         }
+        if (!progress && s.jitterMs > 0) {
+            Schedule t = s;
+            t.jitterMs = 0;
+            tryWith(t);
+        }
+        if (!progress && s.turnaroundMs > 0) {
+            Schedule t = s;
+            t.turnaroundMs = 0;
+            tryWith(t);
+        }
     }
     return s;
 }
 
 class FaultSchedules : public DeviceTest {};
 
-int RunMany(uint32_t first, uint64_t count) {
+// The schedule of a seed with every answer on time.
+Schedule OnTime(Schedule s) {
+    s.turnaroundMs = 0;
+    s.jitterMs = 0;
+    return s;
+}
+
+int RunMany(uint32_t first, uint64_t count, const std::function<Schedule(Schedule)>& change = nullptr) {
     int failures = 0;
     for (uint64_t i = 0; i < count; ++i) {
-        const Schedule s = Draw(first + static_cast<uint32_t>(i));
+        Schedule s = Draw(first + static_cast<uint32_t>(i));
+        if (change) s = change(std::move(s));
         const std::string failure = RunSchedule(s);
         if (failure.empty()) continue;
         ++failures;
@@ -462,8 +502,17 @@ TEST_F(FaultSchedules, FixedSeedsEndWithAMessageOrAnExactResult) {
     RunMany(1, 300);
     // Schedules that once went wrong: a refusal taken for another frame's
     // after a stray XON, a modem line's download whose port went away, a
-    // stray byte before a memory chunk whose last packet came 10 to 20 ms late.
-    for (uint32_t seed : {1314u, 1848u, 2286u}) RunMany(seed, 1);
+    // stray byte before a memory chunk whose last packet came 10 to 20 ms late;
+    // each as it was drawn then (on time) and as it is drawn now.
+    for (uint32_t seed : {1314u, 1848u, 2286u}) {
+        RunMany(seed, 1, OnTime);
+        RunMany(seed, 1);
+    }
+    // A repeated answer and a later refusal on a device that answers 50 or
+    // 118 ms late, or 0 to 80 ms late by turns: the surplus answer came after
+    // the last frame's, was taken for the end frame's, and the refused frame
+    // never landed.
+    for (uint32_t seed : {4548u, 8445u, 8667u}) RunMany(seed, 1);
 }
 
 TEST_F(FaultSchedules, OneSchedule) {

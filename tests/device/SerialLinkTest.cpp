@@ -66,7 +66,7 @@ TEST_F(DeviceTest, APortThatCannotBeOpenedIsNamedAsChosenWithItsDeviceAndCause) 
         open();
         const std::string expected = "The port COM 3 (" + none->PortName() +
                                      ") cannot be opened: no such device: is the adapter plugged in?"
-                                     " Another port can be chosen under Extras > Comm-Port...";
+                                     " Another port can be chosen under Extras > Options > Comm-Port...";
         if (std::string(name) != "fixed-rate set-up") {
             EXPECT_EQ(MessageTexts(), std::vector<std::string>{expected});
         } else {
@@ -80,7 +80,7 @@ TEST_F(DeviceTest, APortThatCannotBeOpenedIsNamedAsChosenWithItsDeviceAndCause) 
     }
     EXPECT_EQ(PortOpenFailure(1, "/dev/ttyUSB0", 8000, "Port open (/dev/ttyUSB0: Input/output error)."),
               "The port COM 1 (/dev/ttyUSB0) cannot be opened: Port open (/dev/ttyUSB0: Input/output error)."
-              " Another port can be chosen under Extras > Comm-Port...");
+              " Another port can be chosen under Extras > Options > Comm-Port...");
 }
 
 TEST_F(DeviceTest, ClosingTheMainWindowDuringThePresenceTestEndsTheProgram) {

@@ -23,6 +23,7 @@ FakeSerialPort::Time FakeSerialPort::Now() const { return steady ? steady() : Th
 
 void FakeSerialPort::Send(Time start, const std::string& bytes) {
     if (bytes.empty()) return;
+    if (turnaround) start += turnaround();
     start = std::max(start, inFree_);
     if (deliver) {
         Time last = start + ByteTime() * static_cast<int64_t>(bytes.size());

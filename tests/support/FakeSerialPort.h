@@ -85,6 +85,10 @@ public:
         std::string bytes;
     };
     std::function<std::vector<Packet>(const std::string& bytes, std::chrono::nanoseconds byteTime)> deliver;
+    // A device or line that answers late, when set: each answer leaves this
+    // much later than it could (asked once per answer), never before the
+    // answer ahead of it is through.
+    std::function<std::chrono::nanoseconds()> turnaround;
     // Nothing is on its way from the display.
     bool LineEmpty() const { return line_.empty(); }
     // The steady time of the line: the test clock's unless set (a display on

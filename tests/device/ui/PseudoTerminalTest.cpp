@@ -79,13 +79,26 @@ public:
     const std::string& Received() const { return received_; }
     // The download frames the display has taken so far.
     int FramesTaken() const { return framesTaken_; }
+    // Every answer leaves this many milliseconds after it could (a modem's round trip).
+    std::atomic<int> lateMs{0};
 
 private:
+    // The rate the program set on its end of the line. Once the program has
+    // closed its port, the line's first settings are back (at none of the
+    // program's rates): what it sent before closing came at the rate it had,
+    // taken here as the display's own.
+    int LineRate(int own) const {
+        termios t{};
+        if (tcgetattr(master_, &t) != 0) return own;
+        const speed_t speed = cfgetospeed(&t);
+        return speed == B9600 ? 9600 : speed == B19200 ? 19200 : speed == B57600 ? 57600 : own;
+    }
     void Run() {
         FakeSerialPort sink;   // the display's end of the line: its answers follow the requests
         sink.SetSettings(std::to_string(baud_) + ",n,8,1");
         sink.steady = [] { return std::chrono::steady_clock::now(); };
         sink.deliver = deliver_;
+        sink.turnaround = [this] { return std::chrono::nanoseconds(std::chrono::milliseconds(lateMs.load())); };
         auto lastTick = std::chrono::steady_clock::now();
         while (!stop_) {
             const auto now = std::chrono::steady_clock::now();
@@ -99,8 +112,10 @@ private:
                 const ssize_t n = ::read(master_, buf, sizeof buf);
                 if (n > 0) {
                     received_.append(buf, static_cast<size_t>(n));
-                    // (The line's rate cannot be told reliably from this side: the display takes any.)
-                    sink.TakeIn(static_cast<size_t>(n), [&] { display_.Receive(std::string(buf, static_cast<size_t>(n)), 0, sink); });
+                    // A display with a rate of its own hears only a line set to it (the master
+                    // side sees the slave's settings); one without takes any.
+                    const int rate = display_.baud != 0 ? LineRate(display_.baud) : 0;
+                    sink.TakeIn(static_cast<size_t>(n), [&] { display_.Receive(std::string(buf, static_cast<size_t>(n)), rate, sink); });
                     framesTaken_ = static_cast<int>(display_.frames.size());
                 }
             }
@@ -418,6 +433,66 @@ TEST(PseudoTerminal, ARepeatedAnswerEndsTheDownloadWithItsPlace) {
     }
 }
 
+TEST(PseudoTerminal, ASlowDeviceNeverHidesASurplusAnswerDirectOrOverTheModem) {
+    // At 57600 baud every answer comes 100 ms after its frame has crossed (a
+    // modem's round trip); frame 3 is answered with XON twice, 50 ms apart
+    // (once frame 4 has crossed: taken for its answer, so that every later
+    // answer is taken for the frame after its own and the surplus one comes
+    // only after the last frame's), and frame 6 is refused once. The download
+    // never ends in success, and names a place before which every byte
+    // landed. Without the repeat the same slow line gives an exact image.
+    for (const bool modem : {false, true}) {
+        for (const bool repeat : {true, false}) {
+            SCOPED_TRACE(std::string(modem ? "modem" : "direct") + (repeat ? ", repeated answer" : ", clean"));
+            SimulatedDisplay display;
+            display.baud = 57600;
+            display.restartTicks = 0;
+            if (repeat) {
+                display.repeatedAnswerFrames = {3};
+                display.repeatDelayMs = 50;
+                display.nakFrames = {6};
+            }
+            display.modem = modem;
+            display.dialTicks = 1;
+            PtyDisplay line(display, -1, 57600, true);
+            ASSERT_TRUE(line.Ok());
+            line.lateMs = 100;
+            auto port = UseLine(line, std::make_shared<QuickClock>());
+            // The direct line's presence test finds the display's rate; the modem line is set to it.
+            gBaud = "57600";
+            gVerbindung = modem ? 1 : 0;
+            gConnected = false;
+            SmallProject project;
+            project.page = std::string();
+            for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
+            WriteFileBytes(gWorkDir + "Page.bin", project.page);
+            TestUi().messages.clear();
+            SendFromWindow(DownloadKind::Last);
+            line.Stop();
+            const std::vector<std::string> texts = TestUi().Texts();
+            if (!repeat) {
+                EXPECT_TRUE(texts.empty()) << texts[0];
+                EXPECT_EQ(display.flash.substr(0, 1000), project.page);
+                EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), project.init);
+                EXPECT_EQ(display.flash.substr(0xF000, 64), project.bitmap);
+            } else {
+                const std::string start = "The device gave an answer for which no frame was waiting: its memory cannot be "
+                                          "trusted from Page.bin at address ";
+                EXPECT_EQ(texts.size(), 1u) << Log(display);
+                if (texts.size() == 1 && texts[0].rfind(start, 0) == 0) {
+                    const size_t named = std::stoul(texts[0].substr(start.size(), 4), nullptr, 16);
+                    EXPECT_EQ(display.flash.substr(0, named), project.page.substr(0, named)) << texts[0];
+                } else {
+                    ADD_FAILURE() << "not the message of answers out of step" << (texts.empty() ? "" : ": " + texts[0]);
+                }
+            }
+            EXPECT_EQ(display.endFrames, 1) << Log(display);
+            EXPECT_FALSE(gConnected);
+            EXPECT_FALSE(port->IsOpen());
+        }
+    }
+}
+
 namespace {
 // The real-time clock of QuickClock that presses "Cancel" half a second after
 // the display has taken the given number of frames.
@@ -463,6 +538,9 @@ TEST(PseudoTerminal, AFaultyHexFileNeverReachesTheChip) {
                   "has a fault in line 2 (extended linear address other than 0)"},
              Case{":020000021000EC\r\n:020010000102EB\r\n:00000001FF\r\n",
                   "has a fault in line 1 (extended segment address other than 0)"},
+             // A linear address record of 4 bytes: the 16 bytes after it would be programmed over the code at 0.
+             Case{":020010000102EB\r\n:0400000400010000F7\r\n:10000000202122232425262728292A2B2C2D2E2F78\r\n:00000001FF\r\n",
+                  "has a fault in line 2 (extended linear address record not 2 bytes long)"},
              Case{":020010000102EB\r\n:020020000102DB\r\n", "has a fault in line 3 (no end-of-file record: the file is cut short)"},
              Case{":080020000102030405060708090A0B0C0D0E0F10B4\r\n:00000001FF\r\n",
                   "has a fault in line 1 (length byte does not match its data)"},
