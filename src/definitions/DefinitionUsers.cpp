@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/SchedulerNames.h"
 #include "data/Tables.h"
 #include "model/Document.h"
-#include "data/SchedulerNames.h"
 #include "model/VariableFields.h"
 #include "model/cBitmap.h"
 #include "model/cPages.h"

@@ -153,8 +153,9 @@ std::string cText::Export(const RecordContext& project) const {
     if (kind == 0x40 || kind == 0x80) {
         shownVariable();
         // The refresh time: "Constant" (iZeit), "" (none) or a variable. A variable
-        // that does not exist is logged; the field keeps its Zeitber.
-        // "Constant" is never looked up: its refresh type is slot 0's.
+        // that does not exist is logged; the field keeps its Zeitber. "Constant"
+        // is never looked up, also when a variable bears the name: the refresh
+        // type is slot 0's.
         const bool constant = IsConstantWord(rare_[ZeitberText]);
         int slot = 0;
         bool found = false;
