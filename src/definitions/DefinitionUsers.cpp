@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "data/SchedulerNames.h"
 #include "data/Tables.h"
 #include "model/Document.h"
+#include "model/VariableFields.h"
 #include "model/cBitmap.h"
-#include "model/cGraph.h"
 #include "model/cPages.h"
-#include "model/cText.h"
 
 namespace {
 
@@ -21,15 +21,13 @@ void AddOnce(std::vector<std::string>& users, const std::string& user) {
     if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
 }
 
-// The variable references an object on a page holds.
+// The variable references an object on a page holds: the fields that name a
+// variable, as the renaming in the pages reaches them.
 std::vector<std::string> ObjectReferences(const cPageObject& object) {
-    if (const auto* t = dynamic_cast<const cText*>(&object))
-        // Adresse names the page a field links to, never a variable.
-        return {t->Variable(), t->Zeitber()};
-    if (const auto* g = dynamic_cast<const cGraph*>(&object))
-        return {g->Variable(), g->Variable2(), g->Variable3(), g->Maximum(), g->Minimum(), g->Zeit(), g->Anzahl()};
-    if (const auto* b = dynamic_cast<const cBitmap*>(&object)) return {b->Variable()};
-    return {};
+    std::vector<std::string> refs;
+    for (const VariableField& field : VariableFieldsOf(object))
+        if (std::string text = field.get(object); field.Names(text)) refs.push_back(std::move(text));
+    return refs;
 }
 
 }  // namespace
@@ -43,7 +41,22 @@ std::string PageUserName(const std::string& pageName, int16_t pageNum) {
     return "page " + pageName + " (" + std::to_string(pageNum) + ")";
 }
 
-std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving) {
+std::vector<std::string> SchedulersOwning(const std::string& name) {
+    std::vector<std::string> owners;
+    const int16_t n = SchedulerNumberOwning(name);
+    if (n >= 1 && n <= MaxSchedulers && !gScheduler[static_cast<size_t>(n - 1)].Name.empty())
+        owners.push_back(gScheduler[static_cast<size_t>(n - 1)].Name);
+    return owners;
+}
+
+std::string VariableRenameRefusal(const std::string& name) {
+    const std::vector<std::string> owners = SchedulersOwning(name);
+    if (owners.empty()) return {};
+    return "The Variable " + name + " is used by " + UserList(owners) + " and cannot be renamed !";
+}
+
+std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving,
+                                       const std::string& leavingScheduler) {
     std::vector<std::string> users;
     if (name.empty()) return users;
     auto names = [&](const std::string& field) { return ReferenceBelongsTo(field, name); };
@@ -51,9 +64,12 @@ std::vector<std::string> VariableUsers(const std::string& name, const std::set<s
         if (l.Name.empty()) continue;
         if (names(l.Result) || std::any_of(l.InVars.begin(), l.InVars.begin() + 8, names)) AddOnce(users, l.Name);
     }
-    for (const tScheduler& s : gScheduler) {
-        if (s.Name.empty()) continue;
-        if (std::any_of(s.Variable.begin(), s.Variable.begin() + 4, names)) AddOnce(users, s.Name);
+    const int16_t owner = SchedulerNumberOwning(name);
+    for (size_t i = 0; i < MaxSchedulers; ++i) {
+        const tScheduler& s = gScheduler[i];
+        if (s.Name.empty() || s.Name == leavingScheduler) continue;
+        if (std::any_of(s.Variable.begin(), s.Variable.begin() + 4, names) || owner == static_cast<int16_t>(i + 1))
+            AddOnce(users, s.Name);
     }
     for (const tVariable& v : gVar) {
         if (v.Name.empty() || v.Name == name || leaving.count(v.Name)) continue;
@@ -87,11 +103,11 @@ std::vector<std::string> AssignedVariables(const std::string& nvName) {
     return assigned;
 }
 
-std::string VariablesInUseLines(const std::vector<std::string>& names) {
+std::string VariablesInUseLines(const std::vector<std::string>& names, const std::string& leavingScheduler) {
     const std::set<std::string> leaving(names.begin(), names.end());
     std::string lines;
     for (const std::string& name : names) {
-        const std::vector<std::string> users = VariableUsers(name, leaving);
+        const std::vector<std::string> users = VariableUsers(name, leaving, leavingScheduler);
         if (users.empty()) continue;
         lines += (lines.empty() ? "" : "\r\n") + ("The Variable " + name + " is used by " + UserList(users));
     }

@@ -14,12 +14,21 @@ bool ReferenceBelongsTo(const std::string& field, const std::string& name);
 // How a page is named among the users: "page " + its name + " (" + its number + ")".
 std::string PageUserName(const std::string& pageName, int16_t pageNum);
 
+// The standing scheduler (at most one) that has a variable of this name of its
+// own (SchedulerVarNames): the scheduler finds it by its name.
+std::vector<std::string> SchedulersOwning(const std::string& name);
+// The refusal of a variable's new name while the old one belongs to a standing
+// scheduler, naming the scheduler ("" when the name may change).
+std::string VariableRenameRefusal(const std::string& name);
+
 // The users of a variable, in this order: the operations whose sources or result
-// name it, the schedulers whose targets name it, the variables whose source or
-// destination names it, and the pages whose objects name it (text and value
-// fields, diagrams and bargraphs, bitmaps bound to it), each once. Variables in
-// `leaving` (deleted together with this one) are no users.
-std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving = {});
+// name it, the schedulers whose targets name it or whose own variable it is, the
+// variables whose source or destination names it, and the pages whose objects
+// name it (the fields of VariableFieldsOf: text and value fields, diagrams and
+// bargraphs, bitmaps bound to it), each once. Variables in `leaving` and the
+// scheduler named leavingScheduler (deleted together with this one) are no users.
+std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving = {},
+                                       const std::string& leavingScheduler = "");
 // The refusal of a variable's deletion that names its users ("" when unused).
 std::string VariableInUseMessage(const std::string& name);
 
@@ -27,9 +36,10 @@ std::string VariableInUseMessage(const std::string& name);
 // belongs to its name, in slot order.
 std::vector<std::string> AssignedVariables(const std::string& nvName);
 
-// One line per variable of `names` that something outside `names` uses:
+// One line per variable of `names` that something outside `names` (and outside
+// the scheduler leavingScheduler, deleted with them) uses:
 // "The Variable X is used by A, B"; the lines joined by CR LF ("" when none is used).
-std::string VariablesInUseLines(const std::vector<std::string>& names);
+std::string VariablesInUseLines(const std::vector<std::string>& names, const std::string& leavingScheduler = "");
 
 // The variables whose type is the enumeration with that ID, in slot order.
 std::vector<std::string> EnumerationUsers(int16_t id);

@@ -17,6 +17,7 @@
 //   RenameVarInPages(old, new)                rename in the page objects, returns count
 // DefinitionUsers.h
 //   VariableUsers(name), AssignedVariables(nv), EnumerationUsers(id), LibraryBitmapUsers(name)
+//   SchedulersOwning(name), VariableRenameRefusal(name)
 // DefinitionTables.h
 //   NextNVName, NewSNVT, NVNameTaken, DeleteNV
 //   NextEnumName, FreeEnumSlot, NewEnum, DeleteEnum, FindEnumByName, FindEnumByID
@@ -29,7 +30,7 @@
 //   FillCboSNVT, FillCboSNVTEntry, NVTypeOffered, VarTypeOffered
 //   NVElementReference, MemberPath, ElementReference, IsCharacterRow
 // SchedulerVariables.h
-//   SchedulerVarNames(n), CreateSchedulerEnums(), CreateHolidayVar(), CreateSchedulerVars(n)
+//   CreateSchedulerEnums(), CreateHolidayVar(), CreateSchedulerVars(n) (the names: data/SchedulerNames.h)
 //   GetSchedulerVarType(slot, j), DeleteSchedulerVars(n)
 //   NewScheduler() -> n, DeleteScheduler(slot), SchedulerUpdate(slot, targets)
 // SchedulerPages.h

@@ -52,16 +52,6 @@ int16_t TypeLength(int16_t typ, int16_t fallback) {
 
 }  // namespace
 
-std::array<std::string, 12> SchedulerVarNames(int16_t n) {
-    const std::string s = Dec(n);
-    return {"__Switchpoint" + s,        "__Time" + s,
-            "__Date" + s,               "__Weekday" + s,
-            "__Activate" + s + "_1",    "__Activate" + s + "_2",
-            "__Activate" + s + "_3",    "__Activate" + s + "_4",
-            "__VarScheduler" + s + "_1", "__VarScheduler" + s + "_2",
-            "__VarScheduler" + s + "_3", "__VarScheduler" + s + "_4"};
-}
-
 void CreateSchedulerEnums() {
     CreateEnum("__Activate", 1, {"\xB9", "\xBA"});
     std::vector<std::string> points;
@@ -87,15 +77,15 @@ void CreateSchedulerVars(int16_t n) {
     CreateSchedulerEnums();
     SkippedNames skipped;
     CreateHolidayVar();
-    const std::string s = Dec(n);
-    NewSchedulerVariable(skipped, "__Switchpoint" + s, "__Switchpoint", 1, RAM);
-    NewSchedulerVariable(skipped, "__Time" + s, "Time Short", SchedulerElements, DataFlash);
-    NewSchedulerVariable(skipped, "__Date" + s, "Day/Month", SchedulerElements, DataFlash);
-    NewSchedulerVariable(skipped, "__Weekday" + s, "__Weekday", SchedulerElements, DataFlash);
-    for (int j = 1; j <= 4; ++j)
-        NewSchedulerVariable(skipped, "__Activate" + s + "_" + Dec(j), "__Activate", SchedulerElements, DataFlash);
+    const SchedulerVariableNames own = SchedulerVariablesOf(n);
+    NewSchedulerVariable(skipped, own.switchpoint, "__Switchpoint", 1, RAM);
+    NewSchedulerVariable(skipped, own.time, "Time Short", SchedulerElements, DataFlash);
+    NewSchedulerVariable(skipped, own.date, "Day/Month", SchedulerElements, DataFlash);
+    NewSchedulerVariable(skipped, own.weekday, "__Weekday", SchedulerElements, DataFlash);
+    for (const std::string& name : own.activate)
+        NewSchedulerVariable(skipped, name, "__Activate", SchedulerElements, DataFlash);
     for (int16_t j = 0; j < 4; ++j)
-        NewSchedulerVariable(skipped, "__VarScheduler" + s + "_" + Dec(j + 1), GetSchedulerVarType(n - 1, j),
+        NewSchedulerVariable(skipped, own.value[static_cast<size_t>(j)], GetSchedulerVarType(n - 1, j),
                              SchedulerElements, DataFlash);
     skipped.Report("Scheduler");
 }
@@ -162,7 +152,7 @@ void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
             gScheduler[slot].Variable[k] = targets[k];
             if (targets[k].empty()) return;
             const int16_t t = FindVarIndex(targets[k]);
-            const int16_t g = FindVarIndex("__VarScheduler" + Dec(slot + 1) + "_" + Dec(k + 1));
+            const int16_t g = FindVarIndex(SchedulerVariablesOf(static_cast<int16_t>(slot + 1)).value[static_cast<size_t>(k)]);
             if (t < 0 || !IsGenerated(g) || t == g || gVar[t].Typ == gVar[g].Typ) return;
             tVariable& value = gVar[g];
             const tVariable& target = gVar[t];

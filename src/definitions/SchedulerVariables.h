@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/SchedulerNames.h"
 #include "definitions/DefinitionSupport.h"
-
-// The twelve variable names of scheduler n, in the order they are created.
-std::array<std::string, 12> SchedulerVarNames(int16_t n);
 
 // Creates the three shared enumerations that are missing (lowest free slot,
 // ID = 42 + slot, gEnumCount + 1 each); existing ones are used unchanged.

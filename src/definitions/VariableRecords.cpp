@@ -7,9 +7,8 @@
 #include "definitions/DefinitionUsers.h"
 #include "definitions/FieldChecks.h"
 #include "model/Document.h"
-#include "model/cGraph.h"
+#include "model/VariableFields.h"
 #include "model/cPages.h"
-#include "model/cText.h"
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
 #include "data/Lookups.h"
@@ -283,37 +282,21 @@ int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& ne
 
 int16_t RenameVarInPages(const std::string& oldName, const std::string& newName) {
     int16_t count = 0;
-    if (!gPages || oldName.empty()) return 0;
-    auto rename = [&](auto get, auto set) {
-        GuardedStep(nullptr, [&] {
-            if (get() == oldName) {
-                set(newName);
-                ++count;
-            }
-        });
-    };
+    if (!gPages || oldName.empty() || newName.empty()) return 0;
+    // The fields the check of a variable's users reads, and in them what it
+    // counts: the whole name or an element or member of it, never the word
+    // "Constant" where it stands for a number.
     for (const PagePtr& page : *gPages) {
         if (!page) continue;
         for (const PageObjectPtr& object : *page) {
             if (!object) continue;
-            int16_t tag = 0;
-            GuardedStep(nullptr, [&] { tag = object->Tag(); });
-            if (tag == ObjectKind::Text) {
-                auto* t = dynamic_cast<cText*>(object.get());
-                if (!t) continue;
-                // Adresse names the page a field links to, never a variable.
-                rename([&] { return t->Variable(); }, [&](const std::string& s) { t->Variable(s); });
-                rename([&] { return t->Zeitber(); }, [&](const std::string& s) { t->Zeitber(s); });
-            } else if (tag == ObjectKind::Diagram || tag == ObjectKind::Bargraph) {
-                auto* g = dynamic_cast<cGraph*>(object.get());
-                if (!g) continue;
-                rename([&] { return g->Variable(); }, [&](const std::string& s) { g->Variable(s); });
-                rename([&] { return g->Variable2(); }, [&](const std::string& s) { g->Variable2(s); });
-                rename([&] { return g->Variable3(); }, [&](const std::string& s) { g->Variable3(s); });
-                rename([&] { return g->Maximum(); }, [&](const std::string& s) { g->Maximum(s); });
-                rename([&] { return g->Minimum(); }, [&](const std::string& s) { g->Minimum(s); });
-                rename([&] { return g->Zeit(); }, [&](const std::string& s) { g->Zeit(s); });
-                rename([&] { return g->Anzahl(); }, [&](const std::string& s) { g->Anzahl(s); });
+            for (const VariableField& field : VariableFieldsOf(*object)) {
+                GuardedStep(nullptr, [&] {
+                    const std::string text = field.get(*object);
+                    if (!field.Names(text) || !ReferenceBelongsTo(text, oldName)) return;
+                    field.set(*object, newName + text.substr(oldName.size()));
+                    ++count;
+                });
             }
         }
     }

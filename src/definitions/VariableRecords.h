@@ -115,7 +115,9 @@ void RenameAssignedVars(const std::string& oldName, const std::string& newName, 
 // name part, up to its first "." or "[", equals oldName); returns how many.
 int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& newName);
 
-// Replaces oldName by newName in the members Variable and Zeitber of text fields
-// (never in Adresse, the page a field links to) and Variable, Variable2, Variable3, Maximum, Minimum, Zeit and Anzahl of
-// diagrams and bargraphs, on every page of gPages; returns the number of replacements.
+// Renames the variable in every page object's fields that can name a variable
+// (VariableFieldsOf: text and value fields, diagrams and bargraphs, bitmaps bound
+// to it; never a link's page, never the word "Constant" where it stands for a
+// number): a field whose name part, up to its first "." or "[", equals oldName
+// takes newName before its rest, on every page of gPages. Returns how many.
 int16_t RenameVarInPages(const std::string& oldName, const std::string& newName);

@@ -19,6 +19,7 @@
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "data/SchedulerNames.h"
 #include "data/Tables.h"
 
 int16_t gVarInitCount = 0;
@@ -297,12 +298,13 @@ private:
             auto address = [&](const std::string& name) {
                 return Field(name, "scheduler " + n + " address", 3, [&] { return GetVarAddressBytes(name, s - 1); });
             };
+            const SchedulerVariableNames own = SchedulerVariablesOf(static_cast<int16_t>(s));
             std::string block;
-            block += address("__Time" + n);
-            block += address("__Date" + n);
-            block += address("__Weekday" + n);
-            for (int k = 1; k <= 4; ++k) block += address("__VarScheduler" + n + "_" + std::to_string(k));
-            for (int k = 1; k <= 4; ++k) block += address("__Activate" + n + "_" + std::to_string(k));
+            block += address(own.time);
+            block += address(own.date);
+            block += address(own.weekday);
+            for (const std::string& name : own.value) block += address(name);
+            for (const std::string& name : own.activate) block += address(name);
             const tScheduler& sch = gScheduler[s - 1];
             for (int k = 0; k < 4; ++k)
                 block += Field(sch.Variable[k], "scheduler " + n + " target size", 1,

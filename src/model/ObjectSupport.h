@@ -31,6 +31,12 @@ auto GuardMember(const char* source, Fn&& fn) -> decltype(fn()) {
     }
 }
 
+// In a bound, a number of values or a period (Maximum, Minimum, Zeit and Anzahl
+// of a diagram or bargraph, Zeitber of a text field) the exact word "Constant"
+// stands for the number kept beside it. It never names a variable, also when a
+// variable bears that name.
+inline bool IsConstantWord(std::string_view text) { return text == "Constant"; }
+
 // Replaces every TAB, CR and LF of the text by a blank: texts, remarks and
 // bitmap names never hold them, as they end the fields and records of the
 // clipboard and of the undo snapshots.

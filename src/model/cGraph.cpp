@@ -239,13 +239,13 @@ namespace {
 // "Constant", else the named variable's address.
 std::string Reference(const RecordContext& project, const std::string& name, int32_t high, int32_t low,
                       const std::string& message) {
-    if (name == "Constant") return ConstReference(project.serial, high, low);
+    if (IsConstantWord(name)) return ConstReference(project.serial, high, low);
     return VarReference(project.serial, project.var(VarSlotOrLogged(project, name, message)).Adresse);
 }
 
 std::string BoundReference(const RecordContext& project, const std::string& name, int32_t value,
                            const std::string& message) {
-    if (name == "Constant") {
+    if (IsConstantWord(name)) {
         // The bound as a 16-bit pattern.
         const int32_t c = value < 0 ? value + 65536 : value;
         return ConstReference(project.serial, IntDiv(c, 256), IntMod(c, 256));
@@ -277,14 +277,14 @@ std::string cGraph::Export(const RecordContext& project) const {
         BoundReference(project, maximum_.str(), max_, "Variable not found for Diagram-Maximum: ");
     const std::string minRef =
         BoundReference(project, minimum_.str(), min_, "Variable not found for Diagram-Minimum: ");
-    int flags = (maximum_ == "Constant" ? 8 : 0) + (minimum_ == "Constant" ? 16 : 0);
+    int flags = (IsConstantWord(maximum_.view()) ? 8 : 0) + (IsConstantWord(minimum_.view()) ? 16 : 0);
     std::string rec;
     if (!bar) {
         if (typ_ == 0 || typ_ == 1) flags += 1;
         if (typ_ == 0 || typ_ == 2) flags += 2;
         if (ursprung_ != 0) flags += 4;
-        if (anzahl_ == "Constant") flags += 32;
-        if (zeit_ == "Constant") flags += 64;
+        if (IsConstantWord(anzahl_.view())) flags += 32;
+        if (IsConstantWord(zeit_.view())) flags += 64;
         const std::string countRef =
             CountReference(project, anzahl_.str(), iAnzahl_, "Variable not found for Diagram-Values: ");
         const std::string periodRef =

@@ -153,14 +153,17 @@ std::string cText::Export(const RecordContext& project) const {
     if (kind == 0x40 || kind == 0x80) {
         shownVariable();
         // The refresh time: "Constant" (iZeit), "" (none) or a variable. A variable
-        // that does not exist is logged; the field keeps its Zeitber.
+        // that does not exist is logged; the field keeps its Zeitber. "Constant"
+        // is never looked up, also when a variable bears the name: the refresh
+        // type is slot 0's.
+        const bool constant = IsConstantWord(rare_[ZeitberText]);
         int slot = 0;
         bool found = false;
-        if (!rare_[ZeitberText].empty()) {
+        if (!rare_[ZeitberText].empty() && !constant) {
             slot = project.findVar(rare_[ZeitberText]);
             found = slot >= 0;
             if (!found) {
-                if (rare_[ZeitberText] != "Constant") WriteErrorLog("Variable not found for Text-Refresh: " + rare_[ZeitberText]);
+                WriteErrorLog("Variable not found for Text-Refresh: " + rare_[ZeitberText]);
                 slot = 0;
             }
         }
@@ -168,7 +171,7 @@ std::string cText::Export(const RecordContext& project) const {
         refreshTyp = r.Typ;
         if (!three) {
             refresh = VarReference(project.serial, r.Adresse);
-        } else if (rare_[ZeitberText] == "Constant") {
+        } else if (constant) {
             refresh = ConstReference(project.serial, IntDiv(iZeit_, 256), iZeit_ & 0xFF);
         } else if (found) {
             refresh = VarReference(project.serial, r.Adresse);
@@ -177,7 +180,7 @@ std::string cText::Export(const RecordContext& project) const {
         const int16_t page = GetPageNumByName(rare_[AdresseText]);
         if (page == 0) WriteErrorLog("Page not found for Text: " + rare_[AdresseText]);
         refresh.clear();
-        if (three) AppendByte(refresh, rare_[ZeitberText] == "Constant" ? (iZeit_ & 0xFF) : 0);
+        if (three) AppendByte(refresh, IsConstantWord(rare_[ZeitberText]) ? (iZeit_ & 0xFF) : 0);
         AppendByte(refresh, IntDiv(page, 256));
         AppendByte(refresh, IntMod(page, 256));
         if (opt_ == 1) shownVariable();

@@ -102,6 +102,31 @@ TEST(DefinitionUsers, EnumerationTypesAndSchedulerVariables) {
     EXPECT_EQ(SchedulerOwnVariables(0), std::vector<std::string>{});
 }
 
+// A scheduler uses its own variables while it stands, whoever made them; its
+// number is read whole ("__Time1" is not scheduler 10's), and the scheduler
+// deleted with them is no user of them.
+TEST(DefinitionUsers, AStandingSchedulerUsesItsOwnVariables) {
+    StartDefinitions();
+    gScheduler[9].Name = "Scheduler10";
+    CreateSchedulerVars(10);
+    CreateSchedulerVars(1);   // left behind: Scheduler1 does not stand
+    gVar[FindVarIndex("__Date10")].Comment = "made by hand";
+    for (const std::string& v : SchedulerVarNames(10)) {
+        EXPECT_EQ(VariableUsers(v), std::vector<std::string>{"Scheduler10"}) << v;
+        EXPECT_EQ(VariableRenameRefusal(v), "The Variable " + v + " is used by Scheduler10 and cannot be renamed !");
+    }
+    for (const std::string& v : SchedulerVarNames(1)) {
+        EXPECT_EQ(VariableUsers(v), std::vector<std::string>{}) << v;
+        EXPECT_EQ(VariableRenameRefusal(v), "") << v;
+    }
+    EXPECT_EQ(VariableUsers("__SchedulerHolidays"), std::vector<std::string>{});
+    EXPECT_EQ(VariableInUseMessage("__VarScheduler10_4"),
+              "The Variable __VarScheduler10_4 is used by Scheduler10 and cannot be deleted !");
+    EXPECT_EQ(VariablesInUseLines(SchedulerOwnVariables(9), "Scheduler10"), "");
+    Var("Copy", "__Time10");   // another user keeps it
+    EXPECT_EQ(VariablesInUseLines(SchedulerOwnVariables(9), "Scheduler10"), "The Variable __Time10 is used by Copy");
+}
+
 TEST(DefinitionUsers, ALibraryBitmapIsUsedUnlessAnotherEntryOfItsNameStandsIn) {
     StartDefinitions({"Main", "Show"});
     for (int page : {2, 2, 1}) {

@@ -315,8 +315,9 @@ TEST(RenameVarInPages, RenamesEveryBoundMemberAndCounts) {
     bitmap->Variable("Var1");
     gPages->Item(2L)->Add(bitmap);
 
-    // A text field's Adresse is the page it links to, never a variable.
-    EXPECT_EQ(RenameVarInPages("Var1", "New"), 2 + 7 + 7);
+    // A text field's Adresse is the page it links to, never a variable; a
+    // bitmap bound to the variable follows it.
+    EXPECT_EQ(RenameVarInPages("Var1", "New"), 2 + 7 + 7 + 1);
     EXPECT_EQ(text->Variable(), "New");
     EXPECT_EQ(text->Adresse(), "Var1");
     EXPECT_EQ(text->Zeitber(), "New");
@@ -329,8 +330,11 @@ TEST(RenameVarInPages, RenamesEveryBoundMemberAndCounts) {
                       "NewNewNewNewNewNewNew");
         }
     }
-    EXPECT_EQ(bitmap->Variable(), "Var1");
+    EXPECT_EQ(bitmap->Variable(), "New");
     EXPECT_EQ(RenameVarInPages("Var1", "New"), 0);
+    // The word "Constant" where it stands for a number is no variable's name.
+    EXPECT_EQ(RenameVarInPages("Constant", "Limit"), 0);
+    EXPECT_EQ(other->Zeitber(), "Constant");
     // An empty old name would otherwise bind every unbound member.
     EXPECT_EQ(RenameVarInPages("", "New"), 0);
     EXPECT_EQ(other->Adresse(), "");

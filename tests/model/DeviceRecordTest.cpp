@@ -211,6 +211,47 @@ TEST_F(DeviceRecord, ValueFieldClampsAndCarriesRefresh) {
     EXPECT_EQ(Log(), "");
 }
 
+// A variable named "Constant" is never looked up where the word stands for a
+// number: the records are those without it (the refresh type is slot 0's).
+TEST_F(DeviceRecord, AVariableNamedConstantChangesNoRecord) {
+    auto value = Field(1, "##.##");
+    value->Variable("Ram");
+    value->Zeitber("Constant");
+    value->iZeit(300);
+    gPageDir[0].Name = "Menu";
+    gPageDir[0].PageNum = 5;
+    auto link = Field(1, "Abc");
+    link->Adresse("Menu");
+    link->Variable("Ram");
+    link->Zeitber("Constant");
+    link->iZeit(300);
+    auto graph = Graph(8, 0);
+    graph->Variable("Temp");
+    graph->Maximum("Constant");
+    graph->Minimum("Constant");
+    graph->Anzahl("Constant");
+    graph->Zeit("Constant");
+    auto bar = Graph(9, 3);
+    bar->Maximum("Constant");
+    bar->Minimum("Constant");
+    std::vector<std::string> without;
+    for (const int serial : {2, 1}) {
+        gSerial = serial;
+        for (cPageObject* o : std::initializer_list<cPageObject*>{value.get(), link.get(), graph.get(), bar.get()})
+            without.push_back(Export(*o));
+    }
+    Var(8, "Constant", 9, 0x2345);
+    std::vector<std::string> with;
+    for (const int serial : {2, 1}) {
+        gSerial = serial;
+        for (cPageObject* o : std::initializer_list<cPageObject*>{value.get(), link.get(), graph.get(), bar.get()})
+            with.push_back(Export(*o));
+    }
+    EXPECT_EQ(with, without);
+    EXPECT_EQ(with[0].substr(8, 4), Bytes({5, 0, 1, 44}));
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(DeviceRecord, VariableFieldIgnoresTheLink) {
     auto t = Field(2, "xx");
     t->Adresse("Menu");

@@ -137,10 +137,11 @@ void frmVarDef::cmdTimerDiscard_Click() {
 
 void frmVarDef::cmdTimerDelete_Click() {
     if (m_SchedulerIndex < 0 || m_SchedulerIndex >= MaxSchedulers || gScheduler[m_SchedulerIndex].Name.empty()) return;
-    // Its variables go with it: none of them may be one that something still uses
-    // (its own display page among them).
+    // Its variables go with it: none of them may be one that something else still
+    // uses (its own display page among them).
     const std::string name = gScheduler[m_SchedulerIndex].Name;
-    if (const std::string used = VariablesInUseLines(SchedulerOwnVariables(static_cast<int16_t>(m_SchedulerIndex)));
+    if (const std::string used =
+            VariablesInUseLines(SchedulerOwnVariables(static_cast<int16_t>(m_SchedulerIndex)), name);
         !used.empty()) {
         MsgBox("The " + name + " cannot be deleted, its variables are used:\r\n" + used, MsgButtons::OK, MsgIcon::None,
                "Scheduler delete");

@@ -294,6 +294,13 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(VariableNameExistsMessage(name), MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
+        // A scheduler finds its own variables by their names: they keep them.
+        if (!IsNewOn(2) && m_VarIndex >= 0 && m_VarIndex < MaxVars && name != gVar[m_VarIndex].Name) {
+            if (const std::string refusal = VariableRenameRefusal(gVar[m_VarIndex].Name); !refusal.empty()) {
+                MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
+                return;
+            }
+        }
         // Every field is checked before anything is stored.
         const int16_t currentType = m_VarIndex >= 0 && m_VarIndex < MaxVars ? gVar[m_VarIndex].Typ : int16_t{0};
         if (const auto problem = CheckVariablePage(VariableFields(), currentType)) return RefuseField(*problem);

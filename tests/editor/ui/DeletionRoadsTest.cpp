@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 
@@ -20,8 +21,13 @@
 #include "model/BitmapLookup.h"
 #include "model/cBitmap.h"
 #include "model/cGraph.h"
+#include "model/VariableFields.h"
+#include "model/PageObjectFactory.h"
+#include "model/cREM.h"
 #include "model/cText.h"
 #include "data/Lookups.h"
+#include "data/SchedulerNames.h"
+#include "definitions/DefinitionUsers.h"
 #include "platform/Legacy.h"
 
 namespace {
@@ -63,9 +69,12 @@ std::vector<std::string> DanglingNames() {
         need(l.Result.empty() || IsVariable(l.Result), l.Name, l.Result);
         for (int i = 0; i < 8; ++i) need(l.InVars[i].empty() || IsVariable(l.InVars[i]), l.Name, l.InVars[i]);
     }
-    for (const tScheduler& s : gScheduler) {
+    for (int16_t n = 1; n <= MaxSchedulers; ++n) {
+        const tScheduler& s = gScheduler[static_cast<size_t>(n - 1)];
         if (s.Name.empty()) continue;
         for (int j = 0; j < 4; ++j) need(s.Variable[j].empty() || IsVariable(s.Variable[j]), s.Name, s.Variable[j]);
+        // The scheduler finds its own variables by their names.
+        for (const std::string& own : SchedulerVarNames(n)) need(IsVariable(own), s.Name, own);
     }
     for (const tVariable& v : gVar) {
         if (v.Name.empty()) continue;
@@ -75,15 +84,12 @@ std::vector<std::string> DanglingNames() {
     }
     for (const PagePtr& page : *gPages)
         for (const PageObjectPtr& o : *page) {
-            std::vector<std::string> refs;
-            if (auto* t = dynamic_cast<cText*>(o.get())) refs = {t->Variable(), t->Zeitber()};
-            if (auto* g = dynamic_cast<cGraph*>(o.get()))
-                refs = {g->Variable(), g->Variable2(), g->Variable3(), g->Maximum(), g->Minimum(), g->Zeit(), g->Anzahl()};
-            if (auto* b = dynamic_cast<cBitmap*>(o.get())) {
-                refs = {b->Variable()};
+            if (auto* b = dynamic_cast<cBitmap*>(o.get()))
                 need(b->Name().empty() || LibraryEntryNamed(b->Name()) != nullptr, page->Name(), b->Name());
+            for (const VariableField& f : VariableFieldsOf(*o)) {
+                const std::string r = f.get(*o);
+                need(!f.Names(r) || IsNumberText(r) || IsVariable(r), page->Name(), r);
             }
-            for (const std::string& r : refs) need(r.empty() || IsNumberText(r) || IsVariable(r), page->Name(), r);
         }
     return out;
 }
@@ -161,6 +167,7 @@ const VariableReference kVariableReferences[] = {
      [](const std::string& v) {
          gScheduler[4].Name = "Scheduler5";
          gScheduler[4].Variable[1] = v;
+         CreateSchedulerVars(5);
          ++gSchedulerCount;
          return std::string("Scheduler5");
      }},
@@ -466,4 +473,281 @@ TEST(DeletionRoads, EveryOtherDefinitionAgainstWhatNamesIt) {
     PageDeleteCommand();
     EXPECT_EQ(FindPageByName("Show"), nullptr);
     EXPECT_EQ(link->Adresse(), "Show");
+}
+
+// ---------------------------------------------------------------------------
+// A scheduler's own variables
+
+namespace {
+
+// A road that deletes or renames a variable, answering Yes to every question.
+struct OwnVariableRoad {
+    const char* road;
+    std::function<void(Window&, const std::string& v)> run;
+};
+const OwnVariableRoad kOwnVariableRoads[] = {
+    {"Variables page, Delete",
+     [](Window& win, const std::string& v) {
+         win.Page(2);
+         win.Click(win.w.treeVars, "#" + std::to_string(FindVarIndex(v) + 1));
+         win.w.cmdDelete->click();
+     }},
+    {"Variables page, renamed by Update",
+     [](Window& win, const std::string& v) {
+         win.Page(2);
+         win.Click(win.w.treeVars, "#" + std::to_string(FindVarIndex(v) + 1));
+         win.w.txtName->setText("Renamed");
+         win.w.cmdUpdate->click();
+     }},
+    {"SNVTs page, the network variable it is assigned to",
+     [](Window& win, const std::string&) {
+         win.Page(0);
+         win.Click(win.w.treeSNVT, "#1");
+         win.w.cmdSNVTDelete->click();
+     }},
+};
+
+}  // namespace
+
+// Scheduler1 with its pages, each of its own variables on every road, with its
+// page standing and after the page was deleted through the Page menu (nothing
+// then shows the variables): the scheduler still finds them by name, so each
+// stays, and the refusal names the scheduler.
+TEST(DeletionRoads, ASchedulersOwnVariablesStayWhileItStands) {
+    for (const bool pageDeleted : {false, true}) {
+        for (const OwnVariableRoad& road : kOwnVariableRoads) {
+            for (const std::string& v : SchedulerVarNames(1)) {
+                SCOPED_TRACE(std::string(road.road) + " / " + v + (pageDeleted ? " / page deleted" : ""));
+                Fresh({"Main", "Show"});
+                ASSERT_EQ(NewScheduler(), 1);
+                NewSNVT("nviV", "SNVT_temp_p");
+                gVar[FindVarIndex(v)].SNVTVariable = "nviV";
+                if (pageDeleted) {
+                    gPage = FindPageByName("__Scheduler1");
+                    ASSERT_NE(gPage, nullptr);
+                    gPageNr = gPage->PageNum();
+                    PageDeleteCommand();
+                    ASSERT_EQ(FindPageByName("__Scheduler1"), nullptr);
+                }
+                ASSERT_EQ(DanglingNames(), std::vector<std::string>{});
+                const std::vector<std::string> before = References();
+                TestUi().messages.clear();
+                {
+                    Window win;
+                    road.run(win, v);
+                }
+                EXPECT_GE(FindVarIndex(v), 0);
+                EXPECT_EQ(gNV[0].Name, "nviV");
+                const std::string texts = AllTexts();
+                EXPECT_NE(texts.find("The Variable " + v + " is used by Scheduler1"), std::string::npos) << texts;
+                EXPECT_EQ(References(), before);
+                EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+            }
+        }
+    }
+    // Deleted with its scheduler, they go (its page first: the page shows them).
+    Fresh({"Main", "Show"});
+    ASSERT_EQ(NewScheduler(), 1);
+    gPage = FindPageByName("__Scheduler1");
+    gPageNr = gPage->PageNum();
+    PageDeleteCommand();
+    {
+        Window win;
+        win.Page(3);
+        win.Click(win.w.treeTimer, "Scheduler1");
+        win.w.cmdTimerDelete->click();
+    }
+    EXPECT_EQ(gScheduler[0].Name, "");
+    for (const std::string& v : SchedulerVarNames(1)) EXPECT_LT(FindVarIndex(v), 0) << v;
+}
+
+// ---------------------------------------------------------------------------
+// Every field that can hold a variable's name: rename and delete
+
+namespace {
+
+std::vector<std::string> RecordFields(const std::string& record) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = record.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(record.substr(start, tab - start));
+    return fields;
+}
+
+std::string JoinRecord(const std::vector<std::string>& fields) {
+    std::string record;
+    for (const std::string& f : fields) record += f + "\t";
+    return record + "\r\n";
+}
+
+// An object of the kind pasted from its clipboard record with text at field i.
+PageObjectPtr PastedWith(int16_t tag, size_t i, const std::string& text) {
+    PageObjectPtr o = NewPageObject(tag);
+    std::vector<std::string> fields = RecordFields(o->Copy(true));
+    if (i >= fields.size()) return nullptr;
+    fields[i] = text;
+    try {
+        o->Paste(JoinRecord(fields), ShownCanvasFrame());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return o;
+}
+
+// A text field of a kind's clipboard record: a name put there comes back.
+struct RecordTextField {
+    int16_t tag;
+    size_t index;
+    const VariableField* field;   // the variable field it is; nullptr: a text that names no variable
+};
+
+// The texts the records hold that never name a variable: a field's text and
+// the page a link leads to, the name and ID of the library entry a bitmap shows,
+// a remark.
+bool NamesNoVariable(const cPageObject& o, const std::string& text) {
+    if (auto* t = dynamic_cast<const cText*>(&o)) return t->Text() == text || t->Adresse() == text;
+    if (auto* b = dynamic_cast<const cBitmap*>(&o)) return b->Name() == text || b->Index() == text;
+    return dynamic_cast<const cREM*>(&o) != nullptr;
+}
+
+std::vector<RecordTextField> AllRecordTextFields() {
+    std::vector<RecordTextField> out;
+    for (const int16_t tag : {ObjectKind::Line, ObjectKind::Rectangle, ObjectKind::Clock, ObjectKind::Bitmap,
+                              ObjectKind::Diagram, ObjectKind::Bargraph, ObjectKind::Text, ObjectKind::Remark}) {
+        const size_t count = RecordFields(NewPageObject(tag)->Copy(true)).size();
+        for (size_t i = 1; i < count; ++i) {
+            const std::string mark = "Mark" + std::to_string(i);
+            const PageObjectPtr o = PastedWith(tag, i, mark);
+            if (!o || RecordFields(o->Copy(true)).at(i) != mark) continue;   // no text field
+            const VariableField* found = nullptr;
+            for (const VariableField& f : VariableFieldsOf(*o))
+                if (f.get(*o) == mark) found = &f;
+            // Each text field of a record is either a variable's name or a text
+            // that names none.
+            EXPECT_NE(found != nullptr, NamesNoVariable(*o, mark)) << "kind " << tag << " field " << i;
+            out.push_back({tag, i, found});
+        }
+    }
+    return out;
+}
+
+// Every field that the check of a variable's users reads and that names `name`
+// (whole, or an element or member of it): where it is, and what follows the name.
+std::vector<std::string> ReferencesTo(const std::string& name) {
+    std::vector<std::string> out;
+    auto scan = [&](const std::string& where, const std::string& text) {
+        if (ReferenceBelongsTo(text, name)) out.push_back(where + "=" + text.substr(name.size()));
+    };
+    for (const tLogic& l : gLogic) {
+        if (l.Name.empty()) continue;
+        for (int i = 0; i < 8; ++i) scan(l.Name + ".InVars" + std::to_string(i), l.InVars[i]);
+        scan(l.Name + ".Result", l.Result);
+    }
+    for (int16_t n = 1; n <= MaxSchedulers; ++n) {
+        const tScheduler& s = gScheduler[static_cast<size_t>(n - 1)];
+        if (s.Name.empty()) continue;
+        for (int j = 0; j < 4; ++j) scan(s.Name + ".Variable" + std::to_string(j), s.Variable[j]);
+        for (const std::string& own : SchedulerVarNames(n))
+            if (own == name) out.push_back(s.Name + ".own");
+    }
+    for (const tVariable& v : gVar) {
+        if (v.Name.empty()) continue;
+        scan(v.Name + ".SNVTVariable", v.SNVTVariable);
+        scan(v.Name + ".Backup", v.Backup);
+    }
+    for (const PagePtr& page : *gPages) {
+        int k = 0;
+        for (const PageObjectPtr& o : *page) {
+            ++k;
+            for (const VariableField& f : VariableFieldsOf(*o)) {
+                const std::string text = f.get(*o);
+                if (f.Names(text)) scan(page->Name() + "#" + std::to_string(k) + "." + f.member, text);
+            }
+        }
+    }
+    return out;
+}
+
+// The fields in which the word "Constant" stands for a number.
+bool TakesConstant(int16_t tag, const char* member) {
+    const std::string m = member;
+    if (tag == ObjectKind::Text) return m == "Zeitber";
+    return m == "Maximum" || m == "Minimum" || m == "Zeit" || m == "Anzahl";
+}
+
+void RenameOnTheVariablesPage(const std::string& from, const std::string& to) {
+    Window win;
+    win.Page(2);
+    win.Click(win.w.treeVars, "#" + std::to_string(FindVarIndex(from) + 1));
+    win.w.txtName->setText(QString::fromLatin1(to.c_str()));
+    TestUi().answers.clear();   // Yes to every question
+    win.w.cmdUpdate->click();
+}
+
+void DeleteOnTheVariablesPage(const std::string& v) {
+    Window win;
+    win.Page(2);
+    win.Click(win.w.treeVars, "#" + std::to_string(FindVarIndex(v) + 1));
+    TestUi().answers.clear();
+    win.w.cmdDelete->click();
+}
+
+}  // namespace
+
+// Each text field of each kind's record holds the variable's name (whole or an
+// element), with a variable named "Constant" and one that is not: the user check
+// counts exactly the variable references, a rename answered Yes reaches exactly
+// those, and afterwards nothing names the old name while the new one is named
+// where the old one was.
+TEST(DeletionRoads, EveryFieldThatCanNameAVariableOnRenameAndDelete) {
+    const std::vector<RecordTextField> fields = AllRecordTextFields();
+    ASSERT_GE(fields.size(), 14u);
+    struct Name {
+        const char* variable;
+        const char* renamed;
+        const char* rest;   // "" the whole name, "[2]" an element
+    };
+    const Name names[] = {{"Old", "New", ""}, {"Old", "New", "[2]"}, {"Constant", "Limit", ""}};
+    for (const RecordTextField& rf : fields) {
+        for (const Name& n : names) {
+            const std::string text = std::string(n.variable) + n.rest;
+            const bool reference =
+                rf.field != nullptr && !(text == "Constant" && TakesConstant(rf.tag, rf.field->member));
+            SCOPED_TRACE("kind " + std::to_string(rf.tag) + " field " + std::to_string(rf.index) + " (" +
+                         (rf.field ? rf.field->member : "no variable") + ") holding " + text);
+            auto world = [&] {
+                Fresh({"Main", "Show"});
+                Plain(n.variable);
+                Plain("Other");
+                NewVariable("W", "unsigned short", n.variable, "", 1, 0, 0, 1.0f, "", 0);
+                Operation(0, "Sum", {"Other", text}, "Other");
+                PageObjectPtr o = PastedWith(rf.tag, rf.index, text);
+                Page(2)->Add(o);
+                gBitmaps = std::make_shared<cBitmaps>();
+                if (auto* b = dynamic_cast<cBitmap*>(o.get())) LibraryEntry(b->Name(), 16);
+                return o;
+            };
+
+            // Delete: refused exactly when the field refers to the variable.
+            world();
+            gVar[FindVarIndex("W")].SNVTVariable.clear();
+            gLogic[0].Name.clear();
+            DeleteOnTheVariablesPage(n.variable);
+            EXPECT_EQ(FindVarIndex(n.variable) >= 0, reference);
+            if (reference) {
+                EXPECT_NE(AllTexts().find("is used by page Show (2)"), std::string::npos) << AllTexts();
+            }
+
+            // Rename with Yes: the same fields follow.
+            const PageObjectPtr o = world();
+            const std::vector<std::string> before = ReferencesTo(n.variable);
+            RenameOnTheVariablesPage(n.variable, n.renamed);
+            ASSERT_GE(FindVarIndex(n.renamed), 0);
+            EXPECT_EQ(ReferencesTo(n.variable), std::vector<std::string>{});
+            EXPECT_EQ(ReferencesTo(n.renamed), before);
+            const std::string now = RecordFields(o->Copy(true)).at(rf.index);
+            EXPECT_EQ(now, reference ? std::string(n.renamed) + n.rest : text);
+            EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+        }
+    }
 }
