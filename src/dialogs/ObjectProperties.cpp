@@ -116,10 +116,11 @@ std::string WhyNotListed(const std::string& name, VarFilter filter) {
 }
 
 std::string UnlistedReferencesMessage(const std::vector<UnlistedReference>& references) {
-    std::string text = "This object names variables that the dialog's lists do not show:";
+    const bool one = references.size() == 1;
+    std::string text = one ? "This object names a variable that the dialog's list does not show:"
+                           : "This object names variables that the dialog's lists do not show:";
     for (const UnlistedReference& r : references) text += "\n" + r.field + " \"" + r.name + "\" " + r.why + ".";
-    text += references.size() == 1 ? "\nOk keeps it unless you choose another."
-                                   : "\nOk keeps them unless you choose others.";
+    text += one ? "\nOk keeps it unless you choose another." : "\nOk keeps them unless you choose others.";
     return text;
 }
 

@@ -350,7 +350,8 @@ std::vector<std::string> References(const PageObjectPtr& object) {
 }
 
 TEST(PaintObjectDialog, OkKeepsWhatTheListsCannotShowAndTheOpeningNamesIt) {
-    const std::string head = "This object names variables that the dialog's lists do not show:\n";
+    const std::string head = "This object names a variable that the dialog's list does not show:\n";
+    const std::string heads = "This object names variables that the dialog's lists do not show:\n";
     const std::string keepsIt = "\nOk keeps it unless you choose another.";
     const std::string several = " has one element; the list holds only variables of several elements.";
     struct Case {
@@ -374,7 +375,7 @@ TEST(PaintObjectDialog, OkKeepsWhatTheListsCannotShowAndTheOpeningNamesIt) {
              g->Zeit("Huge");
              g->Anzahl("Curve");
          },
-         head + "variable 2: \"Temp\"" + several + "\nvariable 3: \"Gone\" names no variable of the project." +
+         heads + "variable 2: \"Temp\"" + several + "\nvariable 3: \"Gone\" names no variable of the project." +
              "\nmaximum: \"Curve\" has 100 elements; the list holds only variables of one element." +
              "\nminimum: \"Gone\" names no variable of the project." +
              "\nperiod: \"Huge\" has 300 elements; the list holds only variables of one element." +
@@ -384,7 +385,7 @@ TEST(PaintObjectDialog, OkKeepsWhatTheListsCannotShowAndTheOpeningNamesIt) {
          head + "Value: \"Huge\" has 300 elements; the list holds only variables of up to 256 elements." + keepsIt},
         {"a variable field of a deleted variable, its element an array",
          [] { AddTextField(0, 0, "", 2, "Gone")->Zeitber("Curve"); },
-         head + "Element: \"Curve\" has 100 elements; the list holds only variables of one element." +
+         heads + "Element: \"Curve\" has 100 elements; the list holds only variables of one element." +
              "\nVariable: \"Gone\" names no variable of the project.\nOk keeps them unless you choose others."},
         {"a fixed text whose element names a deleted variable", [] { AddTextField(0, 0, "Hi")->Zeitber("Gone"); },
          head + "Element: \"Gone\" names no variable of the project." + keepsIt},
