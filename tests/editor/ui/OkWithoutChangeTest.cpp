@@ -152,13 +152,13 @@ TEST(OkWithoutChange, TheExampleComesBackByteForByteFromOpenSaveAndEveryDialog) 
 TEST(OkWithoutChange, TestProjectsChangeOnlyWhereOkMakesSomethingOfTheObject) {
     // What "Ok" writes of its own accord, by the object's line before and after.
     const std::string valueText =
-        "a value or variable field stores the placeholder of its variable and format as its text, and its extent "
-        "follows that text";
+        "Ok writes a value or variable field's text from the placeholder its variable and format give, and the "
+        "field's extent follows that text";
     const std::string rangeNumber =
-        "a bound or count that a variable gives is stored with the number its box shows, the start of the "
-        "variable's range text (none: 0)";
-    const std::string barPeriod = "a bargraph has no period: its empty, hidden period list stores no variable";
-    const std::string lostLink = "a link to a page that does not exist opens with an empty link box and is stored empty";
+        "Ok writes the number beside a bound or count that a variable gives from its box, which shows the start "
+        "of the variable's range text (none: 0)";
+    const std::string barPeriod = "Ok writes a bargraph's period from its hidden list, never filled: empty";
+    const std::string lostLink = "Ok writes a link to a page that does not exist from its empty link box: none";
     const std::map<LineChange, std::string> made = {
         {{R"("Text",16,24,32,32,"Hi","Setup",1,#TRUE#,1,5,1,"Temp","Constant",30)",
           R"("Text",16,24,56,32,"000,0","Setup",1,#TRUE#,1,5,1,"Temp","Constant",30)"},
