@@ -96,6 +96,34 @@ int FindChosenVariable(const std::string& name) {
     return -1;
 }
 
+std::string WhyNotListed(const std::string& name, VarFilter filter) {
+    const int slot = FindChosenVariable(name);
+    if (slot < 0) return "names no variable of the project";
+    const int elements = gVar[static_cast<size_t>(slot)].Array;
+    const std::string count = elements < 2 ? "one element" : std::to_string(elements) + " elements";
+    switch (filter) {
+    case VarFilter::Scalars:
+        if (elements > 1) return "has " + count + "; the list holds only variables of one element";
+        break;
+    case VarFilter::Arrays:
+        if (elements < 2) return "has " + count + "; the list holds only variables of several elements";
+        break;
+    case VarFilter::UpTo256:
+        if (elements > 256) return "has " + count + "; the list holds only variables of up to 256 elements";
+        break;
+    }
+    return "";
+}
+
+std::string UnlistedReferencesMessage(const std::vector<UnlistedReference>& references) {
+    const bool one = references.size() == 1;
+    std::string text = one ? "This object names a variable that the dialog's list does not show:"
+                           : "This object names variables that the dialog's lists do not show:";
+    for (const UnlistedReference& r : references) text += "\n" + r.field + " \"" + r.name + "\" " + r.why + ".";
+    text += one ? "\nOk keeps it unless you choose another." : "\nOk keeps them unless you choose others.";
+    return text;
+}
+
 bool CheckPositionText(int index, const std::string& text) {
     const auto v = BoxInteger(text.empty() ? "0" : text);
     if (!v) {

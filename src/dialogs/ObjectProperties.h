@@ -52,6 +52,20 @@ std::vector<std::string> VariableNames(VarFilter filter);
 // The slot of the first named variable called `name`; -1 for "" or no match.
 int FindChosenVariable(const std::string& name);
 
+// A variable the object names that a list of the dialog does not offer: no
+// variable bears the name, or the list's element rule leaves it out (a diagram
+// bound to a variable of one element). The dialog says so on opening, and Ok
+// keeps the name while nothing else is chosen in that list.
+struct UnlistedReference {
+    std::string field;   // the caption of the list ("variable:", "maximum:", ...)
+    std::string name;
+    std::string why;     // WhyNotListed
+};
+// Why a list of `filter`'s variables does not offer `name`; "" when it does.
+std::string WhyNotListed(const std::string& name, VarFilter filter);
+// The message of the opening: each reference with its reason, and that Ok keeps them.
+std::string UnlistedReferencesMessage(const std::vector<UnlistedReference>& references);
+
 // The test of a position box (0 X1, 1 Y1, 2 X2, 3 Y2, 4 width, 5 height) when
 // it is left; the text is taken as "0" when empty. Shows the box's message and
 // returns false when the text is no 16-bit integer or, for X1 to Y2, lies

@@ -1,6 +1,7 @@
 // The example project that ships for users (examples/boiler): it opens without a
-// word, it is laid out as its README describes it, and the program itself builds
-// it with exit status 0.
+// word, it is laid out as its README describes it and as the editor's tools make
+// objects, and the program itself builds it with exit status 0. (Open then Save
+// and Ok in every dialog: tests/editor/ui/OkWithoutChangeTest.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,12 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "data/DisplaySettings.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 #include "editor/ProjectCommands.h"
 #include "model/Document.h"
+#include "model/cGraph.h"
 #include "model/cLines.h"
 #include "model/cPages.h"
 #include "store/ProjectState.h"
@@ -69,6 +73,25 @@ TEST(ExampleProject, OpensSilentlyWithPagesInOrderAndEveryObjectKindOnce) {
         EXPECT_EQ(kinds[kind], 1) << "object kind " << kind;
     EXPECT_GE(kinds[ObjectKind::Line], 1);
     EXPECT_GE(kinds[ObjectKind::Text], 1);
+
+    // What the tools and the dialogs make: the diagram shows an array (its list
+    // offers nothing else), the clock is 71 pixels square inside the display.
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page) {
+            if (const auto diagram = std::dynamic_pointer_cast<cGraph>(o); diagram && o->Tag() == ObjectKind::Diagram) {
+                const int16_t slot = FindVarIndex(diagram->Variable());
+                ASSERT_GE(slot, 0) << diagram->Variable();
+                EXPECT_GT(gVar[static_cast<size_t>(slot)].Array, 1) << diagram->Variable();
+            }
+            if (o->Tag() == ObjectKind::Clock) {
+                EXPECT_EQ(o->X2() - o->X1(), 70);
+                EXPECT_EQ(o->Y2() - o->Y1(), 70);
+                EXPECT_GE(o->X1(), 0);
+                EXPECT_GE(o->Y1(), 0);
+                EXPECT_LE(o->X2(), gMaxX);
+                EXPECT_LE(o->Y2(), gMaxY);
+            }
+        }
 
     // The definitions the README names.
     EXPECT_EQ(gEnum[0].Name, "BurnerState");

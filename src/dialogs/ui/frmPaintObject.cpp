@@ -398,6 +398,7 @@ void frmPaintObject::BuildViewFrame(QHBoxLayout* options) {
 void frmPaintObject::Form_Load() {
     const auto obj = gAktObj;
     if (!obj) return;
+    unlisted_.clear();
     Step([&] {
         tag_ = obj->Tag();
         SetNumber(txtXY[0], obj->X1());
@@ -428,6 +429,12 @@ void frmPaintObject::Form_Load() {
         break;
     }
     adjustSize();
+    if (!unlisted_.empty()) {
+        std::vector<UnlistedReference> references;
+        for (const auto& entry : unlisted_) references.push_back(entry.second);
+        MsgBox(UnlistedReferencesMessage(references), MsgButtons::OK, MsgIcon::Information,
+               FromQString(windowTitle()));
+    }
 }
 
 void frmPaintObject::LoadText() {
@@ -479,8 +486,11 @@ void frmPaintObject::LoadText() {
             if (v.Name == zeitber) Step([&] { cboZeitber->setCurrentIndex(cboZeitber->count() - 1); });
         }
     }
+    NoteUnlisted(cboZeitber, "Element:", zeitber, VarFilter::Scalars);
     if (opt != 0) {
         if (chosen >= 0) Step([&] { cboVariable->setCurrentIndex(chosen); });
+        // A fixed text shows and stores no variable.
+        NoteUnlisted(cboVariable, opt == 1 ? "Value:" : "Variable:", variable, VarFilter::UpTo256);
     } else {
         Step([&] {
             // Shown as Ok would store it.
@@ -526,22 +536,27 @@ void frmPaintObject::LoadGraph() {
 
     const std::vector<std::string> scalars = VariableNames(VarFilter::Scalars);
     const std::vector<std::string> plotted = tag_ == ObjectKind::Diagram ? VariableNames(VarFilter::Arrays) : scalars;
+    const VarFilter plottedFilter = tag_ == ObjectKind::Diagram ? VarFilter::Arrays : VarFilter::Scalars;
     Step([&] {
         FillList(cboVar1, plotted);
         SelectEntry(cboVar1, graph->Variable());
+        NoteUnlisted(cboVar1, "variable:", graph->Variable(), plottedFilter);
         FillList(cboVar2, WithFixed({""}, plotted));
         SelectEntry(cboVar2, graph->Variable2());
+        NoteUnlisted(cboVar2, "variable 2:", graph->Variable2(), plottedFilter);
         FillList(cboVar3, WithFixed({""}, plotted));
         SelectEntry(cboVar3, graph->Variable3());
+        NoteUnlisted(cboVar3, "variable 3:", graph->Variable3(), plottedFilter);
     });
 
     // A constant-or-variable row: the entry equal to the property, and with
     // "Constant" the number beside it.
     auto row = [&](QComboBox* list, QLineEdit* box, PageSpinner* spinner, const std::string& property,
-                   const std::function<std::string()>& constant, bool rangeOfVariable) {
+                   const std::function<std::string()>& constant, bool rangeOfVariable, const char* caption) {
         list->setEnabled(true);
         FillList(list, WithFixed({"", "Constant"}, scalars));
         SelectEntry(list, property);
+        NoteUnlisted(list, caption, property, VarFilter::Scalars);
         if (property.empty()) return;
         if (ListText(list) == "Constant") {
             box->setEnabled(true);
@@ -553,8 +568,12 @@ void frmPaintObject::LoadGraph() {
             box->clear();
         }
     };
-    Step([&] { row(cboMax, txtMax, spnMax, graph->Maximum(), [&] { return BoxText(graph->Max()); }, false); });
-    Step([&] { row(cboMin, txtMin, spnMin, graph->Minimum(), [&] { return BoxText(graph->Min()); }, false); });
+    Step([&] {
+        row(cboMax, txtMax, spnMax, graph->Maximum(), [&] { return BoxText(graph->Max()); }, false, "maximum:");
+    });
+    Step([&] {
+        row(cboMin, txtMin, spnMin, graph->Minimum(), [&] { return BoxText(graph->Min()); }, false, "minimum:");
+    });
 
     if (graph->Typ() > 2) {
         setWindowTitle("Properties Bargraph");
@@ -570,9 +589,12 @@ void frmPaintObject::LoadGraph() {
         optRahmen[graph->Rahmen() == 1 ? 0 : 1]->setChecked(true);
     } else {
         // The period and the number of values show a chosen variable's range.
-        Step([&] { row(cboZeit, txtZeit, spnZeit, graph->Zeit(), [&] { return BoxText(graph->iZeit()); }, true); });
         Step([&] {
-            row(cboAnzahl, txtAnzahl, spnAnzahl, graph->Anzahl(), [&] { return BoxText(graph->iAnzahl()); }, true);
+            row(cboZeit, txtZeit, spnZeit, graph->Zeit(), [&] { return BoxText(graph->iZeit()); }, true, "period:");
+        });
+        Step([&] {
+            row(cboAnzahl, txtAnzahl, spnAnzahl, graph->Anzahl(), [&] { return BoxText(graph->iAnzahl()); }, true,
+                "values:");
         });
         setWindowTitle("Properties Diagramm");
         for (QWidget* w : std::initializer_list<QWidget*>{lblZeit, cboZeit, txtZeit, spnZeit, lblAnzahl, cboAnzahl,
@@ -595,10 +617,10 @@ void frmPaintObject::cmdOK_Click() {
     for (int i = 0; i < 4; ++i) in.xy[static_cast<size_t>(i)] = Text(txtXY[i]);
     in.text = Text(txtObject);
     in.opt = optText[0]->isChecked() ? 0 : optText[1]->isChecked() ? 1 : 2;
-    in.variable = ListText(cboVariable);
+    in.variable = in.opt != 0 ? Chosen(cboVariable) : ListText(cboVariable);
     in.link = chkAdresse->isChecked();
     in.adresse = ListText(cboAdresse);
-    in.zeitber = ListText(cboZeitber);
+    in.zeitber = Chosen(cboZeitber);
     in.zeitberNumber = Text(txtZeitber);
     in.index = Text(txtIndex);
     in.inverse = chkInvers->isChecked();
@@ -610,16 +632,16 @@ void frmPaintObject::cmdOK_Click() {
     in.border = optRahmen[0]->isChecked();
     in.axisX = chkAchse[0]->isChecked();
     in.axisY = chkAchse[1]->isChecked();
-    in.var1 = ListText(cboVar1);
-    in.var2 = ListText(cboVar2);
-    in.var3 = ListText(cboVar3);
-    in.maximum = ListText(cboMax);
+    in.var1 = Chosen(cboVar1);
+    in.var2 = Chosen(cboVar2);
+    in.var3 = Chosen(cboVar3);
+    in.maximum = Chosen(cboMax);
     in.maxNumber = Text(txtMax);
-    in.minimum = ListText(cboMin);
+    in.minimum = Chosen(cboMin);
     in.minNumber = Text(txtMin);
-    in.zeit = ListText(cboZeit);
+    in.zeit = Chosen(cboZeit);
     in.zeitNumber = Text(txtZeit);
-    in.anzahl = ListText(cboAnzahl);
+    in.anzahl = Chosen(cboAnzahl);
     in.anzahlNumber = Text(txtAnzahl);
 
     PaintField refused = PaintField::None;
@@ -881,6 +903,21 @@ void frmPaintObject::spnXY_UpClick(int Index) {
 }
 
 void frmPaintObject::NumberStep(QLineEdit* box, int step) { SetNumber(box, Number(box) + step); }
+
+void frmPaintObject::NoteUnlisted(QComboBox* list, const std::string& caption, const std::string& name,
+                                  VarFilter filter) {
+    if (name.empty() || list->currentIndex() >= 0) return;
+    std::string why = WhyNotListed(name, filter);
+    if (why.empty()) why = "is not in the list";
+    unlisted_.emplace_back(list, UnlistedReference{caption, name, why});
+}
+
+std::string frmPaintObject::Chosen(const QComboBox* list) const {
+    if (list->currentIndex() < 0)
+        for (const auto& [shown, reference] : unlisted_)
+            if (shown == list) return reference.name;
+    return ListText(list);
+}
 
 void frmPaintObject::ReturnFocus(QLineEdit* box) {
     box->setFocus();

@@ -2,6 +2,10 @@
 #include <QDialog>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/ObjectProperties.h"
 
 class QCheckBox;
 class QComboBox;
@@ -143,6 +147,12 @@ private:
     void RebuildPreview();
     void NumberStep(QLineEdit* box, int step);
     void ReturnFocus(QLineEdit* box);
+    // Notes the object's name for a list that shows nothing for it.
+    void NoteUnlisted(QComboBox* list, const std::string& caption, const std::string& name, VarFilter filter);
+    // What Ok stores from a list: the entry chosen, or while none is chosen the
+    // name the object held that the list could not show.
+    std::string Chosen(const QComboBox* list) const;
 
     int16_t tag_ = 0;
+    std::vector<std::pair<const QComboBox*, UnlistedReference>> unlisted_;
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 
 #include "editor/DialogsTestSupport.h"
 #include "dialogs/ObjectProperties.h"
@@ -338,6 +339,104 @@ TEST(PaintObjectDialog, GraphRowsAndTheirWriteBack) {
     EXPECT_EQ(bar->Typ(), 5);
     EXPECT_EQ(bar->Rahmen(), 0);
     EXPECT_TRUE(bar->LineTyp());
+}
+
+// The variable references an object holds, as the deletion check reads them.
+std::vector<std::string> References(const PageObjectPtr& object) {
+    if (const auto field = std::dynamic_pointer_cast<cText>(object)) return {field->Variable(), field->Zeitber()};
+    const auto graph = std::dynamic_pointer_cast<cGraph>(object);
+    return {graph->Variable(), graph->Variable2(), graph->Variable3(), graph->Maximum(),
+            graph->Minimum(), graph->Zeit(),      graph->Anzahl()};
+}
+
+TEST(PaintObjectDialog, OkKeepsWhatTheListsCannotShowAndTheOpeningNamesIt) {
+    const std::string head = "This object names a variable that the dialog's list does not show:\n";
+    const std::string heads = "This object names variables that the dialog's lists do not show:\n";
+    const std::string keepsIt = "\nOk keeps it unless you choose another.";
+    const std::string several = " has one element; the list holds only variables of several elements.";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a diagram of a variable of one element", [] { AddGraph(8, 0, 10, 10, 100, 60)->Variable("Temp"); },
+         head + "variable: \"Temp\"" + several + keepsIt},
+        {"a bargraph of an array", [] { AddGraph(9, 3, 10, 10, 30, 60)->Variable("Curve"); },
+         head + "variable: \"Curve\" has 100 elements; the list holds only variables of one element." + keepsIt},
+        {"a diagram whose every row names what its list leaves out",
+         [] {
+             auto g = AddGraph(8, 0, 10, 10, 100, 60);
+             g->Variable("Curve");
+             g->Variable2("Temp");
+             g->Variable3("Gone");
+             g->Maximum("Curve");
+             g->Minimum("Gone");
+             g->Zeit("Huge");
+             g->Anzahl("Curve");
+         },
+         heads + "variable 2: \"Temp\"" + several + "\nvariable 3: \"Gone\" names no variable of the project." +
+             "\nmaximum: \"Curve\" has 100 elements; the list holds only variables of one element." +
+             "\nminimum: \"Gone\" names no variable of the project." +
+             "\nperiod: \"Huge\" has 300 elements; the list holds only variables of one element." +
+             "\nvalues: \"Curve\" has 100 elements; the list holds only variables of one element." +
+             "\nOk keeps them unless you choose others."},
+        {"a value of an array of 300 elements", [] { AddTextField(0, 0, "", 1, "Huge")->VLen(3); },
+         head + "Value: \"Huge\" has 300 elements; the list holds only variables of up to 256 elements." + keepsIt},
+        {"a variable field of a deleted variable, its element an array",
+         [] { AddTextField(0, 0, "", 2, "Gone")->Zeitber("Curve"); },
+         heads + "Element: \"Curve\" has 100 elements; the list holds only variables of one element." +
+             "\nVariable: \"Gone\" names no variable of the project.\nOk keeps them unless you choose others."},
+        {"a fixed text whose element names a deleted variable", [] { AddTextField(0, 0, "Hi")->Zeitber("Gone"); },
+         head + "Element: \"Gone\" names no variable of the project." + keepsIt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartEditor(0);
+        Variables();
+        TestUi().messages.clear();
+        c.make();
+        const PageObjectPtr object = gAktObj;
+        const std::vector<std::string> held = References(object);
+        frmPaintObject d;
+        ASSERT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_EQ(TestUi().messages[0].text, c.message);
+        EXPECT_EQ(TestUi().messages[0].title, Title(d));
+        d.cmdOK->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(TestUi().messages.size(), 1u);
+        EXPECT_EQ(References(object), held);
+    }
+
+    // A name chosen in the list replaces the one kept; a fixed text stores no variable.
+    StartEditor(0);
+    Variables();
+    auto diagram = AddGraph(8, 0, 10, 10, 100, 60);
+    diagram->Variable("Temp");
+    diagram->Maximum("Gone");
+    {
+        frmPaintObject d;
+        d.cboVar1->setCurrentText("Curve");
+        d.cboMax->setCurrentText("");
+        d.cmdOK->click();
+    }
+    EXPECT_EQ(diagram->Variable(), "Curve");
+    EXPECT_EQ(diagram->Maximum(), "");
+    auto field = AddTextField(0, 0, "", 1, "Huge");
+    {
+        frmPaintObject d;
+        d.optText[0]->setChecked(true);
+        d.cmdOK->click();
+    }
+    EXPECT_EQ(field->Opt(), 0);
+    EXPECT_EQ(field->Variable(), "");
+
+    // Nothing to say when the lists show every reference.
+    TestUi().messages.clear();
+    diagram->Maximum("Step");
+    gAktObj = diagram;
+    frmPaintObject d;
+    EXPECT_TRUE(TestUi().messages.empty());
 }
 
 TEST(PaintObjectDialog, LongTextsEnumerationsAndBrokenModes) {

@@ -19,6 +19,7 @@
 #include "dialogs/ui/frmBitmapSize.h"
 #include "editor/ui/frmMorvelan.h"
 #include "model/cLines.h"
+#include "data/Tables.h"
 
 namespace {
 
@@ -170,6 +171,31 @@ TEST_F(BitmapWindowTest, InsertAndDeleteThroughTheWindowControls) {
     EXPECT_EQ(placed->X1(), 30);
     EXPECT_EQ(placed->Y2(), 72);
     EXPECT_EQ(placed->Value(), 2);
+}
+
+TEST_F(BitmapWindowTest, OkKeepsAVariableTheListDoesNotOffer) {
+    StartWithOnePage();
+    LibraryEntry("Lamp", 16);
+    gVar[0].Name = "Count";
+    gVar[0].Array = 1;
+    gVar[1].Name = "Temperature";   // a Float: the list offers no such type
+    gVar[1].Typ = 8;
+    gVar[1].Array = 1;
+    for (const char* variable : {"Temperature", "Gone", "Count"}) {
+        auto placed = std::make_shared<cBitmap>();
+        placed->Name("Lamp");
+        placed->XDim(16);
+        placed->YDim(16);
+        placed->Variable(variable);
+        gPage->Add(placed);
+        gAktObj = placed;
+        gBitmapMode = 0;
+        frmBitmap w;
+        EXPECT_EQ(w.cboVariable->count(), 1);
+        w.cmdOK->click();
+        EXPECT_TRUE(w.form.unloaded);
+        EXPECT_EQ(placed->Variable(), variable);
+    }
 }
 
 TEST_F(BitmapWindowTest, FileImportReadsASmallPng) {
