@@ -461,7 +461,7 @@ DeviceResult SendProject(DownloadKind kind) {
             busy = true;
             // An image whose generation stopped is not sent: its tables would be
             // missing or appended to the previous run's initial data.
-            bool generated = ExportNeuronC(work + "neuron.exp", false);
+            bool generated = ExportNeuronC(work + "neuron.exp", NeuronCRun::ImagePart);
             if (generated) {
                 // The generation read the project back: its folder is the work directory.
                 work = GetProjectPath();

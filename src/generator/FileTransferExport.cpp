@@ -42,7 +42,7 @@ bool GenerateParts() {
     // A project saved but never read back has no work directory yet; its own
     // folder stands in for the Neuron C file.
     const std::string before = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
-    if (!ExportNeuronC(before + "neuron.exp", false)) return false;
+    if (!ExportNeuronC(before + "neuron.exp", NeuronCRun::ImagePart)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
     const std::string wd = GetProjectPath();
 

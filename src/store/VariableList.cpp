@@ -827,31 +827,41 @@ public:
             for (size_t i = 0; i < gInitPlaces.size() && i < varPlaces_.size(); ++i) varPlaces_[i] = gInitPlaces[i];
     }
 
-    // Reports every name the generated files would declare twice, naming where
-    // each of the two definitions was read. A variable the list names twice has
-    // been reported as such.
+    // Keeps where each definition this reading read was read from: a replacing
+    // reading replaces the places kept, a merge adds to them.
+    void KeepPlaces() const {
+        const auto keep = [&](std::vector<DefinitionPlaces::Entry>& kept, const std::vector<std::string>& places,
+                              const auto& table) {
+            if (!merge_) kept.clear();
+            kept.resize(std::max(kept.size(), places.size()));
+            for (size_t i = 0; i < places.size() && i < table.size(); ++i)
+                if (!places[i].empty()) kept[i] = {table[i].Name, places[i]};
+        };
+        keep(gDefinitionPlaces.variables, varPlaces_, gVar);
+        keep(gDefinitionPlaces.enumerations, enumPlaces_, gEnum);
+        keep(gDefinitionPlaces.networkVariables, nvPlaces_, gNV);
+    }
+
+    // Reports every name the generated files would declare twice, and every name
+    // no C compiler takes, naming where each definition was read. A variable the
+    // list names twice has been reported as such.
     void ReportNameClashes() const {
-        const std::vector<NameClash> clashes = FindNameClashes({}, [&](const NameSource& s) -> std::string {
-            const auto at = [](const std::vector<std::string>& places, int slot) {
-                return slot >= 0 && static_cast<size_t>(slot) < places.size() ? places[static_cast<size_t>(slot)] : std::string();
-            };
-            switch (s.kind) {
-            case NameSource::Kind::Variable: return at(varPlaces_, s.slot);
-            case NameSource::Kind::Enumeration: return at(enumPlaces_, s.slot);
-            case NameSource::Kind::NetworkVariable: return at(nvPlaces_, s.slot);
-            default: return "";
-            }
-        });
+        const std::vector<NameClash> clashes = FindNameClashes({}, DefinitionPlace);
         std::vector<NameClash> shown;
         for (const NameClash& c : clashes)
             if (!(c.first.kind == NameSource::Kind::Variable && c.second.kind == NameSource::Kind::Variable &&
                   c.first.name == c.second.name && repeatedNames_.count(c.first.name)))
                 shown.push_back(c);
-        if (shown.empty()) return;
-        ReaderMessage("The definitions read with the variable list " + path_ +
-                          " would declare a name twice in the generated files:\r\n" +
-                          DescribeNameClashes(shown, NeuronCLabel()),
-                      MsgIcon::Exclamation);
+        if (!shown.empty())
+            ReaderMessage("The definitions read with the variable list " + path_ +
+                              " would declare a name twice in the generated files:\r\n" +
+                              DescribeNameClashes(shown, NeuronCLabel()),
+                          MsgIcon::Exclamation);
+        if (const std::vector<UnfitName> unfit = FindUnfitNames(DefinitionPlace); !unfit.empty())
+            ReaderMessage("The definitions read with the variable list " + path_ +
+                              " would declare names that a C compiler does not take in the generated files:\r\n" +
+                              DescribeUnfitNames(unfit, NeuronCLabel()),
+                          MsgIcon::Exclamation);
     }
 
     void ReadBlocks() {
@@ -1108,6 +1118,7 @@ void ReadVarList(const std::string& path, bool merge) {
             }
             ClearDefinitionTables();
             gProject.MaxArrayBuffers = 10;
+            ResetDefinitionPlaces();
             ReadVarListOld(file);
             return;
         }
@@ -1138,5 +1149,6 @@ void ReadVarList(const std::string& path, bool merge) {
         reading.ReadBlocks();
     }
     reading.Finish();
+    reading.KeepPlaces();
     reading.ReportNameClashes();
 }

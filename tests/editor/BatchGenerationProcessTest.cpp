@@ -189,25 +189,29 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
     }
 }
 
-// A name that a generated file would declare twice, from any list the generator
-// declares from, fails the build with a message naming the files and both lines;
-// no file that would hold the clash is written.
-TEST(BatchGenerationProcess, ANameDeclaredTwiceFailsTheBuildAndIsNotWritten) {
-    for (const clash::Case& c : clash::Cases()) {
-        SCOPED_TRACE(c.what);
-        const std::string dir = CopyPlant();
-        c.make(dir);
-        const std::string list = ReadFileBytes(dir + "plant.lst");
-        const ProcessRun run = RunProgram(dir + "plant.mvl");
-        EXPECT_EQ(run.status, 1) << run.errors;
-        EXPECT_NE(run.errors.find("would declare a name twice in the generated files:"), std::string::npos) << run.errors;
-        for (const std::string& said : c.said)
-            EXPECT_NE(run.errors.find(clash::InDir(said, dir)), std::string::npos) << said << "\n" << run.errors;
-        EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
-        EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
-        EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
-        EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
-    }
+// A name that a generated file would declare twice, or that no C compiler takes,
+// from any list the generator declares from, fails the build with a message naming
+// the files and the lines; no file that would hold it is written.
+TEST(BatchGenerationProcess, ANameDeclaredTwiceOrUnfitFailsTheBuildAndIsNotWritten) {
+    const std::vector<std::pair<std::string, std::vector<clash::Case>>> kinds = {
+        {"would declare a name twice in the generated files:", clash::Cases()},
+        {"would declare names that a C compiler does not take in the generated files:", clash::UnfitCases()}};
+    for (const auto& [heading, cases] : kinds)
+        for (const clash::Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string dir = CopyPlant();
+            c.make(dir);
+            const std::string list = ReadFileBytes(dir + "plant.lst");
+            const ProcessRun run = RunProgram(dir + "plant.mvl");
+            EXPECT_EQ(run.status, 1) << run.errors;
+            EXPECT_NE(run.errors.find(heading), std::string::npos) << run.errors;
+            for (const std::string& said : c.said)
+                EXPECT_NE(run.errors.find(clash::InDir(said, dir)), std::string::npos) << said << "\n" << run.errors;
+            EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
+            EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
+            EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
+            EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
+        }
 }
 
 // Each text file the build reads, saved in another encoding: the build fails with
