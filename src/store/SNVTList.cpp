@@ -340,6 +340,7 @@ std::string SNVTListOfProject(const std::string& folder) {
 }
 
 void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
+    gSNVTListRead = gSNVTFile;
     gTextSNVTIDs.clear();
     std::optional<ItemFileReader> file;
     while (!file) {
@@ -365,7 +366,7 @@ void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
             spec.fileName = gSNVTFile;
             const std::optional<std::string> chosen = TheUi().FileOpen(spec);
             if (!chosen) throw ProgramError(SNVTOpenCancelled, "CommonDialog", "Cancel was selected.");
-            gSNVTFile = *chosen;
+            gSNVTFile = gSNVTListRead = *chosen;
             TheSettings().SaveSetting("Variablen", "SNVTPath", gSNVTFile);
         }
     }
