@@ -99,7 +99,7 @@ std::string NeuronCFileName(const std::string& projectFile) {
     return projectFile.substr(0, dot) + ".nc";
 }
 
-bool ExportNeuronC(const std::string& file, bool announceErrors) {
+bool ExportNeuronC(const std::string& file, bool announceErrors, std::string* initImage) {
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
@@ -107,7 +107,11 @@ bool ExportNeuronC(const std::string& file, bool announceErrors) {
     try {
         // Without a work directory (a project never read) the files go beside the source.
         const std::string folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
-        ExportInit(folder + "init.exp");
+        if (initImage) {
+            *initImage = BuildInitImage();
+        } else {
+            ExportInit(folder + "init.exp");
+        }
     } catch (const std::exception& e) {
         ShowDriverFailure(e);
     }

@@ -26,11 +26,14 @@ bool PrepareGeneration(const std::string& errorTitle);
 // name's last ".") replaced by "nc", or ".nc" appended when it has none.
 std::string NeuronCFileName(const std::string& projectFile);
 
-// Writes file and file + ".old". False when the run stopped before writing
-// (preparation failed, or the project exceeds a table limit). With
-// announceErrors the closing notice about the error log is shown (callers that
-// run further steps pass false and show it once at their end).
-bool ExportNeuronC(const std::string& file, bool announceErrors = true);
+// Writes file and file + ".old", and the initial data "init.bin" into the work
+// directory. False when the run stopped before writing (preparation failed, or
+// the project exceeds a table limit). With announceErrors the closing notice
+// about the error log is shown (callers that run further steps pass false and
+// show it once at their end). With initImage the initial data are made into it
+// instead of "init.bin": a caller that writes them with the run-time tables
+// (ExportTabs) writes "init.bin" once, whole.
+bool ExportNeuronC(const std::string& file, bool announceErrors = true, std::string* initImage = nullptr);
 
 // The menu command Export > NeuronC: asks for the file and exports.
 void mnuExportNeuronC_Click();
