@@ -341,7 +341,13 @@ TEST(WrittenFiles, EveryNameHoldsItsOldOrNewContentWholeAfterAKillAtAnyStep) {
             SCOPED_TRACE(std::string(WriterName(c.writer)) + ", every name a " + KindName(kind));
             const std::string dir = MakeFolder(project, c.names, kind);
             const Tree before = Take(dir);
-            ASSERT_TRUE(RunWriter(c.writer, dir, -1, 0).ended);
+            const WriterRun whole = RunWriter(c.writer, dir, -1, 0);
+            ASSERT_TRUE(whole.ended);
+            if (!c.eachName && kind == Kind::Plain) {
+                // Over plain files the export runs to its end.
+                EXPECT_EQ(whole.status, 0) << whole.messages;
+                EXPECT_EQ(whole.messages, "");
+            }
             const Tree after = Take(dir);
             const auto check = [&](const std::string& again) {
                 const Tree left = Take(again);
