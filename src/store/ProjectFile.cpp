@@ -264,7 +264,8 @@ private:
     // Opens the file (a merge reads its bytes as well); false (with the message in
     // `problem`) when it cannot be opened.
     bool Load(std::string& problem);
-    // The refusal of a file that is not text, `look` saying what it looks like.
+    // The message for a file that cannot be read, `look` saying why (what it is,
+    // what its bytes look like, or the system's cause).
     std::string CannotReadProblem(const std::string& look) const;
     void Prepare();
     // Reads the records into the staging fields; gFileVersion is the file's layout.
