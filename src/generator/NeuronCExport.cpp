@@ -99,7 +99,7 @@ std::string NeuronCFileName(const std::string& projectFile) {
     return projectFile.substr(0, dot) + ".nc";
 }
 
-bool ExportNeuronC(const std::string& file, NeuronCRun run) {
+bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage) {
     const bool announceErrors = run == NeuronCRun::Export;
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
@@ -108,7 +108,11 @@ bool ExportNeuronC(const std::string& file, NeuronCRun run) {
     try {
         // Without a work directory (a project never read) the files go beside the source.
         const std::string folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
-        ExportInit(folder + "init.exp");
+        if (initImage) {
+            *initImage = BuildInitImage();
+        } else {
+            ExportInit(folder + "init.exp");
+        }
     } catch (const std::exception& e) {
         ShowDriverFailure(e);
     }

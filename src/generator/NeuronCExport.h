@@ -33,10 +33,13 @@ std::string NeuronCFileName(const std::string& projectFile);
 // takes refuses the export but is only named in a warning to an image run.
 enum class NeuronCRun { Export, ImagePart };
 
-// Writes file and file + ".old". False when the run stopped before writing
-// (preparation failed, the project exceeds a table limit, or a name would be
-// declared twice or, for NeuronCRun::Export, would not be taken by a compiler).
-bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export);
+// Writes file and file + ".old", and the initial data "init.bin" into the work
+// directory. False when the run stopped before writing (preparation failed, the
+// project exceeds a table limit, or a name would be declared twice or, for
+// NeuronCRun::Export, would not be taken by a compiler). With initImage the
+// initial data are made into it instead of "init.bin": a caller that writes them
+// with the run-time tables (ExportTabs) writes "init.bin" once, whole.
+bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export, std::string* initImage = nullptr);
 
 // The menu command Export > NeuronC: asks for the file and exports.
 void mnuExportNeuronC_Click();

@@ -330,7 +330,11 @@ std::string DefaultSNVTFile() {
 std::string ProjectFolderSNVTList(const std::string& folder) {
     std::error_code ec;
     const std::string snvt = FindFileNoCase(folder + "SNVT.lst");
-    if (snvt.empty() || fs::is_directory(snvt, ec) || fs::file_size(snvt, ec) == 0 || ec) return "";
+    if (snvt.empty()) return "";
+    // An empty file stands for none; a name that is no file at all (a folder, a
+    // FIFO) is taken, so that its reading refuses it, naming it.
+    const fs::file_status st = fs::status(snvt, ec);
+    if (!ec && st.type() == fs::file_type::regular && fs::file_size(snvt, ec) == 0 && !ec) return "";
     return snvt;
 }
 
@@ -345,7 +349,7 @@ void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
     std::optional<ItemFileReader> file;
     while (!file) {
         try {
-            file.emplace(ItemFileReader::FromFile(gSNVTFile));
+            file.emplace(ItemFileReader::FromFile(gSNVTFile, TextFileKind::SNVTList));
         } catch (const ProgramError& e) {
             if (e.Number() == err::FileNotFound) {
                 std::string places;

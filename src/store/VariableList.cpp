@@ -463,7 +463,7 @@ InitFile ReadInitFile(const std::string& file) {
     };
     int line = 0;
     try {
-        ItemFileReader r = ItemFileReader::FromFile(file);
+        ItemFileReader r = ItemFileReader::FromFile(file, TextFileKind::InitIni);
         if (r.AtEnd()) return fail("the file ends early: it is empty.");
         const int items = VariableItems(r, ItemsForCommas(CountCommasOutsideQuotes(PeekLine(r))));
         if (items < 17) return fail("line 1 is no variable record.");
@@ -688,7 +688,7 @@ int16_t InitVarList(const std::string& path) {
     for (const std::string& place : places) {
         const std::string file = FindFileNoCase(place);
         std::error_code ec;
-        if (file.empty() || fs::is_directory(file, ec)) continue;
+        if (file.empty()) continue;
         if (!tried.empty() && fs::equivalent(tried, file, ec)) continue;   // the same file twice
         tried = file;
         InitFile init = ReadInitFile(file);
@@ -717,7 +717,7 @@ void ReadVarListOld(const std::string& path) {
     AddressPlacer placer(true);
     int line = 0;
     try {
-        ItemFileReader r = ItemFileReader::FromFile(path);
+        ItemFileReader r = ItemFileReader::FromFile(path, TextFileKind::VariableList);
         while (!r.AtEnd()) {
             line = r.LineAt(r.Position());
             const std::string name = r.ReadText();
@@ -789,10 +789,9 @@ void ReadVarListOld(const std::string& path) {
 
 std::string VarListProblem(const std::string& path) {
     const std::string file = FindFileNoCase(path);
-    std::error_code ec;
-    if (file.empty() || fs::is_directory(file, ec)) return "";
+    if (file.empty()) return "";
     try {
-        ItemFileReader reader = ItemFileReader::FromFile(file);
+        ItemFileReader reader = ItemFileReader::FromFile(file, TextFileKind::VariableList);
         if (reader.AtEnd()) return "";
         if (ItemsForCommas(CountCommasOutsideQuotes(PeekLine(reader))) != 9) return "";
         return OldLayoutProblem(reader, path);
@@ -1099,13 +1098,12 @@ void ReadVarList(const std::string& path, bool merge) {
     // The file is read and its layout told before any table changes, so a file that
     // is no variable list leaves the tables as they were.
     const std::string file = FindFileNoCase(path);
-    std::error_code ec;
-    const bool missing = file.empty() || fs::is_directory(file, ec);
+    const bool missing = file.empty();
     std::optional<ItemFileReader> reader;
     int items = 22;
     if (!missing) {
         try {
-            reader.emplace(ItemFileReader::FromFile(file));
+            reader.emplace(ItemFileReader::FromFile(file, TextFileKind::VariableList));
         } catch (const ProgramError& e) {
             ReaderMessage("The variable list " + path + " cannot be read: " + e.Description());
             return;

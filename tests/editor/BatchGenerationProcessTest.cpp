@@ -15,6 +15,7 @@
 
 #include "support/TestEnvironment.h"
 #include "NameClashCases.h"
+#include "OddNames.h"
 #include "support/ForeignEncodings.h"
 #include "PlantProjectSupport.h"
 
@@ -243,6 +244,46 @@ TEST(BatchGenerationProcess, ATextFileInAnotherEncodingIsRefusedWhole) {
     WriteFileBytes(dir + "SNVT.lst", "\xEF\xBB\xBF" + ReadFileBytes(dir + "SNVT.lst"));
     const ProcessRun run = RunProgram(dir + "plant.mvl");
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A UTF-8 byte-order mark in front of any text file the build reads changes no
+// byte of what it writes.
+TEST(BatchGenerationProcess, AUtf8ByteOrderMarkChangesNoByteOfTheOutput) {
+    const std::string plain = CopyPlant();
+    clash::WriteInit(plain, {});
+    ASSERT_EQ(RunProgram(plain + "plant.mvl").status, 0);
+    for (const char* file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst", "Init.ini"}) {
+        SCOPED_TRACE(file);
+        const std::string dir = CopyPlant();
+        clash::WriteInit(dir, {});
+        WriteFileBytes(dir + file, "\xEF\xBB\xBF" + ReadFileBytes(dir + file));
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        ASSERT_EQ(FileNames(dir), FileNames(plain));
+        for (const std::string& name : FileNames(plain))
+            if (name != file) {
+                EXPECT_EQ(ReadFileBytes(dir + name), ReadFileBytes(plain + name)) << name;
+            }
+    }
+}
+
+// Each file the build reads made a name that is no regular file, or one over the
+// size bound: the build ends at once (nothing waits for a FIFO's writer), fails,
+// and names the file and what it is.
+TEST(BatchGenerationProcess, ANameThatIsNoFileFailsTheBuildAtOnceNamingIt) {
+    for (const char* file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst", "Init.ini"}) {
+        for (const odd::Case& c : odd::kCases) {
+            SCOPED_TRACE(std::string(file) + " as " + c.name);
+            const std::string dir = CopyPlant();
+            odd::Make(dir + file, c.odd);
+            const ProcessRun run = RunProgram(dir + "plant.mvl", "", SettingsPlace::ConfigHome, "timeout 60");
+            EXPECT_EQ(run.status, 1) << run.errors;
+            const size_t at = run.errors.find(dir + file);
+            ASSERT_NE(at, std::string::npos) << run.errors;
+            EXPECT_NE(run.errors.find(c.says, at), std::string::npos) << run.errors;
+        }
+    }
 }
 
 TEST(BatchGenerationProcess, AnSNVTTypeRepeatedLineForLineIsReadOnce) {
