@@ -2,6 +2,7 @@
 
 #include "data/DisplaySettings.h"
 #include "data/ExportBuffer.h"
+#include "data/InputFile.h"
 #include "data/RunState.h"
 #include "data/Tables.h"
 #include "platform/PlatformReset.h"
@@ -12,4 +13,5 @@ void ResetDataLayer() {
     ResetRunState();
     ResetExportBuffers();
     ResetTables();
+    ResetInputFiles();
 }

@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "data/TextEncoding.h"
+#include "data/InputFile.h"
 #include "platform/ProgramError.h"
 
 namespace fs = std::filesystem;
@@ -117,36 +117,10 @@ void ItemFileWriter::AppendTo(const std::string& path) const { WriteBytes(path, 
 
 ItemFileReader::ItemFileReader(std::string data) : data_(std::move(data)) {}
 
-ItemFileReader ItemFileReader::FromFile(const std::string& path) {
+ItemFileReader ItemFileReader::FromFile(const std::string& path, TextFileKind kind) {
     const std::string found = FindFileNoCase(path);
     if (found.empty()) RaiseError(err::FileNotFound);
-    std::error_code ec;
-    if (fs::is_directory(found, ec)) RaiseError(err::PathFileAccess);
-    std::string bytes = ReadWholeFile(found);
-    RefuseForeignEncoding(bytes);
-    return ItemFileReader(std::move(bytes));
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseError(err::PathFileAccess);
-    // One buffer of the file's size.
-    std::string data;
-    std::error_code sizeError;
-    const std::uintmax_t size = fs::file_size(path, sizeError);
-    if (!sizeError && size > 0) {
-        data.resize(static_cast<size_t>(size));
-        in.read(data.data(), static_cast<std::streamsize>(size));
-        data.resize(static_cast<size_t>(in.gcount()));   // a file cut short meanwhile: what is there
-        in.clear();
-    }
-    // Whatever follows (a file that grew meanwhile, or one whose size is not known).
-    if (in.peek() != std::ifstream::traits_type::eof()) {
-        std::ostringstream rest;
-        rest << in.rdbuf();
-        data += rest.str();
-    }
-    return data;
+    return ItemFileReader(ReadTextFile(found, kind));
 }
 
 static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }

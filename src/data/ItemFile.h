@@ -19,8 +19,9 @@
 //
 // Reading (ItemFileReader over a buffer or a file):
 //
-//     ItemFileReader r = ItemFileReader::FromFile(path);   // fails 53 when missing, 54 when
-//                                                          // not text (TextEncoding.h)
+//     ItemFileReader r = ItemFileReader::FromFile(path, TextFileKind::VariableList);
+//         // read through InputFile (InputFile.h): fails 53 when missing, 75 when it
+//         // cannot be read, 54 when not text
 //     while (!r.AtEnd()) {
 //         std::string name = r.ReadText();
 //         int16_t n = r.ReadInt();
@@ -46,6 +47,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/InputFile.h"
 #include "platform/Legacy.h"
 
 class ItemFileWriter {
@@ -141,9 +143,10 @@ private:
 class ItemFileReader {
 public:
     explicit ItemFileReader(std::string data);
-    // Reads the whole file; fails with error 53 when it does not exist. A file name
-    // that does not exist exactly is looked for without regard to case in its folder.
-    static ItemFileReader FromFile(const std::string& path);
+    // Reads the whole text file (InputFile.h); fails with error 53 when it does not
+    // exist. A file name that does not exist exactly is looked for without regard to
+    // case in its folder.
+    static ItemFileReader FromFile(const std::string& path, TextFileKind kind);
 
     bool AtEnd() const {
         // Nearly always an item follows at once.
@@ -330,9 +333,6 @@ private:
 // The existing file for a path: the path itself when it exists, else a file of the
 // same name in any case in the same folder, else "".
 std::string FindFileNoCase(const std::string& path);
-
-// The bytes of a file, read in one piece; fails with error 75 when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
 
 // Opens a file for binary writing with the given mode (trunc or app). A missing
 // folder fails with error 76, any other failure to open with error 75.

@@ -1,7 +1,8 @@
 #pragma once
 // The one check of the text files the program reads (project file, variable list,
-// bitmap library, SNVT list, Init.ini, HEX file): they are single-byte text
-// (Windows-1252; a UTF-8 byte-order mark is let through), so a file that begins
+// bitmap library, SNVT list, Init.ini, HEX file, ...), made block by block as
+// InputFile (InputFile.h) reads them: they are single-byte text (Windows-1252; a
+// UTF-8 byte-order mark is passed over before the check), so a file that begins
 // with the byte-order mark of UTF-16 or UTF-32, or holds a NUL byte anywhere, is
 // refused as a whole.
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/InputFile.h"
 #include "definitions/DefinitionSupport.h"
 #include "generator/GeneratedFile.h"
 #include "model/Document.h"
@@ -77,11 +78,14 @@ std::string SchedulerTemplateName(bool holidays) {
 
 std::string ReadPageTemplate(const std::string& fileName, int16_t n) {
     const std::string path = TemplatePath(fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ProgramError(err::FileNotFound, "Morvelan", ErrorDescription(err::FileNotFound) + ": " + path);
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string bytes = content.str();
+    std::string bytes;
+    try {
+        bytes = ReadTextFile(path, TextFileKind::PageTemplate);
+    } catch (const ProgramError& e) {
+        if (e.Number() == err::FileNotFound)
+            throw ProgramError(err::FileNotFound, "Morvelan", ErrorDescription(err::FileNotFound) + ": " + path);
+        throw ProgramError(e.Number(), "Morvelan", "The page template " + path + " cannot be read: " + e.Description());
+    }
     // Lines end in CR LF, LF or CR; a last line without an end counts too.
     std::string text;
     size_t pos = 0;

@@ -11,6 +11,7 @@
 #include "device/Modem.h"
 #include "device/SerialLink.h"
 #include "data/DisplaySettings.h"
+#include "data/InputFile.h"
 #include "generator/BitmapImage.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
@@ -35,14 +36,6 @@ std::string HexAddress(int32_t value) {
         v >>= 4;
     } while (v);
     return out;
-}
-
-std::string ReadPartFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) RaiseError(err::FileNotFound);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // One part of the image as it goes to the device.
@@ -316,11 +309,6 @@ struct Run {
     }
 };
 
-bool FileExists(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
 // The bitmap part without the zero padding that closes its last block, when
 // only that padding reaches beyond the device's 4096 bytes.
 std::string WithoutPaddingBeyond(const std::string& data, size_t limit) {
@@ -347,12 +335,17 @@ Parts PrepareParts(const std::string& work, DownloadKind kind, int n) {
                bitmap = SendsPart(kind, DownloadKind::Bitmap);
     const auto load = [&](const char* name, bool needed, std::string& data) {
         const std::string path = work + name;
-        if (!FileExists(path)) {
-            if (needed && out.refusal.empty()) out.refusal = "File not found: " + path;
+        try {
+            data = ReadBinaryFile(path);
+            return true;
+        } catch (const ProgramError& e) {
+            if (e.Number() != err::FileNotFound) {
+                if (out.refusal.empty()) out.refusal = path + " cannot be read: " + e.Description();
+            } else if (needed && out.refusal.empty()) {
+                out.refusal = "File not found: " + path;
+            }
             return false;
         }
-        data = ReadPartFile(path);
-        return true;
     };
     std::string pageData, initData, bitmapData;
     const bool havePage = load("Page.bin", page, pageData);
@@ -435,6 +428,19 @@ struct CancelTaken {
 
 }  // namespace
 
+bool GenerateDownloadParts(std::string& work) {
+    // The initial data are written once, with the run-time tables.
+    std::string init;
+    if (!ExportNeuronC(work + "neuron.exp", NeuronCRun::ImagePart, &init)) return false;
+    // The generation read the project back: its folder is the work directory.
+    work = GetProjectPath();
+    gPageExp = work + "Page.exp";
+    ExportFile();
+    gBiblioFile = work + "bitmap.exp";
+    ExportBitmapBibliothek();
+    return ExportTabs(work + "init.exp", init);
+}
+
 DeviceResult SendProject(DownloadKind kind) {
     DeviceResult result;
     if (gProjectFile == "noname") {
@@ -484,17 +490,7 @@ DeviceResult SendProject(DownloadKind kind) {
             busy = true;
             // An image whose generation stopped is not sent: its tables would be
             // missing or appended to the previous run's initial data.
-            bool generated = ExportNeuronC(work + "neuron.exp", false);
-            if (generated) {
-                // The generation read the project back: its folder is the work directory.
-                work = GetProjectPath();
-                gPageExp = work + "Page.exp";
-                ExportFile();
-                gBiblioFile = work + "bitmap.exp";
-                ExportBitmapBibliothek();
-                generated = ExportTabs(work + "init.exp");
-            }
-            if (!generated) return endBeforeSending(DeviceOutcome::NotStarted, "");
+            if (!GenerateDownloadParts(work)) return endBeforeSending(DeviceOutcome::NotStarted, "");
             parts = PrepareParts(work, kind, run.n);
             if (!parts.refusal.empty()) {
                 ClosePortOnDirectLine();

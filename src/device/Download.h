@@ -34,6 +34,13 @@ enum class DownloadKind : int16_t {
 // the result for the window to show.
 DeviceResult SendProject(DownloadKind kind);
 
+// The download's generation: the Neuron C export (which saves and reads back the
+// project), the page and bitmap images, and "init.bin" with its run-time tables,
+// each file written once, whole. work: the folder to start from; on success it
+// is the work directory the parts were written to. False when a step stopped
+// (its reason has been shown).
+bool GenerateDownloadParts(std::string& work);
+
 // One frame without the "M" prefix: address (2 bytes), the data, the 16-bit sum of
 // address and data bytes, 0xA5.
 std::string DownloadFrame(int32_t address, const std::string& data);

@@ -1,10 +1,8 @@
 #include "device/HexFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include "data/TextEncoding.h"
+#include "data/InputFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 
@@ -63,18 +61,14 @@ std::vector<std::string> Lines(const std::string& text) {
 bool ReadHexFile(const std::string& path, HexImage& image) {
     HexImage fresh;
     fresh.HexFileName = path;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (in) content << in.rdbuf();
-    if (!in || in.bad()) {
-        MsgBox(ErrorDescription(err::FileNotFound));
+    std::string content;
+    try {
+        content = ReadTextFile(path, TextFileKind::HexFile);
+    } catch (const ProgramError& e) {
+        MsgBox(e.Number() == err::FileNotFound ? ErrorDescription(err::FileNotFound)
+                                               : "The HEX file " + path + " cannot be read: " + e.Description());
         fresh.fault = "cannot be read";
-        image = std::move(fresh);
-        return false;
-    }
-    if (const std::string foreign = ForeignTextEncoding(content.view()); !foreign.empty()) {
-        MsgBox("The HEX file " + path + " cannot be read: " + foreign);
-        fresh.fault = "cannot be read: " + foreign;
+        if (e.Number() != err::FileNotFound) fresh.fault += ": " + e.Description();
         image = std::move(fresh);
         return false;
     }
@@ -86,7 +80,7 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
     const auto fault = [&](size_t line, const char* what) {
         if (fresh.fault.empty()) fresh.fault = "has a fault in line " + std::to_string(line) + " (" + what + ")";
     };
-    const std::vector<std::string> lines = Lines(content.str());
+    const std::vector<std::string> lines = Lines(content);
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (line.empty() || line[0] != ':') continue;

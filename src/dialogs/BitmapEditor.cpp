@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/InputFile.h"
 #include "definitions/DefinitionUsers.h"
 #include "model/BitmapLookup.h"
 #include "model/Document.h"
@@ -93,6 +94,13 @@ void SetPictureFileReader(PictureFileReader reader) { gPictureReader = reader; }
 
 Picture ReadPictureFile(const std::string& path) {
     if (!gPictureReader) throw ProgramError(err::FileNotFound, "Morvelan", "Picture files cannot be read here");
+    // Only a regular file is handed on: a FIFO or a device would keep the reader waiting.
+    try {
+        RefuseIrregularFile(path);
+    } catch (const ProgramError& e) {
+        if (e.Number() == err::FileNotFound) throw;
+        throw ProgramError(e.Number(), "Morvelan", "The picture " + path + " cannot be read: " + e.Description());
+    }
     return gPictureReader(path);
 }
 

@@ -6,12 +6,14 @@
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "editor/UserSettings.h"
+#include "generator/ElementTable.h"
 #include "generator/FileTransferExport.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "store/BitmapLibrary.h"
+#include "store/DeclaredNames.h"
 #include "data/ItemFile.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
@@ -77,6 +79,46 @@ void UseProjectSNVTList(const std::string& folder) {
     ReadSNVTList(lookedAt, false);
 }
 
+// A project without a folder (after New) uses the list of the settings, else the
+// program's; it is read only when the table holds another one.
+void UseDefaultSNVTList() {
+    const std::string list = DefaultSNVTFile();
+    if (list == gSNVTListRead) return;
+    gSNVTFile = list;
+    ReadSNVTList({}, false);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || (fs::equivalent(a, b, ec) && !ec);
+}
+
+// The SNVT list Save as copies beside the project: the list in use when it is the
+// old folder's own and the new folder has none, so that the copy builds against the
+// types the editor offered; "" otherwise.
+std::string SNVTListToCarry(const std::string& oldProject, const std::string& oldDir, const std::string& newDir) {
+    if (oldProject == "noname" || oldProject.empty() || oldDir.empty()) return "";
+    const std::string own = ProjectFolderSNVTList(oldDir);
+    if (own.empty() || !SameFile(own, gSNVTListRead) || !ProjectFolderSNVTList(newDir).empty()) return "";
+    return own;
+}
+
+// After Save as: the list the project's new folder gives it, as the batch build
+// would take it. Network variables whose types that list lacks are named in one
+// message; they keep their types.
+void FollowSavedProjectSNVTList() {
+    if (SNVTListOfProject(gProjectDir) == gSNVTListRead) return;
+    UseProjectSNVTList(gProjectDir);
+    std::string lacking;
+    for (const tNV& nv : gNV)
+        if (!nv.Name.empty() && SNVTListLacksType(nv.TypeID))
+            lacking += "\r\n" + nv.Name + " (" + (nv.Type.empty() ? std::to_string(nv.TypeID) : nv.Type) + ")";
+    if (!lacking.empty())
+        MsgBox("The SNVT list " + gSNVTFile +
+                   " lacks the types of these network variables, which keep their types:" + lacking,
+               MsgButtons::OK, MsgIcon::Exclamation);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- commands
@@ -101,6 +143,8 @@ bool ProjectNew() {
         gPage = gPages->Add(1, "noname", 0, 0, gMaxX, gMaxY, 0);
         InitBitmapBibliothek();
         gVarCount = InitVarList("");
+        ResetDefinitionPlaces();
+        UseDefaultSNVTList();
         gPageNr = 1;
         gPageCount = 1;
         picEdit.Clear(static_cast<uint32_t>(gPageColor));
@@ -175,15 +219,17 @@ bool ProjectSaveAs() {
     const std::string oldProject = gProjectFile, oldDir = gProjectDir;
     const std::string oldList = gVarListFile, oldLibrary = gBiblioFile;
     const bool ok = RunShowingFailure([&] {
+        const std::string snvtList = SNVTListToCarry(oldProject, oldDir, FolderOf(*path));
         gProjectFile = *path;
         gProjectDir = FolderOf(*path);
         gVarListFile = CompanionName(*path, "lst");
         gBiblioFile = CompanionName(*path, "bib");
         CallHook(TheProjectHooks().setCaption, "Morvelan - " + gProjectFile);
-        return SaveProjectFiles();
+        return SaveProjectFiles(snvtList);
     });
     if (ok) {
         AddFileName(gProjectFile);
+        FollowSavedProjectSNVTList();
     } else {
         gProjectFile = oldProject;
         gProjectDir = oldDir;

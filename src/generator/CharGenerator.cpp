@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/DisplayCharset.h"
+#include "data/InputFile.h"
 #include "generator/GeneratedFile.h"
 #include "data/ValueEncoders.h"
 #include "platform/Picture.h"
@@ -42,13 +43,14 @@ int ItemValue(const std::string& item) {
 
 CharGeneratorData ReadCharGenerator(const std::string& path) {
     CharGeneratorData data;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return data;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return data;
+    std::string text;
+    try {
+        text = ReadTextFile(path, TextFileKind::CharGenerator);
+    } catch (const ProgramError& e) {
+        if (e.Number() != err::FileNotFound) data.problem = e.Description();
+        return data;
+    }
     data.found = true;
-    const std::string text = ss.str();
 
     // Items are separated by commas and line ends; blank lines and a comma that
     // ends a line add no item.

@@ -8,13 +8,15 @@
 
 struct CharGeneratorData {
     bool found = false;   // the file exists and could be read
+    std::string problem;  // why a file that exists could not be read ("" when it was)
     std::string bytes;    // nine bytes per record
     int16_t count = 0;    // number of records
 };
 
 // Reads a character generator file. A malformed item is logged and read as 0; an
-// incomplete last record is dropped with a log line. A missing file gives
-// found = false and no records.
+// incomplete last record is dropped with a log line. A missing file, or one that
+// cannot be read (InputFile.h; `problem` says why), gives found = false and no
+// records.
 CharGeneratorData ReadCharGenerator(const std::string& path);
 
 // The path of "char.cg" in the program's folder (exact name first, then a

@@ -13,6 +13,8 @@ int16_t FindSNVTIndexByID(int16_t id, int16_t start) {
     return -1;
 }
 
+bool SNVTListLacksType(int16_t typeID) { return typeID != 84 && FindSNVTIndexByID(typeID, 0) < 0; }
+
 void AssignDeclIndexes() {
     int32_t m = 1;
     for (const char* io : {"input", "output"}) {
@@ -88,7 +90,7 @@ struct ElementBuilder {
         std::vector<int16_t> rows;
         for (int16_t r = FindSNVTIndexByID(nv.TypeID, 0); r >= 0; r = FindSNVTIndexByID(nv.TypeID, r + 1))
             rows.push_back(r);
-        if (rows.empty() && nv.TypeID != 84)
+        if (SNVTListLacksType(nv.TypeID))
             WriteErrorLog("The type " + (nv.Type.empty() ? std::to_string(nv.TypeID) : nv.Type) +
                           " of network variable " + nv.Name + " is missing from the SNVT list " + gSNVTFile +
                           ": its bindings cannot be generated.");

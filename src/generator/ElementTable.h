@@ -10,6 +10,11 @@
 // 800); -1 when none or when start is above 800.
 int16_t FindSNVTIndexByID(int16_t id, int16_t start);
 
+// Whether the SNVT list read lacks a network variable's type: no row bears its
+// type number (type 84, taken whole, needs none). The generation cannot make the
+// bindings of such a variable.
+bool SNVTListLacksType(int16_t typeID);
+
 // Numbers the network variables' elements in declaration order (inputs first,
 // from 1; an array takes Array numbers) into gNV DeclIndex.
 void AssignDeclIndexes();

@@ -42,7 +42,9 @@ bool GenerateParts() {
     // A project saved but never read back has no work directory yet; its own
     // folder stands in for the Neuron C file.
     const std::string before = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
-    if (!ExportNeuronC(before + "neuron.exp", false)) return false;
+    // The initial data are written once, with the run-time tables, at the end.
+    std::string firstInit;
+    if (!ExportNeuronC(before + "neuron.exp", NeuronCRun::ImagePart, &firstInit)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
     const std::string wd = GetProjectPath();
 
@@ -50,7 +52,7 @@ bool GenerateParts() {
     const PageImageFiles page = BuildPageImage();
     if (!WritePart(gPageExp, page.exp) || !WritePart(ReplaceExtension(gPageExp, ".bin"), page.bin)) return false;
 
-    if (!WritePart(wd + "init.bin", BuildInitImage())) return false;
+    const std::string init = BuildInitImage();
 
     gBiblioFile = wd + "bitmap.exp";
     const BitmapImageFiles bitmap = BuildBitmapImage();
@@ -58,7 +60,7 @@ bool GenerateParts() {
         return false;
 
     // The run-time tables go after the initial data in "init.bin".
-    return ExportTabs(wd + "init.exp");
+    return ExportTabs(wd + "init.exp", init);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/InputFile.h"
 #include "generator/GeneratedFile.h"
 #include "platform/Platform.h"
 #include "store/Backup.h"
@@ -12,9 +13,11 @@ namespace {
 
 std::string ReadPart(const std::string& folder, const std::string& name) {
     const std::string path = FindFileInFolder(folder, name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ProgramError(err::FileNotFound, "Morvelan", ErrorDescription(err::FileNotFound) + ": " + path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return ReadBinaryFile(path);
+    } catch (const ProgramError& e) {
+        throw ProgramError(e.Number(), "Morvelan", e.Description() + ": " + path);
+    }
 }
 
 // The fill a generated page or bitmap part ends with: the zeros that round it up

@@ -285,7 +285,9 @@ private:
         const std::string path = CharGeneratorPath();
         const CharGeneratorData data = ReadCharGenerator(path);
         if (!data.found) {
-            MsgBox(ErrorDescription(err::FileNotFound) + "\r\n" + path, MsgButtons::OK, MsgIcon::None, kErrorTitle);
+            MsgBox(data.problem.empty() ? ErrorDescription(err::FileNotFound) + "\r\n" + path
+                                        : "The character generator " + path + " cannot be read: " + data.problem,
+                   MsgButtons::OK, MsgIcon::None, kErrorTitle);
             return;
         }
         image_ += data.bytes;

@@ -41,10 +41,15 @@ std::string BuildInternalVarHeader() {
 }
 
 bool ExportDefine(const std::string& fileName) {
-    // A header that would define a name twice is not written.
-    if (const std::string refusal = NameClashRefusal(FindNameClashes(), {GeneratedFileKind::Header}, "",
-                                                     fileName + " was");
-        !refusal.empty()) {
+    // A header that would define a name twice, or a name no C compiler takes, is
+    // not written.
+    std::string refusal = NameClashRefusal(FindNameClashes({}, DefinitionPlace), {GeneratedFileKind::Header}, "",
+                                           fileName + " was");
+    if (const std::string more =
+            UnfitNameRefusal(FindUnfitNames(DefinitionPlace), {GeneratedFileKind::Header}, "", fileName + " was");
+        !more.empty())
+        refusal += (refusal.empty() ? "" : "\r\n") + more;
+    if (!refusal.empty()) {
         if (IsBatchBuild())
             HoldBatchMessage(refusal, "Error in Export-Define");
         else

@@ -99,7 +99,8 @@ std::string NeuronCFileName(const std::string& projectFile) {
     return projectFile.substr(0, dot) + ".nc";
 }
 
-bool ExportNeuronC(const std::string& file, bool announceErrors) {
+bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage) {
+    const bool announceErrors = run == NeuronCRun::Export;
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
@@ -107,7 +108,11 @@ bool ExportNeuronC(const std::string& file, bool announceErrors) {
     try {
         // Without a work directory (a project never read) the files go beside the source.
         const std::string folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
-        ExportInit(folder + "init.exp");
+        if (initImage) {
+            *initImage = BuildInitImage();
+        } else {
+            ExportInit(folder + "init.exp");
+        }
     } catch (const std::exception& e) {
         ShowDriverFailure(e);
     }
@@ -152,13 +157,21 @@ bool ExportNeuronC(const std::string& file, bool announceErrors) {
         return false;
     }
 
-    // Files that would declare a name twice are not written (neither of the two).
+    // Files that would declare a name twice, or (for the export itself) a name no C
+    // compiler takes, are not written (neither of the two).
     std::vector<std::string> constants;
     for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
-    if (const std::string refusal =
-            NameClashRefusal(FindNameClashes(constants), {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC},
-                             file, file + " and " + file + ".old were");
-        !refusal.empty()) {
+    const std::vector<GeneratedFileKind> files = {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC};
+    const std::string what = file + " and " + file + ".old were";
+    const std::vector<UnfitName> unfit = FindUnfitNames(DefinitionPlace);
+    std::string refusal = NameClashRefusal(FindNameClashes(constants, DefinitionPlace), files, file, what);
+    if (run == NeuronCRun::Export) {
+        if (const std::string more = UnfitNameRefusal(unfit, files, file, what); !more.empty())
+            refusal += (refusal.empty() ? "" : "\r\n") + more;
+    } else if (const std::string warning = UnfitNameWarning(unfit); !warning.empty()) {
+        MsgBox(warning, MsgButtons::OK, MsgIcon::Exclamation);
+    }
+    if (!refusal.empty()) {
         if (IsBatchBuild())
             HoldBatchMessage(refusal, kTitle);
         else

@@ -26,11 +26,20 @@ bool PrepareGeneration(const std::string& errorTitle);
 // name's last ".") replaced by "nc", or ".nc" appended when it has none.
 std::string NeuronCFileName(const std::string& projectFile);
 
-// Writes file and file + ".old". False when the run stopped before writing
-// (preparation failed, or the project exceeds a table limit). With
-// announceErrors the closing notice about the error log is shown (callers that
-// run further steps pass false and show it once at their end).
-bool ExportNeuronC(const std::string& file, bool announceErrors = true);
+// Who runs the Neuron C export: the export itself (the menu command and the batch
+// build), or a run that goes on to make an image from the generated files (the
+// File-Transfer export and the download), which shows the error-log notice once
+// at its own end. The image holds addresses, not names: a name no C compiler
+// takes refuses the export but is only named in a warning to an image run.
+enum class NeuronCRun { Export, ImagePart };
+
+// Writes file and file + ".old", and the initial data "init.bin" into the work
+// directory. False when the run stopped before writing (preparation failed, the
+// project exceeds a table limit, or a name would be declared twice or, for
+// NeuronCRun::Export, would not be taken by a compiler). With initImage the
+// initial data are made into it instead of "init.bin": a caller that writes them
+// with the run-time tables (ExportTabs) writes "init.bin" once, whole.
+bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export, std::string* initImage = nullptr);
 
 // The menu command Export > NeuronC: asks for the file and exports.
 void mnuExportNeuronC_Click();

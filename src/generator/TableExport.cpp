@@ -1,8 +1,6 @@
 #include "generator/TableExport.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "generator/GeneratedFile.h"
 #include "generator/GenerationRun.h"
@@ -21,15 +19,9 @@ struct WaitCursor {
     ~WaitCursor() { TheUi().SetWaitCursor(false); }
 };
 
-// The bytes of the file as they stand ("" when there is none).
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
-bool ExportTabs(const std::string& file) {
+bool ExportTabs(const std::string& file, const std::string& initImage) {
     WaitCursor wait;
     const fs::path binPath = fs::path(file).replace_extension("bin");
     const fs::path txtPath = fs::path(file).replace_extension("txt");
@@ -39,7 +31,6 @@ bool ExportTabs(const std::string& file) {
     std::string txt;
     std::string tables;
     try {
-        WriteGeneratedFile(txtPath.string(), "");
         title = "CreateCmpTabError";
         CreateCmpTab();
         title = "CreateLogTabError";
@@ -49,9 +40,9 @@ bool ExportTabs(const std::string& file) {
 
         // Each block follows the previous one; the type table places the
         // enumeration texts from the length before it.
-        // The tables follow the initial data already in the file; the file is
-        // replaced once, whole, when they are all made.
-        std::string bin = ReadWhole(binPath);
+        // The tables follow the initial data; each file is written once, whole,
+        // when they are all made.
+        std::string bin = initImage;
         int32_t position = static_cast<int32_t>(bin.size());
         int32_t size = 0;
         WriteConstTabBin(tables, txt, size);

@@ -1,11 +1,13 @@
 #pragma once
-// The run-time table export: appends the scaling constants, table_nv, logTab,
-// cmpTab, VarType_Tabelle and CONFIG_TABLE to the "init.bin" that the initial-data
-// image has just written, and lists them in "init.txt" beside it.
+// The run-time table export: the scaling constants, table_nv, logTab, cmpTab,
+// VarType_Tabelle and CONFIG_TABLE made after the initial-data image, written with
+// it as "init.bin", and listed in "init.txt" beside it.
 #include <string>
 
-// file: the initial-data file name (work directory + "init.exp"); the tables go to
-// that name with the extensions "bin" and "txt". Returns false when the tables
-// could not be written (a table limit, a failing writer or file): the reason has
-// been shown and "init.bin" has received no table.
-bool ExportTabs(const std::string& file);
+// file: the initial-data file name (work directory + "init.exp"); the files are
+// that name with the extensions "bin" and "txt". initImage: the initial data the
+// tables follow (BuildInitImage), made in memory. Each file is written once,
+// whole, when every table is made. Returns false when the tables could not be
+// made or written (a table limit, a failing writer or file): the reason has been
+// shown, and a file not yet written keeps what it held.
+bool ExportTabs(const std::string& file, const std::string& initImage);

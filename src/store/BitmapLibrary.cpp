@@ -35,10 +35,9 @@ bool ReadEntries(const std::string& path, const cBitmaps* known, std::vector<Bit
     }
     std::unique_ptr<ItemFileReader> reader;
     try {
-        reader = std::make_unique<ItemFileReader>(ItemFileReader::FromFile(file));
+        reader = std::make_unique<ItemFileReader>(ItemFileReader::FromFile(file, TextFileKind::BitmapLibrary));
     } catch (const ProgramError& e) {
-        ReaderMessage(e.Number() == ForeignEncodingError ? "The bitmap library " + path + " cannot be read: " + e.Description()
-                                                         : e.Description() + " (" + path + ")");
+        ReaderMessage("The bitmap library " + path + " cannot be read: " + e.Description());
         return false;
     } catch (const std::exception& e) {
         ReaderMessage(FailureDescription(e) + " (" + path + ")");

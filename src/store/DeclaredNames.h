@@ -8,10 +8,17 @@
 //                   "Cnt" + the name of every polled one;
 //   the .nc.old     the same, every variable at 4095 or above (its name, _pg, _adr),
 //                   every enumeration, and the scaling constants;
-// and in each the fixed names of the generator's own text. A name is compared
-// exactly, as C compares it.
+// A name is compared exactly, as C compares it.
+//
+// A name declared from a definition must also be one a C compiler takes: an
+// identifier of ASCII letters, digits and "_" that does not begin with a digit, and
+// none of the reserved words (ReservedWords), which hold the fixed names of the
+// generator's own text; a definition bearing one of those is told as unfit, not
+// as a clash.
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class GeneratedFileKind { Header, NeuronC, OlderNeuronC };
@@ -39,6 +46,60 @@ struct NameClash {
 using SourcePlace = std::function<std::string(const NameSource&)>;
 std::vector<NameClash> FindNameClashes(const std::vector<std::string>& constants = {},
                                        const SourcePlace& where = nullptr);
+
+// Why a declared name is not one a C compiler takes.
+enum class NameFault {
+    None,
+    NotIdentifier,   // not a letter or "_" first, then letters, digits and "_" (ASCII)
+    Keyword,         // a keyword of C89
+    GeneratorWord,   // a word the generated files use in their own text
+};
+
+// The words no definition may declare, in one list: the keywords of C89, the
+// keywords of Neuron C, and every word the generator writes in its own text (the
+// names it declares itself, the firmware's types, functions, variables and
+// members it refers to, its preprocessor words and its local names). Sorted.
+std::span<const std::string_view> ReservedWords();
+std::span<const std::string_view> C89Keywords();
+NameFault NameFaultOf(std::string_view name);
+
+struct UnfitName {
+    std::string name;                        // the first name of the source that is unfit
+    std::vector<GeneratedFileKind> files;    // the files that would declare it
+    NameSource source;
+    NameFault fault = NameFault::None;
+};
+
+// Every definition that would declare a name no C compiler takes, once per
+// definition (with the first of its names that is unfit).
+std::vector<UnfitName> FindUnfitNames(const SourcePlace& where = nullptr);
+
+// The unfit names as lines of a message, one a definition ("plant.nc.old: \"while\"
+// of the variable \"while\" (line 3 of /p/a.lst) is a keyword of C").
+std::string DescribeUnfitNames(const std::vector<UnfitName>& unfit, const std::string& neuronC);
+
+// The refusal of an export that would write an unfit name into `files` ("" when
+// none concerns them).
+std::string UnfitNameRefusal(const std::vector<UnfitName>& unfit, const std::vector<GeneratedFileKind>& files,
+                             const std::string& neuronC, const std::string& what);
+
+// The warning of a run that makes an image from the generated files (its image
+// carries addresses, not names) and goes on: each unfit name once ("" when none).
+std::string UnfitNameWarning(const std::vector<UnfitName>& unfit);
+
+// Where the definitions in the tables were read from, as the variable-list reader
+// keeps it: a definition of the same kind and slot that still bears the name it
+// was read with has the place of its line; any other, "". Replaced by a reading
+// that replaces the definitions, added to by a merge.
+struct DefinitionPlaces {
+    struct Entry {
+        std::string name, place;
+    };
+    std::vector<Entry> variables, enumerations, networkVariables;
+};
+extern DefinitionPlaces gDefinitionPlaces;
+std::string DefinitionPlace(const NameSource& source);
+void ResetDefinitionPlaces();
 
 // "iVars.h", or `neuronC` / `neuronC` + ".old".
 std::string GeneratedFileLabel(GeneratedFileKind kind, const std::string& neuronC);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string_view>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -25,7 +26,7 @@
 #include "data/DisplaySettings.h"
 #include "data/ErrorLog.h"
 #include "data/ItemFile.h"
-#include "data/TextEncoding.h"
+#include "data/InputFile.h"
 #include "data/Lookups.h"
 #include "store/IdInUse.h"
 #include "store/ProjectHooks.h"
@@ -118,8 +119,8 @@ class FilePieces {
 public:
     // The whole of `bytes` as one piece.
     explicit FilePieces(std::string bytes) : tail_(std::move(bytes)), ended_(true) {}
-    // `check` (when given) is fed every byte read from `in`.
-    FilePieces(std::istream& in, TextEncodingCheck* check) : in_(&in), check_(check) {}
+    // The bytes of the file, read block by block (each checked as it is read).
+    explicit FilePieces(InputFile& in) : in_(&in) {}
 
     // `kept` followed by the next bytes up to the last line end among them.
     std::string Next(std::string_view kept) {
@@ -128,12 +129,13 @@ public:
         tail_.clear();
         const size_t from = piece.size();
         while (!ended_) {
-            const size_t before = piece.size();
-            piece.resize(before + gPieceSize);
-            in_->read(piece.data() + before, static_cast<std::streamsize>(gPieceSize));
-            const auto got = static_cast<size_t>(in_->gcount());
-            piece.resize(before + got);
-            if (check_) check_->Feed(std::string_view(piece).substr(before));
+            size_t got = 0;
+            try {
+                got = in_->ReadBlock(piece, gPieceSize);
+            } catch (const ProgramError& e) {
+                failure_ = e.Description();
+                throw;
+            }
             if (got < gPieceSize) ended_ = true;
             // A CR at the very end may be the first half of a CR LF: it waits.
             size_t cut = piece.size();
@@ -149,10 +151,12 @@ public:
     }
     // Whether the piece Next gave last ends at the end of the file.
     bool AtEnd() const { return ended_ && tail_.empty(); }
+    // Why the reading of the file stopped ("" while it goes on).
+    const std::string& Failure() const { return failure_; }
 
 private:
-    std::istream* in_ = nullptr;
-    TextEncodingCheck* check_ = nullptr;
+    InputFile* in_ = nullptr;
+    std::string failure_;
     std::string tail_;
     bool ended_ = false;
 };
@@ -261,8 +265,9 @@ private:
     // Opens the file (a merge reads its bytes as well); false (with the message in
     // `problem`) when it cannot be opened.
     bool Load(std::string& problem);
-    // The refusal of a file that is not text, `look` saying what it looks like.
-    std::string ForeignEncodingProblem(const std::string& look) const;
+    // The message for a file that cannot be read, `look` saying why (what it is,
+    // what its bytes look like, or the system's cause).
+    std::string CannotReadProblem(const std::string& look) const;
     void Prepare();
     // Reads the records into the staging fields; gFileVersion is the file's layout.
     // The reader reads each piece's bytes where they are.
@@ -300,7 +305,7 @@ private:
     bool checked_ = false;
     bool loaded_ = false;
     std::string data_, loadProblem_;       // a merge's bytes, read when checked
-    std::ifstream in_;                     // the file, read piece by piece
+    std::optional<InputFile> in_;          // the file, read piece by piece
     int linesBefore_ = 0;                  // the lines of the pieces read before
     bool lastPiece_ = true;
     std::string parsedVersion_;            // the layout the file was parsed with
@@ -619,22 +624,17 @@ void ProjectReader::Commit() {
 bool ProjectReader::Load(std::string& problem) {
     try {
         const std::string file = FindFileNoCase(path_);
-        std::error_code ec;
         if (file.empty()) RaiseError(err::FileNotFound);
-        if (fs::is_directory(file, ec)) RaiseError(err::PathFileAccess);
         if (merge_) {
             // A merge depends on the pages in memory when it is taken in, so it is
             // parsed then: its bytes are read now, whatever the file holds by then.
-            data_ = ReadWholeFile(file);
-            RefuseForeignEncoding(data_);
+            data_ = ReadTextFile(file, TextFileKind::ProjectFile);
         } else {
-            in_.open(file, std::ios::binary);
-            if (!in_) RaiseError(err::PathFileAccess);
+            in_.emplace(file, TextFileKind::ProjectFile);
         }
         return true;
     } catch (const ProgramError& e) {
-        problem = e.Number() == ForeignEncodingError ? ForeignEncodingProblem(e.Description())
-                                                     : e.Description() + ": " + path_;
+        problem = e.Number() == err::FileNotFound ? e.Description() + ": " + path_ : CannotReadProblem(e.Description());
         return false;
     } catch (const std::exception& e) {
         problem = FailureDescription(e) + ": " + path_;
@@ -696,7 +696,7 @@ void ProjectReader::Parse(FilePieces& pieces) {
     linesBefore_ = 0;
 }
 
-std::string ProjectReader::ForeignEncodingProblem(const std::string& look) const {
+std::string ProjectReader::CannotReadProblem(const std::string& look) const {
     return "The project file " + path_ + " cannot be read: " + look;
 }
 
@@ -711,15 +711,21 @@ std::string ProjectReader::Check() {
     Prepare();
     // The file is read piece by piece as it is parsed: no more of its bytes are
     // held at a time than a piece (and a record that runs on past one).
-    TextEncodingCheck encoding;
-    FilePieces pieces(in_, &encoding);
-    Parse(pieces);
-    in_.close();
-    if (!encoding.Problem().empty()) {
-        // Not text: nothing of what was parsed is taken, and the parse's messages
-        // are not shown.
+    std::string unread;
+    FilePieces pieces(*in_);
+    try {
+        Parse(pieces);
+    } catch (const ProgramError&) {
+        // The reading stopped at the block that is not text, or could not go on.
+        if (pieces.Failure().empty()) throw;
+        unread = pieces.Failure();
+    }
+    in_.reset();
+    if (!unread.empty()) {
+        // Nothing of what was parsed is taken, and the parse's messages are not
+        // shown.
         loaded_ = false;
-        loadProblem_ = ForeignEncodingProblem(encoding.Problem());
+        loadProblem_ = CannotReadProblem(unread);
         pending_.clear();
         pages_.clear();
         loose_.clear();

@@ -82,11 +82,25 @@ std::string ExistingCompanionName(const std::string& projectFile, const std::str
 
 // ---------------------------------------------------------------- saving
 
-bool SaveProjectFiles() {
+namespace {
+// The SNVT list copied beside the project's files, in the open save.
+bool CopySNVTList(const std::string& list) {
+    try {
+        WriteFileReplacing(FolderOf(gProjectFile) + "SNVT.lst", ReadWholeFile(list), false);
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(FailureDescription(e) + " (" + list + ")");
+        return false;
+    }
+}
+}  // namespace
+
+bool SaveProjectFiles(const std::string& snvtList) {
     bool ok = false;
     {
         ProjectSaveScope scope;
-        ok = SaveProjectFile(gProjectFile) && WriteVarList(gVarListFile) && SaveBitmapBibliothek(gBiblioFile);
+        ok = SaveProjectFile(gProjectFile) && WriteVarList(gVarListFile) && SaveBitmapBibliothek(gBiblioFile) &&
+             (snvtList.empty() || CopySNVTList(snvtList));
         if (ok) {
             try {
                 scope.Commit();

@@ -24,7 +24,9 @@ std::string FolderOf(const std::string& path);
 // replaced together: each is written to its flushed scratch file first, and only
 // when all three were written do the backups and the renames follow. After the
 // first failure nothing more is written and every old file stays in place.
-bool SaveProjectFiles();
+// With `snvtList`, a copy of that SNVT list goes with them as "SNVT.lst" in the
+// project's folder, under the same rule (after a failure there is no copy).
+bool SaveProjectFiles(const std::string& snvtList = "");
 
 // The generation runs' preparation: Save to the "$" copies (gTempSave; a project
 // without a name is first saved for real under the name the saveAs project hook

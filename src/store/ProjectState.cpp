@@ -4,6 +4,7 @@ std::string gProjectFile;
 std::string gVarListFile;
 std::string gBiblioFile;
 std::string gSNVTFile;
+std::string gSNVTListRead;
 std::string gProjectDir;
 bool gSaved = true;
 std::string gPhone;
@@ -15,6 +16,7 @@ void ResetProjectState() {
     gVarListFile.clear();
     gBiblioFile.clear();
     gSNVTFile.clear();
+    gSNVTListRead.clear();
     gProjectDir.clear();
     gSaved = true;
     gPhone.clear();

@@ -10,6 +10,9 @@ extern std::string gProjectFile;   // full path of the project file ("noname" fo
 extern std::string gVarListFile;
 extern std::string gBiblioFile;
 extern std::string gSNVTFile;
+// The SNVT list whose types gSNVT holds: the path the SNVT reader read last (or
+// tried to; an Import names the list it read, though gSNVTFile gets back its value).
+extern std::string gSNVTListRead;
 extern std::string gProjectDir;
 extern bool gSaved;
 extern std::string gPhone;         // the text after "@#" in the project comment

@@ -330,7 +330,11 @@ std::string DefaultSNVTFile() {
 std::string ProjectFolderSNVTList(const std::string& folder) {
     std::error_code ec;
     const std::string snvt = FindFileNoCase(folder + "SNVT.lst");
-    if (snvt.empty() || fs::is_directory(snvt, ec) || fs::file_size(snvt, ec) == 0 || ec) return "";
+    if (snvt.empty()) return "";
+    // An empty file stands for none; a name that is no file at all (a folder, a
+    // FIFO) is taken, so that its reading refuses it, naming it.
+    const fs::file_status st = fs::status(snvt, ec);
+    if (!ec && st.type() == fs::file_type::regular && fs::file_size(snvt, ec) == 0 && !ec) return "";
     return snvt;
 }
 
@@ -340,11 +344,12 @@ std::string SNVTListOfProject(const std::string& folder) {
 }
 
 void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
+    gSNVTListRead = gSNVTFile;
     gTextSNVTIDs.clear();
     std::optional<ItemFileReader> file;
     while (!file) {
         try {
-            file.emplace(ItemFileReader::FromFile(gSNVTFile));
+            file.emplace(ItemFileReader::FromFile(gSNVTFile, TextFileKind::SNVTList));
         } catch (const ProgramError& e) {
             if (e.Number() == err::FileNotFound) {
                 std::string places;
@@ -365,7 +370,7 @@ void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
             spec.fileName = gSNVTFile;
             const std::optional<std::string> chosen = TheUi().FileOpen(spec);
             if (!chosen) throw ProgramError(SNVTOpenCancelled, "CommonDialog", "Cancel was selected.");
-            gSNVTFile = *chosen;
+            gSNVTFile = gSNVTListRead = *chosen;
             TheSettings().SaveSetting("Variablen", "SNVTPath", gSNVTFile);
         }
     }

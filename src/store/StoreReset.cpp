@@ -1,6 +1,7 @@
 #include "store/StoreReset.h"
 
 #include "model/ModelReset.h"
+#include "store/DeclaredNames.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -10,4 +11,5 @@ void ResetStoreLayer() {
     ResetProjectState();
     ResetProjectHooks();
     ResetReaderMessages();
+    ResetDefinitionPlaces();
 }

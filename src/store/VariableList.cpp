@@ -463,7 +463,7 @@ InitFile ReadInitFile(const std::string& file) {
     };
     int line = 0;
     try {
-        ItemFileReader r = ItemFileReader::FromFile(file);
+        ItemFileReader r = ItemFileReader::FromFile(file, TextFileKind::InitIni);
         if (r.AtEnd()) return fail("the file ends early: it is empty.");
         const int items = VariableItems(r, ItemsForCommas(CountCommasOutsideQuotes(PeekLine(r))));
         if (items < 17) return fail("line 1 is no variable record.");
@@ -688,7 +688,7 @@ int16_t InitVarList(const std::string& path) {
     for (const std::string& place : places) {
         const std::string file = FindFileNoCase(place);
         std::error_code ec;
-        if (file.empty() || fs::is_directory(file, ec)) continue;
+        if (file.empty()) continue;
         if (!tried.empty() && fs::equivalent(tried, file, ec)) continue;   // the same file twice
         tried = file;
         InitFile init = ReadInitFile(file);
@@ -717,7 +717,7 @@ void ReadVarListOld(const std::string& path) {
     AddressPlacer placer(true);
     int line = 0;
     try {
-        ItemFileReader r = ItemFileReader::FromFile(path);
+        ItemFileReader r = ItemFileReader::FromFile(path, TextFileKind::VariableList);
         while (!r.AtEnd()) {
             line = r.LineAt(r.Position());
             const std::string name = r.ReadText();
@@ -789,10 +789,9 @@ void ReadVarListOld(const std::string& path) {
 
 std::string VarListProblem(const std::string& path) {
     const std::string file = FindFileNoCase(path);
-    std::error_code ec;
-    if (file.empty() || fs::is_directory(file, ec)) return "";
+    if (file.empty()) return "";
     try {
-        ItemFileReader reader = ItemFileReader::FromFile(file);
+        ItemFileReader reader = ItemFileReader::FromFile(file, TextFileKind::VariableList);
         if (reader.AtEnd()) return "";
         if (ItemsForCommas(CountCommasOutsideQuotes(PeekLine(reader))) != 9) return "";
         return OldLayoutProblem(reader, path);
@@ -827,31 +826,41 @@ public:
             for (size_t i = 0; i < gInitPlaces.size() && i < varPlaces_.size(); ++i) varPlaces_[i] = gInitPlaces[i];
     }
 
-    // Reports every name the generated files would declare twice, naming where
-    // each of the two definitions was read. A variable the list names twice has
-    // been reported as such.
+    // Keeps where each definition this reading read was read from: a replacing
+    // reading replaces the places kept, a merge adds to them.
+    void KeepPlaces() const {
+        const auto keep = [&](std::vector<DefinitionPlaces::Entry>& kept, const std::vector<std::string>& places,
+                              const auto& table) {
+            if (!merge_) kept.clear();
+            kept.resize(std::max(kept.size(), places.size()));
+            for (size_t i = 0; i < places.size() && i < table.size(); ++i)
+                if (!places[i].empty()) kept[i] = {table[i].Name, places[i]};
+        };
+        keep(gDefinitionPlaces.variables, varPlaces_, gVar);
+        keep(gDefinitionPlaces.enumerations, enumPlaces_, gEnum);
+        keep(gDefinitionPlaces.networkVariables, nvPlaces_, gNV);
+    }
+
+    // Reports every name the generated files would declare twice, and every name
+    // no C compiler takes, naming where each definition was read. A variable the
+    // list names twice has been reported as such.
     void ReportNameClashes() const {
-        const std::vector<NameClash> clashes = FindNameClashes({}, [&](const NameSource& s) -> std::string {
-            const auto at = [](const std::vector<std::string>& places, int slot) {
-                return slot >= 0 && static_cast<size_t>(slot) < places.size() ? places[static_cast<size_t>(slot)] : std::string();
-            };
-            switch (s.kind) {
-            case NameSource::Kind::Variable: return at(varPlaces_, s.slot);
-            case NameSource::Kind::Enumeration: return at(enumPlaces_, s.slot);
-            case NameSource::Kind::NetworkVariable: return at(nvPlaces_, s.slot);
-            default: return "";
-            }
-        });
+        const std::vector<NameClash> clashes = FindNameClashes({}, DefinitionPlace);
         std::vector<NameClash> shown;
         for (const NameClash& c : clashes)
             if (!(c.first.kind == NameSource::Kind::Variable && c.second.kind == NameSource::Kind::Variable &&
                   c.first.name == c.second.name && repeatedNames_.count(c.first.name)))
                 shown.push_back(c);
-        if (shown.empty()) return;
-        ReaderMessage("The definitions read with the variable list " + path_ +
-                          " would declare a name twice in the generated files:\r\n" +
-                          DescribeNameClashes(shown, NeuronCLabel()),
-                      MsgIcon::Exclamation);
+        if (!shown.empty())
+            ReaderMessage("The definitions read with the variable list " + path_ +
+                              " would declare a name twice in the generated files:\r\n" +
+                              DescribeNameClashes(shown, NeuronCLabel()),
+                          MsgIcon::Exclamation);
+        if (const std::vector<UnfitName> unfit = FindUnfitNames(DefinitionPlace); !unfit.empty())
+            ReaderMessage("The definitions read with the variable list " + path_ +
+                              " would declare names that a C compiler does not take in the generated files:\r\n" +
+                              DescribeUnfitNames(unfit, NeuronCLabel()),
+                          MsgIcon::Exclamation);
     }
 
     void ReadBlocks() {
@@ -1089,13 +1098,12 @@ void ReadVarList(const std::string& path, bool merge) {
     // The file is read and its layout told before any table changes, so a file that
     // is no variable list leaves the tables as they were.
     const std::string file = FindFileNoCase(path);
-    std::error_code ec;
-    const bool missing = file.empty() || fs::is_directory(file, ec);
+    const bool missing = file.empty();
     std::optional<ItemFileReader> reader;
     int items = 22;
     if (!missing) {
         try {
-            reader.emplace(ItemFileReader::FromFile(file));
+            reader.emplace(ItemFileReader::FromFile(file, TextFileKind::VariableList));
         } catch (const ProgramError& e) {
             ReaderMessage("The variable list " + path + " cannot be read: " + e.Description());
             return;
@@ -1108,6 +1116,7 @@ void ReadVarList(const std::string& path, bool merge) {
             }
             ClearDefinitionTables();
             gProject.MaxArrayBuffers = 10;
+            ResetDefinitionPlaces();
             ReadVarListOld(file);
             return;
         }
@@ -1138,5 +1147,6 @@ void ReadVarList(const std::string& path, bool merge) {
         reading.ReadBlocks();
     }
     reading.Finish();
+    reading.KeepPlaces();
     reading.ReportNameClashes();
 }

@@ -45,7 +45,7 @@ TEST(ItemFile, RecordWithEveryItemKindRoundTripsByteExact) {
     w.SaveTo(path);
     EXPECT_EQ(ReadFileBytes(path), expected);
 
-    ItemFileReader r = ItemFileReader::FromFile(path);
+    ItemFileReader r = ItemFileReader::FromFile(path, TextFileKind::VariableList);
     ItemFileWriter again;
     int items = 0;
     while (!r.AtEnd()) {
@@ -273,10 +273,10 @@ TEST(ItemFile, QuotedTextsOfEveryLengthAroundTheirFirstSixteenBytes) {
 
 TEST(ItemFile, FilesMissingOrInAnotherCase) {
     const std::string dir = TempDir();
-    EXPECT_EQ(ErrorOf([&] { ItemFileReader::FromFile(dir + "/none.txt"); }), err::FileNotFound);
+    EXPECT_EQ(ErrorOf([&] { ItemFileReader::FromFile(dir + "/none.txt", TextFileKind::VariableList); }), err::FileNotFound);
     WriteFileBytes(dir + "/SNVT.LST", "x\r\n");
     EXPECT_EQ(FindFileNoCase(dir + "/snvt.lst"), dir + "/SNVT.LST");
-    EXPECT_EQ(ItemFileReader::FromFile(dir + "/Snvt.Lst").ReadLine(), "x");
+    EXPECT_EQ(ItemFileReader::FromFile(dir + "/Snvt.Lst", TextFileKind::SNVTList).ReadLine(), "x");
 
     ItemFileWriter w;
     w.Write(1);

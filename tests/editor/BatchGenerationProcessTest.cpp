@@ -15,6 +15,7 @@
 
 #include "support/TestEnvironment.h"
 #include "NameClashCases.h"
+#include "OddNames.h"
 #include "support/ForeignEncodings.h"
 #include "PlantProjectSupport.h"
 
@@ -204,25 +205,29 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
     }
 }
 
-// A name that a generated file would declare twice, from any list the generator
-// declares from, fails the build with a message naming the files and both lines;
-// no file that would hold the clash is written.
-TEST(BatchGenerationProcess, ANameDeclaredTwiceFailsTheBuildAndIsNotWritten) {
-    for (const clash::Case& c : clash::Cases()) {
-        SCOPED_TRACE(c.what);
-        const std::string dir = CopyPlant();
-        c.make(dir);
-        const std::string list = ReadFileBytes(dir + "plant.lst");
-        const ProcessRun run = RunProgram(dir + "plant.mvl");
-        EXPECT_EQ(run.status, 1) << run.errors;
-        EXPECT_NE(run.errors.find("would declare a name twice in the generated files:"), std::string::npos) << run.errors;
-        for (const std::string& said : c.said)
-            EXPECT_NE(run.errors.find(clash::InDir(said, dir)), std::string::npos) << said << "\n" << run.errors;
-        EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
-        EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
-        EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
-        EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
-    }
+// A name that a generated file would declare twice, or that no C compiler takes,
+// from any list the generator declares from, fails the build with a message naming
+// the files and the lines; no file that would hold it is written.
+TEST(BatchGenerationProcess, ANameDeclaredTwiceOrUnfitFailsTheBuildAndIsNotWritten) {
+    const std::vector<std::pair<std::string, std::vector<clash::Case>>> kinds = {
+        {"would declare a name twice in the generated files:", clash::Cases()},
+        {"would declare names that a C compiler does not take in the generated files:", clash::UnfitCases()}};
+    for (const auto& [heading, cases] : kinds)
+        for (const clash::Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string dir = CopyPlant();
+            c.make(dir);
+            const std::string list = ReadFileBytes(dir + "plant.lst");
+            const ProcessRun run = RunProgram(dir + "plant.mvl");
+            EXPECT_EQ(run.status, 1) << run.errors;
+            EXPECT_NE(run.errors.find(heading), std::string::npos) << run.errors;
+            for (const std::string& said : c.said)
+                EXPECT_NE(run.errors.find(clash::InDir(said, dir)), std::string::npos) << said << "\n" << run.errors;
+            EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
+            EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
+            EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
+            EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
+        }
 }
 
 // Each text file the build reads, saved in another encoding: the build fails with
@@ -254,6 +259,46 @@ TEST(BatchGenerationProcess, ATextFileInAnotherEncodingIsRefusedWhole) {
     WriteFileBytes(dir + "SNVT.lst", "\xEF\xBB\xBF" + ReadFileBytes(dir + "SNVT.lst"));
     const ProcessRun run = RunProgram(dir + "plant.mvl");
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A UTF-8 byte-order mark in front of any text file the build reads changes no
+// byte of what it writes.
+TEST(BatchGenerationProcess, AUtf8ByteOrderMarkChangesNoByteOfTheOutput) {
+    const std::string plain = CopyPlant();
+    clash::WriteInit(plain, {});
+    ASSERT_EQ(RunProgram(plain + "plant.mvl").status, 0);
+    for (const char* file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst", "Init.ini"}) {
+        SCOPED_TRACE(file);
+        const std::string dir = CopyPlant();
+        clash::WriteInit(dir, {});
+        WriteFileBytes(dir + file, "\xEF\xBB\xBF" + ReadFileBytes(dir + file));
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        ASSERT_EQ(FileNames(dir), FileNames(plain));
+        for (const std::string& name : FileNames(plain))
+            if (name != file) {
+                EXPECT_EQ(ReadFileBytes(dir + name), ReadFileBytes(plain + name)) << name;
+            }
+    }
+}
+
+// Each file the build reads made a name that is no regular file, or one over the
+// size bound: the build ends at once (nothing waits for a FIFO's writer), fails,
+// and names the file and what it is.
+TEST(BatchGenerationProcess, ANameThatIsNoFileFailsTheBuildAtOnceNamingIt) {
+    for (const char* file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst", "Init.ini"}) {
+        for (const odd::Case& c : odd::kCases) {
+            SCOPED_TRACE(std::string(file) + " as " + c.name);
+            const std::string dir = CopyPlant();
+            odd::Make(dir + file, c.odd);
+            const ProcessRun run = RunProgram(dir + "plant.mvl", "", SettingsPlace::ConfigHome, "timeout 60");
+            EXPECT_EQ(run.status, 1) << run.errors;
+            const size_t at = run.errors.find(dir + file);
+            ASSERT_NE(at, std::string::npos) << run.errors;
+            EXPECT_NE(run.errors.find(c.says, at), std::string::npos) << run.errors;
+        }
+    }
 }
 
 TEST(BatchGenerationProcess, AnSNVTTypeRepeatedLineForLineIsReadOnce) {

@@ -146,7 +146,7 @@ TEST(BatchGeneration, ACopyThatCannotBeReadBackGeneratesNothing) {
             if (batch)
                 EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
             else
-                EXPECT_FALSE(ExportNeuronC(dir + "plant.nc", true));
+                EXPECT_FALSE(ExportNeuronC(dir + "plant.nc", NeuronCRun::Export));
             ResetGenerationHooks();
             bool found = false;
             for (const RecordedMessage& m : TestUi().messages)

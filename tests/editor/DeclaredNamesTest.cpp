@@ -1,20 +1,31 @@
-// Names the generated files declare: a name that one of them would declare twice is
-// reported when the project is opened and refused by the exports; a build that
-// succeeds never declares a name twice.
+// Names the generated files declare: a name that one of them would declare twice,
+// or that no C compiler takes, is reported when the project is opened and refused
+// by the exports (the runs that make an image only name the latter in a warning);
+// a build that succeeds declares each name once, and only names a compiler takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/Tables.h"
+#include "device/DeviceLink.h"
+#include "editor/ProjectCommands.h"
 #include "generator/BatchGeneration.h"
+#include "generator/FileTransferExport.h"
 #include "generator/InternalVarHeader.h"
 #include "generator/NeuronCExport.h"
+#include "store/DeclaredNames.h"
+#include "data/ErrorLog.h"
 #include "store/ReaderMessages.h"
+#include "support/FakeSerialPort.h"
+#include "support/SimulatedDisplay.h"
 #include "NameClashCases.h"
 #include "PlantProjectSupport.h"
 
@@ -67,34 +78,204 @@ std::map<std::string, int> Declarations(const std::string& text) {
     return names;
 }
 
+
+// The two kinds of name a generated file must not declare: the cases, what Open
+// says before them, and the refusal of an export.
+struct NameFaultKind {
+    const char* what;
+    std::vector<clash::Case> cases;
+    std::string opened;   // after "The definitions read with the variable list <list>"
+    std::string refused;  // after "<files> were not written: "
+};
+
+std::vector<NameFaultKind> NameFaultKinds() {
+    return {{"declared twice", clash::Cases(), " would declare a name twice in the generated files:",
+             "a name would be declared twice."},
+            {"no C compiler takes", clash::UnfitCases(),
+             " would declare names that a C compiler does not take in the generated files:",
+             "a name would not be taken by a C compiler."}};
+}
+
+// The words of a generated text that are not inside a string or a comment, with
+// the character before each.
+std::vector<std::pair<char, std::string>> Words(const std::string& text) {
+    std::vector<std::pair<char, std::string>> words;
+    char before = ' ';
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i)
+                if (text[i] == '\\') ++i;
+            before = '"';
+            ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) break;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t end = i;
+            while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+            words.emplace_back(before, text.substr(i, end - i));
+            before = text[end - 1];
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+            before = '0';
+        } else {
+            if (c != ' ' && c != '\t') before = c;
+            ++i;
+        }
+    }
+    return words;
+}
+
+bool Reserved(const std::string& name) {
+    const std::span<const std::string_view> words = ReservedWords();
+    return std::find(words.begin(), words.end(), name) != words.end();
+}
+
+bool IsIdentifier(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 }  // namespace
 
-// Open reports each clash with the files and both lines; the exports then refuse to
-// write the files that would hold it, and say so.
-TEST(DeclaredNames, OpenReportsAClashAndTheExportsRefuseIt) {
-    for (const clash::Case& c : clash::Cases()) {
+// Open reports each clash with the files and both lines, and each name no C
+// compiler takes with its file and line; the exports then refuse to write the files
+// that would hold it, and say so with the same lines.
+TEST(DeclaredNames, OpenReportsAClashOrAnUnfitNameAndTheExportsRefuseIt) {
+    for (const NameFaultKind& kind : NameFaultKinds())
+        for (const clash::Case& c : kind.cases) {
+            SCOPED_TRACE(std::string(kind.what) + ": " + c.what);
+            const std::string dir = plant::CopyProject();
+            c.make(dir);
+            TestUi().messages.clear();
+            OpenProjectFile(dir + "plant.mvl");
+            const std::string said = AllMessages();
+            EXPECT_NE(said.find("The definitions read with the variable list " + dir + "plant.lst" + kind.opened),
+                      std::string::npos)
+                << said;
+            for (const std::string& text : c.said)
+                EXPECT_NE(said.find(clash::InDir(text, dir)), std::string::npos) << text << "\n" << said;
+
+            TestUi().messages.clear();
+            EXPECT_EQ(ExportDefine(dir + "iVars.h"), !c.header);
+            EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
+            EXPECT_EQ(ExportNeuronC(dir + "plant.nc"), !c.neuronC);
+            EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
+            EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
+            const std::string refused = AllMessages();
+            EXPECT_EQ(refused.find(dir + "plant.nc and " + dir + "plant.nc.old were not written: " + kind.refused) !=
+                          std::string::npos,
+                      c.neuronC)
+                << refused;
+            EXPECT_EQ(refused.find(dir + "iVars.h was not written: " + kind.refused) != std::string::npos, c.header)
+                << refused;
+            for (const std::string& text : c.said) {
+                // The export names the Neuron C file it was given.
+                std::string line = clash::InDir(text, dir);
+                if (line.rfind("plant.nc", 0) == 0) line = dir + line;
+                for (size_t at; (at = line.find(" and plant.nc.old")) != std::string::npos;)
+                    line.replace(at, 17, " and " + dir + "plant.nc.old");
+                const size_t name = line.find(": \"");
+                EXPECT_NE(refused.find(name == std::string::npos ? line : line.substr(name)), std::string::npos)
+                    << line << "\n" << refused;
+            }
+        }
+}
+
+// The File-Transfer export and the download make their images from the generated
+// files' addresses, not their names: a name no C compiler takes is named once in a
+// warning, and the image is made and sent.
+TEST(DeclaredNames, TheImageRunsNameAnUnfitNameOnceAndGoOn) {
+    struct View : DeviceView {
+        void SetMenusEnabled(bool) override {}
+        void ShowLinkTree(bool) override {}
+        void ShowTransferPanel(bool) override {}
+        void ShowAddress(const std::string&) override {}
+        void ShowChecksumError(bool) override {}
+        void EndProgram() override {}
+    } view;
+    SetDeviceView(&view);
+    TestClock().passesPerTick = 20;
+    gBaud = "9600";
+    for (const clash::Case& c : clash::UnfitCases()) {
         SCOPED_TRACE(c.what);
         const std::string dir = plant::CopyProject();
         c.make(dir);
-        TestUi().messages.clear();
-        OpenProjectFile(dir + "plant.mvl");
-        const std::string said = AllMessages();
-        EXPECT_NE(said.find("The definitions read with the variable list " + dir +
-                            "plant.lst would declare a name twice in the generated files:"),
-                  std::string::npos)
-            << said;
-        for (const std::string& text : c.said) EXPECT_NE(said.find(clash::InDir(text, dir)), std::string::npos) << text << "\n" << said;
+        plant::ReadProject(dir);
+        const std::string name = c.said[0].substr(c.said[0].find('"') + 1, c.said[0].find('"', c.said[0].find('"') + 1) -
+                                                                             c.said[0].find('"') - 1);
+        const auto warnings = [&] {
+            std::vector<std::string> found;
+            for (const RecordedMessage& m : TestUi().messages)
+                if (m.text.find("would not be taken by a C compiler; the image holds addresses only") != std::string::npos)
+                    found.push_back(m.text);
+            return found;
+        };
 
         TestUi().messages.clear();
-        EXPECT_EQ(ExportDefine(dir + "iVars.h"), !c.header);
-        EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
-        EXPECT_EQ(ExportNeuronC(dir + "plant.nc"), !c.neuronC);
-        EXPECT_EQ(fs::exists(dir + "plant.nc"), !c.neuronC);
-        EXPECT_EQ(fs::exists(dir + "plant.nc.old"), !c.neuronC);
-        EXPECT_EQ(AllMessages().find(dir + "plant.nc and " + dir + "plant.nc.old were not written: a name would be declared twice.") !=
-                      std::string::npos,
-                  c.neuronC)
-            << AllMessages();
+        ASSERT_TRUE(ExportFileTransfer(dir + "plant.bin")) << AllMessages();
+        std::vector<std::string> said = warnings();
+        ASSERT_EQ(said.size(), 1u) << AllMessages();
+        EXPECT_NE(said[0].find("\r\n\"" + name + "\" of "), std::string::npos) << said[0];
+        EXPECT_EQ(said[0].find("\"" + name + "\" of "), said[0].rfind("\"" + name + "\" of ")) << said[0];
+        EXPECT_EQ(ReadFileBytes(dir + "plant.bin").size(), 0x10000u);
+
+        SimulatedDisplay display;
+        display.restartTicks = 0;
+        const auto port = InstallFakePort(&display);
+        TestUi().messages.clear();
+        const DeviceResult sent = SendProject(DownloadKind::All);
+        EXPECT_TRUE(sent.Done()) << AllMessages();
+        said = warnings();
+        ASSERT_EQ(said.size(), 1u) << AllMessages();
+        EXPECT_NE(said[0].find("\r\n\"" + name + "\" of "), std::string::npos) << said[0];
+        EXPECT_EQ(display.endFrames, 1);
+        const std::string page = ReadFileBytes(GetProjectPath() + "Page.bin");
+        ASSERT_FALSE(page.empty());
+        EXPECT_EQ(display.flash.substr(0, page.size()), page);
+    }
+    SetDeviceView(nullptr);
+}
+
+// The reserved words are one sorted list that holds the keywords of C and every
+// word the generator writes in the text of the example project's and the fixture
+// project's files that is not a name declared from their definitions (nor a type
+// of the SNVT list, a member, or a variable's page or offset define).
+TEST(DeclaredNames, TheReservedWordsHoldEveryWordOfTheGeneratedText) {
+    const std::span<const std::string_view> words = ReservedWords();
+    EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+    EXPECT_EQ(std::adjacent_find(words.begin(), words.end()), words.end());
+    for (std::string_view k : C89Keywords()) EXPECT_TRUE(Reserved(std::string(k))) << k;
+    for (const char* w : {"far", "network", "input", "output", "eeprom", "polled", "const", "struct", "when"})
+        EXPECT_TRUE(Reserved(w)) << w;
+
+    const std::string example = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+        fs::copy_file(entry.path(), example + entry.path().filename().string());
+    for (const auto& [dir, base] : {std::pair{plant::CopyProject(), std::string("plant")}, std::pair{example, std::string("boiler")}}) {
+        SCOPED_TRACE(base);
+        gCmdLine = dir + base + ".mvl";
+        gSNVTFile = dir + "SNVT.lst";
+        ReadSNVTList();
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + base + ".mvl"));
+        ASSERT_EQ(GenerateBatchFiles(dir + base + ".mvl"), 0) << AllMessages();
+        std::set<std::string> declared;
+        for (const std::string& file : {base + ".nc", base + ".nc.old", std::string("iVars.h")})
+            for (const auto& [name, count] : Declarations(ReadFileBytes(dir + file))) declared.insert(name);
+        for (const tSNVT& row : gSNVT) declared.insert(row.Name.substr(0, row.Name.find('.')));
+        for (const std::string& file : {base + ".nc", base + ".nc.old", std::string("iVars.h")})
+            for (const auto& [before, word] : Words(ReadFileBytes(dir + file))) {
+                if (before == '.' || before == '>' || declared.count(word)) continue;
+                const bool define = word.ends_with("_pg") || word.ends_with("_adr");
+                if (!define) {
+                    EXPECT_TRUE(Reserved(word)) << file << ": " << word;
+                }
+            }
     }
 }
 
@@ -122,12 +303,26 @@ TEST(DeclaredNames, ABuildThatSucceedsNeverDeclaresANameTwice) {
     const std::vector<std::string> awkward = {
         "Alpha",   "Alpha",       "__Alpha",   "Alpha_pg", "Alpha_adr", "CntnviA", "nviA",    "CntnvoTemp",
         "MaxBuffer", "cFl1",      "cS320",     "Set_Clock", "PollNVs",  "Modes",   "Level",   "Contrast",
-        "Timer1Enable", "\xC4rger",  "Level_pg", "nvoTemp",   "Temp",    "nv_file_status"};
+        "Timer1Enable", "\xC4rger",  "Level_pg", "nvoTemp",   "Temp",    "nv_file_status",
+        // names no C compiler takes, and the scheduler's and the internal names that it does
+        "while", "int", "1abc", "T\xFCr", "my var", "network", "eeprom", "far", "polled", "when", "struct",
+        "CONFIG_TABLE", "Set_LED", "__R0Inv", "__DecChar", "__Time1", "_x", "__while"};
     std::mt19937 random(32);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const auto name = [&](const std::string& fresh) {
         return pick(100) < 12 ? awkward[static_cast<size_t>(pick(static_cast<int>(awkward.size())))] : fresh;
     };
+    // The names the generator declares itself, from the project as it stands.
+    std::set<std::string> ownNames;
+    {
+        const std::string dir = plant::CopyProject();
+        gCmdLine = dir + "plant.mvl";
+        ASSERT_TRUE(plant::ReadProject(dir));
+        ASSERT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0) << AllMessages();
+        for (const char* file : {"plant.nc", "plant.nc.old", "iVars.h"})
+            for (const auto& [declared, count] : Declarations(ReadFileBytes(dir + file)))
+                if (Reserved(declared)) ownNames.insert(declared);
+    }
     int succeeded = 0, failed = 0;
     for (int run = 0; run < 60; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -160,8 +355,12 @@ TEST(DeclaredNames, ABuildThatSucceedsNeverDeclaresANameTwice) {
         (status == 0 ? succeeded : failed)++;
         if (status != 0) continue;
         for (const char* file : {"plant.nc", "plant.nc.old", "iVars.h"})
-            for (const auto& [declared, count] : Declarations(ReadFileBytes(dir + file)))
+            for (const auto& [declared, count] : Declarations(ReadFileBytes(dir + file))) {
                 EXPECT_EQ(count, 1) << file << ": " << declared << "\n" << ReadFileBytes(dir + "plant.lst");
+                // Only identifiers, and of the reserved words only those the generator declares itself.
+                EXPECT_TRUE(IsIdentifier(declared)) << file << ": " << declared;
+                EXPECT_TRUE(!Reserved(declared) || ownNames.count(declared)) << file << ": " << declared;
+            }
     }
     // Both roads were taken.
     EXPECT_GT(succeeded, 10);

@@ -96,15 +96,71 @@ inline std::vector<Case> Cases() {
          {"plant.nc.old: \"CntnvoTemp\" of the variable \"CntnvoTemp\" (line 59 of {dir}plant.lst) and of the "
           "network variable \"nvoTemp\" (line 62 of {dir}plant.lst)"},
          false, true},
-        {"a variable named as the generator's own name",
-         [](const std::string& dir) { InsertLine(dir, 59, Variable("MaxBuffer", 0)); },
-         {"plant.nc.old: \"MaxBuffer\" of the generator's own name \"MaxBuffer\" and of the variable \"MaxBuffer\" "
-          "(line 59 of {dir}plant.lst)"},
-         false, true},
         {"a variable whose page define another variable bears",
          [](const std::string& dir) { InsertLine(dir, 59, Variable("Level_pg", 0)); },
          {"plant.nc.old: \"Level_pg\" of the variable \"Level\" (line 51 of {dir}plant.lst) and of the variable "
           "\"Level_pg\" (line 59 of {dir}plant.lst)"},
+         false, true},
+    };
+}
+
+// Definitions of "plant" changed so that a generated file would declare a name
+// that no C compiler takes: from each list the generator declares names from (the
+// list's variables in the older Neuron C file, Init.ini's variables in the header,
+// with and without "__", enumerations, input and output network variables), each
+// kind of fault (no identifier, a keyword of C, a word of the generated text, also
+// as a page define).
+inline std::vector<Case> UnfitCases() {
+    const auto nv = [](const std::string& name, const char* io) {
+        return "\"" + name + "\",105,\"SNVT_temp_p\",\"" + io + "\",\"\",\"\",\"\",\"\",1,\"\",30,0,\"\"";
+    };
+    const auto variable = [](const std::string& name) {
+        return [=](const std::string& dir) { InsertLine(dir, 59, Variable(name, 0)); };
+    };
+    const auto enumeration = [](const std::string& name) {
+        return [=](const std::string& dir) { InsertLine(dir, 60, "\"" + name + "\",42,4,1,0,\"On\",\"\""); };
+    };
+    const std::string notIdentifier = " is not an identifier (a letter or \"_\" first, then letters, digits and \"_\")";
+    const std::string keyword = " is a keyword of C";
+    const std::string word = " is a word the generated files use in their own text";
+    return {
+        {"a variable named as a keyword of C", variable("while"),
+         {"plant.nc.old: \"while\" of the variable \"while\" (line 59 of {dir}plant.lst)" + keyword}, false, true},
+        {"a variable whose name begins with a digit", variable("1abc"),
+         {"plant.nc.old: \"1abc\" of the variable \"1abc\" (line 59 of {dir}plant.lst)" + notIdentifier}, false, true},
+        {"a variable whose name holds a letter beyond ASCII", variable("T\xFCr"),
+         {"plant.nc.old: \"T\xFCr\" of the variable \"T\xFCr\" (line 59 of {dir}plant.lst)" + notIdentifier}, false,
+         true},
+        {"a variable whose name holds a blank", variable("Flow temp"),
+         {"plant.nc.old: \"Flow temp\" of the variable \"Flow temp\" (line 59 of {dir}plant.lst)" + notIdentifier},
+         false, true},
+        {"a variable named as the generator's own name", variable("MaxBuffer"),
+         {"plant.nc.old: \"MaxBuffer\" of the variable \"MaxBuffer\" (line 59 of {dir}plant.lst)" + word}, false, true},
+        {"a variable named as a word of Neuron C", variable("far"),
+         {"plant.nc.old: \"far\" of the variable \"far\" (line 59 of {dir}plant.lst)" + word}, false, true},
+        {"a variable whose page define is the generator's own name", variable("CONFIG_TABLE"),
+         {"plant.nc.old: \"CONFIG_TABLE_pg\" of the variable \"CONFIG_TABLE\" (line 59 of {dir}plant.lst)" + word},
+         false, true},
+        {"a variable of Init.ini named as a keyword of C",
+         [](const std::string& dir) { WriteInit(dir, {Variable("int", 100)}); },
+         {"iVars.h: \"int\" of the variable \"int\" (line 50 of {dir}Init.ini)" + keyword}, true, false},
+        {"a variable of Init.ini whose name without its \"__\" is a keyword of C",
+         [](const std::string& dir) { WriteInit(dir, {Variable("__struct", 100)}); },
+         {"iVars.h: \"struct\" of the variable \"__struct\" (line 50 of {dir}Init.ini)" + keyword}, true, false},
+        {"an enumeration named as a word of Neuron C", enumeration("eeprom"),
+         {"plant.nc.old: \"eeprom\" of the enumeration \"eeprom\" (line 60 of {dir}plant.lst)" + word}, false, true},
+        {"an enumeration whose name is no identifier", enumeration("Mode-1"),
+         {"plant.nc.old: \"Mode-1\" of the enumeration \"Mode-1\" (line 60 of {dir}plant.lst)" + notIdentifier}, false,
+         true},
+        {"an output network variable named as a word of Neuron C",
+         [=](const std::string& dir) { InsertLine(dir, 62, nv("network", "output")); },
+         {"plant.nc and plant.nc.old: \"network\" of the network variable \"network\" (line 62 of {dir}plant.lst)" +
+          word},
+         false, true},
+        {"an input network variable whose name begins with a digit",
+         [=](const std::string& dir) { InsertLine(dir, 62, nv("2nviA", "input")); },
+         {"plant.nc and plant.nc.old: \"2nviA\" of the network variable \"2nviA\" (line 62 of {dir}plant.lst)" +
+          notIdentifier},
          false, true},
     };
 }

@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <thread>
 
 #include "editor/EditorState.h"
 #include "model/cBitmap.h"
@@ -517,23 +516,16 @@ TEST(ProjectFile, ReadingTakenInHoldsNoPage) {
 }
 
 // A file whose size is not known before it has been read (a pipe) is read whole.
-TEST(ProjectFile, FileOfUnknownSizeIsReadWhole) {
+// A FIFO is no file: it is refused at once, naming it, and nothing waits for a
+// writer (none is ever attached).
+TEST(ProjectFile, AFifoIsRefusedWithoutWaitingForAWriter) {
     const std::string path = TempDir() + "/piped.mvl";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    std::string bytes = "\"Version 1.9.135 1.4\"\r\n";
-    for (int p = 1; p <= 300; ++p)
-        bytes += "\"#Page\"," + std::to_string(p) + ",\"Page" + std::to_string(p) + "\",0,0,239,127,5\r\n";
-    std::thread writer([&] {
-        std::ofstream out(path, std::ios::binary);
-        out << bytes;
-    });
-    const bool read = ReadProjectFile(path, false);
-    if (!read) ::close(::open(path.c_str(), O_RDONLY | O_NONBLOCK));   // the writer is not left waiting
-    writer.join();
-    EXPECT_TRUE(read);
-    const std::vector<std::string> names = PageNames();
-    ASSERT_EQ(names.size(), 300u);
-    EXPECT_EQ(names.back(), "Page300");
+    TestUi().messages.clear();
+    EXPECT_FALSE(ReadProjectFile(path, false));
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].text,
+              "The project file " + path + " cannot be read: it is a FIFO (named pipe), not a regular file");
 }
 
 // A project file is read piece by piece, each piece ending at a line end: a record

@@ -18,7 +18,12 @@
 #include <unistd.h>
 
 #include "PlantProjectSupport.h"
+#include "device/Download.h"
 #include "editor/ProjectStartup.h"
+#include "generator/BitmapImage.h"
+#include "generator/FileTransferExport.h"
+#include "generator/NeuronCExport.h"
+#include "generator/PageImage.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "store/Backup.h"
@@ -29,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Writer { Save, Autosave, BatchBuild };
+enum class Writer { Save, Autosave, BatchBuild, NeuronC, FileTransfer, DownloadGeneration, PageImage, BitmapImage };
 enum class Kind { Plain, Link, LinkToProject, SecondName, LinkLoop, Folder, ReadOnly };
 
 const char* WriterName(Writer w) {
@@ -37,6 +42,11 @@ const char* WriterName(Writer w) {
     case Writer::Save: return "Save";
     case Writer::Autosave: return "autosave";
     case Writer::BatchBuild: return "batch build";
+    case Writer::NeuronC: return "Export > NeuronC";
+    case Writer::FileTransfer: return "File-Transfer export";
+    case Writer::DownloadGeneration: return "download's generation";
+    case Writer::PageImage: return "page image";
+    case Writer::BitmapImage: return "bitmap image";
     }
     return "";
 }
@@ -170,6 +180,21 @@ WriterRun RunWriter(Writer writer, const std::string& dir, int killAtStep, rlim_
             break;
         case Writer::Autosave: status = SaveTempProject() ? 0 : 1; break;
         case Writer::BatchBuild: status = BuildBatchProject(dir + "plant.mvl"); break;
+        case Writer::NeuronC: status = ExportNeuronC(dir + "plant.nc") ? 0 : 1; break;
+        case Writer::FileTransfer: status = ExportFileTransfer(dir + "plant.ft") ? 0 : 1; break;
+        case Writer::DownloadGeneration: {
+            std::string work = dir;
+            status = GenerateDownloadParts(work) ? 0 : 1;
+            break;
+        }
+        case Writer::PageImage:
+            gPageExp = dir + "Page.exp";
+            ExportFile();
+            break;
+        case Writer::BitmapImage:
+            gBiblioFile = dir + "bitmap.exp";
+            ExportBitmapBibliothek();
+            break;
         }
         std::string texts;
         for (const std::string& t : TestUi().Texts()) texts += t + "\n";
@@ -211,6 +236,7 @@ bool OldOrNew(const Tree& before, const Tree& after, const std::string& file, co
 struct Case {
     Writer writer;
     std::vector<std::string> names;
+    bool eachName = true;   // each name of each kind on its own too, with what a run to the end shows
 };
 
 TEST(WrittenFiles, EveryNameHoldsItsOldOrNewContentWholeAfterAKillAtAnyStep) {
@@ -231,11 +257,23 @@ TEST(WrittenFiles, EveryNameHoldsItsOldOrNewContentWholeAfterAKillAtAnyStep) {
         {Writer::Save, {"plant.mvl", "plant.lst", "plant.bib", "plant.mvl.Bak"}},
         {Writer::Autosave, {"plant.mv$", "plant.ls$", "plant.bi$"}},
         {Writer::BatchBuild, {"plant.mv$", "plant.bi$", "plant.nc", "plant.nc.old", "iVars.h", "init.bin"}},
+        // Every export: killed at every step, each of its names whole old or whole new.
+        {Writer::NeuronC, {"plant.mv$", "plant.bi$", "plant.nc", "plant.nc.old", "init.bin"}, false},
+        {Writer::FileTransfer,
+         {"plant.mv$", "plant.bi$", "neuron.exp", "neuron.exp.old", "Page.exp", "Page.bin", "init.bin", "init.txt",
+          "bitmap.exp", "bitmap.bin", "plant.ft"},
+         false},
+        {Writer::DownloadGeneration,
+         {"plant.mv$", "plant.bi$", "neuron.exp", "neuron.exp.old", "Page.exp", "Page.bin", "init.bin", "init.txt",
+          "bitmap.exp", "bitmap.bin"},
+         false},
+        {Writer::PageImage, {"Page.exp", "Page.bin"}, false},
+        {Writer::BitmapImage, {"bitmap.exp", "bitmap.bin"}, false},
     };
     const Kind kinds[] = {Kind::Plain, Kind::Link,     Kind::LinkToProject, Kind::SecondName,
                           Kind::LinkLoop, Kind::Folder, Kind::ReadOnly};
     for (const Case& c : cases) {
-        for (const std::string& name : c.names) {
+        for (const std::string& name : c.eachName ? c.names : std::vector<std::string>{}) {
             for (const Kind kind : kinds) {
                 if (c.writer == Writer::Save && kind == Kind::LinkToProject) continue;   // Save may write them all
                 SCOPED_TRACE(std::string(WriterName(c.writer)) + ", " + name + " a " + KindName(kind));
@@ -298,10 +336,18 @@ TEST(WrittenFiles, EveryNameHoldsItsOldOrNewContentWholeAfterAKillAtAnyStep) {
         // the writer made of the kind at once.
         for (const Kind kind : kinds) {
             if (c.writer == Writer::Save && kind == Kind::LinkToProject) continue;
+            // The exports write their files as the batch build does: plain names and links suffice.
+            if (!c.eachName && kind != Kind::Plain && kind != Kind::Link) continue;
             SCOPED_TRACE(std::string(WriterName(c.writer)) + ", every name a " + KindName(kind));
             const std::string dir = MakeFolder(project, c.names, kind);
             const Tree before = Take(dir);
-            ASSERT_TRUE(RunWriter(c.writer, dir, -1, 0).ended);
+            const WriterRun whole = RunWriter(c.writer, dir, -1, 0);
+            ASSERT_TRUE(whole.ended);
+            if (!c.eachName && kind == Kind::Plain) {
+                // Over plain files the export runs to its end.
+                EXPECT_EQ(whole.status, 0) << whole.messages;
+                EXPECT_EQ(whole.messages, "");
+            }
             const Tree after = Take(dir);
             const auto check = [&](const std::string& again) {
                 const Tree left = Take(again);

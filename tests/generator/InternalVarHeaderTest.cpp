@@ -12,7 +12,6 @@ TEST(InternalVarHeader, ThreeLinesForEachInternalVariable) {
     SetVar(3, "__AtLimit", 0, 0x2FFF);    // nothing
     SetVar(4, "__Zero", 0, 0);            // nothing
     SetVar(5, "Plain", 0, 0x0108);        // keeps its name
-    SetVar(7, "__", 0, 0x0010);           // empty name part
     const std::string dir = TempDir();
     ExportDefine(dir + "/iVars.h");
     const std::string expected =
@@ -24,13 +23,19 @@ TEST(InternalVarHeader, ThreeLinesForEachInternalVariable) {
         "#define Edge_adr  0x0FFE\r\n"
         "#define Plain   \"\\0\\1\\10\"\r\n"
         "#define Plain_pg   0x00\r\n"
-        "#define Plain_adr  0x0108\r\n"
-        "#define    \"\\0\\0\\20\"\r\n"
-        "#define _pg   0x00\r\n"
-        "#define _adr  0x0010\r\n";
+        "#define Plain_adr  0x0108\r\n";
     EXPECT_EQ(ReadFileBytes(dir + "/iVars.h"), expected);
     EXPECT_TRUE(TestUi().messages.empty());
     EXPECT_EQ(TestUi().waitCursor, 0);
+
+    // "__" alone would leave no name to define: the header is not written.
+    SetVar(7, "__", 0, 0x0010);
+    ASSERT_FALSE(ExportDefine(dir + "/iVars.h"));
+    EXPECT_EQ(ReadFileBytes(dir + "/iVars.h"), expected);
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_NE(TestUi().messages[0].text.find("iVars.h: \"\" of the variable \"__\" is not an identifier"),
+              std::string::npos)
+        << TestUi().messages[0].text;
 }
 
 TEST(InternalVarHeader, NoInternalVariablesGiveAnEmptyFile) {

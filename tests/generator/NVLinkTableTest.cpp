@@ -203,11 +203,11 @@ TEST(NVLinkTable, TooManyRecordsStopTheTableExport) {
     Var(1999, "Dest", 0, 0x9000).SNVTVariable = "V5";
     Var(2000, "Spare", 0, 0x9001);
     const std::string dir = TempDir();
-    EXPECT_TRUE(ExportTabs(FakeHead(dir, 32)));   // 2000 records fit
+    EXPECT_TRUE(ExportTabsAfterHead(FakeHead(dir, 32)));   // 2000 records fit
     gVar[1998].Array = 2;                         // 2001 do not
     gProject = tProject{};
     const std::string file = FakeHead(dir, 32);
-    EXPECT_FALSE(ExportTabs(file));
+    EXPECT_FALSE(ExportTabsAfterHead(file));
     EXPECT_EQ(ReadFileBytes(dir + "/init.bin").size(), 32u);
     ASSERT_FALSE(TestUi().messages.empty());
     EXPECT_NE(TestUi().messages.back().text.find("link table"), std::string::npos);

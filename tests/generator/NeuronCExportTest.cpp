@@ -195,7 +195,7 @@ TEST(NeuronCExport, ErrorNoticeOnceAndNotInBatchMode) {
 
     TestUi().messages.clear();
     const std::string dir = UseFolders();
-    ExportNeuronC(dir + "b.nc", false);   // a caller that announces it itself
+    ExportNeuronC(dir + "b.nc", NeuronCRun::ImagePart);   // a caller that announces it itself
     EXPECT_TRUE(TestUi().messages.empty());
 
     gCmdLine = "/batch/plant.mvl";

@@ -157,7 +157,7 @@ TEST(ScaleConstants, TooManyConstantsStopTheTableExport) {
 
     const std::string dir = TempDir();
     const std::string file = FakeHead(dir, 32);
-    EXPECT_FALSE(ExportTabs(file));
+    EXPECT_FALSE(ExportTabsAfterHead(file));
     ASSERT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Tabs");
     EXPECT_NE(TestUi().messages[0].text.find("200 scaling constants"), std::string::npos);

@@ -22,7 +22,7 @@ constexpr int32_t HeadLength = 32;
 TEST(TableExport, MinimalProjectPutsTheConfigTableAtTheFixedEnd) {
     const std::string dir = TempDir();
     const std::string file = FakeHead(dir, HeadLength);
-    ASSERT_TRUE(ExportTabs(file));
+    ASSERT_TRUE(ExportTabsAfterHead(file));
 
     const std::string bin = ReadFileBytes(dir + "/init.bin");
     // Three constants, no link record, no operation, no enumeration, CONFIG_TABLE.
@@ -50,7 +50,7 @@ TEST(TableExport, OneComparisonAndOneLogicOperation) {
     Op(0, "Cmp1", false, 0, "r1", {"a", "b"});
     Op(1, "Log1", true, 0, "r2", {"c", "a"});
     const std::string dir = TempDir();
-    ASSERT_TRUE(ExportTabs(FakeHead(dir, HeadLength)));
+    ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir, HeadLength)));
 
     const std::string nv = Bytes(
         "01 02 0000 FF 00 00 00 0000 FF 00 0005 02 00"
@@ -148,7 +148,7 @@ TEST(TableExport, LinkedNetworkVariablesGiveAConsistentStructure) {
     LargeProject();
     const std::string dir = TempDir();
     const int32_t head = 100;
-    ASSERT_TRUE(ExportTabs(FakeHead(dir, head)));
+    ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir, head)));
     EXPECT_TRUE(TestUi().messages.empty());
 
     const std::string bin = ReadFileBytes(dir + "/init.bin");
@@ -263,9 +263,9 @@ TEST(TableExport, TwoRunsGiveIdenticalFiles) {
     const std::string dir1 = TempDir();
     const std::string dir2 = TempDir();
     const tProject before = gProject;
-    ASSERT_TRUE(ExportTabs(FakeHead(dir1, 64)));
+    ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir1, 64)));
     gProject = before;
-    ASSERT_TRUE(ExportTabs(FakeHead(dir2, 64)));
+    ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir2, 64)));
     EXPECT_EQ(ReadFileBytes(dir1 + "/init.bin"), ReadFileBytes(dir2 + "/init.bin"));
     EXPECT_EQ(ReadFileBytes(dir1 + "/init.txt"), ReadFileBytes(dir2 + "/init.txt"));
 }
@@ -273,7 +273,7 @@ TEST(TableExport, TwoRunsGiveIdenticalFiles) {
 TEST(TableExport, FolderWithAFullStopKeepsTheFilesInIt) {
     const std::string dir = TempDir() + "/Plant.2";
     std::filesystem::create_directories(dir);
-    ASSERT_TRUE(ExportTabs(FakeHead(dir, HeadLength)));
+    ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir, HeadLength)));
     EXPECT_EQ(ReadFileBytes(dir + "/init.bin").size(), static_cast<size_t>(HeadLength + 12 + 47));
     EXPECT_FALSE(ReadFileBytes(dir + "/init.txt").empty());
 }
@@ -282,19 +282,19 @@ TEST(TableExport, FailuresWriteNoTable) {
     // Initial data that leave no room for the tables in the 60 KB image.
     const std::string dir = TempDir();
     const int32_t head = 0xEFFF - 47 - 11;
-    EXPECT_FALSE(ExportTabs(FakeHead(dir, head)));
+    EXPECT_FALSE(ExportTabsAfterHead(FakeHead(dir, head)));
     EXPECT_EQ(ReadFileBytes(dir + "/init.bin").size(), static_cast<size_t>(head));
     ASSERT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Tabs");
     EXPECT_NE(TestUi().messages[0].text.find("61439 bytes"), std::string::npos);
     // One byte less fits exactly.
     TestUi().messages.clear();
-    ASSERT_TRUE(ExportTabs(FakeHead(dir, head - 1)));
+    ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir, head - 1)));
     EXPECT_EQ(ReadFileBytes(dir + "/init.bin").size(), 0xEFFFu);
 
     // A folder that does not exist.
     TestUi().messages.clear();
-    EXPECT_FALSE(ExportTabs(dir + "/missing/init.exp"));
+    EXPECT_FALSE(ExportTabsAfterHead(dir + "/missing/init.exp"));
     ASSERT_EQ(TestUi().messages.size(), 1u);
     EXPECT_EQ(TestUi().messages[0].title, "Error in Export-Tabs");
     EXPECT_EQ(TestUi().waitCursor, 0);
@@ -317,7 +317,7 @@ TEST(TableExport, TablesFollowTheInitialDataImage) {
     const int32_t head = static_cast<int32_t>(ReadFileBytes(dir + "/init.bin").size());
     ASSERT_EQ(LocationAddress(gProject.BootInit) + 16, head);
     const int32_t textOffset = gEnum[0].TextOffset;
-    ASSERT_TRUE(ExportTabs(dir + "/init.exp"));
+    ASSERT_TRUE(ExportTabsAfterHead(dir + "/init.exp"));
 
     const std::string bin = ReadFileBytes(dir + "/init.bin");
     const int32_t reloc = 0x8EFFF - static_cast<int32_t>(bin.size());
@@ -360,7 +360,7 @@ TEST(TableExport, ConfigTableAlwaysEndsJustBeforeTheImageEnd) {
         }
         const int32_t head = 32 + static_cast<int32_t>(random() % 40000);
         const std::string dir = TempDir();
-        ASSERT_TRUE(ExportTabs(FakeHead(dir, head))) << round;
+        ASSERT_TRUE(ExportTabsAfterHead(FakeHead(dir, head))) << round;
 
         const std::string bin = ReadFileBytes(dir + "/init.bin");
         ASSERT_LE(bin.size(), 0xEFFFu);

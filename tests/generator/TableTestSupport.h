@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generator/GenerationRun.h"
+#include "generator/TableExport.h"
 #include "data/Tables.h"
 #include "support/TestEnvironment.h"
 
@@ -72,6 +73,12 @@ inline std::string FakeHead(const std::string& dir, int32_t n) {
     gProject.BootInit = SizeLocation(n - 16);
     gProject.Holidays = tLocation{1, 2};
     return dir + "/init.exp";
+}
+
+// The table export after the initial data that "init.bin" beside the "init.exp"
+// name holds (as FakeHead or ExportInit left them).
+inline bool ExportTabsAfterHead(const std::string& file) {
+    return ExportTabs(file, ReadFileBytes(file.substr(0, file.size() - 3) + "bin"));
 }
 
 // Bytes from hexadecimal text ("01 FF 2A").
