@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMargins>
 #include <QMetaObject>
@@ -41,6 +42,9 @@ const QWidget* OwnerOf(QWidget* dialog) {
 // places it once more. The value counts the showings, so that an earlier
 // showing's end leaves a later one be.
 const char* const kPlacing = "morvelanPlacing";
+// The client position asked for a dialog as it is mapped, until the window
+// manager has framed it and its offset is learnt.
+const char* const kMapAsked = "morvelanMapAsked";
 const char* const kShowings = "morvelanShowings";
 const char* const kLastChange = "morvelanLastChange";
 
@@ -71,14 +75,52 @@ bool HasFrame(const QWidget* w) {
     return handle && handle->frameMargins().top() > 0;
 }
 
+// Whether the user can resize the window: a window manager may frame such a
+// window otherwise (openbox gives it a grip along the bottom).
+bool Resizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }
+
+// The frames the window manager has drawn around dialogs so far, one for fixed
+// and one for resizable ones: a dialog about to be shown gets the frame the last
+// dialog of its kind was given.
+struct LearntFrame {
+    bool known = false;
+    QMargins margins;
+};
+LearntFrame gLearnt[2];
+
+// Where the window manager puts a new dialog's client area, against the
+// position asked as it was mapped: icewm puts it one title bar lower, openbox
+// where asked. Learnt from the dialogs mapped so far.
+QPoint gMapOffset;
+
+// Before the first move the placement asks of a dialog it has mapped: where
+// the window manager put it, against the position asked as it was mapped,
+// tells the window manager's offset. Not while the window manager is still
+// framing it, and an offset beyond any frame is not the window manager's
+// doing: neither is learnt.
+void LearnMapOffset(QWidget* dialog) {
+    const QVariant asked = dialog->property(kMapAsked);
+    if (!asked.isValid() || !HasFrame(dialog)) return;
+    dialog->setProperty(kMapAsked, QVariant());
+    const QPoint offset = dialog->windowHandle()->geometry().topLeft() - asked.toPoint();
+    constexpr int kLargest = 64;
+    if (std::abs(offset.x()) <= kLargest && std::abs(offset.y()) <= kLargest) gMapOffset = offset;
+}
+
 // The frame the window manager puts around `window`: its own once it has one,
-// else its owner's (one window manager frames both), else room for a title bar
-// where a window manager will frame it. What a widget believes of its frame
+// else the one it gave the last dialog of that kind, else its owner's (one
+// window manager frames them all alike but for details), else room for a title
+// bar where a window manager will frame it. What a widget believes of its frame
 // while the window manager is still framing it can be anything (a 1x1 frame
 // at the screen's corner), so it is never asked.
 QMargins FrameMargins(const QWidget* window, const QWidget* owner) {
-    if (HasFrame(window)) return window->windowHandle()->frameMargins();
+    if (HasFrame(window)) {
+        const QMargins own = window->windowHandle()->frameMargins();
+        if (qobject_cast<const QDialog*>(window)) gLearnt[Resizable(window)] = {true, own};
+        return own;
+    }
     if (!FramedByWindowManager()) return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (const LearntFrame& learnt = gLearnt[Resizable(window)]; learnt.known) return learnt.margins;
     if (HasFrame(owner)) return owner->windowHandle()->frameMargins();
     return QMargins(0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
 }
@@ -107,7 +149,8 @@ const char* const kAsked = "morvelanAsked";
 // by another reference point (a frame's corner for a client's, which happens
 // while a dialog's frame is being made): the difference is asked away. Tells
 // whether the window had to move.
-bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWidget* reference, bool settled) {
+bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWidget* reference, bool settled,
+                bool unmapped) {
     QScreen* screen = reference ? reference->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     QSize size = window->size();
@@ -126,8 +169,17 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
     }
     const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
     const QPoint now = ClientArea(window).topLeft();
-    if (now == client && window->geometry().topLeft() == client) return false;
     QWindow* handle = window->windowHandle();
+    if (unmapped && handle && FramedByWindowManager()) {
+        // A window about to be mapped: asked where the window manager will
+        // put it where wanted.
+        const QPoint ask = client - gMapOffset;
+        window->setProperty(kAsked, ask);
+        window->setProperty(kMapAsked, ask);
+        handle->setPosition(ask);
+        return true;
+    }
+    if (now == client && window->geometry().topLeft() == client) return false;
     if (!handle) {
         window->move(client);
         return true;
@@ -135,6 +187,7 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
     const QVariant asked = window->property(kAsked);
     // The window is where it was asked to be; the window manager's answer is yet to come.
     if (!settled && asked.isValid() && asked.toPoint() == now) return false;
+    LearnMapOffset(window);
     const QPoint ask = settled && asked.isValid() ? asked.toPoint() + (client - now) : client;
     window->setProperty(kAsked, ask);
     handle->setPosition(ask);  // asked even where the widget believes it is there already
@@ -142,16 +195,16 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
 }
 
 // Centres the window's frame over the owner's frame, kept on the owner's screen.
-bool CentreFrameOver(QWidget* window, const QWidget* owner, bool settled) {
+bool CentreFrameOver(QWidget* window, const QWidget* owner, bool settled, bool unmapped) {
     const QMargins margins = FrameMargins(window, owner);
     QRect frame(ClientArea(window).topLeft() - QPoint(margins.left(), margins.top()), window->size().grownBy(margins));
     if (owner && owner != window) frame.moveCenter(ClientArea(owner).marginsAdded(OwnMargins(owner)).center());
-    return PlaceFrame(window, frame, margins, owner, settled);
+    return PlaceFrame(window, frame, margins, owner, settled, unmapped);
 }
 
 // Tells whether the dialog had to move. `settled`: the window manager has
 // answered every request made so far.
-bool Place(QDialog* dialog, bool settled = false) {
+bool Place(QDialog* dialog, bool settled = false, bool unmapped = false) {
     static bool placing = false;  // a move made here is not answered again
     if (placing) return false;
     // A size smaller than the dialog's layout allows is a stale one the window
@@ -161,7 +214,7 @@ bool Place(QDialog* dialog, bool settled = false) {
     if (!settled && least.isValid() && (dialog->width() < least.width() || dialog->height() < least.height()))
         return false;
     placing = true;
-    const bool moved = CentreFrameOver(dialog, OwnerOf(dialog), settled);
+    const bool moved = CentreFrameOver(dialog, OwnerOf(dialog), settled, unmapped);
     placing = false;
     return moved;
 }
@@ -195,6 +248,19 @@ void WatchPlacing(QDialog* dialog, int showing) {
     poll->start();
 }
 
+// Gives the dialog, about to be mapped, the size its layout makes of its
+// contents as shown: children shown or hidden with the dialog ask their layouts
+// to be redone only once events flow, which would resize the dialog after the
+// window manager has shown it.
+void TakeFinalSize(QDialog* dialog) {
+    dialog->ensurePolished();
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QLayout* layout = dialog->layout();
+        if (!layout || !layout->activate()) break;
+    }
+}
+
 class DialogPlacementFilter : public QObject {
 public:
     using QObject::QObject;
@@ -205,6 +271,21 @@ public:
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog || !dialog->isWindow()) return QObject::eventFilter(watched, event);
         if (type == QEvent::Show) {
+            // The dialog's own show handling first (a dialog centres itself on
+            // its parent by a guess at the frame, and some set their contents
+            // as they are shown); the placement then has the last word before
+            // the window is mapped.
+            if (redispatching_ == dialog) return QObject::eventFilter(watched, event);
+            QWidget* outer = redispatching_;
+            redispatching_ = dialog;
+            const QPointer<QDialog> guard(dialog);
+            QCoreApplication::sendEvent(dialog, event);
+            redispatching_ = outer;
+            if (!guard) return true;
+            // The position asked below is the window's own, not one the widget
+            // should hand on to it as it is mapped.
+            dialog->setAttribute(Qt::WA_Moved, false);
+            TakeFinalSize(dialog);
             const int showing = dialog->property(kShowings).toInt() + 1;
             dialog->setProperty(kShowings, showing);
             dialog->setProperty(kPlacing, showing);
@@ -221,7 +302,8 @@ public:
                     },
                     Qt::QueuedConnection);
             }
-            Place(dialog);
+            Place(dialog, false, true);
+            return true;
         } else if (type == QEvent::Hide) {
             dialog->setProperty(kPlacing, 0);
         } else if (dialog->isVisible() && dialog->property(kPlacing).toInt() != 0 &&
@@ -231,6 +313,9 @@ public:
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget* redispatching_ = nullptr;  // the dialog whose Show is being handed on to it
 };
 
 }  // namespace

@@ -9,8 +9,12 @@ QWidget* DialogOwner();
 // frame centred over its parent window's frame or, without one, over the window
 // DialogOwner names, and fully on that window's screen (shrunk to it where its
 // minimum size allows; one larger than the screen keeps its title bar on it).
-// A dialog not yet framed by the window manager is given its owner's frame, or
-// room for a title bar. Installed once.
+// Its size and place are settled before its window is mapped, so that it
+// appears where it stays: its layout is done with its contents as shown, and
+// it is given the frame the window manager gave the last dialog of its kind
+// (else its owner's, else room for a title bar) and asked for where the window
+// manager, as learnt from the dialogs before, puts it where wanted. Installed
+// once.
 void InstallDialogPlacement();
 
 // Whether a dialog shown is still being placed: until the window manager has

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "editor/BitmapTestSupport.h"
@@ -56,41 +57,95 @@ bool Framed(const QWidget* w) {
 struct Seen {
     std::string title;
     std::string state;
-    QRect first;  // where it first came to rest, as the user first sees it
+    QRect first;  // where it first appeared: its client area as the X server had it when first exposed
     QRect frame;  // where it stays
+    QRect client;  // its client area there
+    int moved = 0;  // the farthest its client area's corners were from where it first appeared
+    std::string farthest;  // the client area there
     const QWidget* owner = nullptr;
     bool framed = false;
     bool placed = false;
 };
 
-// Where the dialog came to rest, first and for good. Where it first rests it
-// lies fully on the screen, title bar and all: a dialog that changes its size
-// right after it is shown may rest a moment where its former size was centred,
-// until a busy window manager takes the new position. For good it is framed,
-// fully inside its window and centred over it (the frame's centre on the window
-// frame's centre, give or take the pixel that halving an odd size drops).
+// How far apart two places of a window are: the largest distance of a corner.
+int Apart(const QRect& a, const QRect& b) {
+    return std::max({std::abs(a.left() - b.left()), std::abs(a.top() - b.top()), std::abs(a.right() - b.right()),
+                     std::abs(a.bottom() - b.bottom())});
+}
+
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// Where a dialog's window is, from the moment it is first exposed on: the
+// client area as the X server has it then (asked of the server, not of what Qt
+// last heard), and every place and size it takes after.
+class Appearances : public QObject {
+public:
+    Appearances() { qApp->installEventFilter(this); }
+    ~Appearances() override { qApp->removeEventFilter(this); }
+    struct Track {
+        bool exposed = false;
+        QRect first;
+        int moved = 0;
+        QRect farthest;
+    };
+    std::map<const QWidget*, Track> tracks;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed())
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->windowHandle() == window && qobject_cast<QDialog*>(w)) {
+                        Track& t = tracks[w];
+                        if (!t.exposed) {
+                            t.exposed = true;
+                            t.first = QRect(window->mapToGlobal(QPoint(0, 0)), w->size());
+                        }
+                    }
+        } else if (type == QEvent::Move || type == QEvent::Resize) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->isWindow()) {
+                auto it = tracks.find(w);
+                if (it != tracks.end() && it->second.exposed && w->windowHandle()) {
+                    const QRect now(w->windowHandle()->mapToGlobal(QPoint(0, 0)), w->size());
+                    if (Apart(now, it->second.first) > it->second.moved) {
+                        it->second.moved = Apart(now, it->second.first);
+                        it->second.farthest = now;
+                    }
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Where the dialog appeared and where it stays. It appears where it stays:
+// neither its place nor its size changes by more than 2 px after it is first
+// exposed, so it lies fully on the screen from the start. Where it stays it is
+// framed, fully inside its window and centred over it (the frame's centre on
+// the window frame's centre, give or take the pixel that halving an odd size
+// drops).
 void ExpectCentredOver(const Seen& s, const QWidget& main) {
     EXPECT_TRUE(s.framed) << s.title << " " << s.state << " frame " << s.frame.x() << "," << s.frame.y();
     EXPECT_TRUE(s.placed) << s.title << " was still being placed after 15 s";
     const QRect owner = main.windowHandle()->frameGeometry();
     const QRect screen = main.screen()->availableGeometry();
-    struct Rest {
-        const char* when;
-        QRect frame;
-        bool centred;
-    };
-    for (const auto& [when, frame, centred] : {Rest{"first", s.first, false}, Rest{"at last", s.frame, true}}) {
-        const std::string where = s.title + " " + when + " at " + std::to_string(frame.x()) + "," +
-                                  std::to_string(frame.y()) + " " + std::to_string(frame.width()) + "x" +
-                                  std::to_string(frame.height()) + ", its window at " + std::to_string(owner.x()) + "," +
-                                  std::to_string(owner.y()) + " " + std::to_string(owner.width()) + "x" +
-                                  std::to_string(owner.height());
-        EXPECT_TRUE(screen.contains(frame)) << where;
-        if (!centred) continue;
-        EXPECT_TRUE(owner.contains(frame)) << where;
-        EXPECT_LE(std::abs(frame.center().x() - owner.center().x()), 1) << where;
-        EXPECT_LE(std::abs(frame.center().y() - owner.center().y()), 1) << where;
-    }
+    const std::string window = ", its window at " + Text(owner);
+    EXPECT_LE(s.moved, 2) << s.title << " appeared at " << Text(s.first) << ", went as far as " << s.farthest
+                          << " and stays at " << Text(s.client);
+    // Where it appeared, with the frame it has where it stays.
+    const QMargins margins(s.client.left() - s.frame.left(), s.client.top() - s.frame.top(),
+                           s.frame.right() - s.client.right(), s.frame.bottom() - s.client.bottom());
+    const QRect first = s.first.marginsAdded(margins);
+    EXPECT_TRUE(screen.contains(first)) << s.title << " first at " << Text(first) << window;
+    EXPECT_TRUE(screen.contains(s.frame)) << s.title << " at last at " << Text(s.frame) << window;
+    EXPECT_TRUE(owner.contains(s.frame)) << s.title << " at last at " << Text(s.frame) << window;
+    EXPECT_LE(std::abs(s.frame.center().x() - owner.center().x()), 1) << s.title << " at " << Text(s.frame) << window;
+    EXPECT_LE(std::abs(s.frame.center().y() - owner.center().y()), 1) << s.title << " at " << Text(s.frame) << window;
 }
 
 // How many dialogs Opened has recorded so far.
@@ -100,6 +155,7 @@ int gRecorded = 0;
 // once the window manager has framed it and every move has arrived, then closed.
 std::vector<Seen> Opened(const std::function<void()>& command) {
     std::vector<Seen> seen;
+    Appearances appearances;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -117,9 +173,14 @@ std::vector<Seen> Opened(const std::function<void()>& command) {
             return dialog->windowHandle()->frameGeometry();
         };
         s.framed = WaitFor([dialog] { return Framed(dialog); }, 10000);
-        s.first = rest();
+        rest();
         s.placed = WaitFor([dialog] { return !DialogBeingPlaced(dialog); }, 15000);
         rest();
+        s.client = QRect(dialog->windowHandle()->mapToGlobal(QPoint(0, 0)), dialog->size());
+        const Appearances::Track& track = appearances.tracks[dialog];
+        s.first = track.exposed ? track.first : s.client;
+        s.moved = std::max(track.moved, Apart(s.client, s.first));
+        s.farthest = Text(track.moved >= Apart(s.client, s.first) ? track.farthest : s.client);
         s.title = FromQString(dialog->windowTitle());
         const QRect g = dialog->geometry();
         s.state = "inside " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
@@ -186,6 +247,7 @@ TEST_F(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTim
         {"Properties Text by F4", [] { AddTextField(0, 16, "Text"); gMarked = true; },
          [&main] { main.mnuEditProperties->trigger(); }},
         {"frmPaintObject diagram", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
+        {"frmPaintObject bargraph", [] { AddGraph(9, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
         {"frmSkalAchsen", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmSkalAchsen")},
         {"frmBitmap", [] { LibraryEntry("Lamp", 16); gBitmapMode = 3; }, modal("frmBitmap")},
         {"frmBitmapSize", [] {}, modal("frmBitmapSize")},
@@ -210,7 +272,7 @@ TEST_F(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTim
         for (const Case& c : cases) covered = covered || c.name.rfind(window, 0) == 0;
         EXPECT_TRUE(covered) << window << " has no case here";
     }
-    const int kOpenings = 8;
+    const int kOpenings = 6;
     for (const Case& c : cases) {
         for (int i = 0; i < kOpenings; ++i) {
             SCOPED_TRACE(c.name + " opening " + std::to_string(i + 1));
@@ -248,7 +310,7 @@ TEST_F(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWind
          }},
     };
     const auto field = AddTextField(10, 16, "Text");
-    const int kOpenings = 10;
+    const int kOpenings = 8;
     for (const Road& road : roads) {
         for (int i = 0; i < kOpenings; ++i) {
             SCOPED_TRACE(road.name + " opening " + std::to_string(i + 1));

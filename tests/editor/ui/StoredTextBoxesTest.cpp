@@ -1,6 +1,8 @@
 // The windows whose texts go into the project's files, walked box by box: every
-// box that takes typing shows a double quote, typed or pasted, as the apostrophe
-// the files store; and no two entries of one menu level share an access key.
+// box that takes typing shows what the files store of what is typed or pasted
+// (a double quote as an apostrophe, a character the files' code page cannot
+// hold as "?"), and Save writes what the box shows; and no two entries of one
+// menu level share an access key.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -14,11 +16,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTextEdit>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "definitions/ui/DefinitionWindowDriver.h"
 #include "definitions/ui/frmVarDef.h"
 #include "dialogs/ui/frmBitmap.h"
 #include "dialogs/ui/frmBitmapSize.h"
@@ -31,6 +37,10 @@
 #include "editor/ui/frmProjectInfo.h"
 #include "model/cBitmap.h"
 #include "platform/qt/Win1252.h"
+#include "store/ProjectSet.h"
+#include "store/ProjectState.h"
+#include "store/TypeTables.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -41,30 +51,47 @@ std::string NameOf(const QWidget* box) {
     return "(unnamed)";
 }
 
+// One key press for each character, as a keyboard sends it: a character beyond
+// the 16-bit range comes as both its halves at once.
 void Type(QWidget* box, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, len);
+        i += len - 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
         QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
         QApplication::sendEvent(box, &release);
     }
 }
 
-// Types, then pastes, a text holding a double quote into every box of the window
-// that takes typing; returns what each box showing a double quote shows.
-std::map<std::string, std::string> BoxesShowingAQuote(QWidget* window, int& boxes) {
+// Texts a user types or pastes: a double quote, characters the files' code page
+// has no byte for (Polish, an arrow, an emoji beyond the 16-bit range) and one it
+// has ("€", "ü").
+const QString kTyped = QString::fromUtf8("a\"bł→\U0001F600€");
+const QString kPasted = QString::fromUtf8("c\"dü😀ł");
+const QString kPastedLines = QString::fromUtf8("c\"d\ne\"→😀€");
+
+// What the files store of the text shown (the text's bytes read back).
+QString Stored(const QString& shown) { return ToQString(FromQString(shown)); }
+
+// Types, then pastes, texts with characters the files store otherwise into every
+// box of the window that takes typing; returns what each box shows that is not
+// what the files would store (a double quote, a character Windows-1252 has no
+// byte for).
+std::map<std::string, std::string> BoxesNotShowingWhatIsStored(QWidget* window, int& boxes) {
     std::map<std::string, std::string> shown;
     auto check = [&](QWidget* box, const QString& text, const char* how) {
-        if (text.contains('"')) shown[NameOf(box) + " " + how] = FromQString(text);
+        if (text.contains('"') || Stored(text) != text) shown[NameOf(box) + " " + how] = text.toStdString();
     };
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         if (box->isReadOnly() || qobject_cast<QAbstractSpinBox*>(box->parentWidget())) continue;
         ++boxes;
         box->setEnabled(true);
         box->clear();
-        Type(box, "a\"b");
+        Type(box, kTyped);
         check(box, box->text(), "typed");
-        QApplication::clipboard()->setText("c\"d");
+        QApplication::clipboard()->setText(kPasted);
         box->selectAll();
         box->paste();
         check(box, box->text(), "pasted");
@@ -74,9 +101,9 @@ std::map<std::string, std::string> BoxesShowingAQuote(QWidget* window, int& boxe
         ++boxes;
         box->setEnabled(true);
         box->clear();
-        Type(box, "a\"b");
+        Type(box, kTyped);
         check(box, box->toPlainText(), "typed");
-        QApplication::clipboard()->setText("c\"d\ne\"");
+        QApplication::clipboard()->setText(kPastedLines);
         box->selectAll();
         box->paste();
         check(box, box->toPlainText(), "pasted");
@@ -178,7 +205,7 @@ std::vector<WindowCase> StoringWindows() {
 
 }  // namespace
 
-TEST(StoredTextBoxes, EveryBoxShowsAQuoteAsTheApostropheTheFilesStore) {
+TEST(StoredTextBoxes, EveryBoxShowsWhatTheFilesStore) {
     for (const WindowCase& c : StoringWindows()) {
         SCOPED_TRACE(c.name);
         InstallBitmapTestUi();
@@ -186,32 +213,125 @@ TEST(StoredTextBoxes, EveryBoxShowsAQuoteAsTheApostropheTheFilesStore) {
         gBitmaps = std::make_shared<cBitmaps>();
         const std::unique_ptr<QWidget> window = c.open();
         int boxes = 0;
-        const auto shown = BoxesShowingAQuote(window.get(), boxes);
+        const auto shown = BoxesNotShowingWhatIsStored(window.get(), boxes);
         EXPECT_GT(boxes, 0);
         EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
     }
 }
 
-TEST(StoredTextBoxes, ATypedQuoteIsAnApostropheWhereTheCursorWas) {
+// Typed into the middle of a text: the cursor stays after what was typed,
+// also where two halves of a character became one "?".
+TEST(StoredTextBoxes, WhatIsTypedTurnsWhereTheCursorWas) {
+    struct Row {
+        const char* typed;
+        const char* shown;
+        int cursor;
+    };
+    const Row rows[] = {{"\"", "a'b", 2}, {"ł", "a?b", 2}, {"😀", "a?b", 2}, {"€😀\"", "a€?'b", 4}};
     StartEditor(0);
-    frmProjectInfo info;
-    info.txtComment->setPlainText("ab");
-    QTextCursor cursor = info.txtComment->textCursor();
-    cursor.setPosition(1);
-    info.txtComment->setTextCursor(cursor);
-    Type(info.txtComment, "\"");
-    EXPECT_EQ(FromQString(info.txtComment->toPlainText()), "a'b");
-    EXPECT_EQ(info.txtComment->textCursor().position(), 2);
-
     LibraryEntry("Lamp", 16);
     gBitmapMode = 3;
+    frmProjectInfo info;
     frmBitmap bitmap;
     QLineEdit* variable = bitmap.cboVariable->lineEdit();
-    variable->setText("xy");
-    variable->setCursorPosition(1);
-    Type(variable, "\"");
-    EXPECT_EQ(FromQString(variable->text()), "x'y");
-    EXPECT_EQ(variable->cursorPosition(), 2);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        info.txtComment->setPlainText("ab");
+        QTextCursor cursor = info.txtComment->textCursor();
+        cursor.setPosition(1);
+        info.txtComment->setTextCursor(cursor);
+        Type(info.txtComment, QString::fromUtf8(r.typed));
+        EXPECT_EQ(info.txtComment->toPlainText(), QString::fromUtf8(r.shown));
+        EXPECT_EQ(info.txtComment->textCursor().position(), r.cursor);
+
+        variable->setText("ab");
+        variable->setCursorPosition(1);
+        Type(variable, QString::fromUtf8(r.typed));
+        EXPECT_EQ(variable->text(), QString::fromUtf8(r.shown));
+        EXPECT_EQ(variable->cursorPosition(), r.cursor);
+    }
+}
+
+// Typed and pasted into a box, kept by Ok or Update, and saved: the files hold
+// what the box showed, byte for byte.
+TEST(StoredTextBoxes, SaveWritesWhatTheBoxShowed) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* pasted;
+        const char* shown;
+        // Opens the window, puts the text into its box by `enter`, keeps it,
+        // and tells what the box showed and which file keeps it.
+        std::function<std::pair<QString, std::string>(const std::function<void(QWidget*)>&)> keep;
+    };
+    const Case cases[] = {
+        {"project comment", "Kühlung ", "łazienka", "Kühlung ?azienka",
+         [](const std::function<void(QWidget*)>& enter) {
+             frmProjectInfo info;
+             info.txtComment->clear();
+             enter(info.txtComment);
+             const QString shown = info.txtComment->toPlainText();
+             info.cmdOK->click();
+             return std::make_pair(shown, gProjectFile);
+         }},
+        {"text of a text field", "Größe ", "ł→", "Größe ??",
+         [](const std::function<void(QWidget*)>& enter) {
+             AddTextField(0, 16, "Old");
+             frmPaintObject object;
+             object.txtObject->clear();
+             enter(object.txtObject);
+             const QString shown = object.txtObject->text();
+             object.cmdOK->click();
+             return std::make_pair(shown, gProjectFile);
+         }},
+        {"link of a text field", "Seite ", "😀€", "Seite ?€",
+         [](const std::function<void(QWidget*)>& enter) {
+             AddTextField(0, 16, "Go");
+             frmPaintObject object;
+             object.chkAdresse->click();
+             object.cboAdresse->lineEdit()->clear();
+             enter(object.cboAdresse->lineEdit());
+             const QString shown = object.cboAdresse->lineEdit()->text();
+             object.cmdOK->click();
+             return std::make_pair(shown, gProjectFile);
+         }},
+        {"comment of a variable", "Raum \"", "→ł", "Raum '??",
+         [](const std::function<void(QWidget*)>& enter) {
+             FillTypeTables(false);
+             DefinitionWindow win;
+             win.Click(win.w.treeVars, "Float");
+             win.w.cmdAdd->click();
+             win.w.txtName->setText("Temp");
+             win.w.txtComment->clear();
+             enter(win.w.txtComment);
+             const QString shown = win.w.txtComment->text();
+             TestUi().answers = {MsgResult::Yes};
+             win.w.cmdUpdate->click();
+             return std::make_pair(shown, gVarListFile);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartEditor(0);
+        const std::string dir = TempDir();
+        gProjectFile = dir + "/plant.mvl";
+        gVarListFile = dir + "/plant.lst";
+        gBiblioFile = dir + "/plant.bib";
+        gMarked = true;
+        const auto [shown, file] = c.keep([&c](QWidget* box) {
+            Type(box, QString::fromUtf8(c.typed));
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            if (auto* line = qobject_cast<QLineEdit*>(box)) {
+                line->end(false);
+                line->paste();
+            }
+            else if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) lines->paste();
+        });
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        ASSERT_TRUE(SaveProjectFiles());
+        const std::string bytes = ReadFileBytes(file);
+        EXPECT_NE(bytes.find(FromQString(shown)), std::string::npos) << FromQString(shown) << " not in " << bytes;
+    }
 }
 
 TEST(MenuAccessKeys, NoTwoEntriesOfOneMenuLevelShareAKey) {
