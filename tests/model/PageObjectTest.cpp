@@ -228,9 +228,13 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         o->Paint(own, shown);
         const Picture painted = own;
         o->Mark(true, own);
-        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == painted);
+        if (o->Tag() != ObjectKind::Remark) {
+            EXPECT_FALSE(own == painted);
+        }
         o->Drag(4, 4, ownCanvas, CanvasFrame{});
-        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(ownCanvas == canvas);
+        if (o->Tag() != ObjectKind::Remark) {
+            EXPECT_FALSE(ownCanvas == canvas);
+        }
         o->Mark(false, own);
         EXPECT_TRUE(picTemp == page);
         EXPECT_TRUE(picEdit == canvas);
@@ -238,7 +242,9 @@ TEST(PageObject, DrawingGoesIntoTheGivenPicturesOnly) {
         // The same pixels as on the page picture.
         PaintOnPage(*o, half);
         EXPECT_TRUE(own == picTemp);
-        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(own == page);
+        if (o->Tag() != ObjectKind::Remark) {
+            EXPECT_FALSE(own == page);
+        }
     }
 }
 
@@ -300,7 +306,9 @@ TEST(PageObject, ExportLeavesTheObjectAsItWas) {
         } catch (const std::exception&) {
         }
         EXPECT_EQ(saved(*o), before);
-        if (o->Tag() != ObjectKind::Remark) EXPECT_FALSE(record.empty());
+        if (o->Tag() != ObjectKind::Remark) {
+            EXPECT_FALSE(record.empty());
+        }
     }
     cLines page;
     page.X1(200);
