@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "data/InputFile.h"
 #include "data/ItemFile.h"
 #include "model/BitmapDirectory.h"
 #include "model/Document.h"
@@ -86,7 +87,7 @@ namespace {
 // The SNVT list copied beside the project's files, in the open save.
 bool CopySNVTList(const std::string& list) {
     try {
-        WriteFileReplacing(FolderOf(gProjectFile) + "SNVT.lst", ReadWholeFile(list), false);
+        WriteFileReplacing(FolderOf(gProjectFile) + "SNVT.lst", ReadBinaryFile(list), false);
         return true;
     } catch (const std::exception& e) {
         MsgBox(FailureDescription(e) + " (" + list + ")");
