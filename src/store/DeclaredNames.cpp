@@ -222,6 +222,22 @@ std::string GeneratedFileLabel(GeneratedFileKind kind, const std::string& neuron
     return "";
 }
 
+namespace {
+// Each finding that concerns one of the files, with only those of its files.
+template <class Finding>
+std::vector<Finding> Concerning(const std::vector<Finding>& findings, const std::vector<GeneratedFileKind>& files) {
+    std::vector<Finding> concerned;
+    for (const Finding& found : findings) {
+        Finding mine = found;
+        mine.files.clear();
+        for (GeneratedFileKind f : found.files)
+            if (std::find(files.begin(), files.end(), f) != files.end()) mine.files.push_back(f);
+        if (!mine.files.empty()) concerned.push_back(std::move(mine));
+    }
+    return concerned;
+}
+}  // namespace
+
 std::string DescribeNameClashes(const std::vector<NameClash>& clashes, const std::string& neuronC) {
     std::string text;
     for (const NameClash& c : clashes) {
@@ -234,14 +250,7 @@ std::string DescribeNameClashes(const std::vector<NameClash>& clashes, const std
 
 std::string NameClashRefusal(const std::vector<NameClash>& clashes, const std::vector<GeneratedFileKind>& files,
                              const std::string& neuronC, const std::string& what) {
-    std::vector<NameClash> concerned;
-    for (const NameClash& c : clashes) {
-        NameClash mine = c;
-        mine.files.clear();
-        for (GeneratedFileKind f : c.files)
-            if (std::find(files.begin(), files.end(), f) != files.end()) mine.files.push_back(f);
-        if (!mine.files.empty()) concerned.push_back(std::move(mine));
-    }
+    const std::vector<NameClash> concerned = Concerning(clashes, files);
     if (concerned.empty()) return "";
     return what + " not written: a name would be declared twice.\r\n" + DescribeNameClashes(concerned, neuronC);
 }
@@ -266,14 +275,7 @@ std::string DescribeUnfitNames(const std::vector<UnfitName>& unfit, const std::s
 
 std::string UnfitNameRefusal(const std::vector<UnfitName>& unfit, const std::vector<GeneratedFileKind>& files,
                              const std::string& neuronC, const std::string& what) {
-    std::vector<UnfitName> concerned;
-    for (const UnfitName& u : unfit) {
-        UnfitName mine = u;
-        mine.files.clear();
-        for (GeneratedFileKind f : u.files)
-            if (std::find(files.begin(), files.end(), f) != files.end()) mine.files.push_back(f);
-        if (!mine.files.empty()) concerned.push_back(std::move(mine));
-    }
+    const std::vector<UnfitName> concerned = Concerning(unfit, files);
     if (concerned.empty()) return "";
     return what + " not written: a name would not be taken by a C compiler.\r\n" + DescribeUnfitNames(concerned, neuronC);
 }
