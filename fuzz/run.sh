@@ -2,7 +2,8 @@
 # Builds the fuzz targets of the readers with clang's libFuzzer (ASan and UBSan) and
 # runs each for the given number of seconds (default 10), starting from the test
 # fixtures and the program's own files; prints each target's executions a second.
-# Exits non-zero only when a target crashed (the input is kept in build/fuzz/).
+# Exits non-zero when the targets cannot be configured or built, or when a target
+# crashed (the input is kept in build/fuzz/); without clang++ it skips.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
@@ -15,10 +16,10 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  CXX=clang++ cmake -S fuzz -B "$build" "${generator[@]}" >/dev/null || skip "configuring failed"
+  CXX=clang++ cmake -S fuzz -B "$build" "${generator[@]}" >/dev/null || { echo "fuzz: configuring failed" >&2; exit 1; }
 fi
 cmake --build "$build" -j "${FUZZ_JOBS:-3}" >"$build/build.log" 2>&1 ||
-  { tail -20 "$build/build.log" >&2; skip "building failed (see $build/build.log)"; }
+  { tail -20 "$build/build.log" >&2; echo "fuzz: building failed (see $build/build.log)" >&2; exit 1; }
 
 seed() {   # target, seed files...
   local dir="$build/corpus/$1"
