@@ -163,7 +163,18 @@ struct SmallProject {
         WriteFileBytes(work + "init.bin", init);
         WriteFileBytes(work + "bitmap.bin", bitmap);
     }
+    // A page of 1000 bytes, no two neighbours alike, so a frame landed twice or
+    // not at all shows.
+    void VariedPage() {
+        page.clear();
+        for (int i = 0; i < 1000; ++i) page += static_cast<char>(i * 7 + 1);
+        WriteFileBytes(gWorkDir + "Page.bin", page);
+    }
 };
+
+// How the message of answers out of step begins, up to the address it names.
+const std::string kOutOfStepFromPage =
+    "The device gave an answer for which no frame was waiting: its memory cannot be trusted from Page.bin at address ";
 
 std::string Log(const SimulatedDisplay& display) {
     std::string log;
@@ -416,19 +427,13 @@ TEST(PseudoTerminal, ARepeatedAnswerEndsTheDownloadWithItsPlace) {
         ASSERT_TRUE(line.Ok());
         auto port = UseLine(line, std::make_shared<QuickClock>());
         SmallProject project;
-        project.page = std::string();
-        for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
-        WriteFileBytes(gWorkDir + "Page.bin", project.page);
+        project.VariedPage();
         TestUi().messages.clear();
         SendFromWindow(DownloadKind::Last);
         line.Stop();
         const std::vector<std::string> texts = TestUi().Texts();
         ASSERT_EQ(texts.size(), 1u) << Log(display);
-        EXPECT_EQ(texts[0].rfind("The device gave an answer for which no frame was waiting: its memory cannot be "
-                                 "trusted from Page.bin at address ",
-                                 0),
-                  0u)
-            << texts[0];
+        EXPECT_EQ(texts[0].rfind(kOutOfStepFromPage, 0), 0u) << texts[0];
         EXPECT_NE(texts[0].find("Please download again."), std::string::npos);
     }
 }
@@ -463,9 +468,7 @@ TEST(PseudoTerminal, ASlowDeviceNeverHidesASurplusAnswerDirectOrOverTheModem) {
             gVerbindung = modem ? 1 : 0;
             gConnected = false;
             SmallProject project;
-            project.page = std::string();
-            for (int i = 0; i < 1000; ++i) project.page += static_cast<char>(i * 7 + 1);
-            WriteFileBytes(gWorkDir + "Page.bin", project.page);
+            project.VariedPage();
             TestUi().messages.clear();
             SendFromWindow(DownloadKind::Last);
             line.Stop();
@@ -476,8 +479,7 @@ TEST(PseudoTerminal, ASlowDeviceNeverHidesASurplusAnswerDirectOrOverTheModem) {
                 EXPECT_EQ(display.flash.substr(0xEFFF - 100, 100), project.init);
                 EXPECT_EQ(display.flash.substr(0xF000, 64), project.bitmap);
             } else {
-                const std::string start = "The device gave an answer for which no frame was waiting: its memory cannot be "
-                                          "trusted from Page.bin at address ";
+                const std::string& start = kOutOfStepFromPage;
                 EXPECT_EQ(texts.size(), 1u) << Log(display);
                 if (texts.size() == 1 && texts[0].rfind(start, 0) == 0) {
                     const size_t named = std::stoul(texts[0].substr(start.size(), 4), nullptr, 16);
