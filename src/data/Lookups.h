@@ -2,10 +2,15 @@
 // The shared lookups over the definition tables. Names compare exactly.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when none
+
+// An element alias ("Arr<3>", an element of the array variable "Arr"): a variable
+// whose name holds "<". It has no address defines of its own in the generated files.
+inline bool IsElementAlias(std::string_view name) { return name.find('<') != std::string_view::npos; }
 
 // While one lives, FindVarIndex and the generator's searches by name answer
 // from an index of the definitions as they were when it was made, instead of

@@ -22,8 +22,12 @@ bool OnChain(const std::vector<int>& chain, int slot) {
 
 const std::string& NameOf(int slot) { return gVar[static_cast<size_t>(slot)].Name; }
 
-// The address defines of a variable as the write and read calls name them.
-std::string PgAdr(const std::string& name) { return name + "_pg, " + name + "_adr, "; }
+// The address defines of the variable in slot, which a copy writes because its
+// source is the variable copied from, as the write and read calls name them.
+std::string PgAdr(int slot) {
+    const std::string& name = UsedName(slot, NameUse::Source);
+    return name + "_pg, " + name + "_adr, ";
+}
 
 // Runs copy(j) for each variable j from start on that is bound to the source
 // variable and not already on the chain of copies that led here; a failure of
@@ -54,21 +58,21 @@ void BoundCopies(std::string& out, int source, const std::string& member, const 
         if (UsesIntegerOffset(j) && HasOffset(j)) {
             Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
             Line(out, "   OffsetIntVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
-            Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            Line(out, "   write_ext_mem( " + PgAdr(j) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         } else if (UsesIntegerOffset(j)) {
             buffer = "rbuffer";
-            Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer." + member + "));");
+            Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) sizeof(rbuffer." + member + "));");
         } else {
             Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
             Line(out, "   ScaleFloatVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
                           ConstRef(false, x.Faktor) + ");");
-            Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            Line(out, "   write_ext_mem( " + PgAdr(j) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         }
         if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&" + buffer, member, x.PopupRelation, x.PopupValue);
         WriteSaveUpdateEvent(j, "&" + buffer, member, out);
         if (x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
         if (!x.Backup.empty())
-            WriteOutputPointerCall(out, x.Name, "&" + buffer);
+            WriteOutputPointerCall(out, j, "&" + buffer);
         chain.push_back(j);
         BoundCopies(out, j, member, xc, j + 1, chain);
         chain.pop_back();
@@ -78,9 +82,9 @@ void BoundCopies(std::string& out, int source, const std::string& member, const 
 void ExtMemCopies(std::string& out, int source, int start, int size, std::vector<int>& chain) {
     EachBoundVar(source, start, chain, [&](int j) {
         const tVariable& y = gVar[static_cast<size_t>(j)];
-        Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
+        Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
         if (!y.Backup.empty())
-            WriteOutputPointerCall(out, y.Name, "&rbuffer");
+            WriteOutputPointerCall(out, j, "&rbuffer");
         chain.push_back(j);
         ExtMemCopies(out, j, 0, size, chain);
         chain.pop_back();
@@ -90,10 +94,10 @@ void ExtMemCopies(std::string& out, int source, int start, int size, std::vector
 void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain) {
     EachBoundVar(source, start, chain, [&](int j) {
         const tVariable& y = gVar[static_cast<size_t>(j)];
-        Line(out, "   write_ext_mem( " + PgAdr(y.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+        Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
         if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
         if (!y.Backup.empty())
-            WriteOutputPointerCall(out, y.Name, "&rbuffer");
+            WriteOutputPointerCall(out, j, "&rbuffer");
         chain.push_back(j);
         TimeCopies(out, j, 0, chain);
         chain.pop_back();
@@ -267,7 +271,8 @@ void WriteCheckPopup(std::string& out, const std::string& bufferText, const std:
                   ConstRef(!isFloat, value) + ");");
 }
 
-void WriteOutputPointerCall(std::string& out, const std::string& name, const std::string& bufferText) {
+void WriteOutputPointerCall(std::string& out, int slot, const std::string& bufferText) {
+    const std::string& name = UsedName(slot, NameUse::Destination);
     Line(out, "   NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0), " + bufferText + ");");
 }
 
@@ -285,7 +290,7 @@ void WriteSaveUpdateEventText(int source, const std::string& bufferText, int siz
     for (int i = next(0); i < MaxVars; i = next(i + 1)) {
         const tVariable& e = gVar[static_cast<size_t>(i)];
         if (e.SavingCycle != 18) continue;
-        const std::string& n = e.Name;
+        const std::string& n = UsedName(i, NameUse::Source);
         Line(out, "   SaveUpdateEvent( " + n + "_pg, " + n + "_adr, __" + n + "_Time_pg, __" + n + "_Time_adr, __" + n +
                       "_In_pg, __" + n + "_In_adr, " + bufferText + ", " + std::to_string(size) + ", " +
                       std::to_string(e.Array) + ");");
@@ -345,14 +350,15 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
             if (!isText(x)) continue;
             const std::string len = std::to_string(x.Laenge);
             if (x.Array > 1) {
-                Line(out, "   Schreibe_Ext_RAM( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, (k * " + len +
+                const std::string& n = UsedName(j, NameUse::Source);
+                Line(out, "   Schreibe_Ext_RAM( add2_addr( " + n + "_pg, " + n + "_adr, (k * " + len +
                               ")) , &rbuffer, " + len + ");");
                 WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
             } else {
-                Line(out, "   write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, " + len + ");");
+                Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, " + len + ");");
                 WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
                 if (!x.Backup.empty())
-                    WriteOutputPointerCall(out, x.Name, "&rbuffer");
+                    WriteOutputPointerCall(out, j, "&rbuffer");
                 WriteExtMemCopies(out, j, 0, x.Laenge);
             }
         }
@@ -369,7 +375,7 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
                         Line(out, "   {");
                         opened = true;
                     }
-                    Line(out, "     write_ext_mem( " + PgAdr(x.Name) + "&rbuffer, " + std::to_string(x.Laenge) + ");");
+                    Line(out, "     write_ext_mem( " + PgAdr(j) + "&rbuffer, " + std::to_string(x.Laenge) + ");");
                     WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
                     WriteExtMemCopies(out, j, 0, x.Laenge);
                 }

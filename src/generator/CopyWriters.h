@@ -84,8 +84,8 @@ void WriteSaveUpdateEvent(int source, const std::string& bufferText, const std::
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out);
 
 // "   NVoutVarZeiger( add2_addr( name_pg, name_adr, 0), bufferText);": the value just
-// written to the variable passed on to the output it backs up.
-void WriteOutputPointerCall(std::string& out, const std::string& name, const std::string& bufferText);
+// written to the variable in slot passed on to the output it backs up.
+void WriteOutputPointerCall(std::string& out, int slot, const std::string& bufferText);
 
 // Copy text for every variable bound to the variable in slot source, following
 // the bindings on; a variable already on the chain is not followed again.

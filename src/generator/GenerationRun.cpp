@@ -1,6 +1,9 @@
 #include "generator/GenerationRun.h"
 
+#include <algorithm>
+
 #include "data/DeviceAddress.h"
+#include "data/Lookups.h"
 #include "data/ValueEncoders.h"
 
 tGenerationRun gRun;
@@ -16,6 +19,17 @@ void ResetGenerationRun() {
     gRun.LogTabSlots = 0;
     gRun.CmpTabSlots = 0;
     gRun.VarTypeTab.clear();
+    gRun.AliasUses.clear();
+}
+
+const std::string& UsedName(int slot, NameUse use, int other) {
+    const std::string& name = gVar[static_cast<size_t>(slot)].Name;
+    if (IsElementAlias(name)) {
+        const tNameUse noted{static_cast<int16_t>(slot), use, static_cast<int16_t>(use == NameUse::SourceOf ? other : -1)};
+        const auto same = [&](const tNameUse& u) { return u.Slot == noted.Slot && u.Use == noted.Use && u.Other == noted.Other; };
+        if (std::none_of(gRun.AliasUses.begin(), gRun.AliasUses.end(), same)) gRun.AliasUses.push_back(noted);
+    }
+    return name;
 }
 
 tLocation DeviceLocation(int32_t a) {

@@ -104,6 +104,17 @@ struct tVarType {
     int32_t TextAddr = 0;
 };
 
+// Why a line of the older Neuron C file writes a variable's name where the
+// variable is used (its address defines "X_pg", "X_adr", or "X" itself): the
+// variable's source, its destination, or another variable that takes it as its
+// source.
+enum class NameUse : uint8_t { Source, Destination, SourceOf };
+struct tNameUse {
+    int16_t Slot = 0;    // the variable written
+    NameUse Use = NameUse::Source;
+    int16_t Other = -1;  // SourceOf: the variable that takes it as its source
+};
+
 struct tGenerationRun {
     std::vector<tNVElement> NVElements;   // filled part, input elements first
     int16_t NVInputElementCount = 0;
@@ -115,12 +126,19 @@ struct tGenerationRun {
     int16_t LogTabSlots = 0;              // slots in use (highest entered slot + 1)
     int16_t CmpTabSlots = 0;
     std::vector<tVarType> VarTypeTab;
+    std::vector<tNameUse> AliasUses;      // element aliases written where used, each use once, in order met
 };
 
 extern tGenerationRun gRun;
 
 // Empties every working table (start of a generation run).
 void ResetGenerationRun();
+
+// The name of the variable in slot, for a line that writes it where the variable
+// is used (use says why; other is the variable that takes it as its source). An
+// element alias has no address defines of its own, so each such use is noted in
+// gRun.AliasUses for the export to refuse.
+const std::string& UsedName(int slot, NameUse use, int other = -1);
 
 // A project that exceeds a table limit: the run stops and no table is written.
 class TableLimitError : public ProgramError {

@@ -2,6 +2,7 @@
 
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
+#include "generator/GenerationRun.h"
 #include "platform/Legacy.h"
 #include "data/Tables.h"
 
@@ -37,32 +38,33 @@ struct MemberCall {
     // element pass leaves out the contrast and propagation lines.
     void ScalarCopy(int j, bool elementPass) {
         const tVariable& x = gVar[static_cast<size_t>(j)];
+        const std::string& n = UsedName(j, NameUse::Source);
         const std::string xm = VarBufferMember(x.Typ), xc = VarTypeConstant(x.Typ);
         const bool popup = !x.PopupRelation.empty();
         std::string buffer = "sbuffer";
         if (UsesIntegerOffset(j) && HasOffset(j)) {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   OffsetIntVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
-            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            Line(out, "   write_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         } else if (UsesIntegerOffset(j)) {
             buffer = "rbuffer";
             if (popup) {
-                Line(out, "   read_ext_mem( " + AddrDefines(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + nm.Member + "));");
+                Line(out, "   read_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + nm.Member + "));");
                 Line(out, "   if ( rbuffer." + nm.Member + " != sbuffer." + nm.Member + ") { ");
             }
-            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
+            Line(out, "   write_ext_mem( " + AddrDefines(n) + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
         } else {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   ScaleFloatVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
                           ConstRef(false, x.Faktor) + ");");
-            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            Line(out, "   write_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         }
         if (popup) WriteCheckPopup(out, "&" + buffer, nm.Member, x.PopupRelation, x.PopupValue);
         WriteSaveUpdateEvent(j, "&" + buffer, nm.Member, out);
         if (!elementPass && x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
         if (popup && buffer == "rbuffer") Line(out, "   }");
         if (!elementPass && !x.Backup.empty())
-            WriteOutputPointerCall(out, x.Name, "&" + buffer);
+            WriteOutputPointerCall(out, j, "&" + buffer);
     }
 
     // The lines of an array network variable: the value goes into element k.
@@ -70,7 +72,8 @@ struct MemberCall {
         const tVariable& x = gVar[static_cast<size_t>(j)];
         const std::string xm = VarBufferMember(x.Typ), xc = VarTypeConstant(x.Typ);
         const std::string e = std::to_string(ToInteger(static_cast<double>(x.Bytes) / x.Array));
-        const std::string target = "   Schreibe_Ext_RAM( add2_addr( " + x.Name + "_pg, " + x.Name + "_adr, (k * " + e + ")) , ";
+        const std::string& n = UsedName(j, NameUse::Source);
+        const std::string target = "   Schreibe_Ext_RAM( add2_addr( " + n + "_pg, " + n + "_adr, (k * " + e + ")) , ";
         if (UsesIntegerOffset(j) && HasOffset(j)) {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   OffsetIntVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
@@ -198,12 +201,13 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
         for (int j = FindNextBoundVar(0, ref, len); j < NoSlot; j = FindNextBoundVar(j + 1, ref, len)) {
             const tVariable& x = gVar[static_cast<size_t>(j)];
             if (x.Typ < 32 || x.Typ > 37) continue;
+            const std::string& n = UsedName(j, NameUse::Source);
             if (x.Array > 1) {
-                Line(out, "   Schreibe_Ext_RAM( add2_addr( " + x.Name + "_pg, " + x.Name +
+                Line(out, "   Schreibe_Ext_RAM( add2_addr( " + n + "_pg, " + n +
                               "_adr, (k * 7) ) , &rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
                 continue;
             }
-            Line(out, "   write_ext_mem( " + AddrDefines(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+            Line(out, "   write_ext_mem( " + AddrDefines(n) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
             if (x.Name == "InternalTime") {
                 for (const char* f : fields)
                     Line(out, std::string("   sUhrzeit.") + f + " = rbuffer.buf_time." + f + ";");
@@ -211,7 +215,7 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
                 Line(out, "   Calc_Weekday();");
             }
             if (!x.Backup.empty())
-                WriteOutputPointerCall(out, x.Name, "&rbuffer");
+                WriteOutputPointerCall(out, j, "&rbuffer");
             WriteTimeCopies(out, j, 0);
         }
         if (nvArray <= 1) return;
@@ -227,7 +231,8 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
                     Line(out, "   {");
                     opened = true;
                 }
-                Line(out, "     write_ext_mem( " + AddrDefines(x.Name) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+                Line(out, "     write_ext_mem( " + AddrDefines(UsedName(j, NameUse::Source)) +
+                              "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
                 WriteTimeCopies(out, j, 0);
             }
             if (opened) Line(out, "   }");

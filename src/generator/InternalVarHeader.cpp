@@ -8,6 +8,7 @@
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "data/ErrorLog.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 namespace {
@@ -18,7 +19,8 @@ std::string BuildInternalVarHeader() {
     std::string text;
     for (gDefineSlot = 0; gDefineSlot < MaxVars; ++gDefineSlot) {
         const tVariable& v = gVar[gDefineSlot];
-        if (v.Name.empty() || v.Adresse == 0 || v.Adresse >= 0x2FFF) continue;
+        // An element alias ("Arr<3>") has no defines of its own: its name is no identifier.
+        if (v.Name.empty() || v.Adresse == 0 || v.Adresse >= 0x2FFF || IsElementAlias(v.Name)) continue;
         if (v.Adresse < 0) {
             WriteErrorLog("Invalid address of internal Variable: " + v.Name);
             continue;
@@ -43,10 +45,9 @@ std::string BuildInternalVarHeader() {
 bool ExportDefine(const std::string& fileName) {
     // A header that would define a name twice, or a name no C compiler takes, is
     // not written.
-    std::string refusal = NameClashRefusal(FindNameClashes({}, DefinitionPlace), {GeneratedFileKind::Header}, "",
-                                           fileName + " was");
-    if (const std::string more =
-            UnfitNameRefusal(FindUnfitNames(DefinitionPlace), {GeneratedFileKind::Header}, "", fileName + " was");
+    const NameFindings found = FindNameFaults({}, DefinitionPlace);
+    std::string refusal = NameClashRefusal(found.clashes, {GeneratedFileKind::Header}, "", fileName + " was");
+    if (const std::string more = UnfitNameRefusal(found.unfit, {GeneratedFileKind::Header}, "", fileName + " was");
         !more.empty())
         refusal += (refusal.empty() ? "" : "\r\n") + more;
     if (!refusal.empty()) {

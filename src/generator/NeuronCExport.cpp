@@ -1,5 +1,8 @@
 #include "generator/NeuronCExport.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "generator/GeneratedText.h"
 #include "data/RunState.h"
 #include "generator/CopyWriters.h"
@@ -58,6 +61,7 @@ void EmptyLines(std::string& out, int n) {
 }
 
 void EmptyWorkingTables() {
+    gRun.AliasUses.clear();
     gRun.NVElements.clear();
     gRun.NVInputElementCount = 0;
     gRun.logTab.fill(tLogTab{});
@@ -79,6 +83,36 @@ std::string Header() {
     Line(nc, "const far UNS08 MaxBuffer = MaxBufferConst;");
     Line(nc, "far tBuffer_Object Buffer_Object[MaxBufferConst];");
     return nc;
+}
+
+// The element aliases the older file writes where they are used, one finding an
+// alias (in slot order) with every use that writes it: an alias has no address
+// defines of its own, so the text would name nothing.
+std::vector<UnfitName> WrittenAliases() {
+    std::vector<tNameUse> uses = gRun.AliasUses;
+    std::stable_sort(uses.begin(), uses.end(), [](const tNameUse& a, const tNameUse& b) { return a.Slot < b.Slot; });
+    std::vector<UnfitName> found;
+    for (size_t i = 0; i < uses.size();) {
+        const tVariable& v = gVar[static_cast<size_t>(uses[i].Slot)];
+        UnfitName alias{v.Name, {GeneratedFileKind::OlderNeuronC}, {NameSource::Kind::Variable, uses[i].Slot, v.Name, ""},
+                        NameFault::ElementAlias, ""};
+        alias.source.where = DefinitionPlace(alias.source);
+        std::vector<std::string> texts;
+        for (; i < uses.size() && uses[i].Slot == alias.source.slot; ++i) {
+            switch (uses[i].Use) {
+            case NameUse::Source: texts.push_back("for its source \"" + v.SNVTVariable + "\""); break;
+            case NameUse::Destination: texts.push_back("for its destination \"" + v.Backup + "\""); break;
+            case NameUse::SourceOf:
+                texts.push_back("for the variable \"" + gVar[static_cast<size_t>(uses[i].Other)].Name +
+                                "\", which takes it as its source");
+                break;
+            }
+        }
+        for (size_t t = 0; t < texts.size(); ++t)
+            alias.use += (t == 0 ? "" : t + 1 == texts.size() ? " and " : ", ") + texts[t];
+        found.push_back(std::move(alias));
+    }
+    return found;
 }
 
 }  // namespace
@@ -163,8 +197,10 @@ bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initIma
     for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
     const std::vector<GeneratedFileKind> files = {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC};
     const std::string what = file + " and " + file + ".old were";
-    const std::vector<UnfitName> unfit = FindUnfitNames(DefinitionPlace);
-    std::string refusal = NameClashRefusal(FindNameClashes(constants, DefinitionPlace), files, file, what);
+    NameFindings found = FindNameFaults(constants, DefinitionPlace);
+    for (UnfitName& u : WrittenAliases()) found.unfit.push_back(std::move(u));
+    const std::vector<UnfitName>& unfit = found.unfit;
+    std::string refusal = NameClashRefusal(found.clashes, files, file, what);
     if (run == NeuronCRun::Export) {
         if (const std::string more = UnfitNameRefusal(unfit, files, file, what); !more.empty())
             refusal += (refusal.empty() ? "" : "\r\n") + more;

@@ -5,6 +5,8 @@
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "data/DeviceAddress.h"
+#include "data/Lookups.h"
+#include "generator/GenerationRun.h"
 #include "generator/InitImage.h"
 #include "data/Tables.h"
 
@@ -90,17 +92,20 @@ void WriteVarTypeTabelle(std::string& out, int enumDefCount) {
 }
 
 void WriteVarAddressDefines(std::string& out) {
+    // An element alias ("Arr<3>") has no defines of its own: its name is no
+    // identifier, and its element's address is its array's and an offset.
+    const auto defined = [](const tVariable& v) { return !v.Name.empty() && v.Adresse >= 4095 && !IsElementAlias(v.Name); };
     // Room for the whole section at once: three lines a variable, each with its
     // name, at most 30 characters besides.
     size_t room = 0;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[i];
-        if (!v.Name.empty() && v.Adresse >= 4095) room += 3 * v.Name.size() + 90;
+        if (defined(v)) room += 3 * v.Name.size() + 90;
     }
     out.reserve(out.size() + room);
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[i];
-        if (v.Name.empty() || v.Adresse < 4095) continue;
+        if (!defined(v)) continue;
         try {
             const DeviceAddress a = SplitDeviceAddress(v.Adresse);
             const auto page = static_cast<uint32_t>(a.Page);
@@ -160,8 +165,10 @@ void WriteSetClock(std::string& out) {
         for (int i = 0; i < MaxVars; ++i) {
             const tVariable& v = gVar[i];
             if (v.SNVTVariable != "InternalTime") continue;
-            Line(out, "    write_ext_mem( " + v.Name + "_pg, " + v.Name + "_adr, &bakbuffer, (UNS08) sizeof(bakbuffer.buf_time));");
-            if (!v.Backup.empty() && v.Array == 1) Line(out, "    NVoutVarZeiger( &" + v.Name + ", &bakbuffer);");
+            const std::string& n = UsedName(i, NameUse::Source);
+            Line(out, "    write_ext_mem( " + n + "_pg, " + n + "_adr, &bakbuffer, (UNS08) sizeof(bakbuffer.buf_time));");
+            if (!v.Backup.empty() && v.Array == 1)
+                Line(out, "    NVoutVarZeiger( &" + UsedName(i, NameUse::Destination) + ", &bakbuffer);");
         }
         Line(out, "    if ( Uhr_Anzeigen != 0) Zeiger_Object_Methode( cAktualisieren );");
         Line(out, "}");

@@ -5,6 +5,7 @@
 
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
+#include "generator/GenerationRun.h"
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -29,9 +30,11 @@ class Block {
 public:
     Block(std::string& out, std::string& prefix, int slot) : out_(out), prefix_(prefix), slot_(slot) {}
 
-    void Open() {
+    // Opens the block for the variable's destination, or for the variable in
+    // slot `bound` that takes it as its source.
+    void Open(NameUse use, int bound = -1) {
         if (open_) return;
-        const std::string& n = gVar[static_cast<size_t>(slot_)].Name;
+        const std::string& n = UsedName(slot_, use, bound);
         Line(out_, prefix_ + " if ((VarZeiger->page == " + n + "_pg) && (VarZeiger->addr == " + n + "_adr)) ");
         Line(out_, "   {");
         prefix_ = "  else";
@@ -96,7 +99,7 @@ void Destination(std::string& out, const tVariable& v) {
 
 void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
     const tVariable& x = gVar[static_cast<size_t>(w)];
-    const std::string& W = x.Name;
+    const std::string& W = UsedName(w, NameUse::Source);
     if (HasBufferMember(v.Typ)) {
         const std::string m = VarBufferMember(v.Typ);
         const std::string typ = std::to_string(v.Typ);
@@ -120,35 +123,39 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + m + "));");
         if (popup) WriteCheckPopup(out, "&ScaleBuffer", m, x.PopupRelation, x.PopupValue);
         WriteSaveUpdateEvent(w, "&ScaleBuffer", m, out);
-        if (!WriteNVoutByBinding(W, "&ScaleBuffer", out)) WriteNVoutByName(W, "&ScaleBuffer", out);
+        if (!WriteNVoutByBinding(w, "&ScaleBuffer", out)) WriteNVoutByName(w, "&ScaleBuffer", out);
         if (popup) Line(out, "   }");
     } else if (v.Typ == 16 || v.Typ == 17) {
         int n = x.Laenge;
         if (n > v.Laenge) n = v.Laenge;
         if (n == 0) n = 1;
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, ptr, " + std::to_string(n) + ");");
-        if (!WriteNVoutByBinding(W, "ptr", out)) WriteNVoutByName(W, "ptr", out);
+        if (!WriteNVoutByBinding(w, "ptr", out)) WriteNVoutByName(w, "ptr", out);
         WriteSaveUpdateEventText(w, "ptr", n, out);
     }
 }
 
 }  // namespace
 
-bool WriteNVoutByBinding(const std::string& name, const std::string& bufferText, std::string& out) {
+bool WriteNVoutByBinding(int slot, const std::string& bufferText, std::string& out) {
+    const std::string& name = gVar[static_cast<size_t>(slot)].Name;
     for (int i = 0; i < MaxVars; ++i) {
         if (gVar[static_cast<size_t>(i)].SNVTVariable == name && !name.empty()) {
-            Line(out, "      NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0 ), " + bufferText + ");");
+            const std::string& n = UsedName(slot, NameUse::SourceOf, i);
+            Line(out, "      NVoutVarZeiger( add2_addr( " + n + "_pg, " + n + "_adr, 0 ), " + bufferText + ");");
             return true;
         }
     }
     return false;
 }
 
-void WriteNVoutByName(const std::string& name, const std::string& bufferText, std::string& out) {
+void WriteNVoutByName(int slot, const std::string& bufferText, std::string& out) {
+    const std::string& name = gVar[static_cast<size_t>(slot)].Name;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[static_cast<size_t>(i)];
         if (!v.Backup.empty() && v.Name == name) {
-            Line(out, "      NVoutVarZeiger( add2_addr( " + name + "_pg, " + name + "_adr, 0 ), " + bufferText + ");");
+            const std::string& n = UsedName(i, NameUse::Destination);
+            Line(out, "      NVoutVarZeiger( add2_addr( " + n + "_pg, " + n + "_adr, 0 ), " + bufferText + ");");
             return;
         }
     }
@@ -213,12 +220,12 @@ void WriteNVoutVarZeiger(std::string& out) {
             if (v.Backup.empty() && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;
 
             if (!v.Backup.empty()) {
-                block.Open();
+                block.Open(NameUse::Destination);
                 Destination(out, v);
             }
             for (const int w : bound) {
                 if (gVar[static_cast<size_t>(w)].Array != 1) continue;
-                block.Open();
+                block.Open(NameUse::SourceOf, w);
                 try {
                     BoundVariable(out, v, w, o);
                 } catch (const std::exception& e) {

@@ -8,11 +8,12 @@
 // Appends the whole function to out.
 void WriteNVoutVarZeiger(std::string& out);
 
-// The propagation call for the variable called name when some variable takes it
-// as its source; true when the line was written.
-bool WriteNVoutByBinding(const std::string& name, const std::string& bufferText, std::string& out);
-// The same call when the first variable called name has a destination (Backup).
-void WriteNVoutByName(const std::string& name, const std::string& bufferText, std::string& out);
+// The propagation call for the variable in slot when some variable takes it as
+// its source (by its name); true when the line was written.
+bool WriteNVoutByBinding(int slot, const std::string& bufferText, std::string& out);
+// The same call when the first variable called as the one in slot has a
+// destination (Backup).
+void WriteNVoutByName(int slot, const std::string& bufferText, std::string& out);
 
 // The character length of a network-variable reference ("nvo" or "nvo.field");
 // 0 for a single character, an unknown variable or an unknown field.

@@ -1,11 +1,13 @@
 #include "store/DeclaredNames.h"
 
 #include <algorithm>
-#include <map>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 namespace {
@@ -20,7 +22,8 @@ constexpr std::string_view kC89Keywords[] = {
 };
 
 // Every word no definition may declare (see ReservedWords), sorted: the keywords
-// of C89 and of Neuron C, and the words of the generator's own text.
+// of C89 and of Neuron C, the words of the generator's own text, and the names the
+// C preprocessor keeps for itself ("defined" and its predefined macros).
 constexpr std::string_view kReservedWords[] = {
     "Buffer_Object", "CONFIG_TABLE_addr", "CONFIG_TABLE_pg", "Calc_Weekday", "CheckPopup", "DayChange",
     "ENUM_Anz", "FileTransfer", "Flash_BootInit_adr", "Flash_BufInit_adr", "Flash_CharInit_adr",
@@ -29,12 +32,12 @@ constexpr std::string_view kReservedWords[] = {
     "NVoutVarZeiger", "OffsetIntVars", "PollNVs", "PollReset", "Prop_NVs", "ROW0INV", "RTC_schreiben",
     "SCHEDULER_ENABLED", "SNVT_file_req", "SNVT_file_status", "SaveUpdateEvent", "ScaleBuffer",
     "ScaleFloatVars", "Schreibe_Ext_RAM", "Set_Clock", "Set_LED", "Sonderzeichen_Anz", "UNS08", "UNS16",
-    "Uhr_Anzeigen", "VarType_Tabelle", "VarZeiger", "Variablen_Anz", "Zeiger_Object_Methode", "ackd",
+    "Uhr_Anzeigen", "VarType_Tabelle", "VarZeiger", "Variablen_Anz", "Zeiger_Object_Methode", "__DATE__", "__FILE__", "__LINE__", "__STDC__", "__TIME__", "ackd",
     "add2_addr", "addr", "authenticated", "auto", "bakbuffer", "beep", "bind_info", "boolean", "break",
     "buf_UNS", "buf_float", "buf_sgn08", "buf_sgn16", "buf_sgn32", "buf_time", "buf_uns08", "buf_uns16",
     "buffer", "cAktualisieren", "cEqual", "cFl0", "cFl1", "cFloat", "cLarger", "cNonEqual", "cS320", "cSGN08",
     "cSGN16", "cSGN32", "cShorter", "cUNS08", "cUNS16", "case", "changeable_type", "char", "cmpTab", "config",
-    "config_prop", "const", "continue", "cp", "cp_family", "cp_info", "day", "default", "define", "director",
+    "config_prop", "const", "continue", "cp", "cp_family", "cp_info", "day", "default", "define", "defined", "director",
     "do", "double", "eeprom", "else", "endif", "enum", "extern", "far", "fblock", "float", "float_type",
     "flush_completes", "for", "goto", "hour", "i", "if", "ifdef", "implements", "index", "input", "int",
     "interrupt", "io_changes", "io_in", "io_out", "io_update_occurs", "k", "kontrast_stellen", "l", "logTab",
@@ -55,64 +58,271 @@ constexpr std::string_view kReservedWords[] = {
 constexpr int32_t HeaderLimit = 0x2FFF;   // iVars.h: the addresses below
 constexpr int32_t OlderFrom = 4095;       // .nc.old: the addresses from here on
 
-bool SameSource(const NameSource& a, const NameSource& b) { return a.kind == b.kind && a.slot == b.slot && a.name == b.name; }
+// ---------------------------------------------------------------- hashing
 
-// The declarations of one file, met in order; a name met again is a clash.
-class FileNames {
+// FNV-1a over the bytes, so that the hash of a name with a suffix goes on from
+// the hash of the name.
+constexpr uint64_t HashStart = 14695981039346656037ull;
+uint64_t HashOn(uint64_t h, std::string_view text) {
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A declared name as its three pieces: a fixed head ("Cnt"), the definition's
+// name and a fixed tail ("_pg", "_adr"); the text is never put together unless a
+// message needs it.
+struct Piecewise {
+    std::string_view head, base, tail;
+    uint64_t hash = 0;
+
+    size_t Size() const { return head.size() + base.size() + tail.size(); }
+    std::string Text() const {
+        std::string text;
+        text.reserve(Size());
+        text.append(head).append(base).append(tail);
+        return text;
+    }
+    bool Equals(std::string_view text) const {
+        return text.size() == Size() && text.substr(0, head.size()) == head &&
+               text.substr(head.size(), base.size()) == base && text.substr(head.size() + base.size()) == tail;
+    }
+    bool Equals(const Piecewise& other) const {
+        if (hash != other.hash || Size() != other.Size()) return false;
+        return (head == other.head && base == other.base && tail == other.tail) || other.Equals(Text());
+    }
+};
+
+Piecewise Pieces(std::string_view head, std::string_view base, std::string_view tail) {
+    return {head, base, tail, HashOn(HashOn(HashOn(HashStart, head), base), tail)};
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsIdentifierChar(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+bool AllIdentifierChars(std::string_view text) {
+    for (const char c : text)
+        if (!IsIdentifierChar(c)) return false;
+    return true;
+}
+
+// The reserved words by hash: one look-up finds a word, and tells a keyword of C
+// from the generator's words.
+class ReservedTable {
 public:
-    FileNames(GeneratedFileKind file, std::vector<NameClash>& clashes, std::vector<UnfitName>& unfit)
-        : file_(file), clashes_(clashes), unfit_(unfit) {}
-
-    void Declare(const std::string& name, const NameSource& source) {
-        if (source.kind != Kind::Constant) NoteUnfit(name, source);
-        const auto [it, fresh] = seen_.emplace(name, source);
-        if (fresh || SameSource(it->second, source)) return;
-        for (NameClash& c : clashes_) {
-            if (!(SameSource(c.first, it->second) && SameSource(c.second, source))) continue;
-            if (std::find(c.files.begin(), c.files.end(), file_) == c.files.end()) c.files.push_back(file_);
-            return;
+    ReservedTable() {
+        for (size_t i = 0; i < std::size(kReservedWords); ++i) {
+            const std::string_view word = kReservedWords[i];
+            size_t at = HashOn(HashStart, word) & Mask;
+            while (slots_[at] != 0) at = (at + 1) & Mask;
+            slots_[at] = static_cast<int16_t>(i + 1);
+            keyword_[i] = std::find(std::begin(kC89Keywords), std::end(kC89Keywords), word) != std::end(kC89Keywords);
         }
-        clashes_.push_back({name, {file_}, it->second, source});
     }
 
-    void DeclareVariable(int slot, const std::string& name) {
-        const NameSource source{Kind::Variable, slot, gVar[static_cast<size_t>(slot)].Name, ""};
-        Declare(name, source);
-        Declare(name + "_pg", source);
-        Declare(name + "_adr", source);
+    NameFault Find(const Piecewise& name) const {
+        for (size_t at = name.hash & Mask; slots_[at] != 0; at = (at + 1) & Mask) {
+            const size_t i = static_cast<size_t>(slots_[at] - 1);
+            if (name.Equals(kReservedWords[i])) return keyword_[i] ? NameFault::Keyword : NameFault::GeneratorWord;
+        }
+        return NameFault::None;
+    }
+
+private:
+    static constexpr size_t Mask = 1023;   // more than four times the words
+    std::array<int16_t, Mask + 1> slots_{};
+    std::array<bool, std::size(kReservedWords)> keyword_{};
+};
+
+const ReservedTable& Reserved() {
+    static const ReservedTable table;
+    return table;
+}
+
+// The fault of a name whose base is known to hold only identifier characters
+// (baseChars) or not.
+NameFault FaultOf(const Piecewise& name, bool baseChars) {
+    if (!baseChars) return NameFault::NotIdentifier;
+    const std::string_view first = !name.head.empty() ? name.head : !name.base.empty() ? name.base : name.tail;
+    if (first.empty() || !(IsAsciiLetter(first[0]) || first[0] == '_')) return NameFault::NotIdentifier;
+    return Reserved().Find(name);
+}
+
+// Where a declaration comes from, without its texts: a definition's kind and
+// slot, or a constant's index.
+struct SourceRef {
+    Kind kind = Kind::Generator;
+    int16_t index = -1;
+};
+
+// Walks the declarations of the three files in their order, in one pass for both
+// checks: a name met again in one file is a clash, a name no C compiler takes is
+// unfit (noted once per definition, with the first of its names that is, and
+// every file that would declare that name). The generator's own names are
+// reserved words: a definition bearing one is unfit, not a clash.
+class DeclarationWalk {
+public:
+    explicit DeclarationWalk(const std::vector<std::string>& constants) : constants_(constants) {
+        unfitOf_.fill(-1);
+    }
+
+    // The next file, which declares at most `most` names.
+    void BeginFile(GeneratedFileKind file, size_t most) {
+        file_ = file;
+        size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        table_.assign(size, 0);
+        declared_.clear();
+        declared_.reserve(most);
+    }
+
+    void Declare(const Piecewise& name, SourceRef source, bool baseChars) {
+        if (source.kind != Kind::Constant) NoteUnfit(name, source, baseChars);
+        const size_t mask = table_.size() - 1;
+        size_t at = name.hash & mask;
+        for (; table_[at] != 0; at = (at + 1) & mask) {
+            const Declared& met = declared_[table_[at] - 1];
+            if (!met.name.Equals(name)) continue;
+            if (!SameSource(met.source, source)) Clash(name, met.source, source);
+            return;
+        }
+        declared_.push_back({name, source});
+        table_[at] = static_cast<uint32_t>(declared_.size());
+    }
+
+    // A variable's name and its page and offset defines.
+    void DeclareVariable(int slot, std::string_view name) {
+        const SourceRef source{Kind::Variable, static_cast<int16_t>(slot)};
+        const bool chars = AllIdentifierChars(name);
+        const Piecewise whole = Pieces("", name, "");
+        Declare(whole, source, chars);
+        Declare({"", name, "_pg", HashOn(whole.hash, "_pg")}, source, chars);
+        Declare({"", name, "_adr", HashOn(whole.hash, "_adr")}, source, chars);
     }
 
     void DeclareNetworkVariables() {
         for (int s = 0; s < MaxNVs; ++s) {
             const tNV& nv = gNV[static_cast<size_t>(s)];
             if (!nv.Name.empty() && (nv.IO == "input" || nv.IO == "output"))
-                Declare(nv.Name, {Kind::NetworkVariable, s, nv.Name, ""});
+                Declare(Pieces("", nv.Name, ""), {Kind::NetworkVariable, static_cast<int16_t>(s)},
+                        AllIdentifierChars(nv.Name));
         }
         for (int s = 0; s < MaxNVs; ++s) {
             const tNV& nv = gNV[static_cast<size_t>(s)];
-            if (!nv.Name.empty() && nv.Polling != 0) Declare("Cnt" + nv.Name, {Kind::NetworkVariable, s, nv.Name, ""});
+            if (!nv.Name.empty() && nv.Polling != 0)
+                Declare(Pieces("Cnt", nv.Name, ""), {Kind::NetworkVariable, static_cast<int16_t>(s)},
+                        AllIdentifierChars(nv.Name));
         }
+    }
+
+    void DeclareConstants() {
+        for (size_t i = 0; i < constants_.size(); ++i)
+            Declare(Pieces("", constants_[i], ""), {Kind::Constant, static_cast<int16_t>(i)}, true);
+    }
+
+    NameFindings Take() {
+        // A clash of a reserved word is told as the unfit name it is.
+        std::erase_if(found_.clashes, [](const NameClash& c) { return NameFaultOf(c.name) != NameFault::None; });
+        return std::move(found_);
     }
 
 private:
-    // A definition is noted once, with the first of its names that is unfit, and
-    // every file that would declare that name.
-    void NoteUnfit(const std::string& name, const NameSource& source) {
-        for (UnfitName& u : unfit_) {
-            if (!SameSource(u.source, source)) continue;
-            if (u.name == name && std::find(u.files.begin(), u.files.end(), file_) == u.files.end())
+    struct Declared {
+        Piecewise name;
+        SourceRef source;
+    };
+
+    const std::string& NameOf(SourceRef s) const {
+        static const std::string none;
+        const auto i = static_cast<size_t>(s.index);
+        switch (s.kind) {
+        case Kind::Variable: return gVar[i].Name;
+        case Kind::Enumeration: return gEnum[i].Name;
+        case Kind::NetworkVariable: return gNV[i].Name;
+        case Kind::Constant: return constants_[i];
+        case Kind::Generator: break;
+        }
+        return none;
+    }
+
+    NameSource Source(SourceRef s) const {
+        return {s.kind, s.kind == Kind::Constant ? -1 : s.index, NameOf(s), ""};
+    }
+
+    bool SameSource(SourceRef a, SourceRef b) const {
+        if (a.kind != b.kind) return false;
+        return a.kind == Kind::Constant ? NameOf(a) == NameOf(b) : a.index == b.index;
+    }
+
+    // A pair of sources met again (in another file) adds that file to its clash.
+    void Clash(const Piecewise& name, SourceRef first, SourceRef second) {
+        for (size_t i = 0; i < pairs_.size(); ++i) {
+            if (!(SameSource(pairs_[i].first, first) && SameSource(pairs_[i].second, second))) continue;
+            std::vector<GeneratedFileKind>& files = found_.clashes[i].files;
+            if (std::find(files.begin(), files.end(), file_) == files.end()) files.push_back(file_);
+            return;
+        }
+        pairs_.emplace_back(first, second);
+        found_.clashes.push_back({name.Text(), {file_}, Source(first), Source(second)});
+    }
+
+    void NoteUnfit(const Piecewise& name, SourceRef source, bool baseChars) {
+        int32_t& noted = unfitOf_[static_cast<size_t>(source.kind) * SlotsPerKind + static_cast<size_t>(source.index)];
+        if (noted >= 0) {
+            UnfitName& u = found_.unfit[static_cast<size_t>(noted)];
+            if (name.Equals(u.name) && std::find(u.files.begin(), u.files.end(), file_) == u.files.end())
                 u.files.push_back(file_);
             return;
         }
-        if (const NameFault fault = NameFaultOf(name); fault != NameFault::None)
-            unfit_.push_back({name, {file_}, source, fault});
+        if (const NameFault fault = FaultOf(name, baseChars); fault != NameFault::None) {
+            noted = static_cast<int32_t>(found_.unfit.size());
+            found_.unfit.push_back({name.Text(), {file_}, Source(source), fault, ""});
+        }
     }
 
-    GeneratedFileKind file_;
-    std::vector<NameClash>& clashes_;
-    std::vector<UnfitName>& unfit_;
-    std::unordered_map<std::string, NameSource> seen_;
+    static constexpr size_t SlotsPerKind = 2048;   // beyond every table's slots
+
+    const std::vector<std::string>& constants_;
+    GeneratedFileKind file_ = GeneratedFileKind::Header;
+    std::vector<uint32_t> table_;     // 0 free, else 1 + the index into declared_
+    std::vector<Declared> declared_;  // the names of the file so far
+    std::vector<std::pair<SourceRef, SourceRef>> pairs_;   // the sources of each clash
+    std::array<int32_t, 3 * SlotsPerKind> unfitOf_{};      // a definition's unfit name, -1 for none
+    NameFindings found_;
 };
+
+static_assert(static_cast<int>(Kind::Variable) == 0 && static_cast<int>(Kind::Enumeration) == 1 &&
+              static_cast<int>(Kind::NetworkVariable) == 2);
+static_assert(MaxVars <= 2048 && MaxEnums <= 2048 && MaxNVs <= 2048);
+
+NameFindings WalkDeclarations(const std::vector<std::string>& constants) {
+    DeclarationWalk walk(constants);
+    // An element alias ("Arr<3>") has no address defines of its own.
+    const auto declared = [](const tVariable& v) { return !v.Name.empty() && !IsElementAlias(v.Name); };
+    walk.BeginFile(GeneratedFileKind::Header, 3 * MaxVars);
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[static_cast<size_t>(i)];
+        if (!declared(v) || v.Adresse <= 0 || v.Adresse >= HeaderLimit) continue;
+        const std::string_view name = v.Name;
+        walk.DeclareVariable(i, name.starts_with("__") ? name.substr(2) : name);
+    }
+    walk.BeginFile(GeneratedFileKind::NeuronC, 2 * MaxNVs);
+    walk.DeclareNetworkVariables();
+    walk.BeginFile(GeneratedFileKind::OlderNeuronC, constants.size() + MaxEnums + 3 * MaxVars + 2 * MaxNVs);
+    walk.DeclareConstants();
+    for (int s = 0; s < MaxEnums; ++s) {
+        const std::string& name = gEnum[static_cast<size_t>(s)].Name;
+        if (!name.empty()) walk.Declare(Pieces("", name, ""), {Kind::Enumeration, static_cast<int16_t>(s)}, AllIdentifierChars(name));
+    }
+    for (int i = 0; i < MaxVars; ++i) {
+        const tVariable& v = gVar[static_cast<size_t>(i)];
+        if (declared(v) && v.Adresse >= OlderFrom) walk.DeclareVariable(i, v.Name);
+    }
+    walk.DeclareNetworkVariables();
+    return walk.Take();
+}
 
 std::string KindText(Kind kind) {
     switch (kind) {
@@ -141,76 +351,36 @@ std::string FilesText(const std::vector<GeneratedFileKind>& files, const std::st
 }
 
 
-// Walks the declarations of the three files in their order. The generator's own
-// names are reserved words: a definition bearing one is unfit, not a clash.
-void WalkDeclarations(const std::vector<std::string>& constants, std::vector<NameClash>& clashes,
-                      std::vector<UnfitName>& unfit) {
-    {
-        FileNames header(GeneratedFileKind::Header, clashes, unfit);
-        for (int i = 0; i < MaxVars; ++i) {
-            const tVariable& v = gVar[static_cast<size_t>(i)];
-            if (v.Name.empty() || v.Adresse <= 0 || v.Adresse >= HeaderLimit) continue;
-            header.DeclareVariable(i, v.Name.rfind("__", 0) == 0 ? v.Name.substr(2) : v.Name);
-        }
-    }
-    {
-        FileNames nc(GeneratedFileKind::NeuronC, clashes, unfit);
-        nc.DeclareNetworkVariables();
-    }
-    {
-        FileNames old(GeneratedFileKind::OlderNeuronC, clashes, unfit);
-        for (const std::string& c : constants) old.Declare(c, {Kind::Constant, -1, c, ""});
-        for (int s = 0; s < MaxEnums; ++s)
-            if (!gEnum[static_cast<size_t>(s)].Name.empty())
-                old.Declare(gEnum[static_cast<size_t>(s)].Name, {Kind::Enumeration, s, gEnum[static_cast<size_t>(s)].Name, ""});
-        for (int i = 0; i < MaxVars; ++i) {
-            const tVariable& v = gVar[static_cast<size_t>(i)];
-            if (!v.Name.empty() && v.Adresse >= OlderFrom) old.DeclareVariable(i, v.Name);
-        }
-        old.DeclareNetworkVariables();
-    }
-    // A clash of a reserved word is told as the unfit name it is.
-    std::erase_if(clashes, [](const NameClash& c) { return NameFaultOf(c.name) != NameFault::None; });
-}
-
-std::string FaultText(NameFault fault) {
-    switch (fault) {
+std::string FaultText(const UnfitName& u) {
+    switch (u.fault) {
     case NameFault::NotIdentifier:
         return "is not an identifier (a letter or \"_\" first, then letters, digits and \"_\")";
     case NameFault::Keyword: return "is a keyword of C";
     case NameFault::GeneratorWord: return "is a word the generated files use in their own text";
+    case NameFault::ElementAlias:
+        return "is an element alias, which has no address defines of its own, and would be written " + u.use;
     case NameFault::None: break;
     }
     return "";
 }
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
 
 std::span<const std::string_view> ReservedWords() { return kReservedWords; }
 std::span<const std::string_view> C89Keywords() { return kC89Keywords; }
 
-NameFault NameFaultOf(std::string_view name) {
-    if (name.empty() || !(IsAsciiLetter(name[0]) || name[0] == '_')) return NameFault::NotIdentifier;
-    for (char c : name)
-        if (!(IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_')) return NameFault::NotIdentifier;
-    if (std::find(std::begin(kC89Keywords), std::end(kC89Keywords), name) != std::end(kC89Keywords))
-        return NameFault::Keyword;
-    if (std::binary_search(std::begin(kReservedWords), std::end(kReservedWords), name)) return NameFault::GeneratorWord;
-    return NameFault::None;
-}
+NameFault NameFaultOf(std::string_view name) { return FaultOf(Pieces("", name, ""), AllIdentifierChars(name)); }
 
-std::vector<NameClash> FindNameClashes(const std::vector<std::string>& constants, const SourcePlace& where) {
-    std::vector<NameClash> clashes;
-    std::vector<UnfitName> unfit;
-    WalkDeclarations(constants, clashes, unfit);
-    if (where)
-        for (NameClash& c : clashes) {
+NameFindings FindNameFaults(const std::vector<std::string>& constants, const SourcePlace& where) {
+    NameFindings found = WalkDeclarations(constants);
+    if (where) {
+        for (NameClash& c : found.clashes) {
             c.first.where = where(c.first);
             c.second.where = where(c.second);
         }
-    return clashes;
+        for (UnfitName& u : found.unfit) u.source.where = where(u.source);
+    }
+    return found;
 }
 
 std::string GeneratedFileLabel(GeneratedFileKind kind, const std::string& neuronC) {
@@ -255,20 +425,11 @@ std::string NameClashRefusal(const std::vector<NameClash>& clashes, const std::v
     return what + " not written: a name would be declared twice.\r\n" + DescribeNameClashes(concerned, neuronC);
 }
 
-std::vector<UnfitName> FindUnfitNames(const SourcePlace& where) {
-    std::vector<NameClash> clashes;
-    std::vector<UnfitName> unfit;
-    WalkDeclarations({}, clashes, unfit);
-    if (where)
-        for (UnfitName& u : unfit) u.source.where = where(u.source);
-    return unfit;
-}
-
 std::string DescribeUnfitNames(const std::vector<UnfitName>& unfit, const std::string& neuronC) {
     std::string text;
     for (const UnfitName& u : unfit) {
         if (!text.empty()) text += "\r\n";
-        text += FilesText(u.files, neuronC) + ": \"" + u.name + "\" of " + SourceText(u.source) + " " + FaultText(u.fault);
+        text += FilesText(u.files, neuronC) + ": \"" + u.name + "\" of " + SourceText(u.source) + " " + FaultText(u);
     }
     return text;
 }
@@ -285,7 +446,7 @@ std::string UnfitNameWarning(const std::vector<UnfitName>& unfit) {
     std::set<std::string> named;
     for (const UnfitName& u : unfit) {
         if (!named.insert(u.name).second) continue;
-        text += "\r\n\"" + u.name + "\" of " + SourceText(u.source) + " " + FaultText(u.fault);
+        text += "\r\n\"" + u.name + "\" of " + SourceText(u.source) + " " + FaultText(u);
     }
     if (text.empty()) return "";
     return "These names would not be taken by a C compiler; the image holds addresses only and is made all the "

@@ -8,7 +8,8 @@
 //                   "Cnt" + the name of every polled one;
 //   the .nc.old     the same, every variable at 4095 or above (its name, _pg, _adr),
 //                   every enumeration, and the scaling constants;
-// A name is compared exactly, as C compares it.
+// A name is compared exactly, as C compares it. An element alias ("Arr<3>") has no
+// address defines of its own in either file.
 //
 // A name declared from a definition must also be one a C compiler takes: an
 // identifier of ASCII letters, digits and "_" that does not begin with a digit, and
@@ -39,26 +40,21 @@ struct NameClash {
     NameSource first, second;
 };
 
-// The clashes of the tables as they stand, one per pair of sources (with the
-// files where that pair meets). `constants` are the scaling constants of the
-// .nc.old (known to a generation run), `where` says for a source where it was
-// read from (may be empty).
-using SourcePlace = std::function<std::string(const NameSource&)>;
-std::vector<NameClash> FindNameClashes(const std::vector<std::string>& constants = {},
-                                       const SourcePlace& where = nullptr);
-
 // Why a declared name is not one a C compiler takes.
 enum class NameFault {
     None,
     NotIdentifier,   // not a letter or "_" first, then letters, digits and "_" (ASCII)
     Keyword,         // a keyword of C89
     GeneratorWord,   // a word the generated files use in their own text
+    ElementAlias,    // an element alias, which names no address define, written where it is used
 };
 
 // The words no definition may declare, in one list: the keywords of C89, the
-// keywords of Neuron C, and every word the generator writes in its own text (the
+// keywords of Neuron C, every word the generator writes in its own text (the
 // names it declares itself, the firmware's types, functions, variables and
-// members it refers to, its preprocessor words and its local names). Sorted.
+// members it refers to, its preprocessor words and its local names), and the
+// names the C preprocessor keeps ("defined", "__LINE__", "__FILE__", "__DATE__",
+// "__TIME__", "__STDC__"). Sorted.
 std::span<const std::string_view> ReservedWords();
 std::span<const std::string_view> C89Keywords();
 NameFault NameFaultOf(std::string_view name);
@@ -68,11 +64,21 @@ struct UnfitName {
     std::vector<GeneratedFileKind> files;    // the files that would declare it
     NameSource source;
     NameFault fault = NameFault::None;
+    std::string use;   // ElementAlias: what the text names it for ("for its source \"nviFlow\"")
 };
 
-// Every definition that would declare a name no C compiler takes, once per
-// definition (with the first of its names that is unfit).
-std::vector<UnfitName> FindUnfitNames(const SourcePlace& where = nullptr);
+// The clashes and the unfit names of the tables as they stand, from one walk over
+// the declarations of the three files. A clash is told once per pair of sources
+// (with the files where that pair meets); an unfit name once per definition (with
+// the first of its names that is unfit and the files that would declare it).
+// `constants` are the scaling constants of the .nc.old (known to a generation
+// run), `where` says for a source where it was read from (may be empty).
+struct NameFindings {
+    std::vector<NameClash> clashes;
+    std::vector<UnfitName> unfit;
+};
+using SourcePlace = std::function<std::string(const NameSource&)>;
+NameFindings FindNameFaults(const std::vector<std::string>& constants = {}, const SourcePlace& where = nullptr);
 
 // The unfit names as lines of a message, one a definition ("plant.nc.old: \"while\"
 // of the variable \"while\" (line 3 of /p/a.lst) is a keyword of C").

@@ -30,7 +30,7 @@ constexpr const char* EndOfBlock = "@EndOfBlock";
 
 bool StartsWithAt(std::string_view name) { return !name.empty() && name[0] == '@'; }
 
-bool IsAlias(const std::string& name) { return name.find('<') != std::string::npos; }
+bool IsAlias(const std::string& name) { return IsElementAlias(name); }
 
 // An element alias "Base<i>": its base name and index (-1 when not usable).
 void SplitAlias(const std::string& name, std::string& base, int32_t& index) {
@@ -845,9 +845,9 @@ public:
     // no C compiler takes, naming where each definition was read. A variable the
     // list names twice has been reported as such.
     void ReportNameClashes() const {
-        const std::vector<NameClash> clashes = FindNameClashes({}, DefinitionPlace);
+        const NameFindings found = FindNameFaults({}, DefinitionPlace);
         std::vector<NameClash> shown;
-        for (const NameClash& c : clashes)
+        for (const NameClash& c : found.clashes)
             if (!(c.first.kind == NameSource::Kind::Variable && c.second.kind == NameSource::Kind::Variable &&
                   c.first.name == c.second.name && repeatedNames_.count(c.first.name)))
                 shown.push_back(c);
@@ -856,7 +856,7 @@ public:
                               " would declare a name twice in the generated files:\r\n" +
                               DescribeNameClashes(shown, NeuronCLabel()),
                           MsgIcon::Exclamation);
-        if (const std::vector<UnfitName> unfit = FindUnfitNames(DefinitionPlace); !unfit.empty())
+        if (const std::vector<UnfitName>& unfit = found.unfit; !unfit.empty())
             ReaderMessage("The definitions read with the variable list " + path_ +
                               " would declare names that a C compiler does not take in the generated files:\r\n" +
                               DescribeUnfitNames(unfit, NeuronCLabel()),

@@ -211,7 +211,8 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
 TEST(BatchGenerationProcess, ANameDeclaredTwiceOrUnfitFailsTheBuildAndIsNotWritten) {
     const std::vector<std::pair<std::string, std::vector<clash::Case>>> kinds = {
         {"would declare a name twice in the generated files:", clash::Cases()},
-        {"would declare names that a C compiler does not take in the generated files:", clash::UnfitCases()}};
+        {"would declare names that a C compiler does not take in the generated files:", clash::UnfitCases()},
+        {"were not written: a name would not be taken by a C compiler.", clash::AliasUseCases()}};
     for (const auto& [heading, cases] : kinds)
         for (const clash::Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -228,6 +229,52 @@ TEST(BatchGenerationProcess, ANameDeclaredTwiceOrUnfitFailsTheBuildAndIsNotWritt
             EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
             EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
         }
+}
+
+// A project with an array in each memory and element aliases of them builds, and
+// writes no define of an alias (whose name is no identifier); every define of the
+// three files passes the C preprocessor, as do the example's.
+TEST(BatchGenerationProcess, ArraysAndTheirAliasesBuildAndEveryDefinePassesThePreprocessor) {
+    const std::string dir = CopyPlant();
+    clash::AddArraysAndAliases(dir);
+    const ProcessRun run = RunProgram(dir + "plant.mvl");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string example = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+        fs::copy_file(entry.path(), example + entry.path().filename().string());
+    const ProcessRun built = RunProgram(example + "boiler.mvl");
+    EXPECT_EQ(built.status, 0) << built.errors;
+
+    // Each file on its own, as a compiler meets it.
+    std::vector<std::pair<std::string, std::string>> defines;
+    const auto keep = [&](const std::string& file, const std::string& text) {
+        std::string lines;
+        for (const std::string& line : clash::Lines(text))
+            if (line.rfind("#define", 0) == 0) lines += line;
+        EXPECT_NE(lines, "") << file;
+        defines.emplace_back(file, lines);
+    };
+    for (const std::string file : {"plant.nc", "plant.nc.old", "iVars.h"}) {
+        const std::string text = ReadFileBytes(dir + file);
+        for (const char* alias : {"Hist<", "Flash<", "Card<", "Contrast<"})
+            EXPECT_EQ(text.find(alias), std::string::npos) << file << ": " << alias;
+        keep(file, text);
+    }
+    const std::string old = ReadFileBytes(dir + "plant.nc.old");
+    for (const char* array : {"#define  Hist_pg  0x", "#define  Flash_pg  0x", "#define  Card_pg  0x"})
+        EXPECT_NE(old.find(array), std::string::npos) << array;
+    EXPECT_NE(ReadFileBytes(dir + "iVars.h").find("#define Contrast_pg   0x"), std::string::npos);
+    for (const std::string file : {"boiler.nc", "boiler.nc.old", "iVars.h"}) keep(file, ReadFileBytes(example + file));
+
+    if (std::system("cpp --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C preprocessor (cpp) here";
+    const std::string home = TempDir();
+    for (const auto& [file, lines] : defines) {
+        WriteFileBytes(home + "/defines.h", lines);
+        const int status = std::system(("cpp -undef -std=c89 -Werror '" + home + "/defines.h' >/dev/null 2>'" + home +
+                                        "/cpp.txt'").c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file << "\n" << ReadFileBytes(home + "/cpp.txt");
+    }
 }
 
 // Each text file the build reads, saved in another encoding: the build fails with

@@ -186,9 +186,35 @@ TEST(DeclaredNames, OpenReportsAClashOrAnUnfitNameAndTheExportsRefuseIt) {
         }
 }
 
+// An element alias has no address defines of its own, so Open says nothing of it.
+// Where the older file would write its name for a use (its source, its destination,
+// a variable that takes it as its source), Export > NeuronC writes neither file and
+// names the alias and the use; the header is written.
+TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
+    for (const clash::Case& c : clash::AliasUseCases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = plant::CopyProject();
+        c.make(dir);
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        EXPECT_EQ(AllMessages(), "");
+
+        EXPECT_TRUE(ExportDefine(dir + "iVars.h")) << AllMessages();
+        EXPECT_FALSE(ExportNeuronC(dir + "plant.nc"));
+        EXPECT_FALSE(fs::exists(dir + "plant.nc"));
+        EXPECT_FALSE(fs::exists(dir + "plant.nc.old"));
+        const std::string refused = AllMessages();
+        EXPECT_NE(refused.find(dir + "plant.nc and " + dir + "plant.nc.old were not written: a name would not be "
+                                     "taken by a C compiler.\r\n" + dir + clash::InDir(c.said[0], dir)),
+                  std::string::npos)
+            << refused;
+    }
+}
+
 // The File-Transfer export and the download make their images from the generated
-// files' addresses, not their names: a name no C compiler takes is named once in a
-// warning, and the image is made and sent.
+// files' addresses, not their names: a name no C compiler takes, and an element
+// alias written where it is used, is named once in a warning, and the image is made
+// and sent.
 TEST(DeclaredNames, TheImageRunsNameAnUnfitNameOnceAndGoOn) {
     struct View : DeviceView {
         void SetMenusEnabled(bool) override {}
@@ -201,7 +227,9 @@ TEST(DeclaredNames, TheImageRunsNameAnUnfitNameOnceAndGoOn) {
     SetDeviceView(&view);
     TestClock().passesPerTick = 20;
     gBaud = "9600";
-    for (const clash::Case& c : clash::UnfitCases()) {
+    std::vector<clash::Case> cases = clash::UnfitCases();
+    for (const clash::Case& c : clash::AliasUseCases()) cases.push_back(c);
+    for (const clash::Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string dir = plant::CopyProject();
         c.make(dir);
@@ -252,6 +280,12 @@ TEST(DeclaredNames, TheReservedWordsHoldEveryWordOfTheGeneratedText) {
     for (std::string_view k : C89Keywords()) EXPECT_TRUE(Reserved(std::string(k))) << k;
     for (const char* w : {"far", "network", "input", "output", "eeprom", "polled", "const", "struct", "when"})
         EXPECT_TRUE(Reserved(w)) << w;
+    // The names the C preprocessor keeps for itself.
+    for (const char* w : {"defined", "__LINE__", "__FILE__", "__DATE__", "__TIME__", "__STDC__"})
+        EXPECT_EQ(NameFaultOf(w), NameFault::GeneratorWord) << w;
+    for (std::string_view k : C89Keywords()) EXPECT_EQ(NameFaultOf(k), NameFault::Keyword) << k;
+    for (const char* w : {"Temp", "Counter_1_pg", "Alpha", "_x", "definedX", "__LINE"})
+        EXPECT_EQ(NameFaultOf(w), NameFault::None) << w;
 
     const std::string example = TempDir() + "/";
     for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))

@@ -141,6 +141,13 @@ inline std::vector<Case> UnfitCases() {
         {"a variable whose page define is the generator's own name", variable("CONFIG_TABLE"),
          {"plant.nc.old: \"CONFIG_TABLE_pg\" of the variable \"CONFIG_TABLE\" (line 59 of {dir}plant.lst)" + word},
          false, true},
+        {"a variable named as the preprocessor's operator", variable("defined"),
+         {"plant.nc.old: \"defined\" of the variable \"defined\" (line 59 of {dir}plant.lst)" + word}, false, true},
+        {"a variable named as a macro the preprocessor defines", variable("__FILE__"),
+         {"plant.nc.old: \"__FILE__\" of the variable \"__FILE__\" (line 59 of {dir}plant.lst)" + word}, false, true},
+        {"a variable of Init.ini whose name without its \"__\" is a macro the preprocessor defines",
+         [](const std::string& dir) { WriteInit(dir, {Variable("____LINE__", 100)}); },
+         {"iVars.h: \"__LINE__\" of the variable \"____LINE__\" (line 50 of {dir}Init.ini)" + word}, true, false},
         {"a variable of Init.ini named as a keyword of C",
          [](const std::string& dir) { WriteInit(dir, {Variable("int", 100)}); },
          {"iVars.h: \"int\" of the variable \"int\" (line 50 of {dir}Init.ini)" + keyword}, true, false},
@@ -162,6 +169,52 @@ inline std::vector<Case> UnfitCases() {
          {"plant.nc and plant.nc.old: \"2nviA\" of the network variable \"2nviA\" (line 62 of {dir}plant.lst)" +
           notIdentifier},
          false, true},
+    };
+}
+
+// A variable record of the list: its type, bytes and elements, its source and
+// destination, and its memory (0 RAM, 1 Data-Flash, 2 the card).
+inline std::string Record(const std::string& name, int typ, int bytes, int elements, const std::string& source = "",
+                          const std::string& destination = "", int memory = 0) {
+    return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + ",5,0," + std::to_string(elements) +
+           ",0,\"\",0,1,\"" + source + "\",,\"" + destination + "\",0,0,0,\"\",\"\",0," + std::to_string(memory) +
+           ",#FALSE#,#FALSE#";
+}
+
+// "plant" with an array in RAM, one in Data-Flash and one on the card, an element
+// alias of each (`histAlias` the one of the RAM array, on line 62) and one of the
+// predefined variable Contrast (an address of iVars.h); then `more` (records).
+inline void AddArraysAndAliases(const std::string& dir, const std::string& histAlias = Record("Hist<3>", 5, 2, 1),
+                                const std::vector<std::string>& more = {}) {
+    std::vector<std::string> records = {Record("Hist", 5, 20, 10), Record("Flash", 1, 8, 4, "", "", 1),
+                                        Record("Card", 0, 16, 16, "", "", 2), histAlias,
+                                        Record("Flash<0>", 1, 2, 1), Record("Card<15>", 0, 1, 1),
+                                        Record("Contrast<0>", 0, 1, 1),
+                                        // a source that names no definition is written nowhere
+                                        Record("Flash<2>", 1, 2, 1, "NoSuchSource")};
+    records.insert(records.end(), more.begin(), more.end());
+    for (size_t i = 0; i < records.size(); ++i) InsertLine(dir, 59 + i, records[i]);
+}
+
+// An element alias used where the older Neuron C file would write its name: with
+// a source, with a destination, and as another variable's source. Each is refused
+// by the exports, naming the alias and the use, and named once in a warning by the
+// runs that make an image.
+inline std::vector<Case> AliasUseCases() {
+    const std::string alias = "plant.nc.old: \"Hist<3>\" of the variable \"Hist<3>\" (line 62 of {dir}plant.lst) is an "
+                              "element alias, which has no address defines of its own, and would be written ";
+    return {
+        {"an alias with a source",
+         [](const std::string& dir) { AddArraysAndAliases(dir, Record("Hist<3>", 5, 2, 1, "Temp")); },
+         {alias + "for its source \"Temp\""}, false, true},
+        {"an alias with a destination",
+         [](const std::string& dir) { AddArraysAndAliases(dir, Record("Hist<3>", 5, 2, 1, "", "nvoTemp")); },
+         {alias + "for its destination \"nvoTemp\""}, false, true},
+        {"an alias that another variable takes as its source",
+         [](const std::string& dir) {
+             AddArraysAndAliases(dir, Record("Hist<3>", 5, 2, 1), {Record("Follow", 5, 2, 1, "Hist<3>")});
+         },
+         {alias + "for the variable \"Follow\", which takes it as its source"}, false, true},
     };
 }
 

@@ -174,11 +174,8 @@ TEST(VariableList, RoundTripIsByteIdentical) {
 
     ResetTables();
     ReadVarList(gVarListFile, false);
-    // The alias's name is no identifier: the older Neuron C file cannot declare it.
-    ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_NE(TestUi().messages[0].text.find("plant.nc.old: \"Hist<3>\" of the variable \"Hist<3>\" (line "),
-              std::string::npos)
-        << TestUi().messages[0].text;
+    // The alias declares no name of its own, so its name (no identifier) is no fault.
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
     EXPECT_EQ(gVarCount, 49 + 8);
     EXPECT_EQ(gEnumCount, 1);
     EXPECT_EQ(gNVCount, 1);
@@ -463,8 +460,7 @@ TEST(VariableList, BadInputGivesAMessageAndConsistentTables) {
     WriteFileBytes(dir + "/cut.lst", good.substr(0, cut));
     ResetTables();
     ReadVarList(dir + "/cut.lst", false);
-    ASSERT_EQ(TestUi().messages.size(), 2u);   // the second names the alias "Hist<3>" as no identifier
-    EXPECT_NE(TestUi().messages[1].text.find("\"Hist<3>\""), std::string::npos);
+    ASSERT_EQ(TestUi().messages.size(), 1u);
     const std::string before = good.substr(0, good.find("\"nviTemp\""));
     const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
     EXPECT_EQ(TestUi().messages[0].text,
@@ -484,8 +480,7 @@ TEST(VariableList, BadInputGivesAMessageAndConsistentTables) {
         ResetTables();
         TestUi().messages.clear();
         ReadVarList(dir + "/third.lst", false);
-        // A second message, once the alias "Hist<3>" was read, names it as no identifier.
-        ASSERT_EQ(TestUi().messages.size(), kept.find("\"Hist<3>\"") == std::string::npos ? 1u : 2u);
+        ASSERT_EQ(TestUi().messages.size(), 1u);
         EXPECT_EQ(TestUi().messages[0].text,
                   "The variable list " + dir + "/third.lst ends early after line " +
                       std::to_string(std::count(kept.begin(), kept.end(), '\n')) + ": what follows it is missing.");
