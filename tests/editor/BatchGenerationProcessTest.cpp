@@ -350,6 +350,43 @@ TEST(BatchGenerationProcess, ASettingsFileThatIsNoFileIsReportedOnceAndLeftAsItI
         }
 }
 
+// A project comment of several lines (as the settings dialog writes it, with a
+// line end of every kind, an empty line and a line of 255 characters) neither
+// stops the build nor changes a byte of what it builds; the program identifier
+// in front of it reaches the Neuron C file, and the temporary copy the build reads
+// back holds the comment whole. A folder's "SNVT.lst" of nothing but a byte-order
+// mark counts as none: the settings' list is used.
+TEST(BatchGenerationProcess, ACommentOfSeveralLinesAndAListOfOnlyAMarkBuildAsBefore) {
+    const std::string plain = CopyPlant();
+    ASSERT_EQ(RunProgram(plain + "plant.mvl").status, 0);
+    ASSERT_NE(ReadFileBytes(plain + "plant.nc").find("PLANT-01"), std::string::npos);
+
+    const std::string commented = CopyPlant();
+    const std::string comment = "Boiler house\r\nBuilding B\n\r\n" + std::string(255, 'x') + "\r\n@#0815";
+    std::string project = ReadFileBytes(commented + "plant.mvl");
+    const size_t at = project.find("\"Boiler house @#0815\"");
+    ASSERT_NE(at, std::string::npos);
+    project.replace(at, 21, "\"" + comment + "\"");
+    WriteFileBytes(commented + "plant.mvl", project);
+    ProcessRun run = RunProgram(commented + "plant.mvl");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(ReadFileBytes(commented + "plant.mv$").find(",1,\"" + comment + "\"\r\n"), std::string::npos);
+
+    const std::string marked = CopyPlant();
+    const std::string settingsList = TempDir() + "/SNVT settings.lst";
+    fs::rename(marked + "SNVT.lst", settingsList);
+    WriteFileBytes(marked + "SNVT.lst", "\xEF\xBB\xBF");
+    run = RunProgram(marked + "plant.mvl", "[Variablen]\r\nSNVTPath=" + settingsList + "\r\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+
+    for (const char* built : {"plant.nc", "plant.nc.old", "iVars.h"}) {
+        EXPECT_EQ(ReadFileBytes(commented + built), ReadFileBytes(plain + built)) << built;
+        EXPECT_EQ(ReadFileBytes(marked + built), ReadFileBytes(plain + built)) << built;
+    }
+}
+
 TEST(BatchGenerationProcess, AnSNVTTypeRepeatedLineForLineIsReadOnce) {
     const std::string once = CopyPlant();
     ASSERT_EQ(RunProgram(once + "plant.mvl").status, 0);
