@@ -1,5 +1,6 @@
 #include "data/InputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -78,6 +79,12 @@ const char* TextFileKindName(TextFileKind kind) {
     return "";
 }
 
+std::string IrregularFileRefusal(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    return Refusal(path, st);
+}
+
 void RefuseIrregularFile(const std::string& path) {
     const struct stat st = StatusOf(path);
     if (const std::string refusal = Refusal(path, st); !refusal.empty())
@@ -92,8 +99,17 @@ InputFile::InputFile(const std::string& path, TextFileKind kind) : text_(true) {
 InputFile::InputFile(const std::string& path) { Open(path); }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : fd_(other.fd_), text_(other.text_), first_(other.first_), read_(other.read_), check_(other.check_) {
+    : fd_(other.fd_),
+      text_(other.text_),
+      first_(other.first_),
+      read_(other.read_),
+      size_(other.size_),
+      check_(std::move(other.check_)),
+      buffer_(std::move(other.buffer_)),
+      next_(other.next_),
+      end_(other.end_) {
     other.fd_ = -1;
+    other.next_ = other.end_ = 0;
 }
 
 InputFile::~InputFile() { Close(); }
@@ -101,6 +117,8 @@ InputFile::~InputFile() { Close(); }
 void InputFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    buffer_.reset();
+    next_ = end_ = 0;
 }
 
 void InputFile::Open(const std::string& path) {
@@ -117,6 +135,7 @@ void InputFile::Open(const std::string& path) {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) Fail(err::PathFileAccess, std::strerror(errno));
     if (const std::string refusal = Refusal(path, st); !refusal.empty()) Fail(err::PathFileAccess, refusal);
+    size_ = static_cast<uint64_t>(st.st_size);
 }
 
 void InputFile::Fail(int32_t number, const std::string& description) {
@@ -124,12 +143,14 @@ void InputFile::Fail(int32_t number, const std::string& description) {
     throw ProgramError(number, "Morvelan", description);
 }
 
-size_t InputFile::ReadBlock(std::string& into, size_t size) {
-    if (fd_ < 0 || size == 0) return 0;
-    std::string block(size, '\0');
+bool InputFile::Refill() {
+    if (fd_ < 0) return false;
+    // The bytes are read over at once: the buffer is not filled first.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBlock);
+    char* const block = buffer_.get();
     size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd_, block.data() + got, size - got);
+    while (got < kBlock) {
+        const ssize_t n = ::read(fd_, block + got, kBlock - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail(err::PathFileAccess, std::strerror(errno));
@@ -137,21 +158,37 @@ size_t InputFile::ReadBlock(std::string& into, size_t size) {
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
-    block.resize(got);
     read_ += got;
     if (read_ > MaxInputFileSize) Fail(err::PathFileAccess, SizeProblem(read_));
+    size_t from = 0;
     if (text_) {
-        if (first_ && block.compare(0, 3, "\xEF\xBB\xBF") == 0) block.erase(0, 3);
+        // The first block is a whole one (or the whole file), so the mark is
+        // seen whatever size the reader asked for.
+        if (first_ && got >= 3 && std::memcmp(block, "\xEF\xBB\xBF", 3) == 0) from = 3;
         first_ = false;
-        check_.Feed(block);
+        check_.Feed(std::string_view(block + from, got - from));
         if (!check_.Problem().empty()) Fail(ForeignEncodingError, check_.Problem());
     }
-    into += block;
-    return got;
+    next_ = from;
+    end_ = got;
+    return got > 0;
+}
+
+size_t InputFile::ReadBlock(std::string& into, size_t size) {
+    size_t handed = 0;
+    while (handed < size) {
+        if (next_ == end_ && !Refill()) break;
+        const size_t n = std::min(size - handed, end_ - next_);
+        into.append(buffer_.get() + next_, n);
+        next_ += n;
+        handed += n;
+    }
+    return handed;
 }
 
 std::string InputFile::ReadRest() {
     std::string data;
+    data.reserve(static_cast<size_t>(size_));
     while (ReadBlock(data, kBlock) == kBlock) {
     }
     Close();

@@ -13,6 +13,9 @@
 //   block that shows a foreign byte-order mark or a NUL byte ends the reading.
 //   A UTF-8 byte-order mark at its start is passed over here, so every reader
 //   sees the file as it would be without it.
+// - The file is read in blocks of 64 KiB into a buffer of the InputFile's own,
+//   each block checked whole before any of its bytes is handed out, whatever
+//   size a reader asks for.
 //
 // Failures are ProgramErrors: 53 "File not found" for a name that does not exist,
 // 75 with what the system says ("Permission denied") or what the name is ("it is
@@ -21,6 +24,7 @@
 // name the file: each reader's message does.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/TextEncoding.h"
@@ -58,9 +62,9 @@ public:
     InputFile(InputFile&& other) noexcept;
     InputFile& operator=(InputFile&&) = delete;
 
-    // Appends the next block of at most `size` bytes to `into` (fewer only at the
-    // end of the file); 0 at the end. A text file's block is checked before it is
-    // appended.
+    // Appends the next `size` bytes of the file to `into` (fewer only at the end
+    // of the file; a text file's UTF-8 byte-order mark does not count) and
+    // returns how many; 0 at the end.
     size_t ReadBlock(std::string& into, size_t size);
     // The rest of the file.
     std::string ReadRest();
@@ -68,13 +72,22 @@ public:
 
 private:
     void Open(const std::string& path);
+    // Reads the next block of the file into the buffer and checks it; false at
+    // the end of the file.
+    bool Refill();
     [[noreturn]] void Fail(int32_t number, const std::string& description);
 
     int fd_ = -1;
     bool text_ = false;
     bool first_ = true;
     uint64_t read_ = 0;
+    uint64_t size_ = 0;   // as the file was opened
     TextEncodingCheck check_;
+    // The block read last: its bytes from next_ to end_ are not handed out yet.
+    // Made once, without filling it, when the first block is read.
+    std::unique_ptr<char[]> buffer_;
+    size_t next_ = 0;
+    size_t end_ = 0;
 };
 
 // The whole of a text file of the kind, its UTF-8 byte-order mark passed over.
@@ -84,6 +97,10 @@ std::string ReadBinaryFile(const std::string& path);
 // Refuses a name that does not lead to a regular file of at most MaxInputFileSize
 // bytes, as InputFile does, for a reader that hands the name on to a library.
 void RefuseIrregularFile(const std::string& path);
+// What RefuseIrregularFile would refuse the name for ("it is a FIFO (named pipe),
+// not a regular file", "it holds ... bytes, ..."); "" for a regular file within the
+// bound, a name that does not exist and one whose status cannot be had.
+std::string IrregularFileRefusal(const std::string& path);
 
 // How often a text file of the kind was opened since the last reset: a test sees
 // through it that a reader takes the road above.

@@ -1,7 +1,10 @@
 #include "platform/IniSettings.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -98,12 +101,27 @@ IniSettings IniSettings::FromFile(const std::string& path) {
     if (st.type() == fs::file_type::not_found) return IniSettings();
     if (ec) return NotSure(path + ": " + ec.message());
     if (st.type() != fs::file_type::regular) return NotSure(path + " is not a plain file");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in) return NotSure(path + " cannot be opened");
+    // Opened without waiting, and looked at again once open: a name that has
+    // become a FIFO in between is not waited on.
+    struct Opened {
+        int fd;
+        ~Opened() {
+            if (fd >= 0) ::close(fd);
+        }
+    } const opened{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    const int fd = opened.fd;
+    if (fd < 0) return NotSure(path + " cannot be opened");
+    struct stat own {};
+    if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode)) return NotSure(path + " is not a plain file");
     std::string bytes;
     char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in.get())) > 0;) bytes.append(buf, n);
-    if (std::ferror(in.get())) return NotSure(path + " cannot be read");
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return NotSure(path + " cannot be read");
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
     return FromText(bytes);
 }
 

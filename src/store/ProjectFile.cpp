@@ -122,12 +122,18 @@ public:
     // The bytes of the file, read block by block (each checked as it is read).
     explicit FilePieces(InputFile& in) : in_(&in) {}
 
-    // `kept` followed by the next bytes up to the last line end among them.
-    std::string Next(std::string_view kept) {
+    // `kept` followed by the next bytes up to the last line end among them. With
+    // `toQuote` the piece runs on at least to the first double quote after `kept`
+    // (the closing quote of a text that runs on over line ends), or to the end of
+    // the file when there is none.
+    std::string Next(std::string_view kept, bool toQuote = false) {
         std::string piece(kept);
         piece += tail_;
         tail_.clear();
         const size_t from = piece.size();
+        size_t quoteFrom = kept.size();   // the quote is looked for from here on
+        if (toQuote && piece.find('"', quoteFrom) != std::string::npos) toQuote = false;
+        quoteFrom = piece.size();
         while (!ended_) {
             size_t got = 0;
             try {
@@ -137,11 +143,23 @@ public:
                 throw;
             }
             if (got < gPieceSize) ended_ = true;
+            // The piece is cut behind the quote waited for, never in front of it.
+            size_t lower = from;
+            if (toQuote) {
+                const size_t quote = piece.find('"', quoteFrom);
+                if (quote == std::string::npos) {
+                    quoteFrom = piece.size();
+                    if (ended_) break;
+                    continue;
+                }
+                toQuote = false;
+                lower = std::max(from, quote);
+            }
             // A CR at the very end may be the first half of a CR LF: it waits.
             size_t cut = piece.size();
-            while (cut > from && piece[cut - 1] != '\n' && (piece[cut - 1] != '\r' || cut == piece.size())) --cut;
+            while (cut > lower && piece[cut - 1] != '\n' && (piece[cut - 1] != '\r' || cut == piece.size())) --cut;
             if (ended_) break;
-            if (cut > from) {
+            if (cut > lower) {
                 tail_.assign(piece, cut, std::string::npos);
                 piece.resize(cut);
                 break;
@@ -276,6 +294,14 @@ private:
     // file's last: the next piece may hold the rest of it, so it is read again
     // from its start with that piece.
     bool RanOut(const ItemFileReader& r) const { return !lastPiece_ && r.Position() >= r.Data().size(); }
+    // How a record whose first line leaves a quote open was read.
+    enum class OpenQuote { Read, RanOut, Refused };
+    // Reads the record at the reader's position, whose first line ends at
+    // `lineEnd` with a quote left open: only a project record whose comment (its
+    // last item) begins on that line and runs on over line ends to its closing
+    // quote, which ends its line, is read; any other is refused, the reader's
+    // position left anywhere.
+    OpenQuote ReadOverLineEnds(ItemFileReader& r, size_t lineEnd);
     std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
     // What the pages and objects read would overflow when taken over ("" when nothing):
     // the counters that number pages and objects stop at 32767.
@@ -295,7 +321,11 @@ private:
     size_t ReadRecords(ItemFileReader& r, int& lineEnds);
     // False, nothing taken, when the record ran out of its piece.
     bool ReadPageLine(ItemFileReader& r);
-    bool ReadProjectRecord(ItemFileReader& r, bool withPoll);
+    // With `lineEnd` (where the record's first line ends, when it leaves a quote
+    // open) the record is refused unless that quote opens its comment: nothing is
+    // taken, and false is returned with `refused` set.
+    bool ReadProjectRecord(ItemFileReader& r, bool withPoll, size_t lineEnd = std::string_view::npos,
+                           bool* refused = nullptr);
     void AddObject(std::string_view word, PageObjectPtr o);
     void Commit();
 
@@ -308,6 +338,7 @@ private:
     std::optional<InputFile> in_;          // the file, read piece by piece
     int linesBefore_ = 0;                  // the lines of the pieces read before
     bool lastPiece_ = true;
+    bool quoteRunsOn_ = false;             // the record read again waits for a closing quote
     std::string parsedVersion_;            // the layout the file was parsed with
     std::vector<std::string> pending_;     // the parse's messages, not yet shown
     bool failed_ = false;
@@ -441,7 +472,7 @@ bool ProjectReader::ReadPageLine(ItemFileReader& r) {
     return true;
 }
 
-bool ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
+bool ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll, size_t lineEnd, bool* refused) {
     StagedSettings s = settings_;
     tProject& v = s.values;
     v.ProgramID = r.ReadText();
@@ -453,8 +484,24 @@ bool ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll) {
     v.InitNV = r.ReadBool();
     if (withPoll) v.PollNV = r.ReadBool();
     v.DecChar = r.ReadInt();
+    const std::string_view data = r.Data();
+    size_t comment = r.Position();
+    while (comment < data.size() && (data[comment] == ' ' || data[comment] == '\t')) ++comment;
     v.Comment = r.ReadText();
     if (RanOut(r)) return false;
+    if (lineEnd != std::string_view::npos) {
+        // The quote the first line leaves open is the comment's: the comment opens
+        // on that line and closes on a later one, at the end of its line, as the
+        // writer leaves it.
+        const size_t close = comment < data.size() ? data.find('"', comment + 1) : std::string_view::npos;
+        size_t after = close == std::string_view::npos ? data.size() : close + 1;
+        while (after < data.size() && (data[after] == ' ' || data[after] == '\t' || data[after] == '\x1A')) ++after;
+        if (comment >= lineEnd || data[comment] != '"' || close == std::string_view::npos || close < lineEnd ||
+            (after < data.size() && data[after] != '\r' && data[after] != '\n')) {
+            if (refused) *refused = true;
+            return false;
+        }
+    }
     if (withPoll) {
         const size_t at = v.Comment.find("@#");
         s.phone = at == std::string::npos ? std::string() : v.Comment.substr(at + 2);
@@ -475,6 +522,28 @@ void ProjectReader::AddObject(std::string_view word, PageObjectPtr o) {
     }
 }
 
+ProjectReader::OpenQuote ProjectReader::ReadOverLineEnds(ItemFileReader& r, size_t lineEnd) {
+    // The record's word stands whole on its first line.
+    const std::string_view data = r.Data();
+    size_t at = r.Position();
+    while (at < lineEnd && (data[at] == ' ' || data[at] == '\t')) ++at;
+    if (at < lineEnd && data[at] == '"' && data.find('"', at + 1) >= lineEnd) return OpenQuote::Refused;
+    try {
+        const RecordWord word = MeaningOf(r.ReadText()).word;
+        if (word != RecordWord::ProjectWithPoll && word != RecordWord::Project) return OpenQuote::Refused;
+        bool refused = false;
+        if (ReadProjectRecord(r, word == RecordWord::ProjectWithPoll, lineEnd, &refused)) return OpenQuote::Read;
+        return refused ? OpenQuote::Refused : OpenQuote::RanOut;
+    } catch (const std::exception&) {
+        // A comment whose closing quote lies past this piece is read again with
+        // the next piece, which runs on to that quote; one that the file does not
+        // close is refused.
+        if (!RanOut(r)) return OpenQuote::Refused;
+        quoteRunsOn_ = true;
+        return OpenQuote::RanOut;
+    }
+}
+
 size_t ProjectReader::ReadRecords(ItemFileReader& r, int& lineEnds) {
     const std::string_view data = r.Data();
     RecordWords words;
@@ -491,7 +560,12 @@ size_t ProjectReader::ReadRecords(ItemFileReader& r, int& lineEnds) {
         const LineLook look = LookAtLine(data, start);
         lines.AtRecord(start, look.end);
         if (look.unclosedQuote) {
+            // A project's comment may hold line ends: it runs on to its closing quote.
+            const OpenQuote read = ReadOverLineEnds(r, look.end);
+            if (read == OpenQuote::Read) continue;
+            if (read == OpenQuote::RanOut) return readAgain(start);
             ReportRecord(lines.Line(), "A quote is not closed on this line; the record was not read.");
+            r.Seek(start);
             r.ReadLine();
             continue;
         }
@@ -662,6 +736,7 @@ void ProjectReader::Prepare() {
 
 void ProjectReader::Parse(FilePieces& pieces) {
     linesBefore_ = 0;
+    quoteRunsOn_ = false;
     std::string piece = pieces.Next({});
     bool versionRead = false;
     for (;;) {
@@ -691,7 +766,7 @@ void ProjectReader::Parse(FilePieces& pieces) {
         if (lastPiece_) break;
         const size_t next = again == std::string_view::npos ? r.Data().size() : again;
         linesBefore_ += lineEnds;
-        piece = pieces.Next(r.Data().substr(next));
+        piece = pieces.Next(r.Data().substr(next), std::exchange(quoteRunsOn_, false));
     }
     linesBefore_ = 0;
 }

@@ -331,10 +331,22 @@ std::string ProjectFolderSNVTList(const std::string& folder) {
     std::error_code ec;
     const std::string snvt = FindFileNoCase(folder + "SNVT.lst");
     if (snvt.empty()) return "";
-    // An empty file stands for none; a name that is no file at all (a folder, a
-    // FIFO) is taken, so that its reading refuses it, naming it.
+    // An empty file stands for none, and so does one that holds nothing but a
+    // UTF-8 byte-order mark (which every reader passes over); a name that is no
+    // file at all (a folder, a FIFO) is taken, so that its reading refuses it,
+    // naming it.
     const fs::file_status st = fs::status(snvt, ec);
-    if (!ec && st.type() == fs::file_type::regular && fs::file_size(snvt, ec) == 0 && !ec) return "";
+    if (ec || st.type() != fs::file_type::regular) return snvt;
+    const uintmax_t size = fs::file_size(snvt, ec);
+    if (ec) return snvt;
+    if (size == 0) return "";
+    if (size == 3) {
+        try {
+            if (ReadBinaryFile(snvt) == "\xEF\xBB\xBF") return "";
+        } catch (const ProgramError&) {
+            // Its reading says why it cannot be read.
+        }
+    }
     return snvt;
 }
 

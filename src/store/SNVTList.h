@@ -27,7 +27,8 @@ std::string DefaultSNVTFile();
 void ReadSNVTList(const std::vector<std::string>& lookedAt = {}, bool ask = true);
 
 // The "SNVT.lst" of a project's folder (`folder` ends with its separator) when it
-// exists and is not empty; "" otherwise.
+// exists and is not empty; "" otherwise. A file that holds only a UTF-8
+// byte-order mark is empty.
 std::string ProjectFolderSNVTList(const std::string& folder);
 
 // The list a project of that folder uses, as the batch build and Open choose it:

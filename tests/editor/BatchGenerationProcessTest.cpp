@@ -35,13 +35,20 @@ enum class SettingsPlace { ConfigHome, PlainHome };
 
 // Runs the program without a display and with a home of its own (whose per-user
 // settings file holds `settings`); env is put before the command (VAR=value ...).
+// `makeSettings`, when given, is called with the folder of the settings files
+// (the user's own is "morvelan/morvelan.ini" in it) to make them instead.
 ProcessRun RunProgram(const std::string& project, const std::string& settings = "",
-                      SettingsPlace place = SettingsPlace::ConfigHome, const std::string& env = "") {
+                      SettingsPlace place = SettingsPlace::ConfigHome, const std::string& env = "",
+                      const std::function<void(const std::string&)>& makeSettings = nullptr) {
     const std::string home = TempDir();
     const std::string config = home + (place == SettingsPlace::ConfigHome ? "/config" : "/.config");
     if (!settings.empty()) {
         fs::create_directories(config + "/morvelan");
         WriteFileBytes(config + "/morvelan/morvelan.ini", settings);
+    }
+    if (makeSettings) {
+        fs::create_directories(config + "/morvelan");
+        makeSettings(config + "/");
     }
     fs::create_directory(home + "/run");
     fs::permissions(home + "/run", fs::perms::owner_all);
@@ -345,6 +352,85 @@ TEST(BatchGenerationProcess, ANameThatIsNoFileFailsTheBuildAtOnceNamingIt) {
             ASSERT_NE(at, std::string::npos) << run.errors;
             EXPECT_NE(run.errors.find(c.says, at), std::string::npos) << run.errors;
         }
+    }
+}
+
+// The per-user settings file made a name that is no file, or one over the size
+// bound (the user's own, in either place, and one QSettings merges in): the build
+// opens none of them and waits for nothing, says so once naming the file and what
+// it is, builds with the default settings what it builds without a settings
+// file, fails, and leaves the name as it was.
+TEST(BatchGenerationProcess, ASettingsFileThatIsNoFileIsReportedOnceAndLeftAsItIs) {
+    const std::string plain = CopyPlant();
+    ASSERT_EQ(RunProgram(plain + "plant.mvl").status, 0);
+    struct Place {
+        const char* name;
+        SettingsPlace place;
+        const char* file;   // in the folder of the settings files
+    };
+    const Place places[] = {{"the user's file below XDG_CONFIG_HOME", SettingsPlace::ConfigHome, "morvelan/morvelan.ini"},
+                            {"the user's file in the plain place", SettingsPlace::PlainHome, "morvelan/morvelan.ini"},
+                            {"the file merged in beside it", SettingsPlace::ConfigHome, "morvelan.ini"}};
+    for (const Place& place : places)
+        for (const odd::Case& c : odd::kCases) {
+            SCOPED_TRACE(std::string(place.name) + " as " + c.name);
+            const std::string dir = CopyPlant();
+            std::string file, before;
+            const ProcessRun run = RunProgram(dir + "plant.mvl", "", place.place, "timeout 60",
+                                              [&](const std::string& config) {
+                                                  file = config + place.file;
+                                                  odd::Make(file, c.odd);
+                                                  before = odd::KindOf(file);
+                                              });
+            EXPECT_EQ(run.status, 1) << run.errors;
+            size_t count = 0;
+            for (size_t at = run.errors.find("The settings file "); at != std::string::npos;
+                 at = run.errors.find("The settings file ", at + 1))
+                ++count;
+            EXPECT_EQ(count, 1u) << run.errors;
+            const size_t at = run.errors.find("The settings file " + file + " is not read: ");
+            ASSERT_NE(at, std::string::npos) << run.errors;
+            EXPECT_NE(run.errors.find(c.says, at), std::string::npos) << run.errors;
+            for (const char* built : {"plant.nc", "plant.nc.old", "iVars.h"})
+                EXPECT_EQ(ReadFileBytes(dir + built), ReadFileBytes(plain + built)) << built;
+            EXPECT_EQ(odd::KindOf(file), before);
+        }
+}
+
+// A project comment of several lines (as the settings dialog writes it, with a
+// line end of every kind, an empty line and a line of 255 characters) neither
+// stops the build nor changes a byte of what it builds; the program identifier
+// in front of it reaches the Neuron C file, and the temporary copy the build reads
+// back holds the comment whole. A folder's "SNVT.lst" of nothing but a byte-order
+// mark counts as none: the settings' list is used.
+TEST(BatchGenerationProcess, ACommentOfSeveralLinesAndAListOfOnlyAMarkBuildAsBefore) {
+    const std::string plain = CopyPlant();
+    ASSERT_EQ(RunProgram(plain + "plant.mvl").status, 0);
+    ASSERT_NE(ReadFileBytes(plain + "plant.nc").find("PLANT-01"), std::string::npos);
+
+    const std::string commented = CopyPlant();
+    const std::string comment = "Boiler house\r\nBuilding B\n\r\n" + std::string(255, 'x') + "\r\n@#0815";
+    std::string project = ReadFileBytes(commented + "plant.mvl");
+    const size_t at = project.find("\"Boiler house @#0815\"");
+    ASSERT_NE(at, std::string::npos);
+    project.replace(at, 21, "\"" + comment + "\"");
+    WriteFileBytes(commented + "plant.mvl", project);
+    ProcessRun run = RunProgram(commented + "plant.mvl");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(ReadFileBytes(commented + "plant.mv$").find(",1,\"" + comment + "\"\r\n"), std::string::npos);
+
+    const std::string marked = CopyPlant();
+    const std::string settingsList = TempDir() + "/SNVT settings.lst";
+    fs::rename(marked + "SNVT.lst", settingsList);
+    WriteFileBytes(marked + "SNVT.lst", "\xEF\xBB\xBF");
+    run = RunProgram(marked + "plant.mvl", "[Variablen]\r\nSNVTPath=" + settingsList + "\r\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+
+    for (const char* built : {"plant.nc", "plant.nc.old", "iVars.h"}) {
+        EXPECT_EQ(ReadFileBytes(commented + built), ReadFileBytes(plain + built)) << built;
+        EXPECT_EQ(ReadFileBytes(marked + built), ReadFileBytes(plain + built)) << built;
     }
 }
 

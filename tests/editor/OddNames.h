@@ -81,4 +81,29 @@ inline void Make(const std::string& path, Odd odd) {
     }
 }
 
+// What stands at the name: its own kind, the kind it leads to and its size, so
+// that a test sees it left as it was.
+inline std::string KindOf(const std::string& path) {
+    struct stat own {}, target {};
+    if (::lstat(path.c_str(), &own) != 0) return "nothing";
+    const auto kind = [](mode_t mode) -> std::string {
+        if (S_ISREG(mode)) return "file";
+        if (S_ISFIFO(mode)) return "FIFO";
+        if (S_ISSOCK(mode)) return "socket";
+        if (S_ISDIR(mode)) return "folder";
+        if (S_ISCHR(mode)) return "character device";
+        if (S_ISLNK(mode)) return "link";
+        return "other";
+    };
+    std::string what = kind(own.st_mode);
+    if (S_ISLNK(own.st_mode)) {
+        std::error_code ec;
+        what += " to " + fs::read_symlink(path, ec).string();
+        what += ::stat(path.c_str(), &target) == 0 ? ", a " + kind(target.st_mode) : ", leading nowhere";
+    } else if (S_ISREG(own.st_mode)) {
+        what += " of " + std::to_string(own.st_size) + " bytes";
+    }
+    return what;
+}
+
 }  // namespace odd

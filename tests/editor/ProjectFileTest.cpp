@@ -441,6 +441,116 @@ TEST(ProjectFile, AQuoteLeftOpenIsFoundWhereverTheLineEnds) {
             }
 }
 
+namespace {
+// The comment of the stored project "comment.mvl": line ends of every kind, an
+// empty line, a line of 255 characters (commas and all, no quote) and the modem's
+// number on the last line.
+std::string StoredComment() {
+    std::string line;
+    while (line.size() < 255) line += "Room 1, AHU-2; valve V3 at 40 %, pump P1 & P2 - ";
+    line.resize(255);
+    return "Plant room\r\nBuilding B\nFloor 2\r\n\r\n" + line + "\r\nmodem @#0815";
+}
+}  // namespace
+
+// The project settings' comment is a box of several lines: the writer puts its
+// line ends into the file as they are, and the reader takes the comment whole up
+// to its closing quote, from a file stored before as from one just written; the
+// settings around it are read with it, and Open then Save gives the bytes back.
+TEST(ProjectFile, ACommentOfSeveralLinesComesBackWhole) {
+    ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
+    InitInternalVariables();
+    const std::string dir = TempDir();
+    const std::string stored = ReadFileBytes(Fixture("comment.mvl"));
+    EXPECT_EQ(ProjectFileProblem(Fixture("comment.mvl"), false), "");
+    ASSERT_TRUE(ReadProjectFile(Fixture("comment.mvl"), false));
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"Main", "Setup", "Empty"}));
+    EXPECT_EQ(gProject.Comment, StoredComment());
+    EXPECT_EQ(gPhone, "0815");
+    EXPECT_EQ(gProject.ProgramID, "PLANT-02");
+    EXPECT_FALSE(gProject.Invert0);
+    EXPECT_TRUE(gProject.Jump0);
+    EXPECT_TRUE(gProject.FileXfer);
+    EXPECT_FALSE(gProject.Turn);
+    EXPECT_TRUE(gProject.InitNV);
+    EXPECT_TRUE(gProject.PollNV);
+    EXPECT_EQ(gProject.DecChar, 1);
+    EXPECT_EQ(VariantToDouble(gVar[static_cast<size_t>(FindVarIndex("__DecChar"))].Init), 46);
+    gProjectFile = dir + "/plant.mvl";
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    EXPECT_EQ(ReadFileBytes(gProjectFile), stored);
+
+    // As the settings dialog leaves it (line ends CR LF), written and read again.
+    gProject.Comment = "Plant room\r\nBuilding B";
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    const std::string written = ReadFileBytes(gProjectFile);
+    EXPECT_EQ(written.substr(written.size() - 29), ",1,\"Plant room\r\nBuilding B\"\r\n");
+    gProject = tProject{};
+    ASSERT_TRUE(ReadProjectFile(gProjectFile, false));
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+    EXPECT_EQ(gProject.Comment, "Plant room\r\nBuilding B");
+    EXPECT_EQ(gProject.ProgramID, "PLANT-02");
+    EXPECT_EQ(gProject.DecChar, 1);
+    ASSERT_TRUE(SaveProjectFile(gProjectFile));
+    EXPECT_EQ(ReadFileBytes(gProjectFile), written);
+
+    // Imported into another project, it brings its comment too.
+    MakePages({"Before"});
+    gProject.Comment.clear();
+    ASSERT_TRUE(ReadProjectFile(Fixture("comment.mvl"), true));
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+    EXPECT_EQ(gProject.Comment, StoredComment());
+}
+
+// Only a project record's comment runs on over line ends: a quote left open
+// anywhere else is refused at its line as before, and so is a comment that does
+// not end its line with its closing quote or is never closed. A refused project
+// record leaves the settings a fresh reading starts from.
+TEST(ProjectFile, OnlyTheProjectCommentRunsOnOverLineEnds) {
+    const std::string dir = TempDir();
+    const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
+    const std::string flags = ",#TRUE#,#FALSE#,#FALSE#,#TRUE#,5,#FALSE#,#TRUE#,1";
+    const std::string refused = ": A quote is not closed on this line; the record was not read.";
+    struct Case {
+        std::string name, bytes;
+        std::vector<std::string> messages;   // after the file's name
+        std::string programId, comment;
+        size_t objects;
+    };
+    const std::vector<Case> cases = {
+        {"blanks after the closing quote", head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\"  \t\r\n\"Line\",1,2,3,4\r\n",
+         {}, "      ID", "a\r\nb", 1},
+        {"the older record", head + "\"Projekt\",\"ID\",#TRUE#,#FALSE#,#FALSE#,#TRUE#,5,#FALSE#,1,\"a\n\nb\"\r\n",
+         {}, "      ID", "a\n\nb", 0},
+        {"the comment on a line of its own", head + "\"Project2\",\"ID\"" + flags + "\r\n\"a\r\nb\"\r\n", {}, "      ID",
+         "a\r\nb", 0},
+        {"a remark", head + "\"REM\",\"a\r\nb\"\r\n\"Line\",1,2,3,4\r\n",
+         {", line 3" + refused, ", line 4" + refused}, "Kelvaris", "", 1},
+        {"the program identifier", head + "\"Project2\",\"ID" + flags + ",\"a\"\r\n\"Line\",1,2,3,4\r\n",
+         {", line 3" + refused}, "Kelvaris", "", 1},
+        {"the record's word", head + "\"Project2\r\n\",\"ID\"" + flags + ",\"a\"\r\n",
+         {", line 3" + refused, ", line 4" + refused}, "Kelvaris", "", 0},
+        {"more after the closing quote", head + "\"Project2\",\"ID\"" + flags + ",\"a\r\n\"Line\",1,2,3,4\r\n",
+         {", line 3" + refused}, "Kelvaris", "", 1},
+        {"never closed", head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\r\n", {", line 3" + refused, ", line 4: Error: b"},
+         "Kelvaris", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(dir + "/c.mvl", c.bytes);
+        TestUi().messages.clear();
+        EXPECT_EQ(ReadProjectFile(dir + "/c.mvl", false), c.messages.empty());
+        std::vector<std::string> expected;
+        for (const std::string& m : c.messages) expected.push_back(dir + "/c.mvl" + m);
+        EXPECT_EQ(TestUi().Texts(), expected);
+        EXPECT_EQ(gProject.ProgramID, c.programId);
+        EXPECT_EQ(gProject.Comment, c.comment);
+        ASSERT_TRUE(gPage);
+        EXPECT_EQ(static_cast<size_t>(gPage->Count()), c.objects);
+    }
+}
+
 // The check and the reading share one parse: what was checked is taken in even
 // when the file has gone since, the parse's messages come with the taking in,
 // and placed bitmaps take their size and key from the library in memory then.
@@ -533,6 +643,7 @@ TEST(ProjectFile, AFifoIsRefusedWithoutWaitingForAWriter) {
 // than a piece) is read as from the whole file. Every piece size gives the same
 // project, the same messages with the same line numbers, and the same result.
 TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
+    const std::string kProjectRecord = "\"Project2\",\"PLANT-02\",#FALSE#,#TRUE#,#TRUE#,#FALSE#,12,#TRUE#,#TRUE#,1,";
     ASSERT_TRUE(ReadBitmapBibliothek(Fixture("abc.bib"), false));
     InitInternalVariables();
     const std::string dir = TempDir();
@@ -570,6 +681,16 @@ TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
         {"only blank lines", "\r\n  \r\n\r\n"},
         {"only the version line", "\"Version 1.9.135 1.4\"\r\n"},
         {"a page line cut short", "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0"},
+        {"a comment of several lines, and records after it",
+         head + text + "\r\n" + kProjectRecord + "\"a, b\r\nc\n\r\n" + std::string(255, 'd') + "\r\n@#0815\"\r\n" +
+             "\"Circle\",1\r\n\"Line\",1,2,3,4\r\n",
+         {", line 9: Error: Circle"}},
+        {"a comment the file does not close",
+         head + text + "\r\n\"Line\",1,2,3,4\r\n" + kProjectRecord + "\"open\r\nand on\r\n",
+         {", line 5: A quote is not closed on this line; the record was not read.", ", line 6: Error: and on"}},
+        {"a comment closed by the next record's quote",
+         head + kProjectRecord + "\"open\r\n\"Line\",1,2,3,4\r\n",
+         {", line 3: A quote is not closed on this line; the record was not read."}},
         {"damage far into the file, after lines of every shape",
          head + lines(text + "\r\n", 12) + "\"Line\",1,2\r\n3,4\r\n\"REM\",\"a\r\nb\nc\rd\"\r\n\r\n  \r\n" +
              lines(text + "\n", 6) + lines(text + "\r", 6) + "\"Circle\",1,2\r\n" + lines(text + "\r\n", 8) +

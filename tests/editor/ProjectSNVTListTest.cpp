@@ -176,3 +176,43 @@ TEST(ProjectSNVTList, ARefusedSaveAsLeavesNoCopyOfTheList) {
             EXPECT_EQ(std::count(offered.begin(), offered.end(), "SNVT_old"), 1);
         }
 }
+
+// A folder's "SNVT.lst" that holds nothing but a UTF-8 byte-order mark is empty,
+// as a file of no bytes is: on every road that chooses the list (Open, New, Save
+// as into such a folder, the batch build) the settings' list is used, and nothing
+// is said.
+TEST(ProjectSNVTList, AListOfNothingButAByteOrderMarkCountsAsNone) {
+    for (const std::string& empty : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(empty.empty() ? "no bytes" : "a byte-order mark");
+        const std::string settingsList = TempDir() + "/settings.lst";
+        WriteFileBytes(settingsList, ListWith("SNVT_setting", 201));
+        TheSettings().SaveSetting("Variablen", "SNVTPath", settingsList);
+        const std::string dir = plant::CopyProject();
+        fs::copy_file(std::string(MORVELAN_RESOURCES) + "/Init.bib", TheProgram().folder + "/Init.bib");
+        WriteFileBytes(dir + "SNVT.lst", empty);
+        EXPECT_EQ(ProjectFolderSNVTList(dir), "");
+        const auto offersTheSettingsList = [&] {
+            const std::vector<std::string> offered = SNVTTypeNames();
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), "SNVT_setting"), 1);
+            EXPECT_EQ(gSNVTListRead, settingsList);
+            EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+        };
+
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        offersTheSettingsList();
+
+        ASSERT_TRUE(ProjectNew());
+        offersTheSettingsList();
+        const std::string target = TempDir() + "/";
+        WriteFileBytes(target + "SNVT.lst", empty);
+        TestUi().files.push_back(target + "copy.mvl");
+        ASSERT_TRUE(ProjectSaveAs());
+        offersTheSettingsList();
+        EXPECT_EQ(ReadFileBytes(target + "SNVT.lst"), empty);
+
+        for (auto& row : gSNVT) row = tSNVT{};
+        EXPECT_EQ(RunBatch(dir + "plant.mvl"), 0);
+        offersTheSettingsList();
+    }
+}

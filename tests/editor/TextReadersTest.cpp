@@ -256,3 +256,61 @@ TEST(TextReaders, TheSystemsCauseIsGivenAndForeignBytesEndTheReadingAtTheirBlock
 }
 
 }  // namespace
+
+namespace {
+
+// The file read through InputFile in requests of `size` bytes; "refused: ..."
+// with the bytes handed out before when the reading is refused.
+std::string ReadInSteps(const std::string& path, size_t size) {
+    InputFile in(path, TextFileKind::VariableList);
+    std::string read;
+    try {
+        while (in.ReadBlock(read, size) == size) {
+        }
+    } catch (const ProgramError& e) {
+        return "refused after " + std::to_string(read.size()) + ": " + e.Description();
+    }
+    return read;
+}
+
+}  // namespace
+
+// Whatever size a reader asks for, from one byte up, it gets the same bytes: the
+// UTF-8 mark passed over (alone, in front of a short text, in front of more than
+// a block), a file that only begins like the mark kept whole, and a foreign mark
+// or a NUL anywhere refused before any byte of its block is handed out.
+TEST(TextReaders, EveryRequestSizeReadsTheSameBytes) {
+    const std::string dir = TempDir() + "/";
+    const std::string block(65536, 'b');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string read;   // what every size reads
+    };
+    const std::vector<Case> cases = {
+        {"the mark alone", kMark, ""},
+        {"the mark and one byte", kMark + "x", "x"},
+        {"the mark and more than a block", kMark + block + "tail", block + "tail"},
+        {"the mark twice", kMark + kMark + "x", kMark + "x"},
+        {"two bytes of the mark", "\xEF\xBB", "\xEF\xBB"},
+        {"no mark", "a\r\nb", "a\r\nb"},
+        {"empty", "", ""},
+        {"a NUL in the last byte", block + block + std::string(1, '\0'),
+         "refused after 131072: the file holds NUL bytes, which no text file holds; save it as plain text (ANSI, "
+         "Windows-1252). Nothing was read from it."},
+        {"a NUL in the first block", "ab" + std::string(1, '\0') + block,
+         "refused after 0: the file holds NUL bytes, which no text file holds; save it as plain text (ANSI, "
+         "Windows-1252). Nothing was read from it."},
+        {"UTF-16 with its mark", std::string("\xFF\xFE" "a\0b\0", 6),
+         "refused after 0: the file is saved as UTF-16; save it as plain text (ANSI, Windows-1252). Nothing was read "
+         "from it."},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir + "f.lst", c.bytes);
+        for (const size_t size : {size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{1000}, size_t{65535},
+                                  size_t{65536}, size_t{65537}, size_t{200000}}) {
+            SCOPED_TRACE(std::string(c.name) + ", requests of " + std::to_string(size));
+            EXPECT_EQ(ReadInSteps(dir + "f.lst", size), c.read);
+        }
+    }
+}

@@ -13,6 +13,8 @@ class QtSettingsStore;
 // from the user's file while that file is plain, without starting QSettings; a
 // file (or a place) the plain reader is not sure of is read by QSettings. A value
 // the build sets is kept for the run only: the batch build writes no setting.
+// A settings file that is refused (SettingsFiles.h) is reported once at the first
+// reading and never opened: every value then reads as absent.
 class BatchSettingsStore : public SettingsStore {
 public:
     // The user's settings of appName, where the editor's QSettings keeps them.
@@ -27,6 +29,8 @@ public:
     void DeleteSetting(const std::string& section, const std::string& key) override;
     // Whether QSettings has taken over.
     bool UsesQSettings() const { return qt_ != nullptr; }
+    // Whether a settings file was refused.
+    bool Refused() const { return refused_; }
 
 private:
     BatchSettingsStore() = default;
@@ -36,6 +40,7 @@ private:
     std::string path_;   // a file given by the tests, else ""
     std::optional<IniSettings> plain_;
     std::unique_ptr<QtSettingsStore> qt_;
+    bool refused_ = false;
     // The values set during the run; an empty optional for a value removed.
     std::map<std::pair<std::string, std::string>, std::optional<std::string>> changed_;
 };

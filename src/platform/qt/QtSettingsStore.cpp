@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
+#include "platform/qt/SettingsFiles.h"
 #include "platform/qt/Win1252.h"
 
 namespace {
@@ -39,14 +40,32 @@ std::string WhyNotWritable(const std::string& path) {
 
 }  // namespace
 
-QtSettingsStore::QtSettingsStore(const std::string& appName)
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, ToQString(appName),
-                                            ToQString(appName))) {}
+QtSettingsStore::QtSettingsStore(const std::string& appName) : appName_(appName), files_(UserSettingsFiles(appName)) {}
 
 std::unique_ptr<QtSettingsStore> QtSettingsStore::AtFile(const std::string& path) {
     std::unique_ptr<QtSettingsStore> s(new QtSettingsStore());
-    s->settings_ = std::make_unique<QSettings>(ToQString(path), QSettings::IniFormat);
+    s->files_ = {path};
     return s;
+}
+
+bool QtSettingsStore::Refuse() {
+    if (refused_) return true;
+    const std::string refusal = SettingsFilesRefusal(files_);
+    if (refusal.empty()) return false;
+    refused_ = true;
+    MsgBox(refusal, MsgButtons::OK, MsgIcon::Exclamation);
+    return true;
+}
+
+QSettings* QtSettingsStore::Store() {
+    if (settings_) return settings_.get();
+    if (Refuse()) return nullptr;
+    if (appName_.empty())
+        settings_ = std::make_unique<QSettings>(ToQString(files_.front()), QSettings::IniFormat);
+    else
+        settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, ToQString(appName_),
+                                                ToQString(appName_));
+    return settings_.get();
 }
 
 static QString KeyOf(const std::string& section, const std::string& key) {
@@ -55,7 +74,12 @@ static QString KeyOf(const std::string& section, const std::string& key) {
 
 std::string QtSettingsStore::GetSetting(const std::string& section, const std::string& key,
                                         const std::string& defaultValue) {
-    const QVariant v = settings_->value(KeyOf(section, key));
+    if (const auto it = run_.find({section, key}); it != run_.end()) return it->second.value_or(defaultValue);
+    // After a refusal the values QSettings read before (if it had started) still
+    // hold; they are in memory.
+    QSettings* const settings = refused_ ? settings_.get() : Store();
+    if (!settings) return defaultValue;
+    const QVariant v = settings->value(KeyOf(section, key));
     if (!v.isValid()) return defaultValue;
     // A hand-edited file may hold an unquoted a,b, which reads as a list.
     if (v.typeId() == QMetaType::QStringList) return FromQString(v.toStringList().join(','));
@@ -64,16 +88,29 @@ std::string QtSettingsStore::GetSetting(const std::string& section, const std::s
 }
 
 void QtSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& value) {
-    settings_->setValue(KeyOf(section, key), ToQString(value));
+    // A file that has become one to refuse since QSettings read it is not written either.
+    QSettings* const settings = Refuse() ? nullptr : Store();
+    if (!settings) {
+        run_[{section, key}] = value;
+        return;
+    }
+    settings->setValue(KeyOf(section, key), ToQString(value));
     Write();
 }
 
 void QtSettingsStore::DeleteSetting(const std::string& section, const std::string& key) {
-    settings_->remove(KeyOf(section, key));
+    QSettings* const settings = Refuse() ? nullptr : Store();
+    if (!settings) {
+        run_[{section, key}] = std::nullopt;
+        return;
+    }
+    settings->remove(KeyOf(section, key));
     Write();
 }
 
-std::string QtSettingsStore::FilePath() const { return FromQString(settings_->fileName()); }
+std::string QtSettingsStore::FilePath() const {
+    return settings_ ? FromQString(settings_->fileName()) : files_.front();
+}
 
 void QtSettingsStore::Write() {
     settings_->sync();

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "editor/EditorState.h"
 #include "editor/ProjectSettings.h"
@@ -20,6 +22,8 @@
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 #include "support/TestEnvironment.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -35,6 +39,17 @@ void HistoryArrays(int count) {
         v.Name = "hist" + std::to_string(i);
         v.Array = 5;
         v.SavingCycle = 3;
+    }
+}
+
+// Types into the box as the keyboard does, key by key; "\r" is the Enter key.
+void Type(QWidget* box, const QString& text) {
+    for (const QChar ch : text) {
+        const int key = ch == QLatin1Char('\r') ? int(Qt::Key_Return) : int(ch.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
     }
 }
 
@@ -182,4 +197,44 @@ TEST(ProjectInfo, MenuEntryOpensTheDialogAndShowsTheSettingsInTheStatusBar) {
     EXPECT_EQ(w.StatusBar1->PanelText(5), "Jump to Page 0");
     EXPECT_EQ(w.StatusBar1->PanelText(6), " ");
     EXPECT_EQ(w.StatusBar1->PanelText(7), "Program-ID:     Demo");
+}
+
+// "Plant room", Enter, "Building B", Ok, Save: the comment is written over two
+// lines, and Open brings it back whole with the program identifier and the
+// decimal character; the next Save writes the same bytes.
+TEST(ProjectInfo, ACommentOfSeveralLinesComesBackFromSaveAndOpen) {
+    ThePlatform().info.commandLine = "";
+    frmMorvelan w;
+    {
+        frmProjectInfo dlg;
+        dlg.txtID->setText("PLANT-01");
+        dlg.cboDecChar->setCurrentIndex(1);
+        Type(dlg.txtComment, "Plant room\rBuilding B");
+        dlg.cmdOK->click();
+    }
+    EXPECT_EQ(gProject.Comment, "Plant room\r\nBuilding B");
+    const std::string path = TempDir() + "/plant.mvl";
+    TestUi().files.push_back(path);
+    w.mnuProjectSaveas->trigger();
+    const std::string saved = ReadFileBytes(path);
+    const std::string record = ",#FALSE#,1,\"Plant room\r\nBuilding B\"\r\n";
+    ASSERT_GT(saved.size(), record.size());
+    EXPECT_EQ(saved.substr(saved.size() - record.size()), record);
+
+    gProject.Comment.clear();
+    gProject.ProgramID = "Other";
+    TestUi().messages.clear();
+    TestUi().files.push_back(path);
+    w.mnuProjectOpen->trigger();
+    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+    EXPECT_EQ(gProject.Comment, "Plant room\r\nBuilding B");
+    EXPECT_EQ(gProject.ProgramID, "PLANT-01");
+    EXPECT_EQ(gProject.DecChar, 1);
+    EXPECT_EQ(w.StatusBar1->PanelText(7), "Program-ID: PLANT-01");
+    {
+        frmProjectInfo again;
+        EXPECT_EQ(again.txtComment->toPlainText().toStdString(), "Plant room\nBuilding B");
+    }
+    w.mnuProjectSave->trigger();
+    EXPECT_EQ(ReadFileBytes(path), saved);
 }

@@ -9,7 +9,10 @@
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
@@ -29,6 +32,9 @@
 #include "data/Lookups.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
+#include "editor/OddNames.h"
+#include "editor/UserSettings.h"
+#include "platform/qt/QtSettingsStore.h"
 #include "support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -329,4 +335,81 @@ TEST(Startup, OnlyARunWithWindowsMakesTheCanvasPicture) {
         EXPECT_EQ(picEdit.Width(), c.editWidth);
         CommandLine("");
     }
+}
+
+// The editor's start as the program makes it, in a process of its own: the test
+// below runs this program again with this test only and MORVELAN_START_RESULT
+// naming a file. The settings store of the program, the splash, the main window
+// on a new project; then a setting is changed and a recent file added, and the
+// window closes. The messages shown go into the file.
+TEST(StartProcess, StartChangeAndClose) {
+    const char* result = std::getenv("MORVELAN_START_RESULT");
+    if (!result) GTEST_SKIP() << "run by StartProcess.ASettingsFileThatIsNoFileIsReportedOnceAndLeftAsItIs";
+    ThePlatform().settings = std::make_shared<QtSettingsStore>("morvelan");
+    CommandLine("");
+    QPointer<frmSplash> splash = new frmSplash();
+    splash->Timer1_Timer();
+    auto* w = static_cast<frmMorvelan*>(splash->MainWindow());
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The defaults of a store without values.
+    EXPECT_TRUE(w->mnuAutosave->isChecked());
+    EXPECT_FALSE(w->mnuOptionsEnglish->isChecked());
+    EXPECT_EQ(gCommPort, 2);
+    w->mnuAutosave->trigger();
+    gRecentFiles[0] = "/p/plant.mvl";
+    w->ShowRecentFiles();
+    w->Form_Unload();
+    delete w;
+    // The run's own changes hold for the run.
+    EXPECT_EQ(TheSettings().GetSetting("Autosave", "Autosave"), "False");
+    std::string shown;
+    for (const RecordedMessage& m : TestUi().messages) shown += m.text + "\n";
+    WriteFileBytes(result, shown);
+}
+
+// The per-user settings file made a name that is no file, or one over the size
+// bound: the editor starts without waiting on it, says so once naming it and
+// what it is, and neither the change of a setting nor the recent files are
+// written to it: the name is left as it was.
+TEST(StartProcess, ASettingsFileThatIsNoFileIsReportedOnceAndLeftAsItIs) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    struct Place {
+        const char* name;
+        bool configHome;   // below XDG_CONFIG_HOME, else in the plain place below HOME
+        const char* file;
+    };
+    const Place places[] = {{"below XDG_CONFIG_HOME", true, "morvelan/morvelan.ini"},
+                            {"in the plain place", false, "morvelan/morvelan.ini"},
+                            {"merged in beside it", true, "morvelan.ini"}};
+    for (const Place& place : places)
+        for (const odd::Case& c : odd::kCases) {
+            // Every kind below XDG_CONFIG_HOME; a FIFO, a folder and a link in the other places.
+            if (&place != &places[0] && c.odd != odd::Odd::Fifo && c.odd != odd::Odd::Folder &&
+                c.odd != odd::Odd::LinkToFifo)
+                continue;
+            SCOPED_TRACE(std::string(place.name) + " as " + c.name);
+            const std::string home = TempDir();
+            const std::string config = home + (place.configHome ? "/config/" : "/.config/");
+            fs::create_directories(config + "morvelan");
+            const std::string file = config + place.file;
+            odd::Make(file, c.odd);
+            const std::string before = odd::KindOf(file);
+            const std::string command =
+                std::string("env -u XDG_CONFIG_DIRS ") +
+                (place.configHome ? "XDG_CONFIG_HOME='" + config.substr(0, config.size() - 1) + "'" : "-u XDG_CONFIG_HOME") +
+                " HOME='" + home + "' MORVELAN_START_RESULT='" + home + "/shown.txt' QT_QPA_PLATFORM=offscreen timeout 60 '" +
+                self + "' --gtest_filter=StartProcess.StartChangeAndClose >'" + home + "/out.txt' 2>&1";
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFileBytes(home + "/out.txt");
+            // One message, naming the file and what it is.
+            const std::string shown = ReadFileBytes(home + "/shown.txt");
+            EXPECT_EQ(shown.rfind("The settings file " + file + " is not read: ", 0), 0u) << shown;
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+            EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+            EXPECT_EQ(odd::KindOf(file), before);
+        }
 }

@@ -11,12 +11,15 @@
 #include <pty.h>
 #include <string>
 #include <termios.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "platform/ProgramError.h"
 #include "platform/qt/QtSerialPort.h"
+#include "platform/qt/BatchSettingsStore.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/Win1252.h"
+#include "editor/OddNames.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -104,10 +107,6 @@ TEST(QtSettingsStore, AFileThatCannotBeWrittenIsReportedOnce) {
              WriteFileBytes(dir + "/config", "a file");
              return dir + "/config/morvelan/morvelan.ini";
          }, "Not a directory"},
-        {"the file is a folder", [](const std::string& dir) {
-             std::filesystem::create_directories(dir + "/morvelan.ini");
-             return dir + "/morvelan.ini";
-         }, "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,6 +121,68 @@ TEST(QtSettingsStore, AFileThatCannotBeWrittenIsReportedOnce) {
         EXPECT_NE(text.find(c.cause), std::string::npos) << text;
         EXPECT_NE(text.find("will not be kept"), std::string::npos) << text;
     }
+    TestUi().messages.clear();
+}
+
+// A settings file that is no file to read (a FIFO, a device, a socket, a folder, a
+// link to one, a file over the size bound) is never opened nor written, by the
+// editor's store or the batch build's: one message names it and what it is, the
+// values read as absent, and a change holds for the run only.
+TEST(QtSettingsStore, ASettingsFileThatIsNoFileIsNeverOpenedNorWritten) {
+    using Make = std::function<std::unique_ptr<SettingsStore>(const std::string&)>;
+    const std::pair<const char*, Make> stores[] = {
+        {"editor", [](const std::string& file) -> std::unique_ptr<SettingsStore> { return QtSettingsStore::AtFile(file); }},
+        {"batch build",
+         [](const std::string& file) -> std::unique_ptr<SettingsStore> { return BatchSettingsStore::AtFile(file); }},
+    };
+    for (const auto& [name, make] : stores)
+        for (const odd::Case& c : odd::kCases) {
+            SCOPED_TRACE(std::string(name) + ", " + c.name);
+            const std::string file = TempDir() + "/morvelan.ini";
+            odd::Make(file, c.odd);
+            const std::string before = odd::KindOf(file);
+            TestUi().messages.clear();
+            alarm(60);   // a store that waits on the name ends the test here
+            const std::unique_ptr<SettingsStore> store = make(file);
+            EXPECT_EQ(store->GetSetting("Comm", "Port", "2"), "2");
+            store->SaveSetting("Comm", "Port", "4");
+            store->SaveSetting("FileList", "File0", "/p/plant.mvl");
+            store->DeleteSetting("FileList", "File0");
+            EXPECT_EQ(store->GetSetting("Comm", "Port", "2"), "4");
+            EXPECT_EQ(store->GetSetting("FileList", "File0", "none"), "none");
+            alarm(0);
+            ASSERT_EQ(TestUi().messages.size(), 1u);
+            const std::string text = TestUi().messages[0].text;
+            EXPECT_EQ(text.rfind("The settings file " + file + " is not read: ", 0), 0u) << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_NE(text.find("not kept"), std::string::npos) << text;
+            EXPECT_EQ(odd::KindOf(file), before);
+        }
+    TestUi().messages.clear();
+}
+
+// A settings file that becomes a FIFO while the editor runs is not written
+// either: the change is refused before it reaches QSettings, once, and the
+// values read before still hold.
+TEST(QtSettingsStore, AFileThatBecomesAFifoIsNotWritten) {
+    const std::string file = TempDir() + "/morvelan.ini";
+    WriteFileBytes(file, "[Comm]\r\nPort=3\r\n");
+    auto store = QtSettingsStore::AtFile(file);
+    EXPECT_EQ(store->GetSetting("Comm", "Port", "2"), "3");
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    TestUi().messages.clear();
+    alarm(60);
+    store->SaveSetting("Comm", "Serial", "1");
+    store->SaveSetting("Comm", "Port", "4");
+    alarm(0);
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_NE(TestUi().messages[0].text.find("it is a FIFO (named pipe)"), std::string::npos);
+    EXPECT_EQ(store->GetSetting("Comm", "Port", "2"), "4");
+    EXPECT_EQ(store->GetSetting("Comm", "Serial", "2"), "1");
+    EXPECT_EQ(odd::KindOf(file), "FIFO");
+    store.reset();   // nothing is put on disk when the store goes
+    EXPECT_EQ(odd::KindOf(file), "FIFO");
     TestUi().messages.clear();
 }
 
