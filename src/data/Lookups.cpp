@@ -104,6 +104,12 @@ int16_t GetBitmapIndex(const std::string& name) {
     return 0;
 }
 
+bool BitmapDirHolds(const std::string& name) {
+    for (const tBitmapDirEntry& e : gBitmapDir)
+        if (e.Name == name) return true;
+    return false;
+}
+
 int16_t GetPageNumByName(const std::string& name) {
     for (const tPageDirEntry& e : gPageDir)
         if (e.Name == name) return e.PageNum;

@@ -45,6 +45,7 @@ int16_t FindSNVTByName(const std::string& name);        // 0..799, 800 when none
 int16_t FindEnumIndexByID(int16_t id);
 std::string GetSNVTNameByID(int16_t typeId);            // "" when none
 int16_t GetBitmapIndex(const std::string& name);        // device slot, 0 when none
+bool BitmapDirHolds(const std::string& name);           // an entry of the bitmap directory bears the name
 int16_t GetPageNumByName(const std::string& name);      // page number, 0 when none
 int32_t InStrRev(const std::string& text, const std::string& searched);
 

@@ -1,6 +1,7 @@
 #include "definitions/DefinitionUsers.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "data/SchedulerNames.h"
@@ -8,6 +9,7 @@
 #include "model/Document.h"
 #include "model/VariableFields.h"
 #include "model/cBitmap.h"
+#include "model/cBitmaps.h"
 #include "model/cPages.h"
 
 namespace {
@@ -132,6 +134,45 @@ std::vector<std::string> LibraryBitmapUsers(const std::string& entryName, int ot
         }
     }
     return users;
+}
+
+std::vector<std::string> VariablesLeavingPages(const std::set<std::string>& kept) {
+    // The pages that name each name part, gathered in one walk over the pages.
+    std::map<std::string, std::vector<std::string>> pagesOf;
+    if (gPages)
+        for (const PagePtr& page : *gPages) {
+            if (!page) continue;
+            for (const PageObjectPtr& object : *page) {
+                if (!object) continue;
+                const std::string user = PageUserName(page->Name(), page->PageNum());
+                for (const std::string& ref : ObjectReferences(*object)) {
+                    // "Old[3]" and "Old.value" are uses of "Old"; a name that holds
+                    // such a sign itself is found by the whole text.
+                    AddOnce(pagesOf[ref.substr(0, NamePartLength(ref))], user);
+                    if (NamePartLength(ref) != ref.size()) AddOnce(pagesOf[ref], user);
+                }
+            }
+        }
+    std::vector<std::string> lines;
+    std::set<std::string> named;
+    for (const tVariable& v : gVar) {
+        if (v.Name.empty() || kept.count(v.Name) || !named.insert(v.Name).second) continue;
+        const auto it = pagesOf.find(v.Name);
+        if (it != pagesOf.end()) lines.push_back("The Variable " + v.Name + " is used by " + UserList(it->second));
+    }
+    return lines;
+}
+
+std::vector<std::string> BitmapsLeavingPages(const std::set<std::string>& kept) {
+    std::vector<std::string> lines;
+    if (!gBitmaps) return lines;
+    std::set<std::string> named;
+    for (const BitmapPtr& entry : *gBitmaps) {
+        if (!entry || kept.count(entry->Name()) || !named.insert(entry->Name()).second) continue;
+        if (const std::vector<std::string> users = LibraryBitmapUsers(entry->Name(), 0); !users.empty())
+            lines.push_back("The Bitmap " + entry->Name() + " is used by " + UserList(users));
+    }
+    return lines;
 }
 
 std::string UserList(const std::vector<std::string>& users) {

@@ -49,5 +49,16 @@ std::vector<std::string> EnumerationUsers(int16_t id);
 // further library entries bear the name).
 std::vector<std::string> LibraryBitmapUsers(const std::string& entryName, int othersOfName);
 
+// What a replacement of the definitions or of the library would take from the
+// pages, one line for each definition the pages use, as the deletion refusals name
+// them: "The Variable X is used by page A (1), page B (2)". Only the pages count:
+// the operations, schedulers and other variables go with the definitions.
+// The variables of the table (in slot order) whose names `kept` lacks and that
+// the pages' fields name.
+std::vector<std::string> VariablesLeavingPages(const std::set<std::string>& kept);
+// The library entries (the first of each name, in library order) whose names
+// `kept` lacks and that placed bitmaps show.
+std::vector<std::string> BitmapsLeavingPages(const std::set<std::string>& kept);
+
 // The names joined by ", ".
 std::string UserList(const std::vector<std::string>& users);

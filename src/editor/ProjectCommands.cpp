@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "definitions/DefinitionUsers.h"
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "editor/UserSettings.h"
 #include "generator/ElementTable.h"
 #include "generator/FileTransferExport.h"
+#include "model/cBitmaps.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -117,6 +120,18 @@ void FollowSavedProjectSNVTList() {
         MsgBox("The SNVT list " + gSNVTFile +
                    " lacks the types of these network variables, which keep their types:" + lacking,
                MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+// The question of an import that would take definitions from the pages: one
+// line for each of them and its pages; true when nothing is taken or the user
+// answers Yes.
+bool AgreeToDrop(const std::vector<std::string>& leaving, const std::string& lacks, const std::string& question,
+                 const std::string& title) {
+    if (leaving.empty()) return true;
+    std::string text = lacks + " of the project:";
+    for (const std::string& line : leaving) text += "\r\n" + line;
+    text += "\r\n\r\n" + question;
+    return MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, title) == MsgResult::Yes;
 }
 
 }  // namespace
@@ -282,7 +297,19 @@ bool ImportVarList() {
     if (!path) return false;
     const std::string before = gVarListFile;
     const bool ok = RunShowingFailure([&] {
-        ReadVarList(*path, false);
+        // The list is read aside: the project keeps its definitions until the
+        // user has agreed to lose those its pages use.
+        HeldDefinitions incoming;
+        ReadVarListAside(*path, incoming);
+        std::set<std::string> kept;
+        for (const tVariable& v : incoming.vars)
+            if (!v.Name.empty()) kept.insert(v.Name);
+        if (!AgreeToDrop(VariablesLeavingPages(kept), "The variable list " + *path + " lacks these variables",
+                         "Do you want to replace the definitions all the same ?\r\nThe pages keep naming the "
+                         "missing variables.",
+                         "Variable-List import"))
+            return false;
+        SwapDefinitions(incoming);
         return true;
     });
     gVarListFile = before;
@@ -292,8 +319,23 @@ bool ImportVarList() {
 bool ImportBitmap() {
     const auto path = AskOpen("Bitmap-Library open", "Bitmap-Library (*.bib)|*.bib|All Files (*.*)|*.*", "", "");
     if (!path) return false;
-    // The library is replaced only by a file that can be read.
-    return RunShowingFailure([&] { return ReadBitmapBibliothek(*path, false); });
+    // The library is replaced only by a file that can be read, and one that lacks
+    // bitmaps the pages show only when the user agrees.
+    return RunShowingFailure([&] {
+        LibraryFileReading incoming = ReadBitmapLibraryAside(*path);
+        // A file of which not one bitmap could be read (reported) is no library to
+        // take in.
+        if (!incoming.library || (!incoming.whole && incoming.library->Count() == 0)) return false;
+        std::set<std::string> kept;
+        for (const BitmapPtr& entry : *incoming.library) kept.insert(entry->Name());
+        if (!AgreeToDrop(BitmapsLeavingPages(kept), "The bitmap library " + *path + " lacks these bitmaps",
+                         "Do you want to replace the library all the same ?\r\nThe pages keep naming the "
+                         "missing bitmaps.",
+                         "Bitmap-Library import"))
+            return false;
+        TakeBitmapLibrary(std::move(incoming.library));
+        return incoming.whole;
+    });
 }
 
 bool ImportMorvelan() {

@@ -36,6 +36,10 @@ bool ProjectSaveAs();
 
 bool ImportProject();
 bool ImportSNVTList();
+// The variable list and the bitmap library are read aside first. When the file
+// lacks variables (bitmaps) the pages use, one question names each with its pages:
+// Yes replaces the definitions (the library) and the pages keep naming what went;
+// No leaves the project as it was, and the command gives false.
 bool ImportVarList();
 bool ImportBitmap();
 bool ImportMorvelan();

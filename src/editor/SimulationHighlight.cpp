@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "definitions/DefinitionUsers.h"
 #include "editor/EditorState.h"
 #include "model/PagePainter.h"
+#include "model/cBitmap.h"
 #include "model/cLines.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
+#include "store/ProjectState.h"
 
 bool gSimuActive = false;
 int16_t SimuIndex = 0;
@@ -35,6 +38,17 @@ private:
     cText& field_;
     bool own_;
 };
+
+// The library's report of a bitmap it lacks, with the line that says which
+// bitmap is meant and where it is placed.
+std::string MissingBitmapMessage(const std::string& report, const cPageObject& object) {
+    const auto* bitmap = dynamic_cast<const cBitmap*>(&object);
+    if (!bitmap) return report;
+    std::string where = "The Bitmap " + bitmap->Name();
+    if (gPage) where += " on " + PageUserName(gPage->Name(), gPage->PageNum());
+    if (!gProjectFile.empty()) where += " of " + gProjectFile;
+    return report + "\r\n" + where + " is not in the bitmap library.";
+}
 
 }  // namespace
 
@@ -80,7 +94,8 @@ bool IsSimuHighlighted(const cPageObject* object) {
 void PaintPageObject(const PageObjectPtr& object) {
     auto paint = [&] {
         const std::string message = PaintObject(*object, picTemp);
-        if (!message.empty()) MsgBox(message, MsgButtons::OK, MsgIcon::None, BitmapErrorTitle);
+        if (!message.empty())
+            MsgBox(MissingBitmapMessage(message, *object), MsgButtons::OK, MsgIcon::None, BitmapErrorTitle);
     };
     if (gSimuActive && gPage && object->Tag() == ObjectKind::Text && gHighlightPage.lock() == gPage) {
         if (auto field = std::dynamic_pointer_cast<cText>(object)) {

@@ -29,4 +29,6 @@ void UnhighlightSimuField(const std::string& id);
 bool IsSimuHighlighted(const cPageObject* object);
 // Paints an object of the current page; during the simulation a text field of the
 // page the highlight was last moved on shows inverted exactly when highlighted.
+// A placed bitmap the library lacks is reported once until the library changes,
+// with a line naming the bitmap, the page and the project file.
 void PaintPageObject(const PageObjectPtr& object);

@@ -405,6 +405,8 @@ std::string cBitmap::Export(const RecordContext& project) const {
             slot = 0;
         }
     }
+    // A bitmap the library lacks shows the first tile on the device: the log says so.
+    if (!BitmapDirHolds(name_.str())) WriteErrorLog("Bitmap not found in the library: " + name_.str());
     const int s = GetBitmapIndex(name_.str());
     std::string rec;
     auto record = [&](int x, int y, int tile) {

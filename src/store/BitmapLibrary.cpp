@@ -102,14 +102,35 @@ void ClearAllBitmapBibliothek() {
     RebuildBitmapDirFromLibrary();
 }
 
-bool ReadBitmapBibliothek(const std::string& path, bool append) {
+LibraryFileReading ReadBitmapLibraryAside(const std::string& path) {
     WaitCursor wait;
-    if (!gBitmaps) gBitmaps = std::make_shared<cBitmaps>();
     std::vector<BitmapPtr> entries;
     bool opened = false;
-    const bool ok = ReadEntries(path, append ? gBitmaps.get() : nullptr, entries, opened);
+    const bool ok = ReadEntries(path, nullptr, entries, opened);
+    if (!opened) return {};
+    auto library = std::make_shared<cBitmaps>();
+    for (const auto& e : entries) AddShowingIdInUse(*library, e);
+    return {library, ok};
+}
+
+void TakeBitmapLibrary(std::shared_ptr<cBitmaps> library) {
+    gBitmaps = library ? std::move(library) : std::make_shared<cBitmaps>();
+    RebuildBitmapDirFromLibrary();
+}
+
+bool ReadBitmapBibliothek(const std::string& path, bool append) {
+    if (!gBitmaps) gBitmaps = std::make_shared<cBitmaps>();
+    if (!append) {
+        LibraryFileReading reading = ReadBitmapLibraryAside(path);
+        if (!reading.library) return false;
+        TakeBitmapLibrary(std::move(reading.library));
+        return reading.whole;
+    }
+    WaitCursor wait;
+    std::vector<BitmapPtr> entries;
+    bool opened = false;
+    const bool ok = ReadEntries(path, gBitmaps.get(), entries, opened);
     if (!opened) return false;
-    if (!append) gBitmaps = std::make_shared<cBitmaps>();
     for (const auto& e : entries) AddShowingIdInUse(*gBitmaps, e);
     RebuildBitmapDirFromLibrary();
     return ok;

@@ -3,7 +3,10 @@
 // a line with the name, width and height followed by one line of pixel values per
 // row (1 black, 0 white). Every change of the library here rebuilds the bitmap
 // directory gBitmapDir (RebuildBitmapDirFromLibrary).
+#include <memory>
 #include <string>
+
+class cBitmaps;
 
 // The most bitmaps a library may hold: the bitmap image export walks the first 200
 // entries of the directory.
@@ -16,6 +19,19 @@ constexpr int MaxLibraryBitmaps = 200;
 // ends the reading with a message, keeping the whole entries read before it. Messages are not shown during a batch build.
 // Returns true when the whole file was read without a failure.
 bool ReadBitmapBibliothek(const std::string& path, bool append);
+
+// A library file read aside: the library it makes, or nothing when the file
+// cannot be opened or is no library (reported as ReadBitmapBibliothek reports
+// it); whole tells whether the whole file was read without a failure. The
+// project's library stays as it was.
+struct LibraryFileReading {
+    std::shared_ptr<cBitmaps> library;
+    bool whole = false;
+};
+LibraryFileReading ReadBitmapLibraryAside(const std::string& path);
+
+// The project's library becomes `library`, and the bitmap directory follows it.
+void TakeBitmapLibrary(std::shared_ptr<cBitmaps> library);
 
 // The library becomes the bitmaps of "Init.bib" in the program's folder; when
 // that file is missing it stays empty (reported).

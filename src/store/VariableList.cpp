@@ -787,6 +787,57 @@ void ReadVarListOld(const std::string& path) {
     ignored.Report();
 }
 
+namespace {
+
+template <typename T, size_t N>
+void SwapTable(SlotTable<T, N>& table, std::vector<T>& held) {
+    held.resize(N);
+    std::swap_ranges(table.begin(), table.end(), held.begin());
+}
+
+}  // namespace
+
+void SwapDefinitions(HeldDefinitions& held) {
+    SwapTable(gVar, held.vars);
+    SwapTable(gNV, held.nvs);
+    SwapTable(gEnum, held.enums);
+    SwapTable(gLogic, held.logics);
+    SwapTable(gScheduler, held.schedulers);
+    std::swap(gVarCount, held.varCount);
+    std::swap(gNVCount, held.nvCount);
+    std::swap(gEnumCount, held.enumCount);
+    std::swap(gSchedulerCount, held.schedulerCount);
+    std::swap(gLogicCount, held.logicCount);
+    std::swap(gProject.MaxArrayBuffers, held.maxArrayBuffers);
+    std::swap(gInitPlaces, held.initPlaces);
+    std::swap(gDefinitionPlaces, held.places);
+}
+
+void ReadVarListAside(const std::string& path, HeldDefinitions& into) {
+    // The program's definitions are copied aside, the list is read over them, and
+    // the two are exchanged.
+    into.vars.assign(gVar.begin(), gVar.end());
+    into.nvs.assign(gNV.begin(), gNV.end());
+    into.enums.assign(gEnum.begin(), gEnum.end());
+    into.logics.assign(gLogic.begin(), gLogic.end());
+    into.schedulers.assign(gScheduler.begin(), gScheduler.end());
+    into.varCount = gVarCount;
+    into.nvCount = gNVCount;
+    into.enumCount = gEnumCount;
+    into.schedulerCount = gSchedulerCount;
+    into.logicCount = gLogicCount;
+    into.maxArrayBuffers = gProject.MaxArrayBuffers;
+    into.initPlaces = gInitPlaces;
+    into.places = gDefinitionPlaces;
+    try {
+        ReadVarList(path, false);
+    } catch (...) {
+        SwapDefinitions(into);
+        throw;
+    }
+    SwapDefinitions(into);
+}
+
 std::string VarListProblem(const std::string& path) {
     const std::string file = FindFileNoCase(path);
     if (file.empty()) return "";

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/Tables.h"
+#include "store/DeclaredNames.h"
+
 // Lays out the device addresses (RAM from 0x2FFF, Data-Flash from 0x20000, card
 // from 0x100000, 4 KB pages). Place() returns the address of a variable of the
 // given size in the given memory (0 RAM, 1 Data-Flash, other card). A variable
@@ -46,6 +49,29 @@ bool WriteVarList(const std::string& path);
 // places of both definitions. Messages name the file and the line; they are not
 // shown while gCmdLine is set.
 void ReadVarList(const std::string& path, bool merge);
+
+// The definitions a replacing reading of a list sets, held apart from the
+// program's: the five tables with their counts, the number of array buffers and
+// where each definition was read from. A list read aside can be looked at before
+// the project takes it.
+struct HeldDefinitions {
+    std::vector<tVariable> vars;
+    std::vector<tNV> nvs;
+    std::vector<tEnum> enums;
+    std::vector<tLogic> logics;
+    std::vector<tScheduler> schedulers;
+    int16_t varCount = 0, nvCount = 0, enumCount = 0, schedulerCount = 0, logicCount = 0;
+    int16_t maxArrayBuffers = 0;
+    std::vector<std::string> initPlaces;
+    DefinitionPlaces places;
+};
+
+// Reads a list as ReadVarList(path, false) does, with its messages, into `into`;
+// the program's definitions stay as they were.
+void ReadVarListAside(const std::string& path, HeldDefinitions& into);
+// Exchanges the program's definitions with the held ones: swapping twice gives
+// both back.
+void SwapDefinitions(HeldDefinitions& held);
 
 // "" when ReadVarList (without merge) would take the list in, else the message it
 // would show when refusing it (bytes of no layout, a file that cannot be read). A

@@ -194,6 +194,15 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
              WriteFileBytes(dir + "SNVT.lst", snvt);
          },
          {"{dir}SNVT.lst holds a type twice:\r\nthe type number 105 on line 1 and line 14"}, true},
+        {"a library without the bitmap the first page places",
+         [&](const std::string& dir) {
+             const std::string library = ReadFileBytes(fixtures + "plant.bib");
+             const size_t b = library.find("\"B\""), c = library.find("\"C\"");
+             WriteFileBytes(dir + "plant.bib", library.substr(0, b) + library.substr(c));
+         },
+         {"Bitmap Error: Bitmap (Index=3) doesn't exist !\r\nThe Bitmap B on page Main (1) of {dir}plant.mvl is not in the "
+          "bitmap library.\n"},
+         true},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);

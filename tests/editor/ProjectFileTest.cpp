@@ -575,7 +575,10 @@ TEST(ProjectFile, CheckedReadingTakesInWhatWasParsedOnce) {
         std::string key;
         std::vector<std::string> paintMessages;   // the first page's repaint
     };
-    for (const Case& c : {Case{32, 32, 42, "00003", {}}, Case{0, 0, 10, "", {"Bitmap (Index=4) doesn't exist !"}}}) {
+    gProjectFile = path;
+    const std::string missing = "Bitmap (Index=4) doesn't exist !\r\nThe Bitmap Pic on page Main (1) of " + path +
+                                " is not in the bitmap library.";
+    for (const Case& c : {Case{32, 32, 42, "00003", {}}, Case{0, 0, 10, "", {missing}}}) {
         SCOPED_TRACE(c.sizeThen);
         WriteFileBytes(path, bytes);
         library(16, 0);

@@ -375,6 +375,11 @@ TEST_F(DeviceRecord, BitmapRecordsOfBothDisplaysAndGenerations) {
     small->Value(3);
     small->Export(ProjectRecordContext());
     EXPECT_EQ(Log(), "\"Variable not found for Bitmap: Gone\"\r\n");
+    // A bitmap the library lacks keeps its record with the first tile, and is logged.
+    small->Variable("Temp");
+    small->Name("Dropped");
+    EXPECT_EQ(Export(*small), Bytes({'M', 1, 10, 36, 0, 2, 0, 0, 3}));
+    EXPECT_EQ(Log(), "\"Variable not found for Bitmap: Gone\"\r\n\"Bitmap not found in the library: Dropped\"\r\n");
 }
 
 TEST_F(DeviceRecord, LibraryTilesToBufferAndCompanion) {

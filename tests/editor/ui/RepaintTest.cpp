@@ -10,6 +10,7 @@
 #include "editor/ui/CanvasWidget.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/qt/QtClipboard.h"
+#include "store/ProjectState.h"
 #include "model/cBitmaps.h"
 #include "model/cLine.h"
 #include "model/cPages.h"
@@ -133,6 +134,7 @@ TEST(Repaint, CountsTheClockAndTheNextIndexOfAFieldWithIndexZero) {
 
 TEST(Repaint, ShowsABitmapTheLibraryLacksOnceUntilTheLibraryChanges) {
     NewPage("Main");
+    gProjectFile = "/p/plant.mvl";
     gBitmaps = std::make_shared<cBitmaps>();
     auto placed = std::make_shared<cBitmap>();
     placed->Paste("6\tGone\t10\t10\t26\t26\t16\t16\t\t\t0\t\r\n", CanvasFrame{});
@@ -140,7 +142,9 @@ TEST(Repaint, ShowsABitmapTheLibraryLacksOnceUntilTheLibraryChanges) {
     Update_picTemp();
     Update_picTemp();
     ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=1) doesn't exist !");
+    // The message keeps its first line and says which bitmap is missing where.
+    const std::string where = "\r\nThe Bitmap Gone on page Main (1) of /p/plant.mvl is not in the bitmap library.";
+    EXPECT_EQ(TestUi().messages[0].text, "Bitmap (Index=1) doesn't exist !" + where);
     EXPECT_EQ(TestUi().messages[0].title, "Bitmap Error");
     EXPECT_EQ(TestUi().messages[0].icon, MsgIcon::None);
     EXPECT_EQ(picTemp.GetPixel(10, 10), 0);   // the dotted frame
@@ -149,7 +153,16 @@ TEST(Repaint, ShowsABitmapTheLibraryLacksOnceUntilTheLibraryChanges) {
     gBitmaps->Add(other);
     Update_picTemp();
     ASSERT_EQ(TestUi().messages.size(), 2u);
-    EXPECT_EQ(TestUi().messages[1].text, "Bitmap (Index=2) doesn't exist !");
+    EXPECT_EQ(TestUi().messages[1].text, "Bitmap (Index=2) doesn't exist !" + where);
+    // A project never saved is named as such.
+    gProjectFile = "noname";
+    auto third = std::make_shared<cBitmap>();
+    third->Name("Third");
+    gBitmaps->Add(third);
+    Update_picTemp();
+    ASSERT_EQ(TestUi().messages.size(), 3u);
+    EXPECT_EQ(TestUi().messages[2].text,
+              "Bitmap (Index=3) doesn't exist !\r\nThe Bitmap Gone on page Main (1) of noname is not in the bitmap library.");
 }
 
 TEST(Repaint, RepaintedTreeReachesTheWindow) {
