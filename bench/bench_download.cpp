@@ -3,7 +3,8 @@
 // speed: each frame is taken in as fast as the line can carry it, and its XON
 // comes back one byte time later. Reported as the share of the wire limit
 // (bytes both ways x 10 / baud) that the download reaches, for the wait that
-// wakes when bytes arrive and for a wait that sleeps 2 ms a pass.
+// wakes when bytes arrive and for a wait that sleeps 2 ms a pass; and the
+// whole download from the menu command to its end, at the one-second tick.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -41,12 +42,13 @@ public:
 // or it sleeps a fixed 2 ms.
 class BenchClock : public Clock {
 public:
-    explicit BenchClock(bool wakeOnArrival) : wake_(wakeOnArrival) {}
+    explicit BenchClock(bool wakeOnArrival, std::chrono::milliseconds tick = std::chrono::milliseconds(50))
+        : wake_(wakeOnArrival), tick_(tick) {}
     void LetEventsRun() override {
         if (wake_) ThePort().AwaitInput(2);
         else std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const auto now = std::chrono::steady_clock::now();
-        if (now - last_ >= std::chrono::milliseconds(50)) {
+        if (now - last_ >= tick_) {
             last_ = now;
             TickTimeout();
         }
@@ -54,6 +56,7 @@ public:
 
 private:
     bool wake_;
+    std::chrono::milliseconds tick_;
     SteadyTime last_ = std::chrono::steady_clock::now();
 };
 
@@ -179,17 +182,11 @@ void WriteFile(const std::string& path, size_t size, int seed) {
     std::fclose(f);
 }
 
-// "Last Data" of 6000 + 3000 + 2000 bytes at 57600 baud.
-// range(0): 1 the large display (128-byte frames), 0 the small one (64);
-// range(1): 1 the wait wakes on arrival, 0 it sleeps 2 ms a pass.
-void BM_DownloadFramePhase(benchmark::State& state) {
-    const bool large = state.range(0) == 1;
-    const int frameSize = large ? 128 : 64;
+// The parts of a "Last Data" download, 6000 + 3000 + 2000 bytes, in a fresh
+// folder that is the work directory; "" when no folder could be made.
+std::string WriteParts(bool large) {
     char dir[] = "/tmp/morvelan-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    if (!mkdtemp(dir)) return "";
     const std::string work = std::string(dir) + "/";
     WriteFile(work + "Page.bin", 6000, 1);
     WriteFile(work + "init.bin", 3000, 2);
@@ -199,6 +196,20 @@ void BM_DownloadFramePhase(benchmark::State& state) {
     gVersion = large ? 2 : 1;
     gSerial = 2;
     gVerbindung = 0;
+    return work;
+}
+
+// "Last Data" of 6000 + 3000 + 2000 bytes at 57600 baud.
+// range(0): 1 the large display (128-byte frames), 0 the small one (64);
+// range(1): 1 the wait wakes on arrival, 0 it sleeps 2 ms a pass.
+void BM_DownloadFramePhase(benchmark::State& state) {
+    const bool large = state.range(0) == 1;
+    const int frameSize = large ? 128 : 64;
+    const std::string work = WriteParts(large);
+    if (work.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     double share = 0, phase = 0, wire = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -220,7 +231,40 @@ void BM_DownloadFramePhase(benchmark::State& state) {
     state.counters["wire_ms"] = wire * 1000;
     state.counters["phase_ms"] = phase * 1000;
     state.counters["share_%"] = share * 100;
-    std::system(("rm -rf " + std::string(dir)).c_str());
+    std::system(("rm -rf " + work).c_str());
+}
+
+// The whole download as the user waits for it: the same "Last Data" on the
+// large display, from the menu command to its end, at the program's
+// one-second tick (the restart wait, the frames, the listening for a surplus
+// answer, the end frame, the closing waits and reset). "All Data" adds the
+// generation and a reset in front. Under MORVELAN_BENCH_ONCE the tick is
+// 50 ms, so that the tests' single run stays short.
+void BM_WholeDownload(benchmark::State& state) {
+    const std::string work = WriteParts(true);
+    if (work.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const char* once = std::getenv("MORVELAN_BENCH_ONCE");
+    const auto tick = std::chrono::milliseconds(once && *once ? 50 : 1000);
+    double whole = 0;
+    for (auto _ : state) {
+        WireSpeedDisplay display(57600, 128);
+        auto port = std::make_shared<PtyPort>();
+        port->SetPortName(display.Name());
+        ThePlatform().serial = port;
+        ThePlatform().clock = std::make_shared<BenchClock>(true, tick);
+        const auto start = std::chrono::steady_clock::now();
+        const DeviceResult result = SendProject(DownloadKind::Last);
+        whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!result.messages.empty()) state.SkipWithError(result.messages.front().c_str());
+        state.counters["phase_ms"] = display.PhaseSeconds() * 1000;
+        state.SetIterationTime(whole);
+    }
+    state.counters["tick_ms"] = static_cast<double>(tick.count());
+    state.counters["whole_s"] = whole;
+    std::system(("rm -rf " + work).c_str());
 }
 }  // namespace
 
@@ -233,6 +277,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_DownloadFramePhase", BM_DownloadFramePhase)
         ->ArgsProduct({{1, 0}, {1, 0}})
         ->ArgNames({"large", "wake"})
+        ->UseManualTime()
+        ->Iterations(once && *once ? 1 : 3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_WholeDownload", BM_WholeDownload)
         ->UseManualTime()
         ->Iterations(once && *once ? 1 : 3)
         ->Unit(benchmark::kMillisecond);

@@ -44,13 +44,6 @@ double Percent(int32_t a, int32_t high) { return high <= 0 ? 100.0 : std::min(10
 
 }  // namespace
 
-bool RefuseFaultyHexFile(const HexImage& image, const char* title) {
-    const std::string refusal = HexFileRefusal(image);
-    if (refusal.empty()) return false;
-    MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, title);
-    return true;
-}
-
 std::string Hex4(int32_t value) {
     static const char digits[] = "0123456789ABCDEF";
     std::string s(4, '0');
@@ -127,6 +120,7 @@ DeviceResult ProgramChip(BootloaderPanel& panel, const HexImage& image, const He
     const std::string refusal = HexFileRefusal(image);
     if (!refusal.empty()) return Failure(refusal, "Program");
     if (!image.Loaded()) return Failure("No HEX-Data loaded", "Program");
+    if (!image.HasData()) return Failure(HexNoDataRefusal(image), "Program");
     for (int32_t a = image.HexLow; a <= image.HexHigh; a += 16) {
         panel.SetProgress(BootStep::Program, Percent(a, image.HexHigh));
         // The last line stops at the end of the code memory.
@@ -166,6 +160,7 @@ int32_t CompareDisplayAnswer(const std::string& answer, int expectedLines, const
 
 DeviceResult VerifyChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange) {
     if (!image.Loaded()) return Failure("No HEX-Data loaded", "Verify");
+    if (!image.HasData()) return Failure(HexNoDataRefusal(image), "Verify");
     for (int32_t b = image.HexLow; b <= image.HexHigh; b += 1024) {
         panel.SetProgress(BootStep::Verify, Percent(b, image.HexHigh));
         // A block ends with the code memory at the latest.
@@ -192,8 +187,13 @@ BootRunMarks RunBootSteps(BootloaderPanel& panel, const HexImage& image, BootRun
                           const std::function<void(const DeviceResult&)>& show) {
     BootRunMarks marks{};
     const bool chosen[] = {ticked.erase, ticked.blank, ticked.program, ticked.verify};
-    // A faulty file stops the whole run before the chip is erased.
-    if (RefuseFaultyHexFile(image, "Run")) {
+    // A faulty file stops the whole run before the chip is erased, and so does
+    // a file without data when it is to be programmed or verified: the chip
+    // would be left erased, with Program and Verify green.
+    std::string refusal = HexFileRefusal(image);
+    if (refusal.empty() && (ticked.program || ticked.verify)) refusal = HexNoDataRefusal(image);
+    if (!refusal.empty()) {
+        MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, "Run");
         for (int i = 0; i < 4; ++i)
             if (chosen[i]) {
                 marks[static_cast<size_t>(i)] = StepMark::Red;

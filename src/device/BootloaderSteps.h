@@ -35,16 +35,11 @@ public:
 // brought no answer (the boxes read until then keep their values).
 bool ReadConnectRegisters(BootloaderPanel& panel, const HexExchange& exchange);
 
-// A file with a fault found while reading it is never written to the chip:
-// true, with the refusal shown (critical icon, the given title), for such an
-// image; false for a sound one.
-bool RefuseFaultyHexFile(const HexImage& image, const char* title);
-
 // The operations. Each ends Failed with "Timeout" for a failed exchange, program
-// and verify with "No HEX-Data loaded" without an image, program with the
-// refusal of a faulty file, verify with "Verify Error at " and the address of
-// the first difference; the message has the critical icon and the operation's
-// title, for the window to show.
+// and verify with "No HEX-Data loaded" without an image and with a refusal for
+// an image without data, program with the refusal of a faulty file, verify
+// with "Verify Error at " and the address of the first difference; the message
+// has the critical icon and the operation's title, for the window to show.
 DeviceResult EraseChip(BootloaderPanel& panel, const HexExchange& exchange);
 DeviceResult BlankCheck(BootloaderPanel& panel, const HexExchange& exchange);
 DeviceResult ProgramChip(BootloaderPanel& panel, const HexImage& image, const HexExchange& exchange);
@@ -68,7 +63,8 @@ struct BootRunChoice {
 enum class StepMark : uint8_t { None, Green, Red };
 using BootRunMarks = std::array<StepMark, 4>;   // indexed by BootStep
 // A faulty HEX file stops the run before anything is erased (its refusal shown
-// with the title "Run", every ticked step red). Each step's message is shown
+// with the title "Run", every ticked step red), and so does a file that gave no
+// data record when Program or Verify is ticked. Each step's message is shown
 // through show. A port that fails is reported once (by the exchange): its step
 // turns red without a further message, and no later step runs or turns green.
 BootRunMarks RunBootSteps(BootloaderPanel& panel, const HexImage& image, BootRunChoice ticked,

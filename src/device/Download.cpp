@@ -26,6 +26,8 @@ namespace {
 constexpr int32_t kInitEnd = 0xEFFF;
 constexpr int32_t kBitmapStart = 0xF000;
 constexpr int32_t kBitmapEnd = 0x10000;
+// The shortest time the line is listened to after the last frame's answer.
+constexpr std::chrono::seconds kLastAnswerListen{2};
 
 std::string HexAddress(int32_t value) {
     static const char digits[] = "0123456789ABCDEF";
@@ -145,19 +147,22 @@ struct Run {
         outcome = DeviceOutcome::Failed;
     }
 
+    // A carrier the modem reported once and reports no more is a dropped line.
+    bool CarrierGone() {
+        if (!modem) return false;
+        const int carrier = ThePort().Carrier();
+        if (carrier == 1) carrierSeen = true;
+        else if (carrier == 0 && carrierSeen) lineLost = true;
+        return lineLost;
+    }
+
     // Waits for XON or NAK; 0 when the wait ran out, was cancelled, the
     // modem's carrier went, or an answer came for which no frame waited.
     char Answer() {
         SerialPort& port = ThePort();
         char answer = 0;
         WaitBelow(10, [&] {
-            // A carrier the modem reported once and reports no more is a dropped line.
-            if (modem) {
-                const int carrier = port.Carrier();
-                if (carrier == 1) carrierSeen = true;
-                else if (carrier == 0 && carrierSeen) lineLost = true;
-                if (lineLost) return true;
-            }
+            if (CarrierGone()) return true;
             for (;;) {
                 const std::string byte = port.ReadByte();
                 if (byte.empty()) return lineLost;
@@ -184,23 +189,24 @@ struct Run {
         return answer;
     }
 
-    // After the last frame's answer: an answer that still comes within the
-    // longest time a frame's answer took (with room for the device's jitter
-    // and the quiet of the line), and never less than a frame's time and that
-    // quiet, belongs to no frame.
+    // After the last frame's answer, before the device is told that the
+    // download is over: an answer that still comes belongs to no frame. A
+    // device that answered a frame twice is a frame ahead from there on, and
+    // its answer to the last frame comes only as late as that answer takes: a
+    // device that writes its memory at the end, or a modem that retransmits,
+    // takes far longer over it than over the others, and a run out of step
+    // measures its answers short. So the line is listened to for 2 s at least,
+    // and longer when the slowest answer of the download and 100 ms take longer.
     bool NoLateAnswer() {
-        const auto frameTime = LineTime(static_cast<int64_t>(prefix.size()) + n + 5) + QuietSpan();
-        const auto span = std::max<std::chrono::nanoseconds>(frameTime, longestAnswer + std::chrono::milliseconds(100));
+        const auto span = std::max<std::chrono::nanoseconds>(kLastAnswerListen, longestAnswer + std::chrono::milliseconds(100));
         const auto until = lastAnswerAt + span;
-        // The countdown only bounds the wait: the line's time ends it.
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(span).count();
-        gTimeout = static_cast<int16_t>(std::min<int64_t>(20 + seconds, 10000));
-        const bool waited = WaitBelow(10, [&] {
+        const bool heard = WaitUntilTime(until, [&] {
+            if (CarrierGone()) return true;
             Drain();
-            return surplus || lineLost || TheClock().Steady() >= until;
+            return surplus || lineLost;
         });
         // A Cancel that ended the wait is taken here, so the closing steps wait as usual.
-        const bool cancelled = !waited && TakeCancel();
+        const bool cancelled = !heard && TakeCancel();
         if (lineLost) {
             failure = CarrierLostMessage("sending " + Where());
             return false;
@@ -209,7 +215,9 @@ struct Run {
             OutOfStep();
             return false;
         }
-        if (cancelled) {
+        // Ended before its time (Cancel, a close asked for): the last answers
+        // were not all heard, so the download is no success.
+        if (cancelled || TheClock().Steady() < until) {
             failure = "Download cancelled while sending " + Where() + ".";
             outcome = DeviceOutcome::Cancelled;
             return false;

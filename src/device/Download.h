@@ -6,14 +6,15 @@
 // NAK), then the end frame. Every frame's answer is awaited, the last one of
 // each part too; a byte that arrives before the frame just sent can have
 // crossed the line at gBaud is no answer to it (a repeated or stray answer to
-// the frame before). After the last data frame's answer the line is listened
-// to for as long as the slowest answer to a frame took, and 100 ms more (a
-// frame's time and the packet gap at least): an answer heard then belongs to
-// no frame, and the download ends as out of step. No device, a frame refused ten times, a frame left
-// unanswered, Cancel, a port that goes away or a dropped modem line end the
-// download: no further data frame goes out, the device is taken out of its
-// download mode (end frame, reset) where the line still stands, and a message
-// names the part and the address reached.
+// the frame before). After the last data frame's answer, before the end frame
+// (or the closing reset), the line is listened to for 2 s, or for as long as
+// the slowest answer to a frame took and 100 ms more when that is longer: an
+// answer heard then belongs to no frame, and the download ends as out of step.
+// No device, a frame refused ten times, a frame left unanswered, Cancel, a
+// port that goes away or a dropped modem line end the download: no further
+// data frame goes out, the device is taken out of its download mode (end
+// frame, reset) where the line still stands, and a message names the part and
+// the address reached.
 #include <cstdint>
 #include <string>
 

@@ -83,7 +83,15 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
     const std::vector<std::string> lines = Lines(content);
     for (size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
-        if (line.empty() || line[0] != ':') continue;
+        if (line.empty()) continue;
+        if (line[0] != ':') {
+            // A record set in by blanks or tabs would be passed over without a
+            // word, and the chip would miss its bytes.
+            const size_t first = line.find_first_not_of(" \t");
+            if (first != std::string::npos && line[first] == ':')
+                fault(n + 1, "record indented: its \":\" is not the first character of the line");
+            continue;
+        }
         const int32_t count = HexValue(line, 1, 2);
         const int32_t address = HexValue(line, 3, 4);
         const int32_t type = HexValue(line, 7, 2);
@@ -152,6 +160,11 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
 std::string HexFileRefusal(const HexImage& image) {
     if (image.fault.empty()) return "";
     return "The HEX file " + image.HexFileName + " " + image.fault + ": nothing was erased or written on the chip.";
+}
+
+std::string HexNoDataRefusal(const HexImage& image) {
+    if (!image.Loaded() || image.HasData()) return "";
+    return "The HEX file " + image.HexFileName + " holds no data record: nothing was erased or written on the chip.";
 }
 
 std::string HexFileRangeText(const HexImage& image) {

@@ -21,6 +21,8 @@ struct HexImage {
     // (wrong checksum)", "cannot be read"; "" for a sound file). An image with a fault is never written to the chip.
     std::string fault;
     bool Loaded() const { return HexLow >= 0; }
+    // At least one data byte was read (a file without data leaves HexLow above HexHigh).
+    bool HasData() const { return Loaded() && HexLow <= HexHigh; }
 };
 
 // Reads the file into a fresh image (0xFF fill). A record with a wrong checksum
@@ -28,7 +30,9 @@ struct HexImage {
 // with its line number and skipped; data beyond address 0xFFFF are dropped (one
 // message). Each of these marks the image as faulty, as do a record whose length
 // byte disagrees with its data, an extended address record (02, 04) with a base
-// other than 0, and records without an end-of-file record. False when the file cannot
+// other than 0, records without an end-of-file record, and a record whose ":"
+// follows blanks or tabs (other lines that do not start with ":" are passed
+// over). False when the file cannot
 // be read: the image is then an empty one marked as unreadable, so nothing of an
 // earlier file is taken for this one.
 bool ReadHexFile(const std::string& path, HexImage& image);
@@ -36,6 +40,9 @@ bool ReadHexFile(const std::string& path, HexImage& image);
 // The message that refuses to program a faulty image, naming the file and the
 // line of its first fault; "" for a sound image.
 std::string HexFileRefusal(const HexImage& image);
+// The message that refuses to program or verify an image read from a file that
+// gave no data record; "" for an image with data, and for none read yet.
+std::string HexNoDataRefusal(const HexImage& image);
 
 // "0000-1FFF": HexLow and HexHigh in upper-case hexadecimal of at least four digits.
 std::string HexFileRangeText(const HexImage& image);

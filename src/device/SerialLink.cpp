@@ -102,6 +102,15 @@ bool WaitBelow(int limit, const std::function<bool()>& done) {
     return result;
 }
 
+bool WaitUntilTime(std::chrono::steady_clock::time_point until, const std::function<bool()>& done) {
+    const bool result = WaitUntil(until, [&] {
+        if (gTerminate) EndProgram();
+        return done();
+    });
+    if (gTerminate) EndProgram();
+    return result;
+}
+
 bool WaitFrom(int start, int limit, const std::function<bool()>& done) {
     gTimeout = static_cast<int16_t>(start);
     return WaitBelow(limit, done);

@@ -48,6 +48,10 @@ bool WaitFrom(int start, int limit, const std::function<bool()>& done);
 bool WaitBelow(int limit, const std::function<bool()>& done);
 // A wait that looks for no answer: start, below limit.
 void PassTime(int start, int limit);
+// A wait bounded by the steady time (WaitUntil): events run until done() holds
+// (true) or until has been reached (false); the countdown is left alone. The
+// closing of the main window ends the program as in WaitBelow.
+bool WaitUntilTime(std::chrono::steady_clock::time_point until, const std::function<bool()>& done);
 
 // How many ticks an answer wait must span so that the given number of bytes
 // (request and answer) can cross the line at gBaud: at least one full tick, so

@@ -50,6 +50,16 @@ bool WaitTimeout(int start, int limit, const std::function<bool()>& done) {
     }
 }
 
+bool WaitUntil(std::chrono::steady_clock::time_point until, const std::function<bool()>& done) {
+    for (;;) {
+        const WaitStop stop = gWaitStop;
+        if (stop != WaitStop::None && stop != WaitStop::CloseAsked) return false;
+        if (done()) return true;
+        if (WaitsEndedForClose() || TheClock().Steady() >= until) return false;
+        TheClock().LetEventsRun();
+    }
+}
+
 void SteadyClock::LetEventsRun() {
     // Wakes early when the port receives: a wait on an answer ends as it arrives.
     ThePort().AwaitInput(5);

@@ -68,6 +68,12 @@ void TickTimeout();
 // done() holds already.
 bool WaitTimeout(int start, int limit, const std::function<bool()>& done);
 
+// A wait bounded by the steady time, not by the countdown (which it leaves as
+// it is): lets events run until done() holds (true) or the clock's steady time
+// has reached until (false). A Cancel or the closing ends it as they end
+// WaitTimeout (false), and a close asked for keeps it from waiting.
+bool WaitUntil(std::chrono::steady_clock::time_point until, const std::function<bool()>& done);
+
 // The clock without windows: ticks by the real time elapsed.
 class SteadyClock : public Clock {
 public:

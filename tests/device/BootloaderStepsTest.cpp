@@ -79,7 +79,6 @@ TEST(BootloaderSteps, ProgramSendsSixteenByteLinesFromTheLowAddress) {
     const Case cases[] = {
         {0x0000, 0x001F, {"0000", "0010"}},
         {0x0005, 0x0020, {"0005", "0015"}},
-        {0xFFFF, 0x0000, {}},   // a file without data records
     };
     for (const Case& c : cases) {
         Panel panel;
@@ -91,6 +90,16 @@ TEST(BootloaderSteps, ProgramSendsSixteenByteLinesFromTheLowAddress) {
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(chip.sent[2 * c.lines.size()], "03000003060000/0");
     }
+    // A file without data records: neither programmed nor verified (the chip
+    // would stay erased, both steps green); not one record goes out.
+    Panel panel;
+    Chip chip;
+    HexImage empty = Image(0xFFFF, 0x0000);
+    empty.HexFileName = "/tmp/empty.hex";
+    const std::string refusal = "The HEX file /tmp/empty.hex holds no data record: nothing was erased or written on the chip.";
+    EXPECT_EQ(ProgramChip(panel, empty, chip.Exchange()).messages, std::vector<std::string>{refusal});
+    EXPECT_EQ(VerifyChip(panel, empty, chip.Exchange()).messages, std::vector<std::string>{refusal});
+    EXPECT_TRUE(chip.sent.empty());
 }
 
 TEST(BootloaderSteps, ProgramAndVerifyStopAtTheEndOfTheCodeMemory) {

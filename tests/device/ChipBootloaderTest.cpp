@@ -228,6 +228,8 @@ TEST(HexFile, AddressRecordsOfBaseZeroStartAddressesAndLinesAfterTheEndAreSound)
              std::string(":020010000102EB\n:00000001FF\n:020020000102DB\ntrailing words\n"),
              std::string(""),
              std::string("no records at all\n"),
+             // Lines that are no record, blanks and a ":" further on among them, stay passed over.
+             std::string("  \n\t\n; note: built 2024\n:020010000102EB\n  -- end :\n:00000001FF\n"),
          }) {
         SCOPED_TRACE(text);
         HexImage image;
@@ -317,6 +319,13 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
          "has a fault in line 3 (no end-of-file record: the file is cut short)"},
         {"length byte shorter than the data", ":080020000102030405060708090A0B0C0D0E0F10B4\n:00000001FF\n",
          "has a fault in line 1 (length byte does not match its data)"},
+        // A record set in would be passed over: the chip would miss its bytes.
+        {"a record indented by a blank", ":020010000102EB\n :020020000102DB\n:00000001FF\n",
+         "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+        {"a record indented by a tab", ":020010000102EB\r\n\t:020020000102DB\r\n:00000001FF\r\n",
+         "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+        {"nothing but indented records", "\t:020010000102EB\n \t :020020000102DB\n\t:00000001FF\n",
+         "has a fault in line 1 (record indented: its \":\" is not the first character of the line)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -355,6 +355,48 @@ TEST_F(DownloadTest, ACancelWhileASurplusAnswerIsAwaitedIsNoSuccess) {
     EXPECT_EQ(gWaitStop, WaitStop::None);
 }
 
+TEST_F(DownloadTest, TheLineIsListenedToBeforeTheEndFrameOrTheClosingReset) {
+    // From the last data frame to what tells the device that the download is
+    // over (the end frame; the closing reset where no end frame is sent): its
+    // answer and 2 s, or the slowest answer and 100 ms when that is longer.
+    UseTempProgramFolderWithCharGenerator();
+    gGenerationHooks.SaveTempProject = [] { return true; };
+    gGenerationHooks.ReloadTempProject = [] { return true; };
+    struct Case {
+        DownloadKind kind;
+        int lateMs;              // every frame's answer leaves this much after its frame has crossed
+        double atLeast, below;   // seconds from the last data frame
+    };
+    // At 9600 baud a frame crosses in 139 ms; the closing reset follows the
+    // closing wait of 3 ticks (2 to 3 s).
+    for (const Case& c : {Case{DownloadKind::Last, 0, 2.14, 2.5}, Case{DownloadKind::Page, 0, 2.14 + 2, 2.5 + 3},
+                          Case{DownloadKind::Last, 2500, 2.64 + 2.74, 6.0}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " late " + std::to_string(c.lateMs));
+        SimulatedDisplay d;
+        d.restartTicks = 0;
+        auto p = InstallFakePort(&d);
+        p->turnaround = [&] {
+            return std::chrono::nanoseconds(d.frames.empty() ? std::chrono::milliseconds(0) : std::chrono::milliseconds(c.lateMs));
+        };
+        std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> writes;
+        p->afterWrite = [&] { writes.emplace_back(p->writes.back(), TestClock().steady); };
+        TestClock().passesPerTick = 100;
+        TestUi().messages.clear();
+        SendFromWindow(c.kind);
+        EXPECT_TRUE(MessageTexts().empty());
+        // The last data frame, and the first write after it.
+        size_t last = 0;
+        for (size_t i = 0; i < writes.size(); ++i)
+            if (writes[i].first.size() == 134 && writes[i].first[0] == 'M' && writes[i].first[133] == '\xA5') last = i;
+        ASSERT_LT(last + 1, writes.size());
+        const std::string& next = writes[last + 1].first;
+        EXPECT_EQ(next, c.kind == DownloadKind::Page ? std::string("\x11") : EndFrame("M", 128));
+        const double seconds = std::chrono::duration<double>(writes[last + 1].second - writes[last].second).count();
+        EXPECT_GE(seconds, c.atLeast);
+        EXPECT_LT(seconds, c.below);
+    }
+}
+
 TEST_F(DownloadTest, WithoutADeviceNothingIsGeneratedOrSent) {
     display.silent = true;
     SendFromWindow(DownloadKind::All);

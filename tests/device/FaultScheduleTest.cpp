@@ -2,7 +2,10 @@
 // the packets of a USB adapter, with stray bytes before, inside and after them,
 // lost bytes, repeated answers, refusals in runs, a port that goes away and a
 // modem line that drops; most schedules have a device or line that answers
-// late (a turnaround of its own and a jitter on each answer). Whatever the schedule, every operation ends with a
+// late (a turnaround of its own and a jitter on each answer), half of them a
+// download whose last answer comes later still (by up to the smaller of 3 x
+// the longest answer of the run and 1.5 s), some an opening XON answered
+// twice. Whatever the schedule, every operation ends with a
 // message or with an exact result, no bootloader step is green after the port
 // failed, and a port failure is reported once.
 //
@@ -73,6 +76,15 @@ struct Schedule {
     // plus 0 to jitterMs (drawn for each answer) after it could.
     int turnaroundMs = 0;
     int jitterMs = 0;
+    // The download's last answer (the XON to its last data frame) comes late
+    // by this share, in thousandths, of the smaller of 3 x the longest answer
+    // of the run so far and 1.5 s: a device that writes its memory at the
+    // end, a modem that retransmits. 0: on time.
+    int lastAnswerLatePermille = 0;
+    // The first XON after a restart or after the modem line came up (a
+    // download's opening XON) is answered twice, this many tenths of a frame
+    // time apart; -1: once.
+    int firstXonRepeat = -1;
 
     std::string Text() const {
         std::ostringstream o;
@@ -88,6 +100,9 @@ struct Schedule {
         if (portGoneAtWrite > 0) o << "\n  port gone after write " << portGoneAtWrite;
         if (turnaroundMs > 0 || jitterMs > 0)
             o << "\n  answers " << turnaroundMs << " ms late, plus 0 to " << jitterMs << " ms each";
+        if (lastAnswerLatePermille > 0)
+            o << "\n  the last answer late by " << lastAnswerLatePermille << "/1000 of min(3 x the longest, 1.5 s)";
+        if (firstXonRepeat >= 0) o << "\n  the opening XON answered twice (" << firstXonRepeat << ")";
         return o.str();
     }
 };
@@ -139,6 +154,10 @@ Schedule Draw(uint32_t seed) {
         s.turnaroundMs = pick(0, 200);
         s.jitterMs = 80;
     }
+    // Drawn after those for the same reason: a last answer that comes late,
+    // and an opening XON answered twice.
+    if (pick(0, 1) == 0) s.lastAnswerLatePermille = pick(1, 1000);
+    if (pick(0, 4) == 0) s.firstXonRepeat = pick(0, 30);
     return s;
 }
 
@@ -163,6 +182,10 @@ private:
     std::mt19937 packetRng_;
     std::mt19937 lateRng_;
     int answers_ = 0;
+    // The longest answer so far (its frame's time on the line and its
+    // lateness), and the frames whose answer has been made late.
+    std::chrono::nanoseconds longest_{0};
+    size_t lateFrame_ = 0;
     bool carrierDropped_ = false;
     std::string failure_;
     std::string work_;
@@ -373,10 +396,21 @@ std::string ScheduleRun::Run() {
     const size_t tickHooks = TestClock().onTick.size();
     port_ = InstallFakePort(&display_);
     port_->deliver = [this](const std::string& b, std::chrono::nanoseconds t) { return Deliver(b, t); };
-    if (s_.turnaroundMs > 0 || s_.jitterMs > 0)
+    if (s_.turnaroundMs > 0 || s_.jitterMs > 0 || s_.lastAnswerLatePermille > 0)
         port_->turnaround = [this] {
-            return std::chrono::nanoseconds(std::chrono::milliseconds(
-                s_.turnaroundMs + std::uniform_int_distribution<int>(0, s_.jitterMs)(lateRng_)));
+            std::chrono::nanoseconds late{0};
+            if (s_.turnaroundMs > 0 || s_.jitterMs > 0)
+                late = std::chrono::milliseconds(s_.turnaroundMs + std::uniform_int_distribution<int>(0, s_.jitterMs)(lateRng_));
+            const auto frameTime = std::chrono::nanoseconds(134 * 10'000'000'000LL / s_.baud);
+            longest_ = std::max(longest_, late + frameTime);
+            // The XON to the download's last data frame (bitmap.bin's only one).
+            if (s_.lastAnswerLatePermille > 0 && !display_.log.empty() && display_.log.back() == "frame F000" &&
+                display_.frames.size() != lateFrame_) {
+                lateFrame_ = display_.frames.size();
+                const auto most = std::min<std::chrono::nanoseconds>(longest_ * 3, std::chrono::milliseconds(1500));
+                late += most * s_.lastAnswerLatePermille / 1000;
+            }
+            return late;
         };
     int writes = 0;
     port_->afterWrite = [this, &writes] {
@@ -400,6 +434,10 @@ std::string ScheduleRun::Run() {
             carrierDropped_ = false;
             gConnected = false;
         }
+        // The repeated opening XON belongs to the downloads.
+        const double frameMs = 134 * 10 * 1000.0 / s_.baud;
+        display_.repeatFirstXonMs =
+            s_.ops[i] == Op::Download && s_.firstXonRepeat >= 0 ? static_cast<int>(frameMs * s_.firstXonRepeat / 10) : -1;
         try {
             CheckOne(s_.ops[i], static_cast<int>(i));
         } catch (const std::exception& e) {
@@ -465,6 +503,16 @@ Schedule Shrink(Schedule s) {
             t.turnaroundMs = 0;
             tryWith(t);
         }
+        if (!progress && s.lastAnswerLatePermille > 0) {
+            Schedule t = s;
+            t.lastAnswerLatePermille = 0;
+            tryWith(t);
+        }
+        if (!progress && s.firstXonRepeat >= 0) {
+            Schedule t = s;
+            t.firstXonRepeat = -1;
+            tryWith(t);
+        }
     }
     return s;
 }
@@ -475,6 +523,8 @@ class FaultSchedules : public DeviceTest {};
 Schedule OnTime(Schedule s) {
     s.turnaroundMs = 0;
     s.jitterMs = 0;
+    s.lastAnswerLatePermille = 0;
+    s.firstXonRepeat = -1;
     return s;
 }
 

@@ -108,6 +108,7 @@ void SimulatedDisplay::Tick(FakeSerialPort& port) {
     if (mode_ == Mode::Restarting && --restart_ <= 0) {
         mode_ = Mode::Normal;
         fresh_ = true;
+        firstXon_ = true;
     }
     if (dialing_ > 0 && --dialing_ == 0) {
         Say(dialAnswer, port);
@@ -115,6 +116,7 @@ void SimulatedDisplay::Tick(FakeSerialPort& port) {
             Upper(dialAnswer).find("NO CARRIER") == std::string::npos) {
             online = true;
             commandMode_ = false;
+            firstXon_ = true;
         }
     }
 }
@@ -230,6 +232,8 @@ void SimulatedDisplay::Display(unsigned char c, FakeSerialPort& port) {
         if (fresh_ && !framePrefix) mode_ = Mode::RawFrames;
         fresh_ = false;
         Say(std::string(1, presenceNak ? kNak : kXon), port);
+        if (firstXon_ && repeatFirstXonMs >= 0) port.AnswerAfterMs(repeatFirstXonMs, std::string(1, presenceNak ? kNak : kXon));
+        firstXon_ = false;
         break;
     case 'V':
         log.push_back("V");
@@ -308,6 +312,7 @@ void SimulatedDisplay::Command(FakeSerialPort& port) {
         if (restart_ <= 0) {
             mode_ = Mode::Normal;
             fresh_ = true;
+            firstXon_ = true;
         }
     } else if (cmd == 'M') {
         Frame(b.substr(1), port);
@@ -349,7 +354,9 @@ void SimulatedDisplay::Frame(const std::string& f, FakeSerialPort& port) {
     for (size_t i = 0; i < n && address + i < flash.size(); ++i) flash[address + i] = f[2 + i];
     log.push_back("frame " + Hex(static_cast<uint32_t>(address), 4));
     if (!answerFrames) return;
-    Say(std::string(1, kXon), port);
+    const auto late = lateAnswerFrames.find(framesReceived_);
+    if (late != lateAnswerFrames.end()) port.AnswerAfterMs(late->second, std::string(1, kXon));
+    else Say(std::string(1, kXon), port);
     if (repeatedAnswerFrames.count(framesReceived_)) port.AnswerAfterMs(repeatDelayMs, std::string(1, repeatByte));
 }
 

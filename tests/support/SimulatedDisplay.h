@@ -46,6 +46,14 @@ public:
     std::set<int> repeatedAnswerFrames;
     int repeatDelayMs = 10;
     char repeatByte = 0x11;
+    // The first XON after a restart or after the modem line came up (the
+    // opening XON of a "Last Data" download) is answered a second time this
+    // many ms after the first; -1: once.
+    int repeatFirstXonMs = -1;
+    // Frames (numbered from 1 as received) whose XON leaves this many ms later
+    // than it could (a device that writes its memory at the end, a modem that
+    // retransmits).
+    std::map<int, int> lateAnswerFrames;
     int restartTicks = 2;             // input ignored after "Ireset"
     bool cardSilent = false;          // card commands get no answer
     bool cardRefuse = false;          // card writes answered with "E"
@@ -100,6 +108,7 @@ private:
     size_t need_ = 0;        // its full length, 0 while unknown
     bool line_ = false;      // collecting a line up to CR
     bool fresh_ = false;     // restarted, no XON since
+    bool firstXon_ = false;  // restarted or the modem line came up, no XON since
     int restart_ = 0;
     int framesReceived_ = 0;
     std::set<int> naked_;

@@ -192,6 +192,48 @@ TEST_F(BootloaderWindowTest, RunWithAFaultyHexFileSendsNothingToTheChip) {
     EXPECT_EQ(display.chip[0x10], 0xFF);
 }
 
+TEST_F(BootloaderWindowTest, AFileWithoutDataIsRefusedBeforeTheEraseWhenItIsToBeProgrammedOrVerified) {
+    // The end-of-file record alone: the chip would be left erased, with
+    // Program and Verify green. An Erase-only run needs no data and runs.
+    struct Case {
+        const char* name;
+        bool erase, program, verify;
+        bool refused;
+    };
+    for (const Case& c : {Case{"erase and program", true, true, false, true}, Case{"verify only", false, false, true, true},
+                          Case{"all four", true, true, true, true}, Case{"erase only", true, false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        frmBootloader d;
+        d.cmdConnect->click();
+        const std::string path = TempDir() + "/empty.hex";
+        WriteFileBytes(path, ":00000001FF\r\n");
+        TestUi().files = {path};
+        d.cmdReadFile->click();
+        EXPECT_EQ(Text(d.txtFileRange), "FFFF-0000");
+        d.chkErase->setChecked(c.erase);
+        d.chkBlank->setChecked(c.erase);
+        d.chkProgram->setChecked(c.program);
+        d.chkVerify->setChecked(c.verify);
+        display.chip[0x100] = 0x00;
+        TestUi().messages.clear();
+        const size_t before = display.log.size();
+        d.cmdRun->click();
+        if (c.refused) {
+            EXPECT_EQ(Titles(), std::vector<std::string>{"The HEX file " + path +
+                                                         " holds no data record: nothing was erased or written on the chip. / Run"});
+            EXPECT_EQ(display.log.size(), before);   // no erase, no record
+            EXPECT_EQ(display.chip[0x100], 0x00);
+            if (c.program) EXPECT_EQ(TextColour(d.chkProgram), frmBootloader::FailureColor());
+            if (c.verify) EXPECT_EQ(TextColour(d.chkVerify), frmBootloader::FailureColor());
+        } else {
+            EXPECT_TRUE(TestUi().messages.empty());
+            EXPECT_EQ(display.chip[0x100], 0xFF);   // erased
+            EXPECT_EQ(TextColour(d.chkErase), frmBootloader::SuccessColor());
+        }
+        EXPECT_FALSE(port->IsOpen());
+    }
+}
+
 TEST_F(BootloaderWindowTest, ProgramWithoutAFileIsRefused) {
     frmBootloader d;
     d.cmdConnect->click();

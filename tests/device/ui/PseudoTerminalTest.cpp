@@ -496,6 +496,104 @@ TEST(PseudoTerminal, ASlowDeviceNeverHidesASurplusAnswerDirectOrOverTheModem) {
 }
 
 namespace {
+
+// A download out of step by one answer whose last answer comes late: the
+// device answers a frame (or the opening XON) twice, after the next frame has
+// crossed, so that every later answer is taken for the frame after its own;
+// then it refuses the third frame it takes (the refusal is taken for the
+// bitmap frame, and init.bin's frame never lands). The surplus answer is the
+// one to the fifth and last frame it takes, and comes late.
+struct SlowLastAnswer {
+    int turnaroundMs;     // every answer leaves this much after its frame has crossed
+    int lastLateMs;       // and the last one this much later still
+    bool repeatOpeningXon;   // the opening XON is answered twice (else the first frame is)
+    int repeatDelayMs;
+};
+
+// Runs the case "Last Data" at 57600 baud, direct and over the modem. With
+// faults the download ends with the message of answers out of step and names
+// a place before which every byte landed; without, the image is exact and
+// nothing is said.
+void RunSlowLastAnswer(const SlowLastAnswer& c, bool faults) {
+    for (const bool modem : {false, true}) {
+        SCOPED_TRACE(std::string(modem ? "modem" : "direct") + (faults ? "" : ", clean"));
+        SimulatedDisplay display;
+        display.baud = 57600;
+        display.restartTicks = 0;
+        display.modem = modem;
+        display.dialTicks = 1;
+        display.lateAnswerFrames = {{faults ? 5 : 4, c.lastLateMs}};
+        if (faults) {
+            if (c.repeatOpeningXon) display.repeatFirstXonMs = c.repeatDelayMs;
+            else display.repeatedAnswerFrames = {1};
+            display.repeatDelayMs = c.repeatDelayMs;
+            display.nakFrames = {3};
+        }
+        PtyDisplay line(display, -1, 57600, true);
+        ASSERT_TRUE(line.Ok());
+        line.lateMs = c.turnaroundMs;
+        auto port = UseLine(line, std::make_shared<QuickClock>());
+        gBaud = "57600";
+        gVerbindung = modem ? 1 : 0;
+        gConnected = false;
+        SmallProject project;
+        TestUi().messages.clear();
+        SendFromWindow(DownloadKind::Last);
+        line.Stop();
+        const std::vector<std::string> texts = TestUi().Texts();
+        const std::string flash = display.flash;
+        const std::string image = flash.substr(0, 200) + flash.substr(0xEFFF - 100, 100) + flash.substr(0xF000, 64);
+        const std::string sent = project.page + project.init + project.bitmap;
+        if (!faults) {
+            EXPECT_TRUE(texts.empty()) << texts[0];
+            EXPECT_EQ(image, sent) << Log(display);
+        } else {
+            const std::string start =
+                "The device gave an answer for which no frame was waiting: its memory cannot be trusted from ";
+            ASSERT_EQ(texts.size(), 1u) << Log(display);
+            ASSERT_EQ(texts[0].rfind(start, 0), 0u) << texts[0] << "\n" << Log(display);
+            // "init.bin at address EF80 on. ...": what came before it landed.
+            const std::string part = texts[0].substr(start.size(), texts[0].find(' ', start.size()) - start.size());
+            const size_t at = texts[0].find("at address ", start.size()) + 11;
+            const long named = std::stol(texts[0].substr(at, 4), nullptr, 16);
+            const long landed = part == "Page.bin"   ? named
+                                : part == "init.bin" ? 200 + std::max(0L, named - (0xEFFF - 100))
+                                                     : 300 + named - 0xF000;
+            EXPECT_EQ(image.substr(0, static_cast<size_t>(landed)), sent.substr(0, static_cast<size_t>(landed))) << texts[0];
+        }
+        EXPECT_EQ(display.endFrames, 1) << Log(display);
+        EXPECT_FALSE(gConnected);
+        EXPECT_FALSE(port->IsOpen());
+    }
+}
+
+}  // namespace
+
+// The cases of devices and lines whose last answer is slower than every other:
+// 380 ms a frame with the last answer 1.5 x and 3 x as long; an 80 ms round
+// trip with the last answer held 500 ms (a modem's retransmission); a 100 ms
+// round trip with the opening XON answered twice 60 ms apart and the last
+// answer 150 ms late. The line is listened to for 2 s after the last answer
+// taken, so the surplus answer is heard.
+TEST(PseudoTerminal, ALastAnswerOneAndAHalfTimesTheLongestIsHeard) {
+    RunSlowLastAnswer({357, 190, false, 50}, true);
+}
+
+TEST(PseudoTerminal, ALastAnswerThreeTimesTheLongestIsHeardAndWithoutAFaultIsNone) {
+    RunSlowLastAnswer({357, 760, false, 50}, true);
+    // The same slow last answer without a repeat: no false alarm.
+    RunSlowLastAnswer({357, 760, false, 50}, false);
+}
+
+TEST(PseudoTerminal, ALastAnswerHeldByTheModemIsHeard) {
+    RunSlowLastAnswer({80, 500, false, 50}, true);
+}
+
+TEST(PseudoTerminal, AnOpeningXonAnsweredTwiceIsHeardAfterALateLastAnswer) {
+    RunSlowLastAnswer({100, 150, true, 60}, true);
+}
+
+namespace {
 // The real-time clock of QuickClock that presses "Cancel" half a second after
 // the display has taken the given number of frames.
 class CancellingClock : public QuickClock {
@@ -546,6 +644,11 @@ TEST(PseudoTerminal, AFaultyHexFileNeverReachesTheChip) {
              Case{":020010000102EB\r\n:020020000102DB\r\n", "has a fault in line 3 (no end-of-file record: the file is cut short)"},
              Case{":080020000102030405060708090A0B0C0D0E0F10B4\r\n:00000001FF\r\n",
                   "has a fault in line 1 (length byte does not match its data)"},
+             // A record set in by a blank or a tab: the chip would miss its 16 bytes.
+             Case{":020010000102EB\r\n :10002000000102030405060708090A0B0C0D0E0F58\r\n:00000001FF\r\n",
+                  "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+             Case{"\t:020010000102EB\r\n\t:00000001FF\r\n",
+                  "has a fault in line 1 (record indented: its \":\" is not the first character of the line)"},
          }) {
         SCOPED_TRACE(c.fault);
         SimulatedDisplay display;
