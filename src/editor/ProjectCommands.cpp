@@ -123,16 +123,16 @@ void FollowSavedProjectSNVTList() {
 
 // ---------------------------------------------------------------- commands
 
-bool AskSaveChanges(const std::string& title) {
+bool AskSaveChanges(const std::string& title, MsgEscape escape) {
     if (gSaved) return true;
     const MsgResult answer = MsgBox("Do you want to save your changes in \n\r" + gProjectFile + " ?",
-                                    MsgButtons::YesNo, MsgIcon::Question, title);
+                                    MsgButtons::YesNo, MsgIcon::Question, title, escape);
     if (answer != MsgResult::Yes) return true;
     return ProjectSave();
 }
 
 bool ProjectNew() {
-    if (!AskSaveChanges("Project open")) return false;
+    if (!AskSaveChanges("Project open", MsgEscape::Ignored)) return false;
     return RunShowingFailure([] {
         ProjectHooks& hooks = TheProjectHooks();
         CallHook(hooks.clearUndo);
@@ -184,7 +184,7 @@ bool OpenProjectFile(const std::string& path) {
 }
 
 bool ProjectOpen() {
-    if (!AskSaveChanges("Project open")) return false;
+    if (!AskSaveChanges("Project open", MsgEscape::Ignored)) return false;
     const auto path = AskOpen("Project open", kProjectFilter, "mvl", gProjectFile);
     if (!path) return false;
     const bool ok = OpenProjectFile(*path);
@@ -195,7 +195,7 @@ bool ProjectOpen() {
 bool OpenRecentFile(int index) {
     if (index < 0 || index >= static_cast<int>(gRecentFiles.size())) return false;
     if (gRecentFiles[static_cast<size_t>(index)].empty()) return false;
-    if (!AskSaveChanges("Project open")) return false;
+    if (!AskSaveChanges("Project open", MsgEscape::Ignored)) return false;
     const std::string path = gRecentFiles[static_cast<size_t>(index)];
     const bool ok = OpenProjectFile(path);
     AddFileName(path);
