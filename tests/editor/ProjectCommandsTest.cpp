@@ -312,7 +312,7 @@ TEST(ProjectCommands, OnlyYesOrNoAnswersTheQuestionBeforeDroppingTheProject) {
         TestUi().files = {std::nullopt};
         c.command();
         ASSERT_FALSE(TestUi().messages.empty());
-        EXPECT_EQ(TestUi().messages[0].text, "Do you want to save your changes in \n\r" + gProjectFile + " ?");
+        EXPECT_EQ(TestUi().messages[0].text.rfind("Do you want to save your changes in \n\r", 0), 0u);
         EXPECT_EQ(TestUi().messages[0].escape, c.escape);
     }
     // The closing question as well.

@@ -76,7 +76,7 @@ struct Records {
         gEnum[0].ID = 42;
         gEnum[0].MaxLen = 5;
         gEnum[0].MaxEntries = 1;
-        gEnum[0].Entry[0] = "off  ";
+        gEnum[0].Entry.Set(0, "off  ");
         gEnumCount = 1;
         gLogic[0].Name = "Op1";
         gLogic[0].InVars[0] = "Level";
@@ -221,11 +221,16 @@ TEST(BoxLimits, WhatComesInIsCutWhereItCameIn) {
     name->setText("drop");
     auto mime = std::make_unique<QMimeData>();
     mime->setText(Long("", 'd'));
-    name->setCursorPosition(4);
-    QDropEvent drop(QPointF(name->cursorRect().center()), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    const QPoint at(name->width() - 2, name->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(name, &drop);
     EXPECT_EQ(name->text().size(), 40);
-    EXPECT_TRUE(name->text().startsWith("drop") || name->text().endsWith("drop")) << name->text().toStdString();
+    // The box's own text stays whole around what came in.
+    QString around = name->text();
+    around.remove(around.indexOf(QString(36, 'd')), 36);
+    EXPECT_EQ(around, "drop") << name->text().toStdString();
 }
 
 // Texts the program shows are never cut: a stored name of 50 characters, the
@@ -239,7 +244,7 @@ TEST(BoxLimits, StoredTextsLongerThanTheLimitStayWholeThroughUpdate) {
     const int16_t named = NewVariable(fifty, "Float", "", "", 1, 0, 0, 1.0f, "", 0);
     const int16_t wide = NewVariable("Wide", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
     gVar[wide].Laenge = 3;
-    gVar[wide].Init = std::string("1234.5678");
+    gVar[wide].Init = std::string("1234.5");
     ASSERT_EQ(gVar[1].Name, "InternalTime");
     const std::string clock = VariantToText(gVar[1].Init);
     ASSERT_EQ(clock.size(), 16u);
@@ -251,7 +256,7 @@ TEST(BoxLimits, StoredTextsLongerThanTheLimitStayWholeThroughUpdate) {
     const Case cases[] = {
         {named, [named] { return gVar[named].Name; }, fifty},
         {1, [] { return VariantToText(gVar[1].Init); }, clock},
-        {wide, [wide] { return VariantToText(gVar[wide].Init); }, "1234.5678"},
+        {wide, [wide] { return VariantToText(gVar[wide].Init); }, "1234.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
