@@ -386,6 +386,13 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
+        gTerminate = false;
+        frmMorvelan main;
+        main.setGeometry(200, 150, 1000, 800);
+        main.show();
+        ASSERT_TRUE(WaitFor([&main] { return Framed(&main); }, 10000));
+        Settle(200);
+        // A saved project, also the first recent entry.
         const std::string dir = TempDir();
         gProjectFile = dir + "/plant.mvl";
         gProjectDir = dir + "/";
@@ -393,14 +400,8 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         gBiblioFile = dir + "/plant.bib";
         ASSERT_TRUE(SaveProjectFiles());
         gRecentFiles[1] = gProjectFile;
-        const std::string project = gProjectFile;
-        gTerminate = false;
-        frmMorvelan main;
         main.ShowRecentFiles();
-        main.setGeometry(200, 150, 1000, 800);
-        main.show();
-        ASSERT_TRUE(WaitFor([&main] { return Framed(&main); }, 10000));
-        Settle(200);
+        const std::string project = gProjectFile;
         gPage->Name("Changed");
         gSaved = false;
 
