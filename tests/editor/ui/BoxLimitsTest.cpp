@@ -306,6 +306,11 @@ TEST(BoxLimits, NameBoxesJudgeTheCharacterTyped) {
         QApplication::clipboard()->setText(QString::fromUtf8("Zł"));
         box->paste();
         EXPECT_EQ(FromQString(box->text()), "Z?");
+        // Delete types no character: it deletes, whatever text its key carries.
+        box->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QApplication::sendEvent(box, &del);
+        EXPECT_EQ(FromQString(box->text()), "?");
     }
 }
 
