@@ -269,6 +269,7 @@ void BitmapEditor::SetChanged(bool flag) {
     cmdImportClipEnabled = true;
     cmdImportFileEnabled = true;
     cmdNewEnabled = !flag;
+    cmdCancelEnabled = !flag;
 }
 
 // ---------------------------------------------------------------------------
@@ -469,7 +470,12 @@ void BitmapEditor::cmdNew_Click() {
     if (txtNameVisible && gBitmapMode == 1) focus = BitmapFocus::txtName;
 }
 
-void BitmapEditor::cmdCancel_Click() { unloaded = true; }
+// While edits are pending Close does nothing: Update stores them and Cancel
+// discards them (the window's Escape and close box come here too).
+void BitmapEditor::cmdCancel_Click() {
+    if (m_Changed) return;
+    unloaded = true;
+}
 
 // ---------------------------------------------------------------------------
 // The view and drawing

@@ -77,6 +77,7 @@ public:
     bool cmdNewEnabled = true;
     bool cmdImportClipEnabled = true;
     bool cmdImportFileEnabled = true;
+    bool cmdCancelEnabled = true;            // Close, disabled while edits are pending
     bool cmdPlusEnabled = true;
     bool cmdMinusEnabled = true;
     uint32_t lblColorSelection = BitmapBlack;   // the indicator's colour

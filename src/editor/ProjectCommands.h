@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Ui.h"
 #include "store/ProjectSet.h"
 
 // ---------------------------------------------------------------- commands
@@ -20,8 +21,10 @@
 
 // The question for an unsaved project ("Do you want to save your changes in ...");
 // asked only when gSaved is false. Yes saves (Save as for "noname"); a save that
-// is cancelled or fails gives false, and the calling command stops.
-bool AskSaveChanges(const std::string& title);
+// is cancelled or fails gives false, and the calling command stops. Before New,
+// Open and a recent entry, which would drop the unsaved project, neither Escape
+// nor the question's close box answers it.
+bool AskSaveChanges(const std::string& title, MsgEscape escape = MsgEscape::Answers);
 
 bool ProjectNew();
 bool ProjectOpen();

@@ -213,7 +213,8 @@ std::string CloseQuestion() { return "Save changes in project " + gProjectFile +
 
 bool QueryUnloadProject(const std::function<bool()>& save) {
     if (gSaved) return true;
-    if (MsgBox(CloseQuestion(), MsgButtons::YesNo, MsgIcon::Question, CloseQuestionTitle) != MsgResult::Yes)
+    if (MsgBox(CloseQuestion(), MsgButtons::YesNo, MsgIcon::Question, CloseQuestionTitle, MsgEscape::Ignored) !=
+        MsgResult::Yes)
         return true;
     TheUi().SetWaitCursor(true);
     bool saved = false;

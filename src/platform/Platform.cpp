@@ -18,7 +18,8 @@ int gShownMessages = 0;
 
 int ShownMessageCount() { return gShownMessages; }
 
-MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                 MsgEscape escape) {
     ++gShownMessages;
-    return TheUi().MsgBox(text, buttons, icon, title);
+    return TheUi().MsgBox(text, buttons, icon, title, escape);
 }

@@ -26,7 +26,7 @@ Platform& ThePlatform();
 
 // Shows a message through the current Ui (shorthand used everywhere).
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
-                 const std::string& title = "");
+                 const std::string& title = "", MsgEscape escape = MsgEscape::Answers);
 // How many messages MsgBox has shown since the program started (the batch build
 // fails when any was shown during its run).
 int ShownMessageCount();

@@ -14,7 +14,8 @@ MsgResult DefaultAnswer(MsgButtons buttons) {
     return MsgResult::OK;
 }
 
-MsgResult BatchUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title) {
+MsgResult BatchUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title,
+                          MsgEscape) {
     ++messages_;
     std::cerr << (title.empty() ? "Morvelan" : title) << ": " << text << std::endl;
     return DefaultAnswer(buttons);

@@ -10,6 +10,10 @@
 
 enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+// What Escape and the message's own close box do: answer as the platform does
+// (Cancel where there is one, else the last button), or nothing at all, so that
+// the question stays until one of its buttons is clicked.
+enum class MsgEscape { Answers, Ignored };
 // The answers carry the classic numbers.
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
@@ -29,7 +33,8 @@ public:
 
     // An empty title shows the program's title ("Morvelan").
     virtual MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
-                             MsgIcon icon = MsgIcon::None, const std::string& title = "") = 0;
+                             MsgIcon icon = MsgIcon::None, const std::string& title = "",
+                             MsgEscape escape = MsgEscape::Answers) = 0;
     // A path, or nothing when the user cancelled.
     virtual std::optional<std::string> FileOpen(const FileDialogSpec& spec) = 0;
     virtual std::optional<std::string> FileSave(const FileDialogSpec& spec) = 0;
@@ -45,7 +50,8 @@ public:
 // questions take their default (the first button), dialogs are cancelled.
 class BatchUi : public Ui {
 public:
-    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
+    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                     MsgEscape escape) override;
     std::optional<std::string> FileOpen(const FileDialogSpec& spec) override;
     std::optional<std::string> FileSave(const FileDialogSpec& spec) override;
     std::optional<int32_t> ChooseColor(int32_t initial) override;

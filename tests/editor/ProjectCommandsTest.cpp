@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "editor/EditorState.h"
 #include "editor/UndoRing.h"
@@ -11,6 +13,7 @@
 #include "store/InternalVariables.h"
 #include "data/Lookups.h"
 #include "editor/ProjectCommands.h"
+#include "editor/ProjectStartup.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
@@ -277,6 +280,48 @@ TEST(ProjectCommands, TheUnsavedQuestion) {
     EXPECT_EQ(gPage->Name(), "Unsaved");
     EXPECT_EQ(gProjectFile, "noname");
     EXPECT_FALSE(gSaved);
+}
+
+// The question before New, Open and a recent entry, which would drop the
+// unsaved project, is answered only by Yes or No: Escape and its close box do
+// nothing. The imports, which keep the project, leave Escape as it is.
+TEST(ProjectCommands, OnlyYesOrNoAnswersTheQuestionBeforeDroppingTheProject) {
+    const std::string dir = TempDir();
+    const std::string project = MakeProjectOnDisk(dir);
+    ASSERT_TRUE(OpenProjectFile(project));
+    AddFileName(project);
+    const int recent = static_cast<int>(std::find(gRecentFiles.begin(), gRecentFiles.end(), project) -
+                                        gRecentFiles.begin());
+    struct Case {
+        const char* name;
+        std::function<bool()> command;
+        MsgEscape escape;
+    };
+    const Case cases[] = {
+        {"New", [] { return ProjectNew(); }, MsgEscape::Ignored},
+        {"Open", [] { return ProjectOpen(); }, MsgEscape::Ignored},
+        {"recent entry", [recent] { return OpenRecentFile(recent); }, MsgEscape::Ignored},
+        {"Import > Project", [] { return ImportProject(); }, MsgEscape::Answers},
+        {"Import > Morvelan-File", [] { return ImportMorvelan(); }, MsgEscape::Answers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestUi().messages.clear();
+        gSaved = false;
+        TestUi().answers = {MsgResult::No};
+        TestUi().files = {std::nullopt};
+        c.command();
+        ASSERT_FALSE(TestUi().messages.empty());
+        EXPECT_EQ(TestUi().messages[0].text.rfind("Do you want to save your changes in \n\r", 0), 0u);
+        EXPECT_EQ(TestUi().messages[0].escape, c.escape);
+    }
+    // The closing question as well.
+    TestUi().messages.clear();
+    gSaved = false;
+    TestUi().answers = {MsgResult::No};
+    EXPECT_TRUE(QueryUnloadProject([] { return true; }));
+    ASSERT_EQ(TestUi().messages.size(), 1u);
+    EXPECT_EQ(TestUi().messages[0].escape, MsgEscape::Ignored);
 }
 
 TEST(ProjectCommands, ImportProjectMergesWithTheCompanions) {

@@ -39,9 +39,10 @@ TEST(ScriptedUi, AnswersFromQueueAndRecords) {
 TEST(BatchUi, PrintsMessagesOnStandardErrorAndTakesTheFirstButton) {
     BatchUi ui;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ui.MsgBox("File not found", MsgButtons::OK, MsgIcon::Critical, ""), MsgResult::OK);
-    EXPECT_EQ(ui.MsgBox("Overwrite?", MsgButtons::YesNo, MsgIcon::Question, "Export"), MsgResult::Yes);
-    EXPECT_EQ(ui.MsgBox("Retry?", MsgButtons::RetryCancel, MsgIcon::None, ""), MsgResult::Retry);
+    EXPECT_EQ(ui.MsgBox("File not found", MsgButtons::OK, MsgIcon::Critical, "", MsgEscape::Answers), MsgResult::OK);
+    EXPECT_EQ(ui.MsgBox("Overwrite?", MsgButtons::YesNo, MsgIcon::Question, "Export", MsgEscape::Ignored),
+              MsgResult::Yes);
+    EXPECT_EQ(ui.MsgBox("Retry?", MsgButtons::RetryCancel, MsgIcon::None, "", MsgEscape::Answers), MsgResult::Retry);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Morvelan: File not found\nExport: Overwrite?\nMorvelan: Retry?\n");
     EXPECT_EQ(ui.MessageCount(), 3);

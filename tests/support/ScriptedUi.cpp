@@ -1,7 +1,8 @@
 #include "support/ScriptedUi.h"
 
-MsgResult ScriptedUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
-    messages.push_back({text, buttons, icon, title});
+MsgResult ScriptedUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                             MsgEscape escape) {
+    messages.push_back({text, buttons, icon, title, escape});
     if (answers.empty()) return DefaultAnswer(buttons);
     const MsgResult r = answers.front();
     answers.pop_front();

@@ -11,11 +11,13 @@ struct RecordedMessage {
     MsgButtons buttons;
     MsgIcon icon;
     std::string title;
+    MsgEscape escape = MsgEscape::Answers;
 };
 
 class ScriptedUi : public Ui {
 public:
-    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) override;
+    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                     MsgEscape escape) override;
     std::optional<std::string> FileOpen(const FileDialogSpec& spec) override;
     std::optional<std::string> FileSave(const FileDialogSpec& spec) override;
     std::optional<int32_t> ChooseColor(int32_t initial) override;

@@ -3,12 +3,14 @@
 # openbox, or the window managers named by --wm, each in turn on an X server of
 # its own), where windows are placed and framed as on a user's desktop. Exits
 # with 77 (skipped) and says why only when the X server cannot be started;
-# a window manager that is not installed fails the run.
-#   run_with_xvfb.sh [--wm openbox] [--wm icewm] program [arguments]
+# a window manager that is not installed fails the run. The screen is
+# 1600x1200 unless --screen gives another size.
+#   run_with_xvfb.sh [--screen 1024x600] [--wm openbox] [--wm icewm] program [arguments]
 set -u
 wms=""
-while [ "$#" -gt 1 ] && [ "$1" = "--wm" ]; do
-  wms="$wms $2"
+screen="1600x1200"
+while [ "$#" -gt 1 ] && { [ "$1" = "--wm" ] || [ "$1" = "--screen" ]; }; do
+  if [ "$1" = "--wm" ]; then wms="$wms $2"; else screen="$2"; fi
   shift 2
 done
 [ -z "$wms" ] && wms="openbox"
@@ -24,7 +26,7 @@ for wm in $wms; do
 done
 for wm in $wms; do
   tmp=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   xvfb=$!
   i=0
   while [ ! -s "$tmp/display" ] && [ $i -lt 200 ] && kill -0 $xvfb 2>/dev/null; do sleep 0.05; i=$((i + 1)); done

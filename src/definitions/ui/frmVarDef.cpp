@@ -29,8 +29,6 @@
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 
-// The limit applies to typing only: a text the program puts into the box is kept
-// whole (a cut text would be stored cut by the next Update).
 void FillList(QComboBox* list, const std::vector<std::string>& entries) {
     const QSignalBlocker block(list);
     list->clear();
@@ -47,8 +45,6 @@ void AppendToList(QComboBox* list, const std::vector<std::string>& entries) {
     list->setCurrentIndex(index);
     if (list->isEditable()) list->setEditText(text);
 }
-
-void SetInputLimit(QLineEdit* box, int limit) { box->setProperty("morvelanInputLimit", limit); }
 
 namespace {
 
@@ -413,20 +409,18 @@ bool frmVarDef::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Delete) return !watched->property("morvelanDeletePasses").toBool();
         if (!key->text().isEmpty()) return true;   // typed characters are discarded
     }
-    if (event->type() == QEvent::KeyPress && watched->property("morvelanInputLimit").toInt() > 0) {
+    if (event->type() == QEvent::KeyPress && watched->property("morvelanKeyFilter").isValid() &&
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Delete) {   // Delete types no character
         auto* key = static_cast<QKeyEvent*>(event);
-        auto* box = static_cast<QLineEdit*>(watched);
-        const QString typed = key->text();
-        if (typed.size() == 1 && typed[0].unicode() >= 32 &&
-            box->text().size() - box->selectedText().size() >= watched->property("morvelanInputLimit").toInt())
+        const bool nameBox = watched->property("morvelanKeyFilter").toString() == "name";
+        // A name box judges the character typed, before the code page turns one
+        // it has no byte for into "?": every such character lies above code 122.
+        if (nameBox && !key->text().isEmpty() &&
+            (key->text().size() > 1 || key->text().at(0).unicode() > 122))
             return true;
-    }
-    if (event->type() == QEvent::KeyPress && watched->property("morvelanKeyFilter").isValid()) {
-        auto* key = static_cast<QKeyEvent*>(event);
         const std::string typed = FromQString(key->text());
         if (typed.size() == 1) {
             const int code = static_cast<unsigned char>(typed[0]);
-            const bool nameBox = watched->property("morvelanKeyFilter").toString() == "name";
             const int entered = nameBox ? NameKeyFilter(code) : DisplayTextKeyFilter(code);
             if (entered == 0) return true;
             if (entered != code) {
@@ -515,8 +509,6 @@ void frmVarDef::ConnectHandlers() {
         e->setProperty("morvelanKeyFilter", "display");
         e->installEventFilter(this);
     }
-    // Input limits of the boxes.
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     // Value checks when a box loses the focus.
     for (QLineEdit* e : {txtElements, txtBlock, txtLen, txtDecimals, txtOffset, txtScale, txtPopup, txtInit,
                          txtSNVTArray, txtSNVTPoll}) {

@@ -34,9 +34,6 @@ void FillList(QComboBox* list, const std::vector<std::string>& entries);
 // Appends entries, keeping the list's selection and text.
 void AppendToList(QComboBox* list, const std::vector<std::string>& entries);
 
-// The number of characters a box takes by typing (0 = no limit).
-void SetInputLimit(QLineEdit* box, int limit);
-
 class frmVarDef : public QDialog {
     Q_OBJECT
 public:

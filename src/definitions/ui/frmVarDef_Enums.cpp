@@ -12,6 +12,7 @@
 #include "definitions/DefinitionUsers.h"
 #include "definitions/ui/frmVarDef.h"
 #include "platform/Platform.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "data/Tables.h"
 

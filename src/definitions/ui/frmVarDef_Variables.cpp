@@ -19,6 +19,7 @@
 #include "model/Document.h"
 #include "platform/Legacy.h"
 #include "platform/Platform.h"
+#include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "data/Tables.h"
 

@@ -42,7 +42,10 @@ QLineEdit* Field(QWidget* parent, const char* name) {
 QPlainTextEdit* Box(QWidget* parent, const char* name) {
     auto* e = Named(new QPlainTextEdit(parent), name);
     e->setFont(FieldFont());
-    e->setFixedHeight(60);
+    // Three lines where there is room; on a small screen the window shrinks
+    // to it and the boxes give up to a line and a half each.
+    e->setMaximumHeight(60);
+    e->setMinimumHeight(36);
     return e;
 }
 

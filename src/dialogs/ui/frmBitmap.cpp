@@ -279,6 +279,7 @@ void frmBitmap::ShowState() {
     cmdDelete->setEnabled(form.cmdDeleteEnabled);
     cmdDelete->setText(ToQString(form.cmdDeleteCaption));
     cmdNew->setEnabled(form.cmdNewEnabled);
+    cmdCancel->setEnabled(form.cmdCancelEnabled);
     cmdImportClip->setEnabled(form.cmdImportClipEnabled);
     cmdImportFile->setEnabled(form.cmdImportFileEnabled);
     cmdPlus->setEnabled(form.cmdPlusEnabled);

@@ -72,7 +72,8 @@ public:
     void ShowState();
     void Command1_Click();
 
-    // Closing by the frame or Escape is Close.
+    // Closing by the frame or Escape is Close (which does nothing while edits
+    // are pending).
     void reject() override;
 
 protected:

@@ -426,6 +426,10 @@ void frmPaintObject::Form_Load() {
         LoadGraph();
         break;
     default:
+        // A remark: only its position applies. The frames of the other kinds
+        // stay hidden, so that the dialog fits a small screen with its buttons.
+        fraEigenschaften->hide();
+        fraGraph->hide();
         break;
     }
     adjustSize();

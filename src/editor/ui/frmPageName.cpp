@@ -40,8 +40,8 @@ frmPageName::frmPageName(QWidget* parent) : QDialog(parent) {
     lblName->setObjectName("lblName");
     txtName = new QLineEdit(this);
     txtName->setObjectName("txtName");
-    txtName->setMaxLength(40);
     DropCharacters(txtName, NameChars);
+    SetInputLimit(txtName, 40);
     txtName->installEventFilter(this);
     outer->addWidget(lblName);
     outer->addWidget(txtName);

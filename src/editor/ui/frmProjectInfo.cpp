@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "dialogs/ui/PageSpinner.h"
@@ -61,7 +64,7 @@ frmProjectInfo::frmProjectInfo(QWidget* parent) : QDialog(parent) {
     lblID->setObjectName("lblID");
     txtID = new QLineEdit(this);
     txtID->setObjectName("txtID");
-    txtID->setMaxLength(ProgramIdMaxLength);
+    SetInputLimit(txtID, ProgramIdMaxLength);
     grid->addWidget(lblID, row, 0);
     grid->addWidget(txtID, row++, 1);
 
@@ -73,15 +76,32 @@ frmProjectInfo::frmProjectInfo(QWidget* parent) : QDialog(parent) {
     txtComment->setMinimumHeight(70);
     grid->addWidget(Label1, row, 0, Qt::AlignTop);
     grid->addWidget(txtComment, row++, 1);
+    // What the user brings in (typing, a paste, a drop) is cut to what fits
+    // in 255 characters, counted as stored, at the place where it came in; a
+    // comment the program shows is kept whole.
+    connect(txtComment->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { commentChange_ = {position, added}; });
     connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 255 characters, counted as stored.
-        const std::string comment = CommentFromEditor(txtComment->toPlainText());
-        if (comment.size() <= static_cast<size_t>(CommentMaxLength)) return;
-        std::string cut = comment.substr(0, CommentMaxLength);
-        if (!cut.empty() && cut.back() == '\r') cut.pop_back();
-        const QSignalBlocker block(txtComment);
-        txtComment->setPlainText(CommentToEditor(cut));
-        txtComment->moveCursor(QTextCursor::End);
+        if (loading_ || cutting_) return;
+        const QString text = txtComment->toPlainText();
+        long long excess = static_cast<long long>(CommentFromEditor(text).size()) - CommentMaxLength;
+        if (excess <= 0) return;
+        const int start = std::clamp(commentChange_.first, 0, static_cast<int>(text.size()));
+        int end = std::clamp(commentChange_.first + commentChange_.second, start, static_cast<int>(text.size()));
+        const int cameEnd = end;
+        while (excess > 0 && end > start) {
+            --end;
+            excess -= FromQString(text.mid(end, 1) == "\n" ? QString("\r\n") : text.mid(end, 1)).size();
+            if (end > start && text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate()) --end;
+        }
+        if (end == cameEnd) return;
+        cutting_ = true;
+        QTextCursor cut(txtComment->document());
+        cut.setPosition(end);
+        cut.setPosition(cameEnd, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        txtComment->setTextCursor(cut);
+        cutting_ = false;
     });
 
     auto* flags = new QVBoxLayout();
@@ -160,7 +180,9 @@ void frmProjectInfo::Form_Load() {
     chkInitNV->setChecked(f.initNV);
     chkPollNV->setChecked(f.pollNV);
     txtMaxBuffer->setText(QString::number(f.maxBuffer));
+    loading_ = true;
     txtComment->setPlainText(CommentToEditor(f.comment));
+    loading_ = false;
     adjustSize();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <cstdint>
+#include <utility>
 
 #include "editor/ProjectSettings.h"
 
@@ -48,4 +49,7 @@ public:
 
 private:
     int16_t lowerLimit_ = 0;
+    bool loading_ = false;
+    bool cutting_ = false;
+    std::pair<int, int> commentChange_{0, 0};   // where the last change came in, and how much
 };

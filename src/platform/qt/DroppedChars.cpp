@@ -3,11 +3,13 @@
 #include "platform/CodePage1252.h"
 
 #include <QAbstractSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -39,21 +41,100 @@ QString StorableText(const QString& text, int* pos) {
     return out;
 }
 
-QValidator::State DroppedChars::validate(QString& input, int& pos) const {
+DroppedChars::DroppedChars(QString characters, QLineEdit* box, bool storable)
+    : QValidator(box), characters_(std::move(characters)), storable_(storable), before_(box ? box->text() : QString()) {}
+
+QString DroppedChars::Kept(const QString& text, int* pos) const {
     QString kept;
-    kept.reserve(input.size());
-    int keptPos = pos;
-    for (int i = 0; i < input.size(); ++i) {
-        if (characters_.contains(input.at(i))) {
-            if (i < pos) --keptPos;
+    kept.reserve(text.size());
+    int keptPos = pos ? *pos : 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (characters_.contains(text.at(i))) {
+            if (pos && i < *pos) --keptPos;
             continue;
         }
-        kept += input.at(i);
+        kept += text.at(i);
     }
-    input = storable_ ? StorableText(kept, &keptPos) : kept;
-    pos = keptPos;
+    if (storable_) kept = StorableText(kept, pos ? &keptPos : nullptr);
+    if (pos) *pos = keptPos;
+    return kept;
+}
+
+QValidator::State DroppedChars::CutToLimit(QString& input, int& pos, int limit) const {
+    // The edit replaced a stretch of the text before it by what came in, which
+    // ends at the cursor: the text after the cursor is the old text's end, the
+    // text before what came in its start.
+    const QString& old = before_;
+    const qsizetype after = input.size() - pos;
+    qsizetype tail = 0;
+    while (tail < after && tail < old.size() && input.at(input.size() - 1 - tail) == old.at(old.size() - 1 - tail))
+        ++tail;
+    qsizetype head = 0;
+    const qsizetype headMost = std::min<qsizetype>(input.size() - tail, old.size() - tail);
+    while (head < headMost && input.at(head) == old.at(head)) ++head;
+    if (head > 0 && input.at(head - 1).isHighSurrogate()) --head;   // the character's halves go together
+    const QString start = Kept(input.left(head), nullptr);
+    const QString end = Kept(input.right(tail), nullptr);
+    QString came = Kept(input.mid(head, input.size() - tail - head), nullptr);
+    const qsizetype room = std::max<qsizetype>(0, limit - start.size() - end.size());
+    if (came.size() > room) {
+        came.truncate(room);
+        if (!came.isEmpty() && came.back().isHighSurrogate()) came.chop(1);
+    }
+    const QString out = start + came + end;
+    // Nothing of it fits and nothing went: the box undoes the edit, and its
+    // text never changed.
+    if (out == old) return Invalid;
+    input = out;
+    pos = static_cast<int>(start.size() + came.size());
     return Acceptable;
 }
+
+QValidator::State DroppedChars::validate(QString& input, int& pos) const {
+    const auto* box = qobject_cast<const QLineEdit*>(parent());
+    const int limit = box ? InputLimit(box) : 0;
+    // A box counts as modified only after the user's own editing: a text the
+    // program sets makes it unmodified again.
+    if (limit > 0 && box->isModified() && input.size() > limit) {
+        if (CutToLimit(input, pos, limit) == Invalid) return Invalid;
+    } else {
+        input = Kept(input, &pos);
+    }
+    before_ = input;
+    return Acceptable;
+}
+
+namespace {
+
+const char* const kInputLimit = "morvelanInputLimit";
+
+// Discards a typed character that would take the box past its input limit.
+class InputLimitKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* box = qobject_cast<const QLineEdit*>(watched);
+        const int limit = box ? InputLimit(box) : 0;
+        if (limit <= 0) return false;
+        const QString typed = static_cast<const QKeyEvent*>(event)->text();
+        if (typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 127) return false;
+        return box->text().size() - box->selectedText().size() >= limit;
+    }
+};
+
+}  // namespace
+
+void SetInputLimit(QLineEdit* box, int limit) {
+    box->setProperty(kInputLimit, limit);
+    if (!box->property("morvelanLimitKeys").toBool()) {
+        box->setProperty("morvelanLimitKeys", true);
+        box->installEventFilter(new InputLimitKeys(box));
+    }
+    if (!box->validator()) box->setValidator(new DroppedChars(QString(), box));
+}
+
+int InputLimit(const QLineEdit* box) { return box->property(kInputLimit).toInt(); }
 
 void DropCharacters(QLineEdit* box, const QString& characters) { box->setValidator(new DroppedChars(characters, box)); }
 

@@ -8,16 +8,30 @@ class QWidget;
 // or pasted; everything else is let through unchanged.
 class DroppedChars : public QValidator {
 public:
-    DroppedChars(QString characters, QObject* parent, bool storable = false)
-        : QValidator(parent), characters_(std::move(characters)), storable_(storable) {}
+    // The parent is the box the validator serves.
+    DroppedChars(QString characters, QLineEdit* box, bool storable = false);
     State validate(QString& input, int& pos) const override;
     // From now on the box shows what the project files store (StorableText).
     void KeepStorable() { storable_ = true; }
 
 private:
+    // What comes in by the user's own editing (typing, a paste, a drop) is cut
+    // to the box's input limit; the rest of the text stays as it was.
+    State CutToLimit(QString& input, int& pos, int limit) const;
+    QString Kept(const QString& text, int* pos) const;
+
     QString characters_;
     bool storable_;
+    // The box's text as last validated: the text before the change now validated.
+    mutable QString before_;
 };
+
+// The most characters the user can bring into the box (0 = no limit): a key
+// that would pass it is discarded, and a paste or drop is cut to what fits at
+// the cursor. A text the program puts into the box is kept whole, also when it
+// is longer, so that storing the box again never cuts a stored value.
+void SetInputLimit(QLineEdit* box, int limit);
+int InputLimit(const QLineEdit* box);
 
 // What the project files store of a text, character by character: a double
 // quote becomes an apostrophe, and a character Windows-1252 has no byte for

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -27,8 +28,31 @@ int32_t LongFromQtColor(const QColor& c) { return c.red() | (c.green() << 8) | (
 
 static QWidget* Parent() { return DialogOwner(); }
 
-MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
+namespace {
+
+// Keeps a question open against Escape and its close box (the window
+// manager's close as well): only its buttons answer it.
+class AnswerOnlyByButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                       MsgEscape escape) {
     QMessageBox box(Parent());
+    AnswerOnlyByButton answerOnlyByButton;
+    if (escape == MsgEscape::Ignored) box.installEventFilter(&answerOnlyByButton);
     box.setWindowTitle(ToQString(title.empty() ? std::string("Morvelan") : title));
     box.setText(ToQString(text));
     switch (icon) {

@@ -62,7 +62,7 @@ TEST(PaintObjectDialog, EachKindOpensWithItsCaptionAndPosition) {
     const Case cases[] = {
         {3, 0, "Properties Line", false, false},        {4, 0, "Properties Rectangle", false, false},
         {5, 0, "Properties Analogclock", false, false}, {8, 1, "Properties Diagramm", false, true},
-        {9, 4, "Properties Bargraph", false, true},     {20, 0, "Objekt", true, true},
+        {9, 4, "Properties Bargraph", false, true},     {20, 0, "Objekt", false, false},
     };
     for (const Case& c : cases) {
         if (c.tag == 8 || c.tag == 9) {

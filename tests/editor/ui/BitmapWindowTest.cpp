@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -122,10 +123,33 @@ TEST_F(BitmapWindowTest, EditsReachTheLibraryThroughUpdateAndOkNeverThroughCance
         ClickPixel(w, 1, 1);
         EXPECT_FALSE(w.cmdOK->isEnabled());
         w.cmdDelete->click();   // Cancel
+        // While edits are pending, Close is off, and neither Escape nor the
+        // window's close box closes the window: Update or Cancel must come first.
+        w.show();
         ClickPixel(w, 2, 2);
+        EXPECT_FALSE(w.cmdCancel->isEnabled());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &escape);
+        EXPECT_FALSE(w.close());
+        w.form.cmdCancel_Click();   // the handler refuses as well
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.form.unloaded);
+        EXPECT_TRUE(w.form.m_Changed);
+        w.cmdDelete->click();   // Cancel
+        EXPECT_TRUE(w.cmdCancel->isEnabled());
         w.cmdCancel->click();   // Close
         EXPECT_TRUE(w.form.unloaded);
+        EXPECT_FALSE(w.isVisible());
         EXPECT_TRUE(BlackPixels(*a).empty());
+    }
+    // Escape on a window without pending edits closes it, as Close does.
+    gBitmapMode = 3;
+    {
+        frmBitmap w;
+        w.show();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &escape);
+        EXPECT_FALSE(w.isVisible());
     }
     gBitmapMode = 3;
     frmBitmap w;

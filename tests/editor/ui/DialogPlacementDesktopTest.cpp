@@ -3,12 +3,15 @@
 // through tests/support/run_with_xvfb.sh; on any other platform it is skipped.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
@@ -29,6 +32,13 @@
 #include "platform/qt/QtUi.h"
 #include "platform/qt/Win1252.h"
 #include "model/ObjectContext.h"
+#include "model/PageObjectFactory.h"
+#include "device/LinkState.h"
+#include "editor/EditorState.h"
+#include "editor/ProjectCommands.h"
+#include "store/ProjectSet.h"
+#include "store/ProjectState.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -153,7 +163,8 @@ int gRecorded = 0;
 
 // Runs the command; the first modal window that opens meanwhile is recorded
 // once the window manager has framed it and every move has arrived, then closed.
-std::vector<Seen> Opened(const std::function<void()>& command) {
+std::vector<Seen> Opened(const std::function<void()>& command,
+                         const std::function<void(QDialog*)>& inspect = {}) {
     std::vector<Seen> seen;
     Appearances appearances;
     QTimer poll;
@@ -190,6 +201,7 @@ std::vector<Seen> Opened(const std::function<void()>& command) {
         s.owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
         seen.push_back(s);
         ++gRecorded;
+        if (inspect) inspect(dialog);
         dialog->done(0);
     });
     poll.start();
@@ -206,6 +218,49 @@ bool Input(const QStringList& args) {
     if (!tool.waitForStarted(5000)) return false;
     if (!WaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 60000)) return false;
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+struct DialogCase {
+    std::string name;
+    std::function<void()> prepare;
+    std::function<void()> open;
+};
+
+// Every dialog and message the editor opens, each in the states that give it
+// another layout.
+std::vector<DialogCase> DialogCases(frmMorvelan& main) {
+    auto modal = [](const char* window) { return [window] { TheUi().RunModal(window); }; };
+    auto message = [](const char* title) {
+        return [title] { TheUi().MsgBox("Do you really want it?", MsgButtons::YesNo, MsgIcon::Question, title); };
+    };
+    return {
+        {"Properties Text by F4", [] { AddTextField(0, 16, "Text"); gMarked = true; },
+         [&main] { main.mnuEditProperties->trigger(); }},
+        {"frmPaintObject diagram", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
+        {"frmPaintObject bargraph", [] { AddGraph(9, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
+        {"frmPaintObject remark", [] {
+             gAktObj = NewPageObject(20);
+             gAktObj->X1(16);
+             gAktObj->Y1(24);
+         }, modal("frmPaintObject")},
+        {"frmSkalAchsen", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmSkalAchsen")},
+        {"frmBitmap", [] { LibraryEntry("Lamp", 16); gBitmapMode = 3; }, modal("frmBitmap")},
+        {"frmBitmapSize", [] {}, modal("frmBitmapSize")},
+        {"frmBitmapLarge", [] {}, modal("frmBitmapLarge")},
+        {"frmPageName", [] { gPageDlgNew = true; gPageDlgName = "new"; }, modal("frmPageName")},
+        {"frmGotoPage", [] {}, modal("frmGotoPage")},
+        {"frmProjectInfo", [] {}, modal("frmProjectInfo")},
+        {"frmVarDef", [] {}, modal("frmVarDef")},
+        {"frmSNVT", [] {}, modal("frmSNVT")},
+        {"frmSNVTopt", [] {}, modal("frmSNVTopt")},
+        {"frmAbout", [] {}, modal("frmAbout")},
+        {"frmCommPort", [] {}, modal("frmCommPort")},
+        {"frmTavrolux", [] {}, modal("frmTavrolux")},
+        {"frmBootloader", [] {}, modal("frmBootloader")},
+        {"message Page delete", [] {}, message("Page delete")},
+        {"message Morvelan", [] {}, message("")},
+        {"message Input error", [] {}, message("Input error")},
+    };
 }
 
 // The editor's main window, shown and framed by the window manager, with
@@ -234,46 +289,15 @@ protected:
 TEST_F(DialogPlacementDesktop, EveryDialogAndMessageOpensInsideItsWindowEveryTime) {
     frmMorvelan& main = *window;
 
-    struct Case {
-        std::string name;
-        std::function<void()> prepare;
-        std::function<void()> open;
-    };
-    auto modal = [](const char* window) { return [window] { TheUi().RunModal(window); }; };
-    auto message = [](const char* title) {
-        return [title] { TheUi().MsgBox("Do you really want it?", MsgButtons::YesNo, MsgIcon::Question, title); };
-    };
-    const std::vector<Case> cases = {
-        {"Properties Text by F4", [] { AddTextField(0, 16, "Text"); gMarked = true; },
-         [&main] { main.mnuEditProperties->trigger(); }},
-        {"frmPaintObject diagram", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
-        {"frmPaintObject bargraph", [] { AddGraph(9, 0, 10, 10, 100, 60); }, modal("frmPaintObject")},
-        {"frmSkalAchsen", [] { AddGraph(8, 0, 10, 10, 100, 60); }, modal("frmSkalAchsen")},
-        {"frmBitmap", [] { LibraryEntry("Lamp", 16); gBitmapMode = 3; }, modal("frmBitmap")},
-        {"frmBitmapSize", [] {}, modal("frmBitmapSize")},
-        {"frmBitmapLarge", [] {}, modal("frmBitmapLarge")},
-        {"frmPageName", [] { gPageDlgNew = true; gPageDlgName = "new"; }, modal("frmPageName")},
-        {"frmGotoPage", [] {}, modal("frmGotoPage")},
-        {"frmProjectInfo", [] {}, modal("frmProjectInfo")},
-        {"frmVarDef", [] {}, modal("frmVarDef")},
-        {"frmSNVT", [] {}, modal("frmSNVT")},
-        {"frmSNVTopt", [] {}, modal("frmSNVTopt")},
-        {"frmAbout", [] {}, modal("frmAbout")},
-        {"frmCommPort", [] {}, modal("frmCommPort")},
-        {"frmTavrolux", [] {}, modal("frmTavrolux")},
-        {"frmBootloader", [] {}, modal("frmBootloader")},
-        {"message Page delete", [] {}, message("Page delete")},
-        {"message Morvelan", [] {}, message("")},
-        {"message Input error", [] {}, message("Input error")},
-    };
+    const std::vector<DialogCase> cases = DialogCases(main);
     // Every window the editor opens has its case here.
     for (const std::string& window : ui->WindowNames()) {
         bool covered = false;
-        for (const Case& c : cases) covered = covered || c.name.rfind(window, 0) == 0;
+        for (const DialogCase& c : cases) covered = covered || c.name.rfind(window, 0) == 0;
         EXPECT_TRUE(covered) << window << " has no case here";
     }
     const int kOpenings = 6;
-    for (const Case& c : cases) {
+    for (const DialogCase& c : cases) {
         for (int i = 0; i < kOpenings; ++i) {
             SCOPED_TRACE(c.name + " opening " + std::to_string(i + 1));
             c.prepare();
@@ -335,5 +359,131 @@ TEST_F(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWind
                 ExpectCentredOver(s, main);
             }
         }
+    }
+}
+
+// The questions before the unsaved project would be dropped (Project > New,
+// Open, a recent entry) and the closing question (File > Exit, the main
+// window's close box): Escape and the question's close box, pressed through the
+// X server, leave the question standing; Yes then saves the change.
+TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
+    window->hide();
+    struct Road {
+        std::string name;
+        std::function<void(frmMorvelan&)> ask;
+    };
+    const std::vector<Road> roads = {
+        {"Project > New", [](frmMorvelan& m) { m.mnuProjectNew->trigger(); }},
+        {"Project > Open", [](frmMorvelan& m) { m.mnuProjectOpen->trigger(); }},
+        {"recent entry", [](frmMorvelan& m) { m.mnuFileList[1]->trigger(); }},
+        {"File > Exit", [](frmMorvelan& m) { m.mnuDateiEnde->trigger(); }},
+        {"the main window's close box", [](frmMorvelan& m) {
+             Input({"windowactivate", "--sync", QString::number(m.windowHandle()->winId())});
+             Input({"key", "alt+F4"});
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        gTerminate = false;
+        frmMorvelan main;
+        main.setGeometry(200, 150, 1000, 800);
+        main.show();
+        ASSERT_TRUE(WaitFor([&main] { return Framed(&main); }, 10000));
+        Settle(200);
+        // A saved project, also the first recent entry.
+        const std::string dir = TempDir();
+        gProjectFile = dir + "/plant.mvl";
+        gProjectDir = dir + "/";
+        gVarListFile = dir + "/plant.lst";
+        gBiblioFile = dir + "/plant.bib";
+        ASSERT_TRUE(SaveProjectFiles());
+        gRecentFiles[1] = gProjectFile;
+        main.ShowRecentFiles();
+        const std::string project = gProjectFile;
+        gPage->Name("Changed");
+        gSaved = false;
+
+        bool asked = false, stayed = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
+            dialog->setProperty("escapeSeen", true);
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (!box || asked) {
+                dialog->done(0);   // the file dialog that Open shows next
+                return;
+            }
+            asked = true;
+            WaitFor([box] { return Framed(box) && !DialogBeingPlaced(box); }, 15000);
+            const QString id = QString::number(box->windowHandle()->winId());
+            Input({"windowactivate", "--sync", id});
+            Input({"key", "Escape"});
+            Settle(400);
+            const bool afterEscape = box->isVisible();
+            Input({"windowactivate", "--sync", id});
+            Input({"key", "alt+F4"});
+            Settle(600);
+            stayed = afterEscape && box->isVisible();
+            box->button(QMessageBox::Yes)->click();
+        });
+        poll.start();
+        road.ask(main);
+        WaitFor([&asked] { return asked; }, 20000);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
+        poll.stop();
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(stayed);
+        EXPECT_NE(ReadFileBytes(project).find("\"Changed\""), std::string::npos);
+        main.hide();
+    }
+    gTerminate = false;
+}
+
+// A small screen, 1024 x 600: every dialog and message opens with all its
+// buttons on the screen. ctest runs this test on such a screen.
+class DialogFitsSmallScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs an X server with a window manager; ctest runs it under Xvfb at 1024x600";
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1024, 600));
+        RegisterEditorWindows(*ui);
+        ThePlatform().ui = ui;
+        window = std::make_unique<frmMorvelan>();
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 30, 0, 0));
+        window->show();
+        ASSERT_TRUE(WaitFor([this] { return Framed(window.get()); }, 10000))
+            << "no window manager framed the main window";
+        Settle(200);
+    }
+
+    std::shared_ptr<QtUi> ui = std::make_shared<QtUi>();
+    std::unique_ptr<frmMorvelan> window;
+};
+
+TEST_F(DialogFitsSmallScreen, EveryDialogsButtonsLieOnTheScreen) {
+    frmMorvelan& main = *window;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const DialogCase& c : DialogCases(main)) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        main.activateWindow();
+        int buttons = 0;
+        const std::vector<Seen> seen = Opened(c.open, [&](QDialog* dialog) {
+            for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible() || !qobject_cast<QPushButton*>(b)) continue;
+                ++buttons;
+                const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+                EXPECT_TRUE(screen.contains(at)) << FromQString(dialog->windowTitle()) << ": "
+                                                 << FromQString(b->text()) << " at " << Text(at) << ", the screen "
+                                                 << Text(screen);
+            }
+        });
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_GT(buttons, 0);
     }
 }

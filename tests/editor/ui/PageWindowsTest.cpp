@@ -19,6 +19,7 @@
 #include "editor/ui/frmGotoPage.h"
 #include "editor/ui/frmMorvelan.h"
 #include "editor/ui/frmPageName.h"
+#include "platform/qt/DroppedChars.h"
 #include "support/TestEnvironment.h"
 #include "editor/PagesTestSupport.h"
 
@@ -42,7 +43,7 @@ TEST(PageNameDialog, NewPageAsksForANameAndKeepsTheFieldsOnTheDisplay) {
     EXPECT_EQ(d.lblName->text().toStdString(), "Define a name for the page:");
     EXPECT_EQ(Text(d.txtName), "");
     EXPECT_FALSE(d.cmdOK->isEnabled());
-    EXPECT_EQ(d.txtName->maxLength(), 40);
+    EXPECT_EQ(InputLimit(d.txtName), 40);
     EXPECT_EQ(Text(d.txtXY[0]) + " " + Text(d.txtXY[1]) + " " + Text(d.txtXY[2]) + " " + Text(d.txtXY[3]),
               "0 0 239 127");
     EXPECT_EQ(Text(d.txtAktZeit), "0");

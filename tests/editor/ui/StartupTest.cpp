@@ -173,6 +173,8 @@ TEST(Shutdown, QuestionOnlyForAnUnsavedProject) {
     EXPECT_EQ(m.title, "Exit Morvelan");
     EXPECT_EQ(m.buttons, MsgButtons::YesNo);
     EXPECT_EQ(m.icon, MsgIcon::Question);
+    // Only Yes or No answers it: Escape and its close box do nothing.
+    EXPECT_EQ(m.escape, MsgEscape::Ignored);
 }
 
 TEST(Shutdown, UnloadStoresTheShownRecentFiles) {

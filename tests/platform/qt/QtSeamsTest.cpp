@@ -4,7 +4,12 @@
 #include <functional>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +23,7 @@
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/BatchSettingsStore.h"
 #include "platform/qt/QtSettingsStore.h"
+#include "platform/qt/QtUi.h"
 #include "platform/qt/Win1252.h"
 #include "editor/OddNames.h"
 #include "support/TestEnvironment.h"
@@ -345,4 +351,48 @@ TEST(QtSerialPort, OpeningAMissingDeviceFails) {
         EXPECT_NE(e.Description().find("no-such-tty"), std::string::npos) << e.Description();
     }
     EXPECT_FALSE(port.IsOpen());
+}
+
+namespace {
+
+// Runs `act` on the message box once QtUi shows it (from inside its event loop).
+MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& act) {
+    QTimer poll;
+    poll.setInterval(5);
+    bool done = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (done || !box || !box->isVisible()) return;
+        done = true;
+        act(box);
+    });
+    poll.start();
+    QtUi ui;
+    return ui.MsgBox("Save changes ?", MsgButtons::YesNo, MsgIcon::Question, "Exit", escape);
+}
+
+void PressEscape(QMessageBox* box) {
+    QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+}  // namespace
+
+// A question that only its buttons answer stays through Escape and its close
+// box; one that lets Escape answer takes Escape as No, as the platform does.
+TEST(QtUi, AQuestionThatIgnoresEscapeStaysUntilAButtonIsClicked) {
+    bool stayed = false;
+    const MsgResult kept = WhileShown(MsgEscape::Ignored, [&stayed](QMessageBox* box) {
+        PressEscape(box);
+        box->close();
+        QApplication::processEvents();
+        stayed = box->isVisible();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, MsgResult::Yes);
+
+    EXPECT_EQ(WhileShown(MsgEscape::Answers, [](QMessageBox* box) { PressEscape(box); }), MsgResult::No);
+    EXPECT_EQ(WhileShown(MsgEscape::Answers, [](QMessageBox* box) { box->close(); }), MsgResult::No);
 }
