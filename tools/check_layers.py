@@ -18,16 +18,27 @@ The check reads the sources' text, and, given a build (--build) or a compiler
   (__attribute__((weak)), [[gnu::weak]], #pragma weak, an assembler ".weak")
   are refused outright (no baseline), with their lines.
 - What the compiler read: every file each compilation of a layer's library (or
-  of the program) read, from the build's dependency records (ninja -t deps) or
-  from the compiler's own list (-MD), taken at its real path (symbolic links
-  and ".." resolved). A file of src/ or app/ read by a layer below its own fails
-  the check, however it was reached: through a linked folder, a header outside
-  src/ and app/, a path that leaves the tree and comes back, or a directive
-  spelled oddly (#/**/include, #import).
+  of the program) read, taken at its real path (symbolic links and ".."
+  resolved). With a build, the compilations are all those the build graph
+  (ninja -t query) shows going into the library or the program: its target's
+  own objects, an OBJECT library's, unity files, and the precompiled headers
+  they were compiled with, each by its dependency record (ninja -t deps); with
+  a compiler, its own list (-MD). A file of src/ or app/ read by a layer below
+  its own fails the check, however it was reached: through a linked folder, a
+  header outside src/ and app/, a path that leaves the tree and comes back, an
+  include path, a precompiled header, or a directive spelled oddly
+  (#/**/include, #import).
 - What the compiler made: no undefined weak symbol (nm's "w" or "v") in a
   layer's library (or object) but the toolchain's own (TOOLCHAIN_WEAK): through
   one, a call into a layer above links as a null address instead of failing
-  the layers' link checks, however the declaration was spelled.
+  the layers' link checks, however the declaration was spelled. With a build,
+  also no weak definition in a layer's library, outside a COMDAT group (inline
+  functions' and templates' shared copies), of a symbol a higher layer defines
+  (readelf): the higher one would replace it at link time.
+- What the build links (with a build): no layer's library links a higher
+  layer's, directly or through other targets, by the link record the
+  configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake).
+  The build check needs a Ninja build; without one it fails, saying so.
 
 Usage:
   tools/check_layers.py                     check the source tree's text against the baseline
