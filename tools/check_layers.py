@@ -18,16 +18,27 @@ The check reads the sources' text, and, given a build (--build) or a compiler
   (__attribute__((weak)), [[gnu::weak]], #pragma weak, an assembler ".weak")
   are refused outright (no baseline), with their lines.
 - What the compiler read: every file each compilation of a layer's library (or
-  of the program) read, from the build's dependency records (ninja -t deps) or
-  from the compiler's own list (-MD), taken at its real path (symbolic links
-  and ".." resolved). A file of src/ or app/ read by a layer below its own fails
-  the check, however it was reached: through a linked folder, a header outside
-  src/ and app/, a path that leaves the tree and comes back, or a directive
-  spelled oddly (#/**/include, #import).
+  of the program) read, taken at its real path (symbolic links and ".."
+  resolved). With a build, the compilations are all those the build graph
+  (ninja -t query) shows going into the library or the program: its target's
+  own objects, an OBJECT library's, unity files, and the precompiled headers
+  they were compiled with, each by its dependency record (ninja -t deps); with
+  a compiler, its own list (-MD). A file of src/ or app/ read by a layer below
+  its own fails the check, however it was reached: through a linked folder, a
+  header outside src/ and app/, a path that leaves the tree and comes back, an
+  include path, a precompiled header, or a directive spelled oddly
+  (#/**/include, #import).
 - What the compiler made: no undefined weak symbol (nm's "w" or "v") in a
   layer's library (or object) but the toolchain's own (TOOLCHAIN_WEAK): through
   one, a call into a layer above links as a null address instead of failing
-  the layers' link checks, however the declaration was spelled.
+  the layers' link checks, however the declaration was spelled. With a build,
+  also no weak definition in a layer's library, outside a COMDAT group (inline
+  functions' and templates' shared copies), of a symbol a higher layer defines
+  (readelf): the higher one would replace it at link time.
+- What the build links (with a build): no layer's library links a higher
+  layer's, directly or through other targets, by the link record the
+  configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake).
+  The build check needs a Ninja build; without one it fails, saying so.
 
 Usage:
   tools/check_layers.py                     check the source tree's text against the baseline
@@ -48,7 +59,6 @@ is missing or fails, or the arguments are wrong.
 """
 import argparse
 import collections
-import json
 import os
 import re
 import shlex
@@ -326,60 +336,253 @@ def layer_targets():
     return targets
 
 
-OBJECT = re.compile(r"^CMakeFiles/(?P<target>[^/]+)\.dir/(?P<source>.+)\.o:\s")
+COMPILER_RULE = re.compile(r"^(?:C|CXX|OBJC|OBJCXX)_COMPILER__")
+LINK_RECORD = "morvelan_layer_links.txt"
 
 
-def build_reads(build, ninja):
-    """What every compilation of a layer's library and of the program read, by
-    the Ninja build's dependency records. Returns (reads keyed by (file, layer),
-    the layers' libraries)."""
-    targets = layer_targets()
+def ninja_graph(ninja, build, nodes):
+    """The build edges that make the nodes, by `ninja -t query`: node -> (rule,
+    explicit inputs, implicit inputs); a node no edge makes has rule None."""
+    found = {}
+    nodes = list(nodes)
+    for i in range(0, len(nodes), 200):
+        run = subprocess.run([ninja, "-C", build, "-t", "query"] + nodes[i:i + 200], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise BuildError(f"{ninja} -t query in {build}: {(run.stderr or run.stdout).strip()}")
+        node, section = None, None
+        for line in run.stdout.splitlines():
+            if not line.strip():
+                continue
+            if not line[0].isspace():
+                node = line[:-1] if line.endswith(":") else line
+                found[node] = [None, [], []]
+                section = None
+            elif line.startswith("  ") and not line.startswith("    "):
+                word = line.strip()
+                section = "input" if word.startswith("input:") else "other"
+                if section == "input":
+                    found[node][0] = word.split(":", 1)[1].strip()
+            elif section == "input":
+                item = line.strip()
+                if item.startswith("||") or item.startswith("|@"):
+                    continue
+                if item.startswith("|"):
+                    found[node][2].append(item[1:].strip())
+                else:
+                    found[node][1].append(item)
+    return {node: tuple(value) for node, value in found.items()}
+
+
+def dependency_records(build, ninja):
+    """Every dependency record of the build (ninja -t deps): output -> (valid, paths)."""
     run = subprocess.run([ninja, "-C", build, "-t", "deps"], capture_output=True, text=True)
     if run.returncode != 0:
         raise BuildError(f"{ninja} -t deps in {build}: {run.stderr.strip()}")
-    reads, current, stale = {}, None, []
+    records, current = {}, None
     for line in run.stdout.splitlines():
         if not line.strip():
             current = None
-            continue
-        if not line[0].isspace():
-            m = OBJECT.match(line)
-            current = None
-            if m and m.group("target") in targets:
-                current = (m.group("source"), targets[m.group("target")])
-                reads[current] = []
-                if "(VALID)" not in line:
-                    stale.append(m.group("source"))
-            continue
-        if current is not None:
+        elif not line[0].isspace():
+            name, _, rest = line.partition(": #deps")
+            current = name
+            records[name] = ("(VALID)" in rest, [])
+        elif current is not None:
             path = line.strip()
-            reads[current].append(path if os.path.isabs(path) else os.path.join(build, path))
-    if not reads:
-        raise BuildError(f"no dependency records of the layers' libraries in {build}: build it first")
-    # Every compilation of the layers the build has a rule for has its record.
-    try:
-        with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
-            commands = json.load(f)
-    except (OSError, ValueError) as e:
-        raise BuildError(f"no compile_commands.json in {build}: {e}")
-    recorded = {source for source, _ in reads}
-    for entry in commands:
-        words = shlex.split(entry.get("command", "")) if "command" in entry else entry.get("arguments", [])
-        output = entry.get("output") or next((b for a, b in zip(words, words[1:]) if a == "-o"), "")
-        m = OBJECT.match(output + ": ")
-        if m and m.group("target") in targets and m.group("source") not in recorded:
-            raise BuildError(f"no dependency record for {output} in {build}: build it first")
+            records[current][1].append(path if os.path.isabs(path) else os.path.join(build, path))
+    return records
+
+
+def build_reads(root, build, ninja):
+    """What every compilation whose object ends in a layer's library or in the
+    program read, by the Ninja build's graph and dependency records: the
+    objects of the library's own target, of object libraries and of other
+    targets taken in, the precompiled headers they were compiled with, unity
+    files alike. Returns (reads keyed by (compiled file, layer), the layers'
+    artifacts: (layer, target, file))."""
+    if not os.path.isfile(os.path.join(build, "build.ninja")):
+        raise BuildError(f"no build.ninja in {build}: the build check needs a Ninja build "
+                         "(configure with -G Ninja)")
+    targets = layer_targets()
+    real_root = os.path.realpath(root)
+    listed = subprocess.run([ninja, "-C", build, "-t", "targets", "all"], capture_output=True, text=True)
+    if listed.returncode != 0:
+        raise BuildError(f"{ninja} -t targets in {build}: {listed.stderr.strip()}")
+    outputs = {}
+    for line in listed.stdout.splitlines():
+        node, _, rule = line.rpartition(": ")
+        outputs[node] = rule.strip()
+    present = [t for t in targets if outputs.get(t) == "phony"]
+    if not present:
+        raise BuildError(f"no layer's library in {build}")
+    artifacts = []
+    for target, (rule, explicit, _) in ninja_graph(ninja, build, present).items():
+        for artifact in explicit:
+            artifacts.append((targets[target], target, artifact))
+    objects = {}   # the compiled objects each artifact takes in
+    records = dependency_records(build, ninja)
+    reads, missing, stale = {}, [], []
+    for layer, target, artifact in artifacts:
+        # The compilations whose objects go into the artifact, and those they
+        # need (a precompiled header): every one has its record. The objects of the
+        # artifact itself are its explicit inputs.
+        seen, level, top = set(), [artifact], set()
+        while level:
+            graph = ninja_graph(ninja, build, level)
+            if level == [artifact]:
+                top = set(graph[artifact][1]) if artifact in graph else set()
+            level = []
+            for node, (rule, explicit, implicit) in graph.items():
+                compiled = node != artifact
+                if compiled and not (rule and COMPILER_RULE.match(rule)):
+                    continue
+                if compiled:
+                    if node in top:
+                        objects.setdefault(artifact, []).append(os.path.join(build, node))
+                    record = records.get(node)
+                    if record is None:
+                        missing.append(node)
+                        continue
+                    if not record[0]:
+                        stale.append(node)
+                    source = explicit[0] if explicit else node
+                    inside = tree_path(real_root, source if os.path.isabs(source) else os.path.join(build, source))
+                    source = inside or source
+                    reads[(f"{source} (in {artifact})", layer)] = record[1]
+                for item in explicit + implicit:
+                    if item in outputs and item not in seen and COMPILER_RULE.match(outputs[item]):
+                        seen.add(item)
+                        level.append(item)
+    if missing:
+        raise BuildError(f"no dependency record for {', '.join(missing[:5])} in {build}: build it first")
     if stale:
         raise BuildError(f"out-of-date dependency records in {build} (build it first): {', '.join(stale[:5])}")
-    libraries = []
-    for target, layer in targets.items():
-        if layer == "app":
+    for layer, target, artifact in artifacts:
+        if not os.path.isfile(os.path.join(build, artifact)):
+            raise BuildError(f"no {artifact} in {build}: build it first")
+    return reads, [(layer, target, os.path.join(build, artifact), objects.get(artifact, []))
+                   for layer, target, artifact in artifacts]
+
+
+def upward_links(build):
+    """The layers' libraries that link a higher layer's, directly or through
+    other targets, by the link record the configuration wrote (MorvelanLayers.cmake):
+    (target, its layer, the higher target, its layer, the chain of links)."""
+    path = os.path.join(build, LINK_RECORD)
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise BuildError(f"no record of the layers' links ({path}: {e.strerror}): "
+                         "configure the build again with cmake/MorvelanLayers.cmake")
+    links = {}
+    for line in lines:
+        name, _, rest = line.partition(":")
+        if name.strip():
+            links[name.strip()] = rest.split()
+    targets = layer_targets()
+    rank = {name: i for i, name in enumerate(LAYERS)}
+    found = []
+    for start in sorted(t for t in links if t in targets):
+        own = targets[start]
+        chain = {start: [start]}
+        queue = [start]
+        while queue:
+            node = queue.pop(0)
+            for link in links.get(node, []):
+                if link in chain:
+                    continue
+                chain[link] = chain[node] + [link]
+                theirs = targets.get(link)
+                if theirs is not None and rank[theirs] > rank[own]:
+                    found.append((start, own, link, theirs, chain[link]))
+                else:
+                    queue.append(link)
+    return found
+
+
+READELF_FILE = re.compile(r"^File: (.+)$")
+READELF_GROUP_MEMBER = re.compile(r"^\s+\[\s*(\d+)\]\s+\S")
+READELF_SYMBOL = re.compile(r"^\s*\d+:\s+[0-9a-fA-F]+\s+\S+\s+(\w+)\s+(\w+)\s+\w+\s+(\S+)\s+(\S+)")
+
+
+def defined_symbols(readelf, path):
+    """The global symbols a library (or object) defines, each with the member
+    that defines it and whether that definition is weak outside a COMDAT group
+    (a weak definition of its own, not an inline function's or a template's
+    shared copy): symbol -> [(member, plain weak)]."""
+    run = subprocess.run([readelf, "-W", "-g", "-s", path], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise BuildError(f"{readelf}: {run.stderr.strip()}")
+    found = collections.defaultdict(list)
+    member, grouped, in_group, symbols = path, set(), False, []
+
+    def flush():
+        for name, bind, ndx in symbols:
+            weak = bind == "WEAK" and ndx.isdigit() and int(ndx) not in grouped
+            found[name].append((member, weak))
+
+    for line in run.stdout.splitlines():
+        m = READELF_FILE.match(line)
+        if m:
+            flush()
+            member, grouped, in_group, symbols = m.group(1), set(), False, []
             continue
-        library = os.path.join(build, f"lib{target}.a")
-        if not os.path.isfile(library):
-            raise BuildError(f"no library {library}: build it first")
-        libraries.append(library)
-    return reads, libraries
+        if line.startswith("COMDAT group section"):
+            in_group = True
+            continue
+        if in_group:
+            g = READELF_GROUP_MEMBER.match(line)
+            if g:
+                grouped.add(int(g.group(1)))
+                continue
+            if not line.strip() or "[Index]" in line:
+                continue
+            in_group = False
+        m = READELF_SYMBOL.match(line)
+        if m:
+            _, bind, ndx, name = m.groups()
+            if bind in ("GLOBAL", "WEAK", "GNU_UNIQUE") and ndx != "UND":
+                symbols.append((name, bind, ndx))
+    flush()
+    return found
+
+
+def demangled(symbol):
+    """ " (the C++ name)" of a mangled symbol, when c++filt is there to tell it."""
+    if not symbol.startswith("_Z") or not shutil.which("c++filt"):
+        return ""
+    run = subprocess.run(["c++filt", symbol], capture_output=True, text=True)
+    name = run.stdout.strip()
+    return f" ({name})" if run.returncode == 0 and name and name != symbol else ""
+
+
+def replaced_weak(readelf, artifacts):
+    """Weak definitions in a layer's library (outside COMDAT groups) of a symbol
+    that a higher layer defines too: at link time the higher one's replaces it,
+    so a call in the lower layer runs the higher layer's code. Returns (member,
+    symbol, own layer, member of the higher layer, its layer)."""
+    rank = {name: i for i, name in enumerate(LAYERS)}
+    defined = []
+    for layer, _, path, objects in artifacts:
+        symbols = collections.defaultdict(list)
+        # The program's own objects stand for it: the program holds every layer.
+        for part in (objects if layer == "app" else [path]):
+            for name, where in defined_symbols(readelf, part).items():
+                symbols[name].extend(where)
+        defined.append((layer, symbols))
+    found = []
+    for layer, symbols in defined:
+        for name, where in sorted(symbols.items()):
+            if TOOLCHAIN_WEAK.match(name):
+                continue
+            for member, weak in where:
+                if not weak:
+                    continue
+                for other, theirs in defined:
+                    if rank[other] > rank[layer] and name in theirs:
+                        found.append((member, name, layer, theirs[name][0][0], other))
+                        break
+    return found
 
 
 def include_circles(root):
@@ -474,6 +677,7 @@ def main(argv):
     parser.add_argument("--ninja", default="ninja")
     parser.add_argument("--compile", metavar="CXX", help="compile the tree's sources with CXX and check that")
     parser.add_argument("--nm", default="nm")
+    parser.add_argument("--readelf", default="readelf")
     args = parser.parse_args(argv)
 
     unknown = set(LAYER_OF_PATH.values()) - set(LAYERS)
@@ -491,12 +695,16 @@ def main(argv):
         return 2
 
     # What the compiler read and made.
-    read_upward, weak = [], []
+    read_upward, weak, links, replaced = [], [], [], []
     if args.build or args.compile:
         work = None
         try:
             if args.build:
-                reads, objects = build_reads(args.build, args.ninja)
+                reads, artifacts = build_reads(args.root, args.build, args.ninja)
+                libraries = [a for a in artifacts if a[0] != "app"]
+                objects = [path for _, _, path, _ in libraries]
+                links = upward_links(args.build)
+                replaced = replaced_weak(args.readelf, artifacts)
             else:
                 reads, objects, work = compiled_reads(args.root, args.compile)
             read_upward = upward_reads(args.root, reads)
@@ -553,12 +761,21 @@ def main(argv):
     for where, symbol in weak:
         print(f"{where}: undefined weak symbol {symbol}: a call into a layer above would link to nothing "
               "instead of failing the link check")
+    if args.build:
+        inside = lambda where: os.path.relpath(where, args.build) if where.startswith(os.path.abspath(args.build)) else where
+        replaced = [(inside(w), s, own, inside(h), theirs) for w, s, own, h, theirs in replaced]
+    for where, symbol, own, higher, theirs in replaced:
+        print(f"{where}: weak definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): layer {own} "
+              f"must not be replaced by layer {theirs}, which is above it")
+    for target, own, higher, theirs, chain in links:
+        through = f" (through {' -> '.join(chain[1:-1])})" if len(chain) > 2 else ""
+        print(f"{target}: links {higher}{through}: layer {own} must not link layer {theirs}, which is above it")
 
     gone = known - {baseline_key(u[0], u[2]) for u in upward}
     for key in sorted(gone):
         print(f"note: no longer found, remove from the baseline: {key}")
 
-    if new or refused or read_upward or weak:
+    if new or refused or read_upward or weak or replaced or links:
         if new:
             print(f"check_layers: {len(new)} upward include(s) not in the baseline")
         if refused:
@@ -567,6 +784,10 @@ def main(argv):
             print(f"check_layers: {len(read_upward)} file(s) of a higher layer read by the compiler")
         if weak:
             print(f"check_layers: {len(weak)} undefined weak symbol(s)")
+        if replaced:
+            print(f"check_layers: {len(replaced)} weak definition(s) that a higher layer replaces")
+        if links:
+            print(f"check_layers: {len(links)} link(s) to a higher layer")
         return 1
     print(f"check_layers: no new upward include ({len(upward)} known, listed in the baseline)")
     return 0

@@ -43,6 +43,8 @@ std::string FillString(const std::string& text, int length);
 int16_t FindSNVTByName(const std::string& name);        // 0..799, 800 when none
 // The slot 0..99 of the first enumeration with this ID; 0 when none has it.
 int16_t FindEnumIndexByID(int16_t id);
+// GetSNVTNameByID and InStrRev: the program's own lookups, with no caller in it
+// at present; kept with the others of the set, and tested as they are.
 std::string GetSNVTNameByID(int16_t typeId);            // "" when none
 int16_t GetBitmapIndex(const std::string& name);        // device slot, 0 when none
 bool BitmapDirHolds(const std::string& name);           // an entry of the bitmap directory bears the name

@@ -35,6 +35,7 @@ std::string GetFloatInitString(const Variant& value, int16_t typeCode);
 // 0..255 the five bytes are 0 and the variable (varName) is logged.
 std::string GetCycleBytes(int16_t& cycleCode, int32_t elementCount, const std::string& varName = "");
 
+// (No caller in the program at present; kept as the program has it, and tested.)
 // The number's text with "." as decimal sign, made fit for a constant name: the
 // decimal sign becomes "_", a leading "-" becomes "M" ("-1.5" -> "M1_5").
 std::string NumberToIdentifier(const Variant& value);

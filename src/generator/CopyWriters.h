@@ -72,6 +72,7 @@ private:
     bool active_ = false;
 };
 
+// (For the tests: which index is in charge, and that none outlives its run.)
 // The index in charge; nothing when none lives.
 BoundVarIndex* TheBoundVarIndex();
 

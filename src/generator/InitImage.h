@@ -36,6 +36,8 @@ std::string BuildInitImage();
 // get an array-buffer descriptor of their own, as IsArrayBackupTarget tells of one.
 std::unordered_set<std::string> ArrayBackupTargets();
 
+// (The program's own procedure, with no caller at present; kept with the array
+// buffers' table it reads, and tested.)
 // The position (from 0, slot order) of the variable among those that get an
 // array-buffer descriptor; 0 when the name is empty or not among them.
 int16_t GetArrayBufferIndex(const std::string& name);

@@ -30,6 +30,8 @@ PageImageFiles BuildPageImage();
 // extension "bin". A file that cannot be written is reported the same way.
 void ExportFile();
 
+// SetPageOffset and GetPageOffset: the program's own access to the page
+// directory, with no caller at present; kept with the directory, and tested.
 // The offset of the first directory entry with this name; nothing when none.
 void SetPageOffset(const std::string& name, int32_t offset);
 // The offset of the first directory entry with this page number; 0 when none.

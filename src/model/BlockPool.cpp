@@ -36,6 +36,19 @@ void* BlockPool::Carve(size_t blockBytes) {
     return block;
 }
 
+#if defined(MORVELAN_ASAN)
+// A block given back that is not in use: its list would loop (freed twice) or
+// take in memory the pool never handed out. Reported with the sanitizer's view
+// of the address and the stack that gave it back, with assertions on or off.
+void BlockPool::NotInUse(void* block, size_t bytes, size_t alignment) noexcept {
+    std::fprintf(stderr, "BlockPool: not in use (freed twice, or never handed out): block %p freed as %zu bytes aligned to %zu\n",
+                 block, bytes, alignment);
+    __asan_describe_address(block);
+    __sanitizer_print_stack_trace();
+    std::abort();
+}
+#endif
+
 #ifndef NDEBUG
 namespace {
 [[noreturn]] void PoolMisuse(const char* what, const void* block, size_t bytes, size_t alignment, size_t handedBytes,

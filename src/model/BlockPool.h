@@ -8,13 +8,16 @@
 // Under AddressSanitizer the pool lays its blocks out for the sanitizer to see
 // through: every block is followed by a poisoned tail of TailBytes, so a write
 // up to 16 bytes past any block is reported, and a dropped block waits,
-// poisoned, in a first-in, first-out quarantine of its size until Quarantine
-// later blocks of that size were handed out, so a use of a dropped object is
-// reported long after it went. Only the bytes asked for of a block in use are
-// open. A release build keeps its layout: blocks back to back, and a dropped
-// block the first handed out again. A debug build also checks each Free against
-// what was handed out (the size, a block freed twice or never handed out) and
-// stops with a message on a mismatch.
+// poisoned, in a first-in, first-out quarantine shared by all sizes until
+// QuarantineBytes of blocks dropped after it have joined it (16 MiB, as much as
+// the fuzz runs grant the sanitizer's own quarantine: over 30,000 blocks of the
+// largest size), so a use of a dropped object is reported long after it went.
+// A block given back while it is poisoned (freed twice, or never handed out)
+// stops the program with a message, with assertions on or off. Only the bytes
+// asked for of a block in use are open. A release build keeps its layout:
+// blocks back to back, and a dropped block the first handed out again. A debug
+// build also checks each Free against what was handed out (the size, a block
+// freed twice or never handed out) and stops with a message on a mismatch.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,13 +52,13 @@ public:
     static constexpr size_t LargestBlock = 512;
     static constexpr size_t SlabBytes = 64 * 1024;
 #if defined(MORVELAN_ASAN)
-    // The poisoned bytes after each block, and how many later blocks of its size
-    // are handed out before a dropped block is handed out again.
+    // The poisoned bytes after each block, and the bytes of blocks dropped after
+    // a dropped block before it can be handed out again.
     static constexpr size_t TailBytes = 16;
-    static constexpr uint64_t Quarantine = 512;
+    static constexpr size_t QuarantineBytes = size_t{16} << 20;
 #else
     static constexpr size_t TailBytes = 0;
-    static constexpr uint64_t Quarantine = 0;
+    static constexpr size_t QuarantineBytes = 0;
 #endif
 
     BlockPool() = default;
@@ -81,6 +84,10 @@ public:
     // Takes back a block; `bytes` and `alignment` are those it was asked for with.
     void Free(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t)) noexcept {
         if (!block) return;
+#if defined(MORVELAN_ASAN)
+        // Every block in use has its first byte open; a dropped one is poisoned whole.
+        if (Pooled(bytes, alignment) && __asan_address_is_poisoned(block)) NotInUse(block, bytes, alignment);
+#endif
 #ifndef NDEBUG
         TakenBack(block, bytes, alignment);
 #endif
@@ -96,47 +103,58 @@ public:
 
 private:
 #if defined(MORVELAN_ASAN)
-    // A dropped block, in the quarantine of its size: oldest first, each with
-    // the count of that size's handouts when it was dropped.
+    // A dropped block: in the quarantine (oldest first), then on the free list
+    // of its size (oldest first), poisoned all the while but for a moment while
+    // its header is read or written.
     struct FreeBlock {
         FreeBlock* next;
-        uint64_t droppedAt;
+        size_t sizeClass;
     };
-    struct SizeClass {
+    struct Queue {
         FreeBlock* oldest = nullptr;
         FreeBlock* newest = nullptr;
-        uint64_t handedOut = 0;
+        void Append(FreeBlock* block) noexcept {
+            POOL_UNPOISON(block, sizeof(FreeBlock));
+            block->next = nullptr;
+            POOL_POISON(block, sizeof(FreeBlock));
+            if (newest) {
+                POOL_UNPOISON(newest, sizeof(FreeBlock));
+                newest->next = block;
+                POOL_POISON(newest, sizeof(FreeBlock));
+            } else {
+                oldest = block;
+            }
+            newest = block;
+        }
+        FreeBlock* TakeOldest(size_t* sizeClass = nullptr) noexcept {
+            FreeBlock* head = oldest;
+            if (!head) return nullptr;
+            POOL_UNPOISON(head, sizeof(FreeBlock));
+            oldest = head->next;
+            if (sizeClass) *sizeClass = head->sizeClass;
+            POOL_POISON(head, sizeof(FreeBlock));   // Allocate opens the bytes asked for
+            if (!oldest) newest = nullptr;
+            return head;
+        }
     };
-    void* TakeDropped(size_t sizeClass) {
-        SizeClass& c = classes_[sizeClass];
-        ++c.handedOut;
-        FreeBlock* head = c.oldest;
-        if (!head) return nullptr;
-        POOL_UNPOISON(head, sizeof(FreeBlock));
-        if (c.handedOut - head->droppedAt <= Quarantine) {
-            POOL_POISON(head, sizeof(FreeBlock));
-            return nullptr;
-        }
-        c.oldest = head->next;
-        if (!c.oldest) c.newest = nullptr;
-        POOL_POISON(head, sizeof(FreeBlock));   // Allocate opens the bytes asked for
-        return head;
-    }
+    void* TakeDropped(size_t sizeClass) { return free_[sizeClass].TakeOldest(); }
     void Drop(size_t sizeClass, void* block) noexcept {
-        SizeClass& c = classes_[sizeClass];
         POOL_UNPOISON(block, sizeof(FreeBlock));
-        auto* dropped = ::new (block) FreeBlock{nullptr, c.handedOut};
+        auto* dropped = ::new (block) FreeBlock{nullptr, sizeClass};
         POOL_POISON(block, sizeof(FreeBlock));
-        if (c.newest) {
-            POOL_UNPOISON(c.newest, sizeof(FreeBlock));
-            c.newest->next = dropped;
-            POOL_POISON(c.newest, sizeof(FreeBlock));
-        } else {
-            c.oldest = dropped;
+        quarantine_.Append(dropped);
+        quarantined_ += (sizeClass + 1) * Granule;
+        while (quarantined_ > QuarantineBytes) {
+            size_t leaving = 0;
+            FreeBlock* oldest = quarantine_.TakeOldest(&leaving);
+            quarantined_ -= (leaving + 1) * Granule;
+            free_[leaving].Append(oldest);
         }
-        c.newest = dropped;
     }
-    SizeClass classes_[LargestBlock / Granule];
+    [[noreturn]] static void NotInUse(void* block, size_t bytes, size_t alignment) noexcept;
+    Queue quarantine_;
+    size_t quarantined_ = 0;   // the bytes of the blocks in the quarantine
+    Queue free_[LargestBlock / Granule];
 #else
     // A dropped block on the free list of its size, the newest first.
     struct FreeBlock {

@@ -41,6 +41,7 @@ public:
     // A corner coordinate clamped to the display: 0..display.maxX, 0..display.maxY.
     static int16_t OnDisplayX(int16_t value, const CanvasFrame& display);
     static int16_t OnDisplayY(int16_t value, const CanvasFrame& display);
+    // (Used by the tests to lay a line out in one step.)
     // All four corners at once, without clamping.
     void SetLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
     void GetLine(int16_t& x1, int16_t& y1, int16_t& x2, int16_t& y2) const;

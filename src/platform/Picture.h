@@ -63,6 +63,7 @@ public:
     // scale below 1 counts as 1), resizing target to width*scale x height*scale.
     // The target may be this picture itself.
     void CopyScaledTo(Picture& target, int scale) const;
+    // (No caller in the program at present; kept beside CopyScaledTo, tested.)
     // Copies a w x h area of this picture to (dx,dy) of target at scale 1.
     void CopyAreaTo(Picture& target, int sx, int sy, int w, int h, int dx, int dy) const;
 
@@ -90,6 +91,7 @@ namespace PixelFont {
 constexpr int GlyphRows = 8;
 constexpr int GlyphColumns = 7;
 const uint8_t* Glyph(uint8_t code);   // 8 row bytes
+// (PixelOn: for the tests, which read the glyph table pixel by pixel.)
 bool PixelOn(uint8_t code, int column, int row);
 // The number of columns the glyphs actually use (5): the narrowest cell in
 // which neighbouring glyphs never overlap.

@@ -34,23 +34,16 @@ void ExpectApartAndIntact(std::vector<Block> blocks) {
         ASSERT_LE(blocks[i - 1].p + blocks[i - 1].bytes, blocks[i].p) << "blocks overlap";
 }
 
-// Hands out as many blocks of that size as a dropped block waits for before it
-// is handed out again (none outside the sanitizer); gives them back on leaving.
-class QuarantinePassed {
-public:
-    QuarantinePassed(BlockPool& pool, size_t bytes) : pool_(pool), bytes_(bytes) {
-        for (uint64_t i = 0; i < BlockPool::Quarantine; ++i) held_.push_back(pool.Allocate(bytes));
-    }
-    ~QuarantinePassed() {
-        for (void* p : held_) pool_.Free(p, bytes_);
-    }
-    const std::vector<void*>& Held() const { return held_; }
-
-private:
-    BlockPool& pool_;
-    size_t bytes_;
-    std::vector<void*> held_;
-};
+// Drops blocks of the largest size until every block dropped before has left
+// the quarantine (none is kept outside the sanitizer): all of them are taken
+// before any is given back, so none of the blocks that leave the quarantine
+// meanwhile is taken again.
+void PassQuarantine(BlockPool& pool) {
+    if (BlockPool::QuarantineBytes == 0) return;
+    std::vector<void*> fill(BlockPool::QuarantineBytes / BlockPool::LargestBlock + 1);
+    for (void*& p : fill) p = pool.Allocate(BlockPool::LargestBlock);
+    for (void* p : fill) pool.Free(p, BlockPool::LargestBlock);
+}
 }  // namespace
 
 // Blocks of every size, pooled or not, are aligned, writable in full and apart
@@ -85,7 +78,7 @@ TEST(BlockPool, BlocksAreAlignedApartAndReused) {
     blocks = kept;
     for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
         take(it->bytes, it->alignment);
-        if (BlockPool::Quarantine == 0 && BlockPool::Pooled(it->bytes, it->alignment)) {
+        if (BlockPool::QuarantineBytes == 0 && BlockPool::Pooled(it->bytes, it->alignment)) {
             EXPECT_EQ(blocks.back().p, it->p) << it->bytes;
         }
     }
@@ -99,14 +92,13 @@ TEST(BlockPool, SizesShareBlocksWithinTheirClassOnly) {
     BlockPool pool;
     void* a = pool.Allocate(17);
     pool.Free(a, 17);
-    QuarantinePassed first(pool, BlockPool::Granule * 2);
+    PassQuarantine(pool);
     void* b = pool.Allocate(BlockPool::Granule * 2);
     EXPECT_EQ(a, b);
     pool.Free(b, BlockPool::Granule * 2);
-    QuarantinePassed other(pool, BlockPool::Granule * 3);
+    PassQuarantine(pool);
     void* c = pool.Allocate(BlockPool::Granule * 3);
     EXPECT_NE(c, a);
-    QuarantinePassed second(pool, BlockPool::Granule + 1);
     void* d = pool.Allocate(BlockPool::Granule + 1);
     EXPECT_EQ(d, a);
     pool.Free(c, BlockPool::Granule * 3);
@@ -137,12 +129,10 @@ TEST(BlockPool, AllocatorServesSharedObjects) {
     auto second = std::allocate_shared<Counted>(PagePoolAllocator<Counted>{});
     EXPECT_NE(second.get(), place);   // the first block is still held by the weak reference
     watch.reset();
-    std::vector<std::shared_ptr<Counted>> waiting;   // the quarantine under the sanitizer
-    for (uint64_t i = 0; i < BlockPool::Quarantine; ++i)
-        waiting.push_back(std::allocate_shared<Counted>(PagePoolAllocator<Counted>{}));
+    PassQuarantine(PageObjectPool());
     auto third = std::allocate_shared<Counted>(PagePoolAllocator<Counted>{});
     EXPECT_EQ(third.get(), place);
-    EXPECT_EQ(gAlive, 2 + static_cast<int>(waiting.size()));
+    EXPECT_EQ(gAlive, 2);
 
     // A page object through the same allocator keeps its texts.
     auto text = std::allocate_shared<cText>(PagePoolAllocator<cText>{});
@@ -236,8 +226,8 @@ const KindSize kKinds[] = {
 // Under AddressSanitizer a page object of every kind, made as a project's are,
 // is watched: a write one byte past its block is reported while the next
 // object of its kind lies behind it, and so is a read of a dropped object after
-// the next object of its size was made (and, for a text, after a few hundred
-// more were made and dropped).
+// the next object of its size was made (and, for a text, after 20,000 more
+// were made and dropped).
 TEST(BlockPoolDeathTest, PageObjectsOfEveryKindAreWatchedUnderAddressSanitizer) {
     if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
     for (const KindSize& k : kKinds) {
@@ -267,35 +257,35 @@ TEST(BlockPoolDeathTest, PageObjectsOfEveryKindAreWatchedUnderAddressSanitizer) 
             PageObjectPtr o = NewPageObject(ObjectKind::Text);
             cPageObject* const raw = o.get();
             o.reset();
-            for (int i = 0; i < 300; ++i) NewPageObject(ObjectKind::Text);
+            for (int i = 0; i < 20000; ++i) NewPageObject(ObjectKind::Text);
             volatile int16_t tag = raw->Tag();
             (void)tag;
         },
         "AddressSanitizer: use-after-poison");
 }
 
-// A dropped block is handed out again only after Quarantine later blocks of
-// its size (at once in a release build), the blocks dropped first before those
-// dropped later under the sanitizer.
+// A dropped block is handed out again only after QuarantineBytes of blocks were
+// dropped after it (at once in a release build), the blocks dropped first
+// before those dropped later under the sanitizer.
 TEST(BlockPool, DroppedBlocksWaitTheirTurn) {
     BlockPool pool;
     void* a = pool.Allocate(40);
     void* b = pool.Allocate(40);
     pool.Free(a, 40);
     pool.Free(b, 40);
-    {
-        QuarantinePassed passed(pool, 40);
-        for (void* p : passed.Held()) {
-            EXPECT_NE(p, a);
-            EXPECT_NE(p, b);
-        }
-        void* first = pool.Allocate(40);
-        void* second = pool.Allocate(40);
-        EXPECT_EQ(first, BlockPool::Quarantine == 0 ? b : a);
-        EXPECT_EQ(second, BlockPool::Quarantine == 0 ? a : b);
-        pool.Free(first, 40);
-        pool.Free(second, 40);
+    if (BlockPool::QuarantineBytes != 0) {
+        void* waiting = pool.Allocate(40);
+        EXPECT_NE(waiting, a);
+        EXPECT_NE(waiting, b);
+        pool.Free(waiting, 40);
     }
+    PassQuarantine(pool);
+    void* first = pool.Allocate(40);
+    void* second = pool.Allocate(40);
+    EXPECT_EQ(first, BlockPool::QuarantineBytes == 0 ? b : a);
+    EXPECT_EQ(second, BlockPool::QuarantineBytes == 0 ? a : b);
+    pool.Free(first, 40);
+    pool.Free(second, 40);
 }
 
 // The pool itself works the same under the sanitizer: a block dropped and
@@ -305,7 +295,7 @@ TEST(BlockPool, BlocksHandedOutAgainAreOpenForTheirBytes) {
         BlockPool pool;
         auto* p = static_cast<unsigned char*>(pool.Allocate(bytes));
         pool.Free(p, bytes);
-        QuarantinePassed passed(pool, bytes);
+        PassQuarantine(pool);
         auto* again = static_cast<unsigned char*>(pool.Allocate(bytes));
         ASSERT_EQ(again, p) << bytes;
         std::memset(again, 0x5A, bytes);

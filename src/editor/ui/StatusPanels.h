@@ -13,6 +13,7 @@ public:
     explicit StatusPanels(QWidget* parent = nullptr);
     static constexpr int PanelCount = 7;
     QLabel* Panel(int number) const;
+    // A panel's text as the program's own text (for the tests, which read the bar).
     std::string PanelText(int number) const;
     void SetPanelText(int number, const std::string& text);
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QList>
 #include <QMainWindow>
 #include <QMargins>
 #include <QMetaObject>
@@ -261,6 +262,32 @@ void TakeFinalSize(QDialog* dialog) {
     }
 }
 
+// Places a dialog whose Show its own handling has seen, before its window is
+// mapped.
+void PlaceAsShown(QDialog* dialog) {
+    // The position asked below is the window's own, not one the widget should
+    // hand on to it as it is mapped.
+    dialog->setAttribute(Qt::WA_Moved, false);
+    TakeFinalSize(dialog);
+    const int showing = dialog->property(kShowings).toInt() + 1;
+    dialog->setProperty(kShowings, showing);
+    dialog->setProperty(kPlacing, showing);
+    dialog->setProperty(kLastChange, Now());
+    dialog->setProperty(kAsked, QVariant());
+    if (FramedByWindowManager()) {
+        WatchPlacing(dialog, showing);
+    } else {
+        QPointer<QDialog> guard(dialog);
+        QMetaObject::invokeMethod(
+            dialog,
+            [guard, showing] {
+                if (guard && guard->property(kPlacing).toInt() == showing) guard->setProperty(kPlacing, 0);
+            },
+            Qt::QueuedConnection);
+    }
+    Place(dialog, false, true);
+}
+
 class DialogPlacementFilter : public QObject {
 public:
     using QObject::QObject;
@@ -268,44 +295,33 @@ public:
         const QEvent::Type type = event->type();
         if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::Move && type != QEvent::Hide)
             return QObject::eventFilter(watched, event);
+        if (type == QEvent::Show && watched->isWindowType()) {
+            // A dialog's window about to be mapped: Qt shows the widget first (the
+            // dialog's own show handling: a dialog centres itself on its parent by
+            // a guess at the frame, and some set their contents as they are
+            // shown), then its window. The placement has the last word here,
+            // and the dialog's Show went its way once, untouched.
+            for (auto it = shown_.begin(); it != shown_.end();) {
+                if (!*it) {
+                    it = shown_.erase(it);
+                } else if ((*it)->windowHandle() == watched) {
+                    QPointer<QDialog> dialog = *it;
+                    shown_.erase(it);
+                    if (dialog->isVisible()) PlaceAsShown(dialog);
+                    break;
+                } else {
+                    ++it;
+                }
+            }
+            return QObject::eventFilter(watched, event);
+        }
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (!dialog || !dialog->isWindow()) return QObject::eventFilter(watched, event);
         if (type == QEvent::Show) {
-            // The dialog's own show handling first (a dialog centres itself on
-            // its parent by a guess at the frame, and some set their contents
-            // as they are shown); the placement then has the last word before
-            // the window is mapped.
-            if (redispatching_ == dialog) return QObject::eventFilter(watched, event);
-            QWidget* outer = redispatching_;
-            redispatching_ = dialog;
-            const QPointer<QDialog> guard(dialog);
-            QCoreApplication::sendEvent(dialog, event);
-            redispatching_ = outer;
-            if (!guard) return true;
-            // The position asked below is the window's own, not one the widget
-            // should hand on to it as it is mapped.
-            dialog->setAttribute(Qt::WA_Moved, false);
-            TakeFinalSize(dialog);
-            const int showing = dialog->property(kShowings).toInt() + 1;
-            dialog->setProperty(kShowings, showing);
-            dialog->setProperty(kPlacing, showing);
-            dialog->setProperty(kLastChange, Now());
-            dialog->setProperty(kAsked, QVariant());
-            if (FramedByWindowManager()) {
-                WatchPlacing(dialog, showing);
-            } else {
-                QPointer<QDialog> guard(dialog);
-                QMetaObject::invokeMethod(
-                    dialog,
-                    [guard, showing] {
-                        if (guard && guard->property(kPlacing).toInt() == showing) guard->setProperty(kPlacing, 0);
-                    },
-                    Qt::QueuedConnection);
-            }
-            Place(dialog, false, true);
-            return true;
+            if (!event->spontaneous() && !shown_.contains(dialog)) shown_.push_back(dialog);
         } else if (type == QEvent::Hide) {
             dialog->setProperty(kPlacing, 0);
+            shown_.removeAll(dialog);
         } else if (dialog->isVisible() && dialog->property(kPlacing).toInt() != 0 &&
                    (type == QEvent::Resize || FramedByWindowManager())) {
             dialog->setProperty(kLastChange, Now());
@@ -315,7 +331,7 @@ public:
     }
 
 private:
-    QWidget* redispatching_ = nullptr;  // the dialog whose Show is being handed on to it
+    QList<QPointer<QDialog>> shown_;  // dialogs shown whose windows are yet to be shown
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ QWidget* DialogOwner();
 // once.
 void InstallDialogPlacement();
 
+// (For the desktop test, which waits for every dialog to rest.)
 // Whether a dialog shown is still being placed: until the window manager has
 // framed it and left it in peace for a while (at once where none frames it).
 bool DialogBeingPlaced(const QWidget* dialog);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -89,6 +90,62 @@ TEST(FileDialogWindow, StartOfTheDialogFromItsPreset) {
     spec.initialDir.clear();
     spec.fileName = "noname";
     EXPECT_EQ(FromQString(QtFileDialogStart(spec)), "noname");
+}
+
+namespace {
+// Counts the Show events of one dialog that reach it.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QObject* watched) : watched_(watched) {}
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == watched_ && event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+    int shows = 0;
+
+private:
+    QObject* watched_;
+};
+
+class CountingDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    int shows = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        ++shows;
+        QDialog::showEvent(event);
+    }
+};
+}  // namespace
+
+// The placement sees a dialog's Show without handing it round again: the
+// dialog's own show handling, a filter on the dialog and an application-wide
+// filter installed after the placement's each get it once a showing, and the
+// dialog is still centred over its window.
+TEST(DialogPlacementWindow, EachShowReachesTheDialogAndEveryFilterOnce) {
+    InstallDialogPlacement();
+    QMainWindow main;
+    const QRect avail = main.screen()->availableGeometry();
+    main.setGeometry(avail.left() + 40, avail.top() + 60, 600, 400);
+    main.show();
+    CountingDialog dialog(&main);
+    dialog.resize(200, 100);
+    ShowCounter onDialog(&dialog), onApplication(&dialog);
+    dialog.installEventFilter(&onDialog);
+    qApp->installEventFilter(&onApplication);
+    for (int showing = 1; showing <= 2; ++showing) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.shows, showing);
+        EXPECT_EQ(onDialog.shows, showing);
+        EXPECT_EQ(onApplication.shows, showing);
+        EXPECT_LE(std::abs(dialog.frameGeometry().center().x() - main.frameGeometry().center().x()), 1);
+        EXPECT_LE(std::abs(dialog.frameGeometry().center().y() - main.frameGeometry().center().y()), 1);
+        dialog.hide();
+    }
+    qApp->removeEventFilter(&onApplication);
 }
 
 TEST(DialogPlacementWindow, ATallDialogOpensFullyOnTheMainWindowsScreen) {

@@ -1,0 +1,111 @@
+// What the sanitizer sees of the pool's dropped blocks. These tests use the
+// pool alone, so they run twice: in test_model, and in test_model_ndebug,
+// built with assertions off as the fuzz build is (the pool's debug checks are
+// not there to catch what these show).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "model/BlockPool.h"
+
+#if defined(MORVELAN_ASAN)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+namespace {
+// As many later objects of one size as a stale pointer must stay reported for.
+constexpr int kLaterObjects = 20000;
+
+const size_t kSizes[] = {1, 40, BlockPool::LargestBlock};
+}  // namespace
+
+// A dropped block stays poisoned and is not handed out again while 20,000 later
+// objects of its size are made and dropped, nor while as many are kept; the
+// quarantine holds at least QuarantineBytes before the first comes back.
+TEST(BlockPoolQuarantine, DroppedBlockWaitsBehindManyLaterObjects) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+    static_assert(BlockPool::QuarantineBytes >= (size_t{16} << 20));
+    for (size_t bytes : kSizes) {
+        BlockPool pool;
+        void* dropped = pool.Allocate(bytes);
+        pool.Free(dropped, bytes);
+        std::vector<void*> kept;
+        for (int i = 0; i < kLaterObjects; ++i) {
+            void* p = pool.Allocate(bytes);
+            ASSERT_NE(p, dropped) << bytes << " bytes, object " << i;
+            if (i % 2) {
+                kept.push_back(p);
+            } else {
+                pool.Free(p, bytes);
+            }
+        }
+        EXPECT_TRUE(__asan_address_is_poisoned(dropped)) << bytes;
+        for (void* p : kept) pool.Free(p, bytes);
+    }
+}
+
+// A read through a pointer to a dropped block is reported after 20,000 later
+// objects of its size were made and dropped.
+TEST(BlockPoolQuarantineDeathTest, StaleReadIsReportedAfterManyLaterObjects) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+    for (size_t bytes : kSizes) {
+        EXPECT_DEATH(
+            {
+                BlockPool pool;
+                auto* stale = static_cast<volatile char*>(pool.Allocate(bytes));
+                pool.Free(const_cast<char*>(stale), bytes);
+                for (int i = 0; i < kLaterObjects; ++i) pool.Free(pool.Allocate(bytes), bytes);
+                volatile char read = stale[bytes - 1];
+                (void)read;
+            },
+            "AddressSanitizer: use-after-poison")
+            << bytes << " bytes";
+    }
+}
+
+// A block given back a second time stops the program with a message, whether it
+// still waits in the quarantine, has left it for the free list, or was given
+// back after others of its size came and went; so does a block of a slab that
+// was never handed out. Its list never loops.
+TEST(BlockPoolQuarantineDeathTest, SecondFreeIsReported) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+    const char* const message = "BlockPool: not in use \\(freed twice, or never handed out\\): block 0x[0-9a-f]+ freed as 40";
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            void* p = pool.Allocate(40);
+            pool.Free(p, 40);
+            pool.Free(p, 40);
+        },
+        message);
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            void* p = pool.Allocate(40);
+            pool.Free(p, 40);
+            for (int i = 0; i < 100; ++i) pool.Free(pool.Allocate(40), 40);
+            pool.Free(p, 40);
+        },
+        message);
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            void* p = pool.Allocate(40);
+            pool.Free(p, 40);
+            std::vector<void*> fill(BlockPool::QuarantineBytes / BlockPool::LargestBlock + 1);
+            for (void*& f : fill) f = pool.Allocate(BlockPool::LargestBlock);
+            for (void* f : fill) pool.Free(f, BlockPool::LargestBlock);   // p leaves the quarantine
+            pool.Free(p, 40);
+        },
+        message);
+    EXPECT_DEATH(
+        {
+            BlockPool pool;
+            auto* p = static_cast<char*>(pool.Allocate(40));
+            pool.Free(p + 48 + BlockPool::TailBytes, 40);   // the next block of the slab, never handed out
+        },
+        "BlockPool: not in use");
+}
