@@ -294,16 +294,17 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(VariableNameExistsMessage(name), MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
-        // A scheduler finds its own variables by their names: they keep them.
-        if (!IsNewOn(2) && m_VarIndex >= 0 && m_VarIndex < MaxVars && name != gVar[m_VarIndex].Name) {
-            if (const std::string refusal = VariableRenameRefusal(gVar[m_VarIndex].Name); !refusal.empty()) {
-                MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
-                return;
-            }
-        }
         // Every field is checked before anything is stored.
         const int16_t currentType = m_VarIndex >= 0 && m_VarIndex < MaxVars ? gVar[m_VarIndex].Typ : int16_t{0};
         if (const auto problem = CheckVariablePage(VariableFields(), currentType)) return RefuseField(*problem);
+        // Then what the change would break elsewhere: a scheduler's variables,
+        // the references of the pages and of the other definitions.
+        if (const std::string refusal =
+                VariableUpdateRefusal(static_cast<int16_t>(m_VarIndex), IsNewOn(2), VariableFields());
+            !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
+            return;
+        }
         if (MsgBox("Do you really want to update the Variable: " + name + " ?", MsgButtons::YesNo) ==
             MsgResult::Yes) {
             NodeUpdate();
