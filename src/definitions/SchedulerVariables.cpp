@@ -41,6 +41,12 @@ int16_t TypeCodeOfName(const std::string& typeName) {
     return e >= 0 ? gEnum[e].ID : int16_t{-1};
 }
 
+// Whether target j of the scheduler in slot names a variable.
+bool TargetNamesAVariable(int16_t slot, int16_t j) {
+    const std::string& target = gScheduler[slot].Variable[static_cast<size_t>(j)];
+    return !target.empty() && FindVarIndex(target) >= 0;
+}
+
 std::string ElementsText(int16_t elements) {
     return Dec(elements) + (elements == 1 ? " element" : " elements");
 }
@@ -105,7 +111,7 @@ void CreateSchedulerVars(int16_t n) {
     // A value variable's type follows its target; one of 24 elements is taken
     // while its target names no variable.
     for (int16_t j = 0; j < 4; ++j) {
-        const bool anyType = FindVarIndex(gScheduler[n - 1].Variable[static_cast<size_t>(j)]) < 0;
+        const bool anyType = !TargetNamesAVariable(static_cast<int16_t>(n - 1), j);
         NewSchedulerVariable(skipped, own.value[static_cast<size_t>(j)], GetSchedulerVarType(n - 1, j),
                              SchedulerElements, DataFlash, anyType);
     }
@@ -121,7 +127,7 @@ std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
     for (const std::string& name : own.activate) shapes.push_back({name, "__Activate", SchedulerElements});
     for (size_t j = 0; j < 4; ++j) {
         std::string type;
-        if (n >= 1 && n <= MaxSchedulers && FindVarIndex(gScheduler[n - 1].Variable[j]) >= 0)
+        if (n >= 1 && n <= MaxSchedulers && TargetNamesAVariable(static_cast<int16_t>(n - 1), static_cast<int16_t>(j)))
             type = GetSchedulerVarType(static_cast<int16_t>(n - 1), static_cast<int16_t>(j));
         shapes.push_back({own.value[j], type, SchedulerElements});
     }
@@ -274,4 +280,10 @@ void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
             value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
         });
     }
+}
+
+void SchedulersFollowTargets() {
+    for (int16_t slot = 0; slot < MaxSchedulers; ++slot)
+        if (const auto& v = gScheduler[slot].Variable; !gScheduler[slot].Name.empty())
+            SchedulerUpdate(slot, {v[0], v[1], v[2], v[3]});
 }

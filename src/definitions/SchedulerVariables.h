@@ -75,3 +75,6 @@ void DeleteScheduler(int16_t slot);
 // took from the user as well: its values must have the target's size). A failing step shows
 // its description titled "SchedulerSelectedErr" and the store goes on.
 void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets);
+// After a variable changed on the Variables page: the value variables of every
+// standing scheduler take again the type of the targets they keep.
+void SchedulersFollowTargets();

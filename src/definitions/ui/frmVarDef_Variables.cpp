@@ -11,6 +11,7 @@
 
 #include "definitions/DefinitionTrees.h"
 #include "definitions/DefinitionUsers.h"
+#include "definitions/SchedulerVariables.h"
 #include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/VariablesPage.h"
@@ -294,6 +295,13 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(VariableNameExistsMessage(name), MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
+        // A scheduler finds its own variables by their names: they keep them.
+        if (!IsNewOn(2) && m_VarIndex >= 0 && m_VarIndex < MaxVars && name != gVar[m_VarIndex].Name) {
+            if (const std::string refusal = VariableRenameRefusal(gVar[m_VarIndex].Name); !refusal.empty()) {
+                MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
+                return;
+            }
+        }
         // Every field is checked before anything is stored.
         const int16_t currentType = m_VarIndex >= 0 && m_VarIndex < MaxVars ? gVar[m_VarIndex].Typ : int16_t{0};
         if (const auto problem = CheckVariablePage(VariableFields(), currentType)) return RefuseField(*problem);
@@ -400,6 +408,8 @@ void frmVarDef::NodeUpdate() {
                        "Renamed variables in pages");
             }
         }
+        // A scheduler keeps its target's values: its value variable follows the type.
+        SchedulersFollowTargets();
     });
     m_Changed = false;
     cmdDelete->setEnabled(!IsPredefinedVariable(static_cast<int16_t>(m_VarIndex)));

@@ -707,7 +707,8 @@ TEST(DeletionRoads, EveryFieldThatCanNameAVariableOnRenameAndDelete) {
         const char* renamed;
         const char* rest;   // "" the whole name, "[2]" an element
     };
-    const Name names[] = {{"Old", "New", ""}, {"Old", "New", "[2]"}, {"Constant", "Limit", ""}};
+    const Name names[] = {{"Old", "New", ""},           {"Old", "New", "[2]"}, {"Constant", "Limit", ""},
+                          {"Old", "Constant", ""},      {"Old", "Constant", "[2]"}};
     for (const RecordTextField& rf : fields) {
         for (const Name& n : names) {
             const std::string text = std::string(n.variable) + n.rest;
@@ -738,9 +739,28 @@ TEST(DeletionRoads, EveryFieldThatCanNameAVariableOnRenameAndDelete) {
                 EXPECT_NE(AllTexts().find("is used by page Show (2)"), std::string::npos) << AllTexts();
             }
 
-            // Rename with Yes: the same fields follow.
+            // Rename with Yes: the same fields follow. To "Constant" only while no
+            // field where the word is a number names the variable: there it would
+            // turn into the number.
             const PageObjectPtr o = world();
             const std::vector<std::string> before = ReferencesTo(n.variable);
+            if (std::string(n.renamed) == "Constant" && reference && TakesConstant(rf.tag, rf.field->member)) {
+                const std::vector<std::string> all = References();
+                TestUi().messages.clear();
+                RenameOnTheVariablesPage(n.variable, n.renamed);
+                EXPECT_GE(FindVarIndex(n.variable), 0);
+                EXPECT_LT(FindVarIndex(n.renamed), 0);
+                EXPECT_EQ(References(), all);
+                EXPECT_NE(AllTexts().find("The Variable Old is the " + std::string(rf.field->member) + " of a " +
+                                          (rf.tag == ObjectKind::Text       ? "text field"
+                                           : rf.tag == ObjectKind::Diagram ? "diagram"
+                                                                            : "bargraph") +
+                                          " on page Show (2), where the word Constant stands for a number"),
+                          std::string::npos)
+                    << AllTexts();
+                EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+                continue;
+            }
             RenameOnTheVariablesPage(n.variable, n.renamed);
             ASSERT_GE(FindVarIndex(n.renamed), 0);
             EXPECT_EQ(ReferencesTo(n.variable), std::vector<std::string>{});
