@@ -159,10 +159,8 @@ std::string SchedulerShapeConflicts(int16_t n) {
     for (SchedulerVariableShape shape : SchedulerVariableShapes(n)) {
         const int16_t slot = FindVarIndex(shape.name);
         if (slot < 0) continue;
-        // A new scheduler's targets are empty: its value variables may be of any type.
-        if (SchedulerNumberOwning(shape.name) == n && shape.elements == SchedulerElements &&
-            shape.name.rfind("__VarScheduler", 0) == 0)
-            shape.typeName.clear();
+        // New empties the targets: its value variables may be of any type.
+        if (shape.name.rfind("__VarScheduler", 0) == 0) shape.typeName.clear();
         const tVariable& v = gVar[slot];
         if (FitsShape(v.Typ, v.Array, shape)) continue;
         lines += (lines.empty() ? "" : "\r\n") + shape.name + " is " + ShapeText(v.Typ, v.Array) + " (" +
