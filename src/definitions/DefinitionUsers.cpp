@@ -1,11 +1,14 @@
 #include "definitions/DefinitionUsers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "data/SchedulerNames.h"
 #include "data/Tables.h"
+#include "definitions/DefinitionSupport.h"
 #include "model/Document.h"
 #include "model/VariableFields.h"
 #include "model/cBitmap.h"
@@ -32,6 +35,16 @@ std::vector<std::string> ObjectReferences(const cPageObject& object) {
     return refs;
 }
 
+// An element alias "Base<i>" of an older list stands at element i of Base: as a
+// reference "Base[i]". "" for any other name.
+std::string AliasReference(const std::string& name) {
+    const size_t lt = name.find('<');
+    if (lt == std::string::npos || lt == 0) return {};
+    const size_t gt = name.find('>', lt);
+    return name.substr(0, lt) + "[" + name.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1) +
+           "]";
+}
+
 }  // namespace
 
 bool ReferenceBelongsTo(const std::string& field, const std::string& name) {
@@ -45,6 +58,11 @@ std::string PageUserName(const std::string& pageName, int16_t pageNum) {
 
 std::vector<std::string> SchedulersOwning(const std::string& name) {
     std::vector<std::string> owners;
+    if (name == SchedulerHolidaysName) {
+        for (const tScheduler& s : gScheduler)
+            if (!s.Name.empty()) owners.push_back(s.Name);
+        return owners;
+    }
     const int16_t n = SchedulerNumberOwning(name);
     if (n >= 1 && n <= MaxSchedulers && !gScheduler[static_cast<size_t>(n - 1)].Name.empty())
         owners.push_back(gScheduler[static_cast<size_t>(n - 1)].Name);
@@ -57,25 +75,30 @@ std::string VariableRenameRefusal(const std::string& name) {
     return "The Variable " + name + " is used by " + UserList(owners) + " and cannot be renamed !";
 }
 
-std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving,
-                                       const std::string& leavingScheduler) {
+namespace {
+
+// The users whose reference fields pass `refers`; the schedulers that find the
+// variable by its name count when withOwners is set.
+std::vector<std::string> UsersWhere(const std::string& name, const std::function<bool(const std::string&)>& refers,
+                                    bool withOwners, const std::set<std::string>& leaving,
+                                    const std::string& leavingScheduler) {
     std::vector<std::string> users;
     if (name.empty()) return users;
-    auto names = [&](const std::string& field) { return ReferenceBelongsTo(field, name); };
     for (const tLogic& l : gLogic) {
         if (l.Name.empty()) continue;
-        if (names(l.Result) || std::any_of(l.InVars.begin(), l.InVars.begin() + 8, names)) AddOnce(users, l.Name);
+        if (refers(l.Result) || std::any_of(l.InVars.begin(), l.InVars.begin() + 8, refers)) AddOnce(users, l.Name);
     }
-    const int16_t owner = SchedulerNumberOwning(name);
+    const std::vector<std::string> owners = withOwners ? SchedulersOwning(name) : std::vector<std::string>{};
     for (size_t i = 0; i < MaxSchedulers; ++i) {
         const tScheduler& s = gScheduler[i];
         if (s.Name.empty() || s.Name == leavingScheduler) continue;
-        if (std::any_of(s.Variable.begin(), s.Variable.begin() + 4, names) || owner == static_cast<int16_t>(i + 1))
+        if (std::any_of(s.Variable.begin(), s.Variable.begin() + 4, refers) ||
+            std::find(owners.begin(), owners.end(), s.Name) != owners.end())
             AddOnce(users, s.Name);
     }
     for (const tVariable& v : gVar) {
         if (v.Name.empty() || v.Name == name || leaving.count(v.Name)) continue;
-        if (names(v.SNVTVariable) || names(v.Backup)) AddOnce(users, v.Name);
+        if (refers(v.SNVTVariable) || refers(v.Backup) || refers(AliasReference(v.Name))) AddOnce(users, v.Name);
     }
     if (gPages)
         for (const PagePtr& page : *gPages) {
@@ -83,11 +106,68 @@ std::vector<std::string> VariableUsers(const std::string& name, const std::set<s
             for (const PageObjectPtr& object : *page) {
                 if (!object) continue;
                 const std::vector<std::string> refs = ObjectReferences(*object);
-                if (std::any_of(refs.begin(), refs.end(), names))
+                if (std::any_of(refs.begin(), refs.end(), refers))
                     AddOnce(users, PageUserName(page->Name(), page->PageNum()));
             }
         }
     return users;
+}
+
+const char* ObjectKindName(int16_t tag) {
+    switch (tag) {
+    case 8: return "diagram";
+    case 9: return "bargraph";
+    case 10: return "text field";
+    case 6: return "bitmap";
+    default: return "object";
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving,
+                                       const std::string& leavingScheduler) {
+    return UsersWhere(
+        name, [&](const std::string& field) { return ReferenceBelongsTo(field, name); }, true, leaving,
+        leavingScheduler);
+}
+
+int32_t ElementIndexOf(const std::string& field) {
+    const size_t open = NamePartLength(field);
+    if (open >= field.size() || field[open] != '[') return -1;
+    const size_t close = field.find(']', open);
+    if (close == std::string::npos || close == open + 1) return -1;
+    int64_t index = 0;
+    for (size_t i = open + 1; i < close; ++i) {
+        if (field[i] < '0' || field[i] > '9') return -1;
+        index = std::min<int64_t>(index * 10 + (field[i] - '0'), INT32_MAX);
+    }
+    return static_cast<int32_t>(index);
+}
+
+std::vector<std::string> ElementUsers(const std::string& name, int32_t count) {
+    return UsersWhere(
+        name,
+        [&](const std::string& field) { return ReferenceBelongsTo(field, name) && ElementIndexOf(field) >= count; },
+        false, {}, "");
+}
+
+std::string ConstantFieldUser(const std::string& name) {
+    if (name.empty() || !gPages) return {};
+    for (const PagePtr& page : *gPages) {
+        if (!page) continue;
+        for (const PageObjectPtr& object : *page) {
+            if (!object) continue;
+            for (const VariableField& field : VariableFieldsOf(*object)) {
+                if (!field.takesConstant) continue;
+                const std::string text = field.get(*object);
+                if (field.Names(text) && ReferenceBelongsTo(text, name))
+                    return std::string("the ") + field.member + " of a " + ObjectKindName(object->Tag()) + " on " +
+                           PageUserName(page->Name(), page->PageNum());
+            }
+        }
+    }
+    return {};
 }
 
 std::string VariableInUseMessage(const std::string& name) {

@@ -14,8 +14,9 @@ bool ReferenceBelongsTo(const std::string& field, const std::string& name);
 // How a page is named among the users: "page " + its name + " (" + its number + ")".
 std::string PageUserName(const std::string& pageName, int16_t pageNum);
 
-// The standing scheduler (at most one) that has a variable of this name of its
-// own (SchedulerVarNames): the scheduler finds it by its name.
+// The standing schedulers that find a variable of this name by it: the one (at
+// most) whose own variable it is (SchedulerVarNames), every standing one for the
+// shared "__SchedulerHolidays".
 std::vector<std::string> SchedulersOwning(const std::string& name);
 // The refusal of a variable's new name while the old one belongs to a standing
 // scheduler, naming the scheduler ("" when the name may change).
@@ -25,10 +26,24 @@ std::string VariableRenameRefusal(const std::string& name);
 // name it, the schedulers whose targets name it or whose own variable it is, the
 // variables whose source or destination names it, and the pages whose objects
 // name it (the fields of VariableFieldsOf: text and value fields, diagrams and
-// bargraphs, bitmaps bound to it), each once. Variables in `leaving` and the
+// bargraphs, bitmaps bound to it), each once. An element alias "Name<i>" of an
+// older list counts among the variables as holding element i. Variables in `leaving` and the
 // scheduler named leavingScheduler (deleted together with this one) are no users.
 std::vector<std::string> VariableUsers(const std::string& name, const std::set<std::string>& leaving = {},
                                        const std::string& leavingScheduler = "");
+// The element index a reference holds: the whole number in the "[" "]" right after
+// its name part ("Old[4]" 4); -1 when it holds none ("Old", "Old.value", "Old[k]").
+int32_t ElementIndexOf(const std::string& field);
+// The users of a variable (named as VariableUsers names them, in its order) whose
+// reference holds an element index at or above count: those an array of count
+// elements would leave pointing past its end.
+std::vector<std::string> ElementUsers(const std::string& name, int32_t count);
+// The first page object that names the variable in a field where the word
+// "Constant" stands for a number (a diagram's or bargraph's Maximum, Minimum, Zeit
+// or Anzahl, a text field's Zeitber): "the Maximum of a bargraph on page Main (1)";
+// "" when none does.
+std::string ConstantFieldUser(const std::string& name);
+
 // The refusal of a variable's deletion that names its users ("" when unused).
 std::string VariableInUseMessage(const std::string& name);
 

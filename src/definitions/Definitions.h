@@ -16,7 +16,8 @@
 //   RenameAssignedVars(old, new, count)       rename / delete assigned variables
 //   RenameVarInPages(old, new)                rename in the page objects, returns count
 // DefinitionUsers.h
-//   VariableUsers(name), AssignedVariables(nv), EnumerationUsers(id), LibraryBitmapUsers(name)
+//   VariableUsers(name), ElementUsers(name, count), ElementIndexOf(field), ConstantFieldUser(name),
+//   AssignedVariables(nv), EnumerationUsers(id), LibraryBitmapUsers(name)
 //   SchedulersOwning(name), VariableRenameRefusal(name)
 // DefinitionTables.h
 //   NextNVName, NewSNVT, NVNameTaken, DeleteNV
@@ -32,7 +33,9 @@
 // SchedulerVariables.h
 //   CreateSchedulerEnums(), CreateHolidayVar(), CreateSchedulerVars(n) (the names: data/SchedulerNames.h)
 //   GetSchedulerVarType(slot, j), DeleteSchedulerVars(n)
-//   NewScheduler() -> n, DeleteScheduler(slot), SchedulerUpdate(slot, targets)
+//   SchedulerVariableShapes(n), FitsShape, ShapeText, SchedulerShapeConflicts(n),
+//   SchedulerVariableUpdateRefusal(slot, name, typ, elements)
+//   NewScheduler() -> n (0 all ten stand, -1 refused), DeleteScheduler(slot), SchedulerUpdate(slot, targets)
 // SchedulerPages.h
 //   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),
 //   ReadPageTemplate(file, n)

@@ -2,6 +2,7 @@
 
 #include "definitions/DefinitionSupport.h"
 #include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionUsers.h"
 #include "definitions/SchedulerPages.h"
 #include "definitions/VariableRecords.h"
 #include "data/DisplaySettings.h"
@@ -31,8 +32,31 @@ void CreateEnum(const std::string& name, int16_t maxLen, const std::vector<std::
     for (size_t i = 0; i < entries.size(); ++i) e.Entry.Set(i, entries[i]);
 }
 
+// The type code a type name stands for: a built-in type's code or the ID of the
+// enumeration of that name; -1 when neither exists.
+int16_t TypeCodeOfName(const std::string& typeName) {
+    for (int i = 0; i < 21; ++i)
+        if (gTypeName[i] == typeName) return gTypeCode[i];
+    const int16_t e = FindEnumByName(typeName);
+    return e >= 0 ? gEnum[e].ID : int16_t{-1};
+}
+
+// Whether target j of the scheduler in slot names a variable.
+bool TargetNamesAVariable(int16_t slot, int16_t j) {
+    const std::string& target = gScheduler[slot].Variable[static_cast<size_t>(j)];
+    return !target.empty() && FindVarIndex(target) >= 0;
+}
+
+std::string ElementsText(int16_t elements) {
+    return Dec(elements) + (elements == 1 ? " element" : " elements");
+}
+
 void NewSchedulerVariable(SkippedNames& skipped, const std::string& name, const std::string& typeName,
-                          int16_t elements, int16_t memory) {
+                          int16_t elements, int16_t memory, bool anyType = false) {
+    // One of the shape the scheduler needs is taken as it stands.
+    if (const int16_t slot = FindVarIndex(name);
+        slot >= 0 && FitsShape(gVar[slot].Typ, gVar[slot].Array, {name, anyType ? "" : typeName, elements}))
+        return;
     if (!skipped.MayGenerate(name, SchedulerVarComment)) return;
     NewVariable(name, typeName, "", "", elements, 0, 0, 1, SchedulerVarComment, memory);
 }
@@ -84,10 +108,91 @@ void CreateSchedulerVars(int16_t n) {
     NewSchedulerVariable(skipped, own.weekday, "__Weekday", SchedulerElements, DataFlash);
     for (const std::string& name : own.activate)
         NewSchedulerVariable(skipped, name, "__Activate", SchedulerElements, DataFlash);
-    for (int16_t j = 0; j < 4; ++j)
+    // A value variable's type follows its target; one of 24 elements is taken
+    // while its target names no variable.
+    for (int16_t j = 0; j < 4; ++j) {
+        const bool anyType = !TargetNamesAVariable(static_cast<int16_t>(n - 1), j);
         NewSchedulerVariable(skipped, own.value[static_cast<size_t>(j)], GetSchedulerVarType(n - 1, j),
-                             SchedulerElements, DataFlash);
+                             SchedulerElements, DataFlash, anyType);
+    }
     skipped.Report("Scheduler");
+}
+
+std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
+    const SchedulerVariableNames own = SchedulerVariablesOf(n);
+    std::vector<SchedulerVariableShape> shapes = {{own.switchpoint, "__Switchpoint", 1},
+                                                  {own.time, "Time Short", SchedulerElements},
+                                                  {own.date, "Day/Month", SchedulerElements},
+                                                  {own.weekday, "__Weekday", SchedulerElements}};
+    for (const std::string& name : own.activate) shapes.push_back({name, "__Activate", SchedulerElements});
+    for (size_t j = 0; j < 4; ++j) {
+        std::string type;
+        if (n >= 1 && n <= MaxSchedulers && TargetNamesAVariable(static_cast<int16_t>(n - 1), static_cast<int16_t>(j)))
+            type = GetSchedulerVarType(static_cast<int16_t>(n - 1), static_cast<int16_t>(j));
+        shapes.push_back({own.value[j], type, SchedulerElements});
+    }
+    shapes.push_back({SchedulerHolidaysName, "Day/Month", 16});
+    return shapes;
+}
+
+bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape) {
+    if (elements != shape.elements) return false;
+    return shape.typeName.empty() || typ == TypeCodeOfName(shape.typeName);
+}
+
+std::string ShapeText(const SchedulerVariableShape& shape) {
+    return (shape.typeName.empty() ? std::string("any type") : shape.typeName) + ", " + ElementsText(shape.elements);
+}
+
+std::string ShapeText(int16_t typ, int16_t elements) {
+    std::string type;
+    for (int i = 0; i < 21 && type.empty(); ++i)
+        if (gTypeCode[i] == typ && typ < 42) type = gTypeName[i];
+    if (type.empty() && typ >= 42)
+        if (const int16_t e = FindEnumByID(typ); e >= 0) type = gEnum[e].Name;
+    if (type.empty()) type = "type " + Dec(typ);
+    return type + ", " + ElementsText(elements);
+}
+
+std::string SchedulerShapeConflicts(int16_t n) {
+    std::string lines;
+    for (SchedulerVariableShape shape : SchedulerVariableShapes(n)) {
+        const int16_t slot = FindVarIndex(shape.name);
+        if (slot < 0) continue;
+        // New empties the targets: its value variables may be of any type.
+        if (shape.name.rfind("__VarScheduler", 0) == 0) shape.typeName.clear();
+        const tVariable& v = gVar[slot];
+        if (FitsShape(v.Typ, v.Array, shape)) continue;
+        lines += (lines.empty() ? "" : "\r\n") + shape.name + " is " + ShapeText(v.Typ, v.Array) + " (" +
+                 SchedulerName(n) + " needs " + ShapeText(shape) + ")";
+    }
+    return lines;
+}
+
+std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newName, int16_t newTyp,
+                                           int16_t newElements) {
+    const bool stored = slot >= 0 && slot < MaxVars && !gVar[slot].Name.empty();
+    const std::string oldName = stored ? gVar[slot].Name : std::string();
+    if (newName != oldName) {
+        if (const std::vector<std::string> finders = SchedulersOwning(newName); !finders.empty())
+            return "The name " + newName + " belongs to a variable of " + UserList(finders) +
+                   " and cannot be given to another variable !";
+    }
+    if (!stored) return {};
+    const std::vector<std::string> finders = SchedulersOwning(oldName);
+    if (finders.empty()) return {};
+    const tVariable& v = gVar[slot];
+    if (v.Typ == newTyp && v.Array == newElements) return {};
+    // The shape its scheduler needs: the holidays are the same for every scheduler.
+    const int16_t n = oldName == SchedulerHolidaysName ? int16_t{1} : SchedulerNumberOwning(oldName);
+    for (const SchedulerVariableShape& shape : SchedulerVariableShapes(n)) {
+        if (shape.name != oldName) continue;
+        // Brought back to the shape the scheduler needs, it may change.
+        if (FitsShape(newTyp, newElements, shape) && !FitsShape(v.Typ, v.Array, shape)) return {};
+        return "The Variable " + oldName + " belongs to " + UserList(finders) +
+               ": its type and elements stay " + ShapeText(v.Typ, v.Array) + " !";
+    }
+    return {};
 }
 
 std::string GetSchedulerVarType(int16_t slot, int16_t j) {
@@ -126,6 +231,13 @@ void DeleteSchedulerVars(int16_t n) {
 int16_t NewScheduler() {
     const int16_t n = FreeSchedulerNumber();
     if (n == 0) return 0;
+    // It would find them by their names and read and write them as its own.
+    if (const std::string conflicts = SchedulerShapeConflicts(n); !conflicts.empty()) {
+        MsgBox(SchedulerName(n) + " cannot be created: these variables exist with another shape than it needs:\r\n" +
+                   conflicts,
+               MsgButtons::OK, MsgIcon::None, "Scheduler");
+        return -1;
+    }
     CreateTimerDaysPage();
     tScheduler& s = gScheduler[n - 1];
     s.Name = SchedulerName(n);
@@ -153,7 +265,9 @@ void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
             if (targets[k].empty()) return;
             const int16_t t = FindVarIndex(targets[k]);
             const int16_t g = FindVarIndex(SchedulerVariablesOf(static_cast<int16_t>(slot + 1)).value[static_cast<size_t>(k)]);
-            if (t < 0 || !IsGenerated(g) || t == g || gVar[t].Typ == gVar[g].Typ) return;
+            // The device keeps the target's values in it: it takes the target's
+            // type whoever made it.
+            if (t < 0 || g < 0 || t == g || gVar[t].Typ == gVar[g].Typ) return;
             tVariable& value = gVar[g];
             const tVariable& target = gVar[t];
             value.Typ = target.Typ;
@@ -164,4 +278,10 @@ void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
             value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
         });
     }
+}
+
+void SchedulersFollowTargets() {
+    for (int16_t slot = 0; slot < MaxSchedulers; ++slot)
+        if (const auto& v = gScheduler[slot].Variable; !gScheduler[slot].Name.empty())
+            SchedulerUpdate(slot, {v[0], v[1], v[2], v[3]});
 }

@@ -16,8 +16,9 @@ void CreateSchedulerEnums();
 // Creates "__SchedulerHolidays" when no variable bears the name.
 void CreateHolidayVar();
 // The enumerations, the holidays variable and the twelve variables of scheduler n.
-// A variable of one of these names that a scheduler did not generate (another
-// comment) is left alone; those names are reported in one message.
+// A variable of one of these names that has the shape the scheduler needs is taken
+// as it is; one of another shape that a scheduler did not generate (another comment)
+// is left alone and reported in one message (New refuses before that can happen).
 void CreateSchedulerVars(int16_t n);
 // The type name of target j (0..3) of the scheduler in slot: the type of the
 // variable it names ("unsigned short" for an empty target or one naming no variable).
@@ -29,14 +30,51 @@ std::vector<std::string> SchedulerOwnVariables(int16_t slot);
 // cleared, gVarCount - 1 each).
 void DeleteSchedulerVars(int16_t n);
 
+// The shape a scheduler needs of a variable it finds by name: its type and its
+// element count. A value variable's type follows its target, so only its elements
+// are fixed while the target names no variable.
+struct SchedulerVariableShape {
+    std::string name;
+    std::string typeName;   // a gTypeName entry or an enumeration's name; "" any type
+    int16_t elements = 0;
+};
+// The shapes of the twelve variables of scheduler n followed by "__SchedulerHolidays",
+// as its Variables page and its device program need them now (the value variables
+// with the type of the targets the scheduler in slot n - 1 holds).
+std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n);
+// True when the type code and element count give the shape.
+bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape);
+// How a shape or a variable's is told: "Time Short, 24 elements" ("any type, ..."
+// for a free type; "type 99" for a code that names no type).
+std::string ShapeText(const SchedulerVariableShape& shape);
+std::string ShapeText(int16_t typ, int16_t elements);
+// One line for each variable of the names scheduler n would take (its twelve and
+// "__SchedulerHolidays") that exists with another shape than New gives it; "" when
+// none does. New refuses while there is one.
+std::string SchedulerShapeConflicts(int16_t n);
+// The refusal of the Variables page's Update of the variable in slot (-1 for a new
+// one) to the name newName, the type code newTyp and newElements elements, while a
+// scheduler stands that finds the old or the new name: a new name that such a
+// scheduler finds, or another type or element count for a variable it finds,
+// unless that brings the variable to the shape the scheduler needs. "" when the
+// Update may go on.
+std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newName, int16_t newTyp,
+                                           int16_t newElements);
+
 // New: the holidays page, the lowest free number n, its record, its variables, the
-// count and its page. Returns n; 0 when all ten schedulers exist (nothing changes).
+// count and its page. Returns n; 0 when all ten schedulers exist (nothing changes);
+// -1 when a variable of one of its names exists with another shape than it needs
+// (SchedulerShapeConflicts): the refusal is shown naming them, nothing changes.
 int16_t NewScheduler();
 // Delete of the scheduler in slot: record emptied, its variables freed, count - 1.
 // A free slot changes nothing. The pages, enumerations and holidays variable stay.
 void DeleteScheduler(int16_t slot);
 // The store of Update: the four targets of the scheduler in slot become targets;
 // a value variable whose target names a variable of another type takes that
-// variable's type, length, bytes, decimals, offset and scale. A failing step shows
+// variable's type, length, bytes, decimals, offset and scale (one the scheduler
+// took from the user as well: its values must have the target's size). A failing step shows
 // its description titled "SchedulerSelectedErr" and the store goes on.
 void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets);
+// After a variable changed on the Variables page: the value variables of every
+// standing scheduler take again the type of the targets they keep.
+void SchedulersFollowTargets();

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "definitions/DefinitionTrees.h"
+#include "definitions/DefinitionUsers.h"
+#include "definitions/SchedulerVariables.h"
+#include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 
 VarLayout SelectVarLayout(int typeIndex, int elements) {
@@ -62,4 +65,31 @@ int ElementCountOfText(const std::string& text) {
     const double n = LeadingNumber(text);
     if (!(n >= 1)) return 1;
     return static_cast<int>(std::min(n, 4096.0));
+}
+
+std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields) {
+    if (slot < 0 || slot >= MaxVars) return {};
+    const tVariable& v = gVar[slot];
+    const bool renamed = !isNew && fields.name != v.Name;
+    // A scheduler finds its own variables by their names: they keep them.
+    if (renamed)
+        if (std::string refusal = VariableRenameRefusal(v.Name); !refusal.empty()) return refusal;
+    int16_t typ = v.Typ;
+    TypeCodeOfEntry(fields.typeEntry, fields.typeText, typ);
+    const int16_t elements = ToInteger(LeadingNumber(fields.elements));
+    if (std::string refusal = SchedulerVariableUpdateRefusal(isNew ? int16_t{-1} : slot, fields.name, typ, elements);
+        !refusal.empty())
+        return refusal;
+    if (isNew) return {};
+    // There the renamed field would read as the fixed number, no longer as the variable.
+    if (renamed && IsConstantWord(fields.name))
+        if (const std::string user = ConstantFieldUser(v.Name); !user.empty())
+            return "The Variable " + v.Name + " is " + user +
+                   ", where the word Constant stands for a number: it cannot be renamed to Constant !";
+    if (elements < v.Array)
+        if (const std::vector<std::string> users = ElementUsers(v.Name, elements); !users.empty())
+            return "The Variable " + v.Name + " cannot be set to " + std::to_string(elements) +
+                   " elements: an element from " + v.Name + "[" + std::to_string(elements) + "] on is used by " +
+                   UserList(users) + " !";
+    return {};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/Tables.h"
+#include "definitions/VariableRecords.h"
 
 enum class VarLayout { Array, Scalar, DateTime };
 
@@ -27,3 +28,13 @@ std::vector<std::string> BackupEntries(int16_t typ, int elements, const std::str
 // The number an element-count box stands for while it is typed: its leading
 // whole number within 1..4096, 1 for an empty or non-numeric text.
 int ElementCountOfText(const std::string& text);
+
+// The refusal of the Variables page's Update of the variable in slot (isNew: made
+// by New and not yet stored) with the page's fields, once the fields have passed
+// their checks; "" when the Update may go on. Refused are: a new name for a
+// variable that a standing scheduler finds by its name; a name that a standing
+// scheduler finds, or another type or element count for a variable it finds
+// (unless that brings it to the shape the scheduler needs); the name "Constant"
+// while a field where that word stands for a number names the variable; fewer
+// elements while something holds an element index at or above the new count.
+std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/Lookups.h"
 #include "definitions/DefinitionTables.h"
@@ -119,12 +120,85 @@ TEST(DefinitionUsers, AStandingSchedulerUsesItsOwnVariables) {
         EXPECT_EQ(VariableUsers(v), std::vector<std::string>{}) << v;
         EXPECT_EQ(VariableRenameRefusal(v), "") << v;
     }
+    // The holidays are every standing scheduler's.
+    EXPECT_EQ(VariableUsers("__SchedulerHolidays"), std::vector<std::string>{"Scheduler10"});
+    EXPECT_EQ(VariableRenameRefusal("__SchedulerHolidays"),
+              "The Variable __SchedulerHolidays is used by Scheduler10 and cannot be renamed !");
+    gScheduler[9].Name.clear();
     EXPECT_EQ(VariableUsers("__SchedulerHolidays"), std::vector<std::string>{});
+    gScheduler[9].Name = "Scheduler10";
     EXPECT_EQ(VariableInUseMessage("__VarScheduler10_4"),
               "The Variable __VarScheduler10_4 is used by Scheduler10 and cannot be deleted !");
     EXPECT_EQ(VariablesInUseLines(SchedulerOwnVariables(9), "Scheduler10"), "");
     Var("Copy", "__Time10");   // another user keeps it
     EXPECT_EQ(VariablesInUseLines(SchedulerOwnVariables(9), "Scheduler10"), "The Variable __Time10 is used by Copy");
+}
+
+TEST(DefinitionUsers, ElementIndexIsTheWholeNumberRightAfterTheName) {
+    struct Case {
+        const char* field;
+        int32_t index;
+    };
+    const Case cases[] = {{"A", -1},       {"A[0]", 0},  {"A[4]", 4},    {"A[12].x", 12},  {"A.x[3]", -1},
+                          {"A[k]", -1},    {"A[]", -1},  {"A[3", -1},    {"A[ 3]", -1},    {"A[99999999999]", INT32_MAX},
+                          {"", -1}};
+    for (const Case& c : cases) EXPECT_EQ(ElementIndexOf(c.field), c.index) << c.field;
+}
+
+// Everything that can hold an element of a variable, at the last index a count
+// keeps and at the first it drops: only the second is named.
+TEST(DefinitionUsers, ElementUsersHoldAnIndexAtOrAboveTheCount) {
+    StartDefinitions({"Main", "Show"});
+    Var("Arr");
+    Var("Arr2");
+    gVar[FindVarIndex("Arr")].Array = 5;
+    Var("W", "Arr[2]");
+    Var("X", "", "Arr[3].value");
+    Var("Arr<4>");               // an older list's element alias
+    Var("Y", "Arr2[4]");         // another variable's element
+    gLogic[0].Name = "Op";
+    gLogic[0].InVars[2] = "Arr[3]";
+    gLogic[1].Name = "Res";
+    gLogic[1].Result = "Arr[1]";
+    gScheduler[0].Name = "Scheduler1";
+    gScheduler[0].Variable[0] = "Arr[4]";
+    auto g = std::make_shared<cGraph>();
+    g->Tag(ObjectKind::Diagram);
+    g->Zeit("Arr[3]");
+    gPages->Item(2L)->Add(g);
+    auto t = std::make_shared<cText>();
+    t->Tag(ObjectKind::Text);
+    t->Variable("Arr");          // the whole array: no element
+    gPages->Item(1L)->Add(t);
+
+    EXPECT_EQ(ElementUsers("Arr", 5), std::vector<std::string>{});
+    EXPECT_EQ(ElementUsers("Arr", 4), (std::vector<std::string>{"Scheduler1", "Arr<4>"}));
+    EXPECT_EQ(ElementUsers("Arr", 3), (std::vector<std::string>{"Op", "Scheduler1", "X", "Arr<4>", "page Show (2)"}));
+    EXPECT_EQ(ElementUsers("Arr", 1).size(), 7u);
+    // The alias is a user of its base for a deletion too.
+    EXPECT_NE(VariableInUseMessage("Arr").find("Arr<4>"), std::string::npos);
+}
+
+TEST(DefinitionUsers, TheFirstObjectWhereConstantIsANumberNamingTheVariable) {
+    StartDefinitions({"Main", "Show"});
+    auto text = std::make_shared<cText>();
+    text->Tag(ObjectKind::Text);
+    text->Variable("Lim");       // the word is a name here
+    gPages->Item(1L)->Add(text);
+    EXPECT_EQ(ConstantFieldUser("Lim"), "");
+    auto bar = std::make_shared<cGraph>();
+    bar->Tag(ObjectKind::Bargraph);
+    bar->Maximum("Constant");    // the number: names no variable
+    bar->Minimum("Lim[1]");
+    gPages->Item(2L)->Add(bar);
+    auto range = std::make_shared<cText>();
+    range->Tag(ObjectKind::Text);
+    range->Zeitber("Lim");
+    gPages->Item(2L)->Add(range);
+    EXPECT_EQ(ConstantFieldUser("Lim"), "the Minimum of a bargraph on page Show (2)");
+    EXPECT_EQ(ConstantFieldUser("Constant"), "");
+    bar->Minimum("Other");
+    EXPECT_EQ(ConstantFieldUser("Lim"), "the Zeitber of a text field on page Show (2)");
 }
 
 TEST(DefinitionUsers, ALibraryBitmapIsUsedUnlessAnotherEntryOfItsNameStandsIn) {

@@ -25,6 +25,16 @@
 #include "editor/ProjectCommands.h"
 #include "editor/UndoRedo.h"
 #include "support/TestEnvironment.h"
+#include "data/Lookups.h"
+#include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionUsers.h"
+#include "editor/ProgramState.h"
+#include "definitions/DefinitionsTestSupport.h"
+#include "definitions/SchedulerVariables.h"
+#include "definitions/VariableRecords.h"
+#include "definitions/VariablesPage.h"
+#include "model/VariableFields.h"
+#include "model/cGraph.h"
 
 namespace {
 
@@ -349,4 +359,278 @@ TEST(EditingSequence, UndoRedoAndNamesHoldOnRandomCommands) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "[ steps    ] " << done << " steps in " << (seed - firstSeed) << " sequences, " << seconds
               << " s\n";
+}
+
+// ---------------------------------------------------------------------------
+// Random sequences of definition edits, done as the definition window does them
+// (the Variables page's Update with its refusals and its renames answered Yes,
+// the Schedulers page's New, Update and Delete) among fields and operations that
+// name the variables: after every step each reference names a variable that
+// exists, an element index within its count, and every standing scheduler finds
+// its variables in the shape it needs.
+
+namespace {
+
+enum class DefOp { NewVar, Rename, Elements, Type, Bind, Operation, SchedulerNew, SchedulerTarget, SchedulerDelete,
+                   Delete };
+const int kDefWeights[] = {6, 10, 8, 4, 10, 3, 3, 4, 2, 3};
+
+// The names a rename or a new variable draws: a scheduler's, "Constant", others.
+std::vector<std::string> DrawnNames() {
+    std::vector<std::string> names = {"Constant", "Constant", "Constant", "__SchedulerHolidays", "A", "B", "Arr",
+                                      "Lim", "Temp"};
+    for (int16_t n : {1, 2})
+        for (const std::string& own : SchedulerVarNames(n)) names.push_back(own);
+    return names;
+}
+const char* const kTypes[] = {"unsigned short", "Float", "Time Short", "Day/Month", "__Activate", "__Weekday",
+                              "__Switchpoint", "signed long"};
+
+// The fields of the Variables page showing variable slot, as it shows them.
+VariablePageFields PageOf(int16_t slot) {
+    const tVariable& v = gVar[slot];
+    VariablePageFields f;
+    f.name = v.Name;
+    f.typeEntry = TypeListIndexOf(v.Typ);
+    for (int k = 0; f.typeEntry > 20 && k < MaxEnums; ++k)
+        if (!gEnum[k].Name.empty() && gEnum[k].ID == v.Typ) f.typeText = gEnum[k].Name;
+    f.len = std::to_string(v.Laenge);
+    f.decimals = std::to_string(v.Dezimal);
+    f.elements = std::to_string(v.Array);
+    f.offset = "0";
+    f.source = v.SNVTVariable;
+    f.scale = "1";
+    f.backup = v.Backup;
+    f.block = f.elements;
+    f.comment = v.Comment;
+    return f;
+}
+
+// Update on the Variables page with Yes to every question; false when refused.
+bool PageUpdate(int16_t slot, bool isNew, const VariablePageFields& f) {
+    if (VariableNameTaken(f.name, slot)) return false;
+    if (!VariableUpdateRefusal(slot, isNew, f).empty()) return false;
+    const std::string old = gVar[slot].Name;
+    StoreVariableRecord(slot, f);
+    if (!isNew && old != f.name) {
+        RenameVarInDefinitions(old, f.name);
+        int16_t n = 0;
+        RenameAssignedVars(old, f.name, n);
+        RenameVarInPages(old, f.name);
+    }
+    SchedulersFollowTargets();
+    return true;
+}
+
+int16_t AnyVariable(std::mt19937& r) {
+    std::vector<int16_t> slots;
+    for (int16_t i = 0; i < MaxVars; ++i)
+        if (!gVar[i].Name.empty()) slots.push_back(i);
+    return slots.empty() ? int16_t{-1} : slots[r() % slots.size()];
+}
+
+// A reference to an existing variable: whole, or one of its elements.
+std::string AnyReference(std::mt19937& r) {
+    const int16_t v = AnyVariable(r);
+    if (v < 0) return {};
+    const tVariable& var = gVar[v];
+    if (var.Array > 1 && r() % 2) return var.Name + "[" + std::to_string(r() % var.Array) + "]";
+    return var.Name;
+}
+
+int16_t TypeCodeOf(const std::string& typeName) {
+    for (int i = 0; i < 21; ++i)
+        if (gTypeName[i] == typeName) return gTypeCode[i];
+    const int16_t e = FindEnumByName(typeName);
+    return e >= 0 ? gEnum[e].ID : int16_t{-1};
+}
+
+std::string DefinitionsBroken() {
+    auto check = [](const std::string& field) -> std::string {
+        if (field.empty()) return {};
+        const std::string name = field.substr(0, field.find_first_of(".["));
+        const int16_t v = FindVarIndex(name);
+        if (v < 0) return field + " names no variable";
+        if (ElementIndexOf(field) >= gVar[v].Array) return field + " is past the end of " + name;
+        return {};
+    };
+    for (const tLogic& l : gLogic) {
+        if (l.Name.empty()) continue;
+        for (const std::string* f : {&l.Result, &l.InVars[0], &l.InVars[1], &l.InVars[2]})
+            if (std::string p = check(*f); !p.empty()) return l.Name + ": " + p;
+    }
+    for (int16_t n = 1; n <= MaxSchedulers; ++n) {
+        const tScheduler& s = gScheduler[n - 1];
+        if (s.Name.empty()) continue;
+        for (int j = 0; j < 4; ++j)
+            if (std::string p = check(s.Variable[j]); !p.empty()) return s.Name + ": " + p;
+        for (const SchedulerVariableShape& need : SchedulerVariableShapes(n)) {
+            const int16_t v = FindVarIndex(need.name);
+            if (v < 0) return s.Name + " misses " + need.name;
+            if (!FitsShape(gVar[v].Typ, gVar[v].Array, need))
+                return s.Name + " finds " + need.name + " as " + ShapeText(gVar[v].Typ, gVar[v].Array) +
+                       ", needs " + ShapeText(need);
+        }
+    }
+    for (const tVariable& v : gVar) {
+        if (v.Name.empty()) continue;
+        for (const std::string* f : {&v.SNVTVariable, &v.Backup})
+            if (std::string p = check(*f); !p.empty()) return v.Name + ": " + p;
+    }
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page)
+            for (const VariableField& f : VariableFieldsOf(*o)) {
+                const std::string text = f.get(*o);
+                if (!f.Names(text)) continue;
+                if (std::string p = check(text); !p.empty()) return page->Name() + "." + f.member + ": " + p;
+            }
+    return {};
+}
+
+// How many page fields name the variable.
+int PageReferences(const std::string& name) {
+    int count = 0;
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page)
+            for (const VariableField& f : VariableFieldsOf(*o))
+                if (const std::string text = f.get(*o); f.Names(text) && ReferenceBelongsTo(text, name)) ++count;
+    return count;
+}
+
+std::string DoDefinition(DefOp op, uint32_t seed) {
+    std::mt19937 r(seed);
+    const std::vector<std::string> names = DrawnNames();
+    auto anyName = [&] { return names[r() % names.size()]; };
+    switch (op) {
+    case DefOp::NewVar: {
+        // New stores a default name at once; Update names it, or Cancel drops it.
+        const std::string made = "Variable" + std::to_string(r() % 1000);
+        if (FindVarIndex(made) >= 0) break;
+        const int16_t slot = NewVariable(made, kTypes[r() % std::size(kTypes)],
+                                         "", "", static_cast<int16_t>(1 + r() % 30), 0, 0, 1.0f, "", 0);
+        if (slot < 0) break;
+        VariablePageFields f = PageOf(slot);
+        f.name = anyName();
+        if (!PageUpdate(slot, true, f)) gVar[slot].Name.clear();
+        break;
+    }
+    case DefOp::Rename: {
+        const int16_t v = AnyVariable(r);
+        if (v < 0) break;
+        VariablePageFields f = PageOf(v);
+        f.name = anyName();
+        // Every field that named the variable names it under its new name.
+        const int before = PageReferences(gVar[v].Name);
+        if (PageUpdate(v, false, f) && PageReferences(f.name) != before)
+            return "renamed to " + f.name + ", " + std::to_string(before) + " page fields became " +
+                   std::to_string(PageReferences(f.name));
+        break;
+    }
+    case DefOp::Elements: {
+        const int16_t v = AnyVariable(r);
+        if (v < 0) break;
+        VariablePageFields f = PageOf(v);
+        f.elements = f.block = std::to_string(1 + r() % 30);
+        PageUpdate(v, false, f);
+        break;
+    }
+    case DefOp::Type: {
+        const int16_t v = AnyVariable(r);
+        const int16_t typ = TypeCodeOf(kTypes[r() % std::size(kTypes)]);
+        if (v < 0 || typ < 0) break;
+        VariablePageFields f = PageOf(v);
+        f.typeEntry = TypeListIndexOf(typ);
+        f.typeText = kTypes[0];
+        for (const char* t : kTypes)
+            if (TypeCodeOf(t) == typ) f.typeText = t;
+        PageUpdate(v, false, f);
+        break;
+    }
+    case DefOp::Bind: {
+        const std::string ref = AnyReference(r);
+        if (ref.empty()) break;
+        PageObjectPtr o;
+        switch (r() % 3) {
+        case 0: o = std::make_shared<cText>(); o->Tag(ObjectKind::Text); break;
+        case 1: o = std::make_shared<cGraph>(); o->Tag(ObjectKind::Diagram); break;
+        default: o = std::make_shared<cGraph>(); o->Tag(ObjectKind::Bargraph); break;
+        }
+        const auto fields = VariableFieldsOf(*o);
+        for (const VariableField& f : fields) f.set(*o, f.takesConstant ? "Constant" : "");
+        fields[r() % fields.size()].set(*o, ref);
+        gPage->Add(o);
+        break;
+    }
+    case DefOp::Operation: {
+        tLogic& l = gLogic[r() % 5];
+        l = tLogic{};
+        l.Name = "Op" + std::to_string(r() % 5);
+        l.Logic = true;
+        l.InVars[0] = AnyReference(r);
+        l.InVars[1] = AnyReference(r);
+        l.Result = AnyReference(r);
+        if (l.InVars[0].empty()) l.Name.clear();
+        break;
+    }
+    case DefOp::SchedulerNew: NewScheduler(); break;
+    case DefOp::SchedulerTarget: {
+        std::vector<int16_t> standing;
+        for (int16_t i = 0; i < MaxSchedulers; ++i)
+            if (!gScheduler[i].Name.empty()) standing.push_back(i);
+        if (standing.empty()) break;
+        const int16_t s = standing[r() % standing.size()];
+        std::array<std::string, 4> targets = {gScheduler[s].Variable[0], gScheduler[s].Variable[1],
+                                              gScheduler[s].Variable[2], gScheduler[s].Variable[3]};
+        targets[r() % 4] = AnyReference(r);
+        SchedulerUpdate(s, targets);
+        break;
+    }
+    case DefOp::SchedulerDelete: {
+        const int16_t s = static_cast<int16_t>(r() % 2);
+        if (gScheduler[s].Name.empty()) break;
+        // Its page goes first: it shows the scheduler's variables.
+        if (const PagePtr page = FindPageByName("__Scheduler" + std::to_string(s + 1))) {
+            gPage = page;
+            gPageNr = page->PageNum();
+            PageDeleteCommand();
+        }
+        if (VariablesInUseLines(SchedulerOwnVariables(s), gScheduler[s].Name).empty()) DeleteScheduler(s);
+        break;
+    }
+    case DefOp::Delete: {
+        const int16_t v = AnyVariable(r);
+        if (v < 0 || IsPredefinedVariable(v) || !VariableInUseMessage(gVar[v].Name).empty()) break;
+        DeleteVariable(v);
+        break;
+    }
+    }
+    return DefinitionsBroken();
+}
+
+}  // namespace
+
+TEST(EditingSequence, DefinitionReferencesAndSchedulerShapesHoldOnRandomEdits) {
+    const char* wanted = std::getenv("MORVELAN_EDIT_STEPS");
+    const long long total = wanted ? std::atoll(wanted) : 4000;
+    std::discrete_distribution<int> pick(std::begin(kDefWeights), std::end(kDefWeights));
+    const char* opNames[] = {"new variable", "rename", "elements", "type", "bind", "operation",
+                             "scheduler new", "scheduler target", "scheduler delete", "delete"};
+    long long done = 0;
+    for (uint32_t seed = 1; done < total; ++seed) {
+        ResetProgramState();
+        StartDefinitions({"Main", "Show"});
+        ThePlatform().ui = std::make_shared<DialogUi>();
+        std::mt19937 r(seed);
+        std::vector<std::string> steps;
+        for (int i = 0; i < 60 && done < total; ++i, ++done) {
+            const auto op = static_cast<DefOp>(pick(r));
+            const uint32_t stepSeed = static_cast<uint32_t>(r());
+            steps.push_back(std::string(opNames[static_cast<int>(op)]) + " (" + std::to_string(stepSeed) + ")");
+            const std::string broken = DoDefinition(op, stepSeed);
+            if (broken.empty()) continue;
+            std::string list;
+            for (const std::string& s : steps) list += "  " + s + "\n";
+            FAIL() << "seed " << seed << ": " << broken << " after\n" << list;
+        }
+    }
 }

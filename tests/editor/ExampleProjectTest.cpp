@@ -14,6 +14,7 @@
 #include "data/DisplaySettings.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
+#include "definitions/SchedulerVariables.h"
 #include "editor/ProjectCommands.h"
 #include "model/Document.h"
 #include "model/cGraph.h"
@@ -104,6 +105,15 @@ TEST(ExampleProject, OpensSilentlyWithPagesInOrderAndEveryObjectKindOnce) {
     EXPECT_EQ(operations, (std::set<std::string>{"FlowTooCold", "BurnerDemand"}));
     EXPECT_EQ(gScheduler[0].Name, "Scheduler1");
     EXPECT_EQ(gScheduler[0].Variable[0], "NightMode");
+    // Its scheduler finds each of its variables in the shape it needs, and a
+    // second one may stand beside it.
+    for (const SchedulerVariableShape& need : SchedulerVariableShapes(1)) {
+        const int16_t slot = FindVarIndex(need.name);
+        ASSERT_GE(slot, 0) << need.name;
+        EXPECT_TRUE(FitsShape(gVar[static_cast<size_t>(slot)].Typ, gVar[static_cast<size_t>(slot)].Array, need))
+            << need.name;
+    }
+    EXPECT_EQ(SchedulerShapeConflicts(2), "");
 }
 
 TEST(ExampleProject, TheProgramBuildsItWithExitStatusZero) {

@@ -87,10 +87,9 @@ void frmVarDef::cboVariable_Click(int) {
 }
 
 void frmVarDef::cmdTimerNew_Click() {
-    if (NewScheduler() == 0) {
-        MsgBox("All 10 schedulers are defined.", MsgButtons::OK, MsgIcon::Information, "Scheduler");
-        return;
-    }
+    const int16_t n = NewScheduler();
+    if (n == 0) MsgBox("All 10 schedulers are defined.", MsgButtons::OK, MsgIcon::Information, "Scheduler");
+    if (n <= 0) return;   // refused: it has said why
     FillTreeTimer();
     FillCboVariable();
 }

@@ -11,6 +11,7 @@
 
 #include "definitions/DefinitionTrees.h"
 #include "definitions/DefinitionUsers.h"
+#include "definitions/SchedulerVariables.h"
 #include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/VariablesPage.h"
@@ -305,6 +306,14 @@ void frmVarDef::cmdUpdate_Click() {
         // Every field is checked before anything is stored.
         const int16_t currentType = m_VarIndex >= 0 && m_VarIndex < MaxVars ? gVar[m_VarIndex].Typ : int16_t{0};
         if (const auto problem = CheckVariablePage(VariableFields(), currentType)) return RefuseField(*problem);
+        // Then what the change would break elsewhere: a scheduler's variables,
+        // the references of the pages and of the other definitions.
+        if (const std::string refusal =
+                VariableUpdateRefusal(static_cast<int16_t>(m_VarIndex), IsNewOn(2), VariableFields());
+            !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
+            return;
+        }
         if (MsgBox("Do you really want to update the Variable: " + name + " ?", MsgButtons::YesNo) ==
             MsgResult::Yes) {
             NodeUpdate();
@@ -400,6 +409,8 @@ void frmVarDef::NodeUpdate() {
                        "Renamed variables in pages");
             }
         }
+        // A scheduler keeps its target's values: its value variable follows the type.
+        SchedulersFollowTargets();
     });
     m_Changed = false;
     cmdDelete->setEnabled(!IsPredefinedVariable(static_cast<int16_t>(m_VarIndex)));

@@ -707,7 +707,8 @@ TEST(DeletionRoads, EveryFieldThatCanNameAVariableOnRenameAndDelete) {
         const char* renamed;
         const char* rest;   // "" the whole name, "[2]" an element
     };
-    const Name names[] = {{"Old", "New", ""}, {"Old", "New", "[2]"}, {"Constant", "Limit", ""}};
+    const Name names[] = {{"Old", "New", ""},           {"Old", "New", "[2]"}, {"Constant", "Limit", ""},
+                          {"Old", "Constant", ""},      {"Old", "Constant", "[2]"}};
     for (const RecordTextField& rf : fields) {
         for (const Name& n : names) {
             const std::string text = std::string(n.variable) + n.rest;
@@ -738,9 +739,28 @@ TEST(DeletionRoads, EveryFieldThatCanNameAVariableOnRenameAndDelete) {
                 EXPECT_NE(AllTexts().find("is used by page Show (2)"), std::string::npos) << AllTexts();
             }
 
-            // Rename with Yes: the same fields follow.
+            // Rename with Yes: the same fields follow. To "Constant" only while no
+            // field where the word is a number names the variable: there it would
+            // turn into the number.
             const PageObjectPtr o = world();
             const std::vector<std::string> before = ReferencesTo(n.variable);
+            if (std::string(n.renamed) == "Constant" && reference && TakesConstant(rf.tag, rf.field->member)) {
+                const std::vector<std::string> all = References();
+                TestUi().messages.clear();
+                RenameOnTheVariablesPage(n.variable, n.renamed);
+                EXPECT_GE(FindVarIndex(n.variable), 0);
+                EXPECT_LT(FindVarIndex(n.renamed), 0);
+                EXPECT_EQ(References(), all);
+                EXPECT_NE(AllTexts().find("The Variable Old is the " + std::string(rf.field->member) + " of a " +
+                                          (rf.tag == ObjectKind::Text       ? "text field"
+                                           : rf.tag == ObjectKind::Diagram ? "diagram"
+                                                                            : "bargraph") +
+                                          " on page Show (2), where the word Constant stands for a number"),
+                          std::string::npos)
+                    << AllTexts();
+                EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+                continue;
+            }
             RenameOnTheVariablesPage(n.variable, n.renamed);
             ASSERT_GE(FindVarIndex(n.renamed), 0);
             EXPECT_EQ(ReferencesTo(n.variable), std::vector<std::string>{});
@@ -750,4 +770,196 @@ TEST(DeletionRoads, EveryFieldThatCanNameAVariableOnRenameAndDelete) {
             EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// Renames and resizes on the Variables page that would break what names a variable
+
+namespace {
+
+// Shows variable v on the Variables page, edits it and presses Update, answering
+// Yes to every question.
+void UpdateOnTheVariablesPage(const std::string& v, const std::function<void(frmVarDef&)>& edit) {
+    Window win;
+    win.Page(2);
+    win.Click(win.w.treeVars, "#" + std::to_string(FindVarIndex(v) + 1));
+    // An initial value of 0 is no date or time: the field check would come first.
+    win.w.txtInit->setText("");
+    edit(win.w);
+    TestUi().answers.clear();
+    win.w.cmdUpdate->click();
+}
+
+void SetName(frmVarDef& w, const std::string& name) { w.txtName->setText(QString::fromLatin1(name.c_str())); }
+void SetElements(frmVarDef& w, int elements) { w.txtElements->setText(QString::number(elements)); }
+void SetType(frmVarDef& w, const std::string& typeName) {
+    for (int i = 0; i < w.cboType->count(); ++i)
+        if (w.cboType->itemText(i) == QString::fromLatin1(typeName.c_str())) w.cboType->setCurrentIndex(i);
+}
+
+std::string TypeNameOf(int16_t typ) {
+    for (int i = 0; i < 21; ++i)
+        if (gTypeCode[i] == typ) return gTypeName[i];
+    const int16_t e = FindEnumByID(typ);
+    return e >= 0 ? gEnum[e].Name : std::string();
+}
+
+// What a variable's shape is.
+std::pair<int16_t, int16_t> ShapeOf(const std::string& v) {
+    const int16_t slot = FindVarIndex(v);
+    return slot < 0 ? std::pair<int16_t, int16_t>{-1, -1} : std::pair{gVar[slot].Typ, gVar[slot].Array};
+}
+
+}  // namespace
+
+// Over every name a scheduler finds (its twelve and "__SchedulerHolidays"): a
+// variable renamed to it before New is taken or makes New refuse by its shape;
+// after New no variable may take the name, and the variable of the name keeps
+// its type and elements until the scheduler is deleted; one that an older list
+// gave another shape may be brought back to the scheduler's.
+TEST(DeletionRoads, EveryNameASchedulerFindsOnRenameTypeAndElements) {
+    Fresh({"Main", "Show"});
+    const std::vector<SchedulerVariableShape> shapes = SchedulerVariableShapes(1);
+    ASSERT_EQ(shapes.size(), 13u);
+    for (const SchedulerVariableShape& need : shapes) {
+        SCOPED_TRACE(need.name);
+        // Renamed to it before New: the rename passes, the field follows, and New
+        // refuses over the wrong shape, naming it.
+        Fresh({"Main", "Show"});
+        CreateSchedulerEnums();   // as a project that had a scheduler before holds them
+        NewVariable("Mine", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+        auto field = Place<cText>(2, ObjectKind::Text);
+        field->Opt(1);
+        field->Variable("Mine");
+        UpdateOnTheVariablesPage("Mine", [&](frmVarDef& w) { SetName(w, need.name); });
+        ASSERT_GE(FindVarIndex(need.name), 0) << AllTexts();
+        EXPECT_EQ(field->Variable(), need.name);
+        TestUi().messages.clear();
+        EXPECT_EQ(NewScheduler(), -1);
+        EXPECT_NE(AllTexts().find(need.name + " is Float, 1 element"), std::string::npos) << AllTexts();
+        EXPECT_EQ(gSchedulerCount, 0);
+        // Of the right shape (a value variable's type is free while its target is
+        // empty), New takes it as it stands.
+        const std::string rightType = need.typeName.empty() ? "Float" : need.typeName;
+        UpdateOnTheVariablesPage(need.name, [&](frmVarDef& w) {
+            SetType(w, rightType);
+            SetElements(w, need.elements);
+        });
+        ASSERT_EQ(TypeNameOf(ShapeOf(need.name).first), rightType) << AllTexts();
+        gVar[FindVarIndex(need.name)].Comment = "mine";
+        EXPECT_EQ(NewScheduler(), 1) << AllTexts();
+        EXPECT_EQ(gVar[FindVarIndex(need.name)].Comment, "mine");
+        EXPECT_EQ(DanglingNames(), std::vector<std::string>{});
+
+        // While the scheduler stands: neither another type nor other elements.
+        const auto shape = ShapeOf(need.name);
+        for (const bool typeChange : {true, false}) {
+            TestUi().messages.clear();
+            UpdateOnTheVariablesPage(need.name, [&](frmVarDef& w) {
+                if (typeChange) SetType(w, rightType == "Float" ? "signed long" : "Float");
+                else SetElements(w, need.elements + 2);
+            });
+            EXPECT_EQ(ShapeOf(need.name), shape);
+            EXPECT_NE(AllTexts().find("The Variable " + need.name + " belongs to Scheduler1"), std::string::npos)
+                << AllTexts();
+        }
+        // One an older list left with another shape may be brought back to it.
+        gVar[FindVarIndex(need.name)].Array = static_cast<int16_t>(need.elements + 3);
+        TestUi().messages.clear();
+        UpdateOnTheVariablesPage(need.name, [&](frmVarDef& w) { SetElements(w, need.elements); });
+        EXPECT_EQ(ShapeOf(need.name), shape) << AllTexts();
+
+        // No variable takes the name: where the list holds none of it, neither a
+        // rename nor a new variable.
+        gVar[FindVarIndex(need.name)].Name.clear();
+        NewVariable("Other", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
+        TestUi().messages.clear();
+        UpdateOnTheVariablesPage("Other", [&](frmVarDef& w) { SetName(w, need.name); });
+        EXPECT_LT(FindVarIndex(need.name), 0);
+        EXPECT_GE(FindVarIndex("Other"), 0);
+        EXPECT_NE(AllTexts().find("The name " + need.name + " belongs to a variable of Scheduler1"),
+                  std::string::npos)
+            << AllTexts();
+        {
+            Window win;
+            win.Page(2);
+            win.w.cmdAdd->click();
+            SetName(win.w, need.name);
+            TestUi().answers.clear();
+            win.w.cmdUpdate->click();
+            win.w.cmdCancel->click();
+        }
+        EXPECT_LT(FindVarIndex(need.name), 0);
+        EXPECT_NE(AllTexts().rfind("The name " + need.name + " belongs to a variable of Scheduler1"),
+                  AllTexts().find("The name " + need.name + " belongs to a variable of Scheduler1"))
+            << AllTexts();
+
+        // Once the scheduler is gone, the holidays that stay may change.
+        if (need.name == "__SchedulerHolidays") {
+            NewVariable(need.name, "Day/Month", "", "", 16, 0, 0, 1.0f, "", 0);
+            gScheduler[0] = tScheduler{};
+            gSchedulerCount = 0;
+            UpdateOnTheVariablesPage(need.name, [&](frmVarDef& w) { SetElements(w, 20); });
+            EXPECT_EQ(ShapeOf(need.name).second, 20) << AllTexts();
+        }
+    }
+}
+
+// An array may lose the elements nothing names; one that something names at or
+// above the new count keeps its elements, and the refusal names the users.
+TEST(DeletionRoads, FewerElementsOnlyPastEveryElementInUse) {
+    struct Holder {
+        const char* kind;
+        std::function<void()> add;
+        const char* user;
+    };
+    const Holder holders[] = {
+        {"operation source", [] { Plain("R0"); Operation(0, "Pick", {"Arr[3]"}, "R0"); }, "Pick"},
+        {"scheduler target",
+         [] {
+             gScheduler[4].Name = "Scheduler5";
+             gScheduler[4].Variable[0] = "Arr[3]";
+             ++gSchedulerCount;
+         },
+         "Scheduler5"},
+        {"variable source", [] { NewVariable("W", "unsigned short", "Arr[3]", "", 1, 0, 0, 1.0f, "", 0); }, "W"},
+        {"variable destination", [] { NewVariable("W", "unsigned short", "", "Arr[3].x", 1, 0, 0, 1.0f, "", 0); },
+         "W"},
+        {"element alias of an older list", [] { Plain("Arr<3>"); }, "Arr<3>"},
+        {"value field",
+         [] {
+             auto t = Place<cText>(2, ObjectKind::Text);
+             t->Opt(1);
+             t->Variable("Arr[3]");
+         },
+         "page Show (2)"},
+        {"bargraph Maximum", [] { Place<cGraph>(2, ObjectKind::Bargraph)->Maximum("Arr[3]"); }, "page Show (2)"},
+        {"diagram Anzahl", [] { Place<cGraph>(2, ObjectKind::Diagram)->Anzahl("Arr[3]"); }, "page Show (2)"},
+        {"text field Zeitber", [] { Place<cText>(2, ObjectKind::Text)->Zeitber("Arr[3]"); }, "page Show (2)"},
+        {"bitmap", [] { Place<cBitmap>(2, ObjectKind::Bitmap)->Variable("Arr[3]"); }, "page Show (2)"},
+    };
+    for (const Holder& h : holders) {
+        SCOPED_TRACE(h.kind);
+        Fresh({"Main", "Show"});
+        NewVariable("Arr", "unsigned short", "", "", 5, 0, 0, 1.0f, "", 0);
+        h.add();
+        TestUi().messages.clear();
+        UpdateOnTheVariablesPage("Arr", [](frmVarDef& w) { SetElements(w, 3); });
+        EXPECT_EQ(ShapeOf("Arr").second, 5);
+        EXPECT_NE(AllTexts().find("The Variable Arr cannot be set to 3 elements: an element from Arr[3] on is used by " +
+                                  std::string(h.user)),
+                  std::string::npos)
+            << AllTexts();
+        UpdateOnTheVariablesPage("Arr", [](frmVarDef& w) { SetElements(w, 4); });
+        EXPECT_EQ(ShapeOf("Arr").second, 4) << AllTexts();
+        // More elements never break a reference.
+        UpdateOnTheVariablesPage("Arr", [](frmVarDef& w) { SetElements(w, 9); });
+        EXPECT_EQ(ShapeOf("Arr").second, 9) << AllTexts();
+    }
+    // The whole array named: it may become a single value.
+    Fresh({"Main", "Show"});
+    NewVariable("Arr", "unsigned short", "", "", 5, 0, 0, 1.0f, "", 0);
+    Place<cText>(2, ObjectKind::Text)->Variable("Arr");
+    UpdateOnTheVariablesPage("Arr", [](frmVarDef& w) { SetElements(w, 1); });
+    EXPECT_EQ(ShapeOf("Arr").second, 1) << AllTexts();
 }
