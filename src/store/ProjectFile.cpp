@@ -131,9 +131,10 @@ public:
         piece += tail_;
         tail_.clear();
         const size_t from = piece.size();
-        size_t quoteFrom = kept.size();   // the quote is looked for from here on
-        if (toQuote && piece.find('"', quoteFrom) != std::string::npos) toQuote = false;
-        quoteFrom = piece.size();
+        if (toQuote && piece.find('"', kept.size()) != std::string::npos) toQuote = false;
+        size_t quoteFrom = piece.size();   // the quote is looked for from here on
+        // The piece is cut behind the quote waited for, never in front of it.
+        size_t lower = from;
         while (!ended_) {
             size_t got = 0;
             try {
@@ -143,8 +144,6 @@ public:
                 throw;
             }
             if (got < gPieceSize) ended_ = true;
-            // The piece is cut behind the quote waited for, never in front of it.
-            size_t lower = from;
             if (toQuote) {
                 const size_t quote = piece.find('"', quoteFrom);
                 if (quote == std::string::npos) {
