@@ -53,7 +53,12 @@ public:
         last = text;
         return DefaultAnswer(buttons);
     }
-    std::optional<std::string> FileOpen(const FileDialogSpec&) override { return std::nullopt; }
+    // The open dialog chooses this file ("" cancels).
+    std::string opened;
+    std::optional<std::string> FileOpen(const FileDialogSpec&) override {
+        if (opened.empty()) return std::nullopt;
+        return opened;
+    }
     std::optional<std::string> FileSave(const FileDialogSpec&) override { return std::nullopt; }
     std::optional<int32_t> ChooseColor(int32_t) override { return std::nullopt; }
     void SetWaitCursor(bool) override {}
@@ -470,6 +475,40 @@ void BM_Repaint(benchmark::State& state, const Shape& shape) {
     state.SetItemsProcessed(state.iterations() * gPage->Count());
 }
 
+// Import > "Variable-List..." and "Bitmap-Library..." of the project's own files:
+// the file read aside, the pages searched for what it would drop (nothing here, so
+// nothing is asked), then taken. Beside them the reading in place the imports did
+// before they read aside.
+void BM_ImportVarList(benchmark::State& state, const Shape& shape) {
+    if (!OpenShape(state, shape)) return;
+    gQuiet->opened = gVarListFile;
+    for (auto _ : state)
+        if (!ImportVarList() || !Quiet(state)) {
+            state.SkipWithError(("import: " + gQuiet->last).c_str());
+            break;
+        }
+    gQuiet->opened.clear();
+}
+
+void BM_ReadVarListInPlace(benchmark::State& state, const Shape& shape) {
+    if (!OpenShape(state, shape)) return;
+    for (auto _ : state) {
+        ReadVarList(gVarListFile, false);
+        if (!Quiet(state)) break;
+    }
+}
+
+void BM_ImportBitmap(benchmark::State& state, const Shape& shape) {
+    if (!OpenShape(state, shape)) return;
+    gQuiet->opened = gBiblioFile;
+    for (auto _ : state)
+        if (!ImportBitmap() || !Quiet(state)) {
+            state.SkipWithError(("import: " + gQuiet->last).c_str());
+            break;
+        }
+    gQuiet->opened.clear();
+}
+
 #define SHAPE_BENCHMARK(fn, shape, ...) \
     BENCHMARK_CAPTURE(fn, shape, k##shape __VA_OPT__(,) __VA_ARGS__)->Unit(benchmark::kMillisecond)
 
@@ -479,6 +518,9 @@ SHAPE_BENCHMARK(BM_BatchBuild, Maximal);
 SHAPE_BENCHMARK(BM_BatchGeneration, Maximal);
 SHAPE_BENCHMARK(BM_FileTransferExport, Maximal, false);
 SHAPE_BENCHMARK(BM_Repaint, Maximal);
+SHAPE_BENCHMARK(BM_ImportVarList, Maximal);
+SHAPE_BENCHMARK(BM_ReadVarListInPlace, Maximal);
+SHAPE_BENCHMARK(BM_ImportBitmap, Maximal);
 SHAPE_BENCHMARK(BM_BatchBuild, Quarter);
 SHAPE_BENCHMARK(BM_BatchBuild, Half);
 SHAPE_BENCHMARK(BM_ProjectRead, Fits64K);
