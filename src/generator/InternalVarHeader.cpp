@@ -45,7 +45,7 @@ std::string BuildInternalVarHeader() {
 bool ExportDefine(const std::string& fileName) {
     // A header that would define a name twice, or a name no C compiler takes, is
     // not written.
-    const NameFindings found = FindNameFaults({}, DefinitionPlace);
+    const NameFindings found = FindNameFaults({GeneratedFileKind::Header}, {}, DefinitionPlace);
     std::string refusal = NameClashRefusal(found.clashes, {GeneratedFileKind::Header}, "", fileName + " was");
     if (const std::string more = UnfitNameRefusal(found.unfit, {GeneratedFileKind::Header}, "", fileName + " was");
         !more.empty())

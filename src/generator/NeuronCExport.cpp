@@ -197,7 +197,10 @@ bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initIma
     for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
     const std::vector<GeneratedFileKind> files = {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC};
     const std::string what = file + " and " + file + ".old were";
-    NameFindings found = FindNameFaults(constants, DefinitionPlace);
+    // The export looks at the files it writes; a run that makes an image names every
+    // unfit name in its warning.
+    NameFindings found =
+        FindNameFaults(run == NeuronCRun::Export ? files : kEveryGeneratedFile, constants, DefinitionPlace);
     for (UnfitName& u : WrittenAliases()) found.unfit.push_back(std::move(u));
     const std::vector<UnfitName>& unfit = found.unfit;
     std::string refusal = NameClashRefusal(found.clashes, files, file, what);

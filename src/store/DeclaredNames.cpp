@@ -99,14 +99,29 @@ Piecewise Pieces(std::string_view head, std::string_view base, std::string_view 
     return {head, base, tail, HashOn(HashOn(HashOn(HashStart, head), base), tail)};
 }
 
+// The slot of a hash in a table of a power of two: the high half folded into the
+// low one, whose bits alone depend on the low bits of every byte.
+size_t Spread(uint64_t h) { return static_cast<size_t>(h ^ (h >> 32)); }
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsIdentifierChar(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+bool IsIdentifierStart(char c) { return IsAsciiLetter(c) || c == '_'; }
+
+// The characters of an identifier (ASCII letters, digits, "_"), by byte.
+constexpr std::array<bool, 256> kIdentifierChar = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+}();
 
 bool AllIdentifierChars(std::string_view text) {
-    for (const char c : text)
-        if (!IsIdentifierChar(c)) return false;
-    return true;
+    bool all = true;
+    for (const char c : text) all &= kIdentifierChar[static_cast<unsigned char>(c)];
+    return all;
 }
+
+// A name of identifier characters that begins as an identifier does.
+bool IsIdentifier(std::string_view name) { return !name.empty() && IsIdentifierStart(name[0]) && AllIdentifierChars(name); }
 
 // The reserved words by hash: one look-up finds a word, and tells a keyword of C
 // from the generator's words.
@@ -115,7 +130,7 @@ public:
     ReservedTable() {
         for (size_t i = 0; i < std::size(kReservedWords); ++i) {
             const std::string_view word = kReservedWords[i];
-            size_t at = HashOn(HashStart, word) & Mask;
+            size_t at = Spread(HashOn(HashStart, word)) & Mask;
             while (slots_[at] != 0) at = (at + 1) & Mask;
             slots_[at] = static_cast<int16_t>(i + 1);
             keyword_[i] = std::find(std::begin(kC89Keywords), std::end(kC89Keywords), word) != std::end(kC89Keywords);
@@ -123,7 +138,7 @@ public:
     }
 
     NameFault Find(const Piecewise& name) const {
-        for (size_t at = name.hash & Mask; slots_[at] != 0; at = (at + 1) & Mask) {
+        for (size_t at = Spread(name.hash) & Mask; slots_[at] != 0; at = (at + 1) & Mask) {
             const size_t i = static_cast<size_t>(slots_[at] - 1);
             if (name.Equals(kReservedWords[i])) return keyword_[i] ? NameFault::Keyword : NameFault::GeneratorWord;
         }
@@ -141,13 +156,9 @@ const ReservedTable& Reserved() {
     return table;
 }
 
-// The fault of a name whose base is known to hold only identifier characters
-// (baseChars) or not.
-NameFault FaultOf(const Piecewise& name, bool baseChars) {
-    if (!baseChars) return NameFault::NotIdentifier;
-    const std::string_view first = !name.head.empty() ? name.head : !name.base.empty() ? name.base : name.tail;
-    if (first.empty() || !(IsAsciiLetter(first[0]) || first[0] == '_')) return NameFault::NotIdentifier;
-    return Reserved().Find(name);
+// The fault of a name that is an identifier (told by the caller) or not.
+NameFault FaultOf(const Piecewise& name, bool identifier) {
+    return identifier ? Reserved().Find(name) : NameFault::NotIdentifier;
 }
 
 // Where a declaration comes from, without its texts: a definition's kind and
@@ -157,31 +168,35 @@ struct SourceRef {
     int16_t index = -1;
 };
 
-// Walks the declarations of the three files in their order, in one pass for both
-// checks: a name met again in one file is a clash, a name no C compiler takes is
-// unfit (noted once per definition, with the first of its names that is, and
-// every file that would declare that name). The generator's own names are
-// reserved words: a definition bearing one is unfit, not a clash.
+// Walks the declarations of the files asked for, in their order, in one pass for
+// both checks: a name met again in one file is a clash; a name no C compiler takes
+// is unfit, noted once per definition and file with the first of its names there
+// that is (one finding for the files where that name is the same). The
+// generator's own names are reserved words: a definition bearing one is unfit,
+// not a clash.
 class DeclarationWalk {
 public:
     explicit DeclarationWalk(const std::vector<std::string>& constants) : constants_(constants) {
-        unfitOf_.fill(-1);
+        entryOf_.fill(-1);
+        notedIn_.fill(0);
     }
 
-    // The next file, which declares at most `most` names.
-    void BeginFile(GeneratedFileKind file, size_t most) {
+    // The next file, which declares about `names` names (the table grows beyond).
+    void BeginFile(GeneratedFileKind file, size_t names) {
         file_ = file;
-        size_t size = 16;
-        while (size < 2 * most) size *= 2;
+        ++fileOrdinal_;
+        size_t size = 256;
+        while (size < 2 * names) size *= 2;
         table_.assign(size, 0);
         declared_.clear();
-        declared_.reserve(most);
+        declared_.reserve(names);
     }
 
-    void Declare(const Piecewise& name, SourceRef source, bool baseChars) {
-        if (source.kind != Kind::Constant) NoteUnfit(name, source, baseChars);
+    // A name, and whether it is an identifier.
+    void Declare(const Piecewise& name, SourceRef source, bool identifier) {
+        if (source.kind != Kind::Constant) NoteUnfit(name, source, identifier);
         const size_t mask = table_.size() - 1;
-        size_t at = name.hash & mask;
+        size_t at = Spread(name.hash) & mask;
         for (; table_[at] != 0; at = (at + 1) & mask) {
             const Declared& met = declared_[table_[at] - 1];
             if (!met.name.Equals(name)) continue;
@@ -190,30 +205,37 @@ public:
         }
         declared_.push_back({name, source});
         table_[at] = static_cast<uint32_t>(declared_.size());
+        if (2 * declared_.size() > table_.size()) Grow();
     }
 
     // A variable's name and its page and offset defines.
     void DeclareVariable(int slot, std::string_view name) {
         const SourceRef source{Kind::Variable, static_cast<int16_t>(slot)};
-        const bool chars = AllIdentifierChars(name);
-        const Piecewise whole = Pieces("", name, "");
-        Declare(whole, source, chars);
-        Declare({"", name, "_pg", HashOn(whole.hash, "_pg")}, source, chars);
-        Declare({"", name, "_adr", HashOn(whole.hash, "_adr")}, source, chars);
+        // The hash and the character check in one pass over the name.
+        uint64_t h = HashStart;
+        bool chars = true;
+        for (const char c : name) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            chars &= kIdentifierChar[static_cast<unsigned char>(c)];
+        }
+        // With a tail the name begins as the tail does when it is empty.
+        const bool begins = name.empty() || IsIdentifierStart(name[0]);
+        Declare({"", name, "", h}, source, chars && !name.empty() && begins);
+        Declare({"", name, "_pg", HashOn(h, "_pg")}, source, chars && begins);
+        Declare({"", name, "_adr", HashOn(h, "_adr")}, source, chars && begins);
     }
 
     void DeclareNetworkVariables() {
         for (int s = 0; s < MaxNVs; ++s) {
             const tNV& nv = gNV[static_cast<size_t>(s)];
             if (!nv.Name.empty() && (nv.IO == "input" || nv.IO == "output"))
-                Declare(Pieces("", nv.Name, ""), {Kind::NetworkVariable, static_cast<int16_t>(s)},
-                        AllIdentifierChars(nv.Name));
+                Declare(Pieces("", nv.Name, ""), {Kind::NetworkVariable, static_cast<int16_t>(s)}, IsIdentifier(nv.Name));
         }
         for (int s = 0; s < MaxNVs; ++s) {
             const tNV& nv = gNV[static_cast<size_t>(s)];
             if (!nv.Name.empty() && nv.Polling != 0)
                 Declare(Pieces("Cnt", nv.Name, ""), {Kind::NetworkVariable, static_cast<int16_t>(s)},
-                        AllIdentifierChars(nv.Name));
+                        AllIdentifierChars(nv.Name));   // "Cnt" begins it
         }
     }
 
@@ -233,6 +255,16 @@ private:
         Piecewise name;
         SourceRef source;
     };
+
+    void Grow() {
+        table_.assign(2 * table_.size(), 0);
+        const size_t mask = table_.size() - 1;
+        for (size_t i = 0; i < declared_.size(); ++i) {
+            size_t at = Spread(declared_[i].name.hash) & mask;
+            while (table_[at] != 0) at = (at + 1) & mask;
+            table_[at] = static_cast<uint32_t>(i + 1);
+        }
+    }
 
     const std::string& NameOf(SourceRef s) const {
         static const std::string none;
@@ -268,28 +300,34 @@ private:
         found_.clashes.push_back({name.Text(), {file_}, Source(first), Source(second)});
     }
 
-    void NoteUnfit(const Piecewise& name, SourceRef source, bool baseChars) {
-        int32_t& noted = unfitOf_[static_cast<size_t>(source.kind) * SlotsPerKind + static_cast<size_t>(source.index)];
-        if (noted >= 0) {
-            UnfitName& u = found_.unfit[static_cast<size_t>(noted)];
-            if (name.Equals(u.name) && std::find(u.files.begin(), u.files.end(), file_) == u.files.end())
+    void NoteUnfit(const Piecewise& name, SourceRef source, bool identifier) {
+        const size_t key = static_cast<size_t>(source.kind) * SlotsPerKind + static_cast<size_t>(source.index);
+        if (notedIn_[key] == fileOrdinal_) return;   // its first unfit name in this file is noted
+        const NameFault fault = FaultOf(name, identifier);
+        if (fault == NameFault::None) return;
+        notedIn_[key] = fileOrdinal_;
+        // The same name in an earlier file: one finding for both files.
+        if (const int32_t entry = entryOf_[key]; entry >= 0) {
+            UnfitName& u = found_.unfit[static_cast<size_t>(entry)];
+            if (name.Equals(u.name)) {
                 u.files.push_back(file_);
-            return;
+                return;
+            }
         }
-        if (const NameFault fault = FaultOf(name, baseChars); fault != NameFault::None) {
-            noted = static_cast<int32_t>(found_.unfit.size());
-            found_.unfit.push_back({name.Text(), {file_}, Source(source), fault, ""});
-        }
+        entryOf_[key] = static_cast<int32_t>(found_.unfit.size());
+        found_.unfit.push_back({name.Text(), {file_}, Source(source), fault, ""});
     }
 
     static constexpr size_t SlotsPerKind = 2048;   // beyond every table's slots
 
     const std::vector<std::string>& constants_;
     GeneratedFileKind file_ = GeneratedFileKind::Header;
+    uint8_t fileOrdinal_ = 0;         // 1, 2, 3 for the files walked
     std::vector<uint32_t> table_;     // 0 free, else 1 + the index into declared_
     std::vector<Declared> declared_;  // the names of the file so far
     std::vector<std::pair<SourceRef, SourceRef>> pairs_;   // the sources of each clash
-    std::array<int32_t, 3 * SlotsPerKind> unfitOf_{};      // a definition's unfit name, -1 for none
+    std::array<int32_t, 3 * SlotsPerKind> entryOf_{};      // a definition's latest unfit finding, -1 for none
+    std::array<uint8_t, 3 * SlotsPerKind> notedIn_{};      // the file where it was noted last (its ordinal)
     NameFindings found_;
 };
 
@@ -297,30 +335,39 @@ static_assert(static_cast<int>(Kind::Variable) == 0 && static_cast<int>(Kind::En
               static_cast<int>(Kind::NetworkVariable) == 2);
 static_assert(MaxVars <= 2048 && MaxEnums <= 2048 && MaxNVs <= 2048);
 
-NameFindings WalkDeclarations(const std::vector<std::string>& constants) {
+NameFindings WalkDeclarations(const std::vector<GeneratedFileKind>& files, const std::vector<std::string>& constants) {
+    const auto asked = [&](GeneratedFileKind f) { return std::find(files.begin(), files.end(), f) != files.end(); };
     DeclarationWalk walk(constants);
     // An element alias ("Arr<3>") has no address defines of its own.
     const auto declared = [](const tVariable& v) { return !v.Name.empty() && !IsElementAlias(v.Name); };
-    walk.BeginFile(GeneratedFileKind::Header, 3 * MaxVars);
-    for (int i = 0; i < MaxVars; ++i) {
-        const tVariable& v = gVar[static_cast<size_t>(i)];
-        if (!declared(v) || v.Adresse <= 0 || v.Adresse >= HeaderLimit) continue;
-        const std::string_view name = v.Name;
-        walk.DeclareVariable(i, name.starts_with("__") ? name.substr(2) : name);
+    if (asked(GeneratedFileKind::Header)) {
+        walk.BeginFile(GeneratedFileKind::Header, 256);
+        for (int i = 0; i < MaxVars; ++i) {
+            const tVariable& v = gVar[static_cast<size_t>(i)];
+            if (v.Adresse <= 0 || v.Adresse >= HeaderLimit || !declared(v)) continue;
+            const std::string_view name = v.Name;
+            walk.DeclareVariable(i, name.starts_with("__") ? name.substr(2) : name);
+        }
     }
-    walk.BeginFile(GeneratedFileKind::NeuronC, 2 * MaxNVs);
-    walk.DeclareNetworkVariables();
-    walk.BeginFile(GeneratedFileKind::OlderNeuronC, constants.size() + MaxEnums + 3 * MaxVars + 2 * MaxNVs);
-    walk.DeclareConstants();
-    for (int s = 0; s < MaxEnums; ++s) {
-        const std::string& name = gEnum[static_cast<size_t>(s)].Name;
-        if (!name.empty()) walk.Declare(Pieces("", name, ""), {Kind::Enumeration, static_cast<int16_t>(s)}, AllIdentifierChars(name));
+    if (asked(GeneratedFileKind::NeuronC)) {
+        walk.BeginFile(GeneratedFileKind::NeuronC, 2 * MaxNVs);
+        walk.DeclareNetworkVariables();
     }
-    for (int i = 0; i < MaxVars; ++i) {
-        const tVariable& v = gVar[static_cast<size_t>(i)];
-        if (declared(v) && v.Adresse >= OlderFrom) walk.DeclareVariable(i, v.Name);
+    if (asked(GeneratedFileKind::OlderNeuronC)) {
+        walk.BeginFile(GeneratedFileKind::OlderNeuronC,
+                       constants.size() + MaxEnums + 2 * MaxNVs + 3 * static_cast<size_t>(std::clamp<int>(gVarCount, 0, MaxVars)));
+        walk.DeclareConstants();
+        for (int s = 0; s < MaxEnums; ++s) {
+            const std::string& name = gEnum[static_cast<size_t>(s)].Name;
+            if (!name.empty())
+                walk.Declare(Pieces("", name, ""), {Kind::Enumeration, static_cast<int16_t>(s)}, IsIdentifier(name));
+        }
+        for (int i = 0; i < MaxVars; ++i) {
+            const tVariable& v = gVar[static_cast<size_t>(i)];
+            if (v.Adresse >= OlderFrom && declared(v)) walk.DeclareVariable(i, v.Name);
+        }
+        walk.DeclareNetworkVariables();
     }
-    walk.DeclareNetworkVariables();
     return walk.Take();
 }
 
@@ -369,10 +416,11 @@ std::string FaultText(const UnfitName& u) {
 std::span<const std::string_view> ReservedWords() { return kReservedWords; }
 std::span<const std::string_view> C89Keywords() { return kC89Keywords; }
 
-NameFault NameFaultOf(std::string_view name) { return FaultOf(Pieces("", name, ""), AllIdentifierChars(name)); }
+NameFault NameFaultOf(std::string_view name) { return FaultOf(Pieces("", name, ""), IsIdentifier(name)); }
 
-NameFindings FindNameFaults(const std::vector<std::string>& constants, const SourcePlace& where) {
-    NameFindings found = WalkDeclarations(constants);
+NameFindings FindNameFaults(const std::vector<GeneratedFileKind>& files, const std::vector<std::string>& constants,
+                            const SourcePlace& where) {
+    NameFindings found = WalkDeclarations(files, constants);
     if (where) {
         for (NameClash& c : found.clashes) {
             c.first.where = where(c.first);

@@ -67,18 +67,22 @@ struct UnfitName {
     std::string use;   // ElementAlias: what the text names it for ("for its source \"nviFlow\"")
 };
 
-// The clashes and the unfit names of the tables as they stand, from one walk over
-// the declarations of the three files. A clash is told once per pair of sources
-// (with the files where that pair meets); an unfit name once per definition (with
-// the first of its names that is unfit and the files that would declare it).
-// `constants` are the scaling constants of the .nc.old (known to a generation
-// run), `where` says for a source where it was read from (may be empty).
+// The clashes and the unfit names of the tables as they stand in `files`, from one
+// walk over their declarations. A clash is told once per pair of sources (with the
+// files where that pair meets); an unfit name once per definition and name (the
+// first of the definition's names that is unfit in a file, with every file where
+// that is the name). `constants` are the scaling constants of the .nc.old (known
+// to a generation run), `where` says for a source where it was read from (may be
+// empty).
 struct NameFindings {
     std::vector<NameClash> clashes;
     std::vector<UnfitName> unfit;
 };
 using SourcePlace = std::function<std::string(const NameSource&)>;
-NameFindings FindNameFaults(const std::vector<std::string>& constants = {}, const SourcePlace& where = nullptr);
+inline const std::vector<GeneratedFileKind> kEveryGeneratedFile = {
+    GeneratedFileKind::Header, GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC};
+NameFindings FindNameFaults(const std::vector<GeneratedFileKind>& files, const std::vector<std::string>& constants = {},
+                            const SourcePlace& where = nullptr);
 
 // The unfit names as lines of a message, one a definition ("plant.nc.old: \"while\"
 // of the variable \"while\" (line 3 of /p/a.lst) is a keyword of C").

@@ -896,7 +896,7 @@ public:
     // no C compiler takes, naming where each definition was read. A variable the
     // list names twice has been reported as such.
     void ReportNameClashes() const {
-        const NameFindings found = FindNameFaults({}, DefinitionPlace);
+        const NameFindings found = FindNameFaults(kEveryGeneratedFile, {}, DefinitionPlace);
         std::vector<NameClash> shown;
         for (const NameClash& c : found.clashes)
             if (!(c.first.kind == NameSource::Kind::Variable && c.second.kind == NameSource::Kind::Variable &&
