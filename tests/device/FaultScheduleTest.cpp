@@ -158,6 +158,9 @@ Schedule Draw(uint32_t seed) {
     // and an opening XON answered twice.
     if (pick(0, 1) == 0) s.lastAnswerLatePermille = pick(1, 1000);
     if (pick(0, 4) == 0) s.firstXonRepeat = pick(0, 30);
+    // The repeat adds an answer: not beside a lost byte, as above.
+    if (std::any_of(s.faults.begin(), s.faults.end(), [](const Fault& f) { return f.kind == FaultKind::Drop; }))
+        s.firstXonRepeat = -1;
     return s;
 }
 
@@ -563,6 +566,11 @@ TEST_F(FaultSchedules, FixedSeedsEndWithAMessageOrAnExactResult) {
     // the last frame's, was taken for the end frame's, and the refused frame
     // never landed.
     for (uint32_t seed : {4548u, 8445u, 8667u}) RunMany(seed, 1);
+    // The opening XON answered twice on a device that answers 108 ms late,
+    // refusals from the third frame on, and the last answer some 180 ms later
+    // still: the surplus answer came after the slowest answer taken and 100
+    // ms, and the download was reported done with a frame missing.
+    RunMany(2004724, 1);
 }
 
 TEST_F(FaultSchedules, OneSchedule) {

@@ -576,7 +576,9 @@ void RunSlowLastAnswer(const SlowLastAnswer& c, bool faults) {
 // answer 150 ms late. The line is listened to for 2 s after the last answer
 // taken, so the surplus answer is heard.
 TEST(PseudoTerminal, ALastAnswerOneAndAHalfTimesTheLongestIsHeard) {
-    RunSlowLastAnswer({357, 190, false, 50}, true);
+    // The repeat 330 ms after the first answer: the surplus one comes 520 ms
+    // after the last answer taken, more than the slowest answer taken and 100 ms.
+    RunSlowLastAnswer({357, 190, false, 330}, true);
 }
 
 TEST(PseudoTerminal, ALastAnswerThreeTimesTheLongestIsHeardAndWithoutAFaultIsNone) {
