@@ -22,6 +22,7 @@
 #include "model/cPages.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
+#include "store/TypeTables.h"
 #include "support/TestEnvironment.h"
 #include "PlantProjectSupport.h"
 
@@ -106,7 +107,8 @@ TEST(ExampleProject, OpensSilentlyWithPagesInOrderAndEveryObjectKindOnce) {
     EXPECT_EQ(gScheduler[0].Name, "Scheduler1");
     EXPECT_EQ(gScheduler[0].Variable[0], "NightMode");
     // Its scheduler finds each of its variables in the shape it needs, and a
-    // second one may stand beside it.
+    // second one may stand beside it (the type names as the program's start fills them).
+    FillTypeTables(false);
     for (const SchedulerVariableShape& need : SchedulerVariableShapes(1)) {
         const int16_t slot = FindVarIndex(need.name);
         ASSERT_GE(slot, 0) << need.name;
