@@ -40,6 +40,27 @@ private:
     int passes_ = 0;
 };
 
+// QuickClock whose ticks are never shorter than a quarter of a second of real
+// time: on an idle machine a hundred passes take barely 100 ms, less than the
+// slow devices below take to answer the opening questions (the version, the
+// modem's dial), whose waits are counted in ticks.
+class QuarterSecondClock : public Clock {
+public:
+    void LetEventsRun() override {
+        usleep(1000);
+        const auto now = std::chrono::steady_clock::now();
+        if (++passes_ >= 100 && now - last_ >= std::chrono::milliseconds(250)) {
+            passes_ = 0;
+            last_ = now;
+            TickTimeout();
+        }
+    }
+
+private:
+    int passes_ = 0;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 // The simulated display on the master side of a pseudo-terminal, run by a
 // thread of its own: what the program sends reaches the display, the display's
 // answers go back, and its own time passes a tick every 100 ms. Like a line at
@@ -532,7 +553,7 @@ void RunSlowLastAnswer(const SlowLastAnswer& c, bool faults) {
         PtyDisplay line(display, -1, 57600, true);
         ASSERT_TRUE(line.Ok());
         line.lateMs = c.turnaroundMs;
-        auto port = UseLine(line, std::make_shared<QuickClock>());
+        auto port = UseLine(line, std::make_shared<QuarterSecondClock>());
         gBaud = "57600";
         gVerbindung = modem ? 1 : 0;
         gConnected = false;
