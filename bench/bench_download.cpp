@@ -124,7 +124,10 @@ private:
                     if (frame.size() < frameBytes_) continue;
                     const bool end = frame.find_first_not_of('\0', 1) == std::string::npos;
                     frame.clear();
+                    // The end frame follows the listening after the last answer,
+                    // which is the download's own wait, not the program's turn.
                     if (end) continue;
+                    gapSum_ += pendingGap_;
                     // The frame has crossed the line; its answer follows one byte time later.
                     const SteadyTime due =
                         frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ByteTimes(frameBytes_ + 1));
@@ -142,7 +145,7 @@ private:
                     frame = "M";
                     // A frame that follows at once starts when the line is free.
                     frameStart = frames_ > 0 && now < lastAnswer_ ? lastAnswer_ : now;
-                    if (frames_ > 0) gapSum_ += std::chrono::duration<double>(now - lastAnswer_).count();
+                    pendingGap_ = frames_ > 0 ? std::chrono::duration<double>(now - lastAnswer_).count() : 0;
                     if (frames_ == 0) firstFrame_ = now;
                 } else if (c == 0x11) {
                     // Like a display at its own rate, it answers only a line set to that
@@ -169,6 +172,7 @@ private:
     std::atomic<bool> stop_{false};
     SteadyTime firstFrame_, lastAnswer_;
     int frames_ = 0;
+    double pendingGap_ = 0;   // the gap before the frame coming in, counted once it is a data frame
 public:
     double gapSum_ = 0;    // from an answer to the next frame's first byte: the program's turn
     double lateSum_ = 0;   // the display's own lateness
