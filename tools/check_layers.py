@@ -32,12 +32,21 @@ The check reads the sources' text, and, given a build (--build) or a compiler
   layer's library (or object) but the toolchain's own (TOOLCHAIN_WEAK): through
   one, a call into a layer above links as a null address instead of failing
   the layers' link checks, however the declaration was spelled. With a build,
-  also no weak definition in a layer's library, outside a COMDAT group (inline
-  functions' and templates' shared copies), of a symbol a higher layer defines
-  (readelf): the higher one would replace it at link time.
+  also no definition, weak or strong, in a layer's library, outside a COMDAT
+  group (inline functions' and templates' shared copies), of a symbol a higher
+  layer defines too (readelf): the higher one would replace a weak one at link
+  time, and of two strong ones in archives the link takes whichever it meets
+  first, without a word. And no object in a layer's library that no compiler
+  rule of the build made: the output of a custom command, an object added as a
+  source, a member none of the library's inputs accounts for.
 - What the build links (with a build): no layer's library links a higher
   layer's, directly or through other targets, by the link record the
-  configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake).
+  configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake);
+  and links nothing that is not one of the build's own targets (a path, a -l
+  flag, an imported library, a link option; morvelan_layer_link_items.txt)
+  but the external libraries named in EXTERNAL_TARGET and RUNTIME_LIBRARIES
+  (the Qt modules, Threads, the C and C++ runtime), none of whose files, nor
+  any link directory, may lie in the build folder.
   The build check needs a Ninja build; without one it fails, saying so.
 
 Usage:
@@ -398,7 +407,10 @@ def build_reads(root, build, ninja):
     objects of the library's own target, of object libraries and of other
     targets taken in, the precompiled headers they were compiled with, unity
     files alike. Returns (reads keyed by (compiled file, layer), the layers'
-    artifacts: (layer, target, file))."""
+    artifacts: (layer, target, file, compiled objects), and for each layer's
+    library the objects in it that no compiler rule made: file -> [(object
+    as the build names it, rule or None when nothing builds it, the rule's
+    inputs)])."""
     if not os.path.isfile(os.path.join(build, "build.ninja")):
         raise BuildError(f"no build.ninja in {build}: the build check needs a Ninja build "
                          "(configure with -G Ninja)")
@@ -419,6 +431,7 @@ def build_reads(root, build, ninja):
         for artifact in explicit:
             artifacts.append((targets[target], target, artifact))
     objects = {}   # the compiled objects each artifact takes in
+    uncompiled = {}
     records = dependency_records(build, ninja)
     reads, missing, stale = {}, [], []
     for layer, target, artifact in artifacts:
@@ -430,6 +443,15 @@ def build_reads(root, build, ninja):
             graph = ninja_graph(ninja, build, level)
             if level == [artifact]:
                 top = set(graph[artifact][1]) if artifact in graph else set()
+                # An object of a layer's library made by another rule (a custom
+                # command) or by none (a file added as a source) is code no
+                # compilation of the layer's own sources made.
+                others = [n for n in sorted(top) if not COMPILER_RULE.match(outputs.get(n, ""))]
+                if layer != "app" and others:
+                    made = ninja_graph(ninja, build, others)
+                    uncompiled[os.path.join(build, artifact)] = [
+                        (n, made.get(n, (None, [], []))[0], made.get(n, (None, [], []))[1] + made.get(n, (None, [], []))[2])
+                        for n in others]
             level = []
             for node, (rule, explicit, implicit) in graph.items():
                 compiled = node != artifact
@@ -460,13 +482,11 @@ def build_reads(root, build, ninja):
         if not os.path.isfile(os.path.join(build, artifact)):
             raise BuildError(f"no {artifact} in {build}: build it first")
     return reads, [(layer, target, os.path.join(build, artifact), objects.get(artifact, []))
-                   for layer, target, artifact in artifacts]
+                   for layer, target, artifact in artifacts], uncompiled
 
 
-def upward_links(build):
-    """The layers' libraries that link a higher layer's, directly or through
-    other targets, by the link record the configuration wrote (MorvelanLayers.cmake):
-    (target, its layer, the higher target, its layer, the chain of links)."""
+def read_link_record(build):
+    """The link record the configuration wrote: target -> the targets it links."""
     path = os.path.join(build, LINK_RECORD)
     try:
         with open(path, encoding="utf-8") as f:
@@ -476,9 +496,20 @@ def upward_links(build):
                          "configure the build again with cmake/MorvelanLayers.cmake")
     links = {}
     for line in lines:
-        name, _, rest = line.partition(":")
+        # Names may hold colons themselves (Qt6::Core): the record's is followed by a space.
+        name, separator, rest = line.partition(": ")
+        if not separator:
+            name, _, rest = line.partition(":")
         if name.strip():
             links[name.strip()] = rest.split()
+    return links
+
+
+def upward_links(build):
+    """The layers' libraries that link a higher layer's, directly or through
+    other targets, by the link record the configuration wrote (MorvelanLayers.cmake):
+    (target, its layer, the higher target, its layer, the chain of links)."""
+    links = read_link_record(build)
     targets = layer_targets()
     rank = {name: i for i, name in enumerate(LAYERS)}
     found = []
@@ -505,27 +536,34 @@ READELF_GROUP_MEMBER = re.compile(r"^\s+\[\s*(\d+)\]\s+\S")
 READELF_SYMBOL = re.compile(r"^\s*\d+:\s+[0-9a-fA-F]+\s+\S+\s+(\w+)\s+(\w+)\s+\w+\s+(\S+)\s+(\S+)")
 
 
-def defined_symbols(readelf, path):
-    """The global symbols a library (or object) defines, each with the member
-    that defines it and whether that definition is weak outside a COMDAT group
-    (a weak definition of its own, not an inline function's or a template's
-    shared copy): symbol -> [(member, plain weak)]."""
+_READELF_CACHE = {}
+
+
+def read_archive(readelf, path):
+    """The members of a library (or the object itself) and the global symbols
+    they define: (members, symbol -> [(member, binding, outside a COMDAT
+    group)]). A definition outside a COMDAT group is the member's own, not an
+    inline function's or a template's shared copy. Read once a file."""
+    if path in _READELF_CACHE:
+        return _READELF_CACHE[path]
     run = subprocess.run([readelf, "-W", "-g", "-s", path], capture_output=True, text=True)
     if run.returncode != 0:
         raise BuildError(f"{readelf}: {run.stderr.strip()}")
     found = collections.defaultdict(list)
+    members = []
     member, grouped, in_group, symbols = path, set(), False, []
 
     def flush():
         for name, bind, ndx in symbols:
-            weak = bind == "WEAK" and ndx.isdigit() and int(ndx) not in grouped
-            found[name].append((member, weak))
+            plain = not (ndx.isdigit() and int(ndx) in grouped)
+            found[name].append((member, bind, plain))
 
     for line in run.stdout.splitlines():
         m = READELF_FILE.match(line)
         if m:
             flush()
             member, grouped, in_group, symbols = m.group(1), set(), False, []
+            members.append(member)
             continue
         if line.startswith("COMDAT group section"):
             in_group = True
@@ -544,7 +582,14 @@ def defined_symbols(readelf, path):
             if bind in ("GLOBAL", "WEAK", "GNU_UNIQUE") and ndx != "UND":
                 symbols.append((name, bind, ndx))
     flush()
-    return found
+    _READELF_CACHE[path] = (members or [path], found)
+    return _READELF_CACHE[path]
+
+
+def defined_symbols(readelf, path):
+    """The global symbols a library (or object) defines: symbol -> [(member,
+    binding, outside a COMDAT group)]."""
+    return read_archive(readelf, path)[1]
 
 
 def demangled(symbol):
@@ -556,11 +601,13 @@ def demangled(symbol):
     return f" ({name})" if run.returncode == 0 and name and name != symbol else ""
 
 
-def replaced_weak(readelf, artifacts):
-    """Weak definitions in a layer's library (outside COMDAT groups) of a symbol
-    that a higher layer defines too: at link time the higher one's replaces it,
-    so a call in the lower layer runs the higher layer's code. Returns (member,
-    symbol, own layer, member of the higher layer, its layer)."""
+def replaced_definitions(readelf, artifacts):
+    """Definitions in a layer's library, weak or strong, outside COMDAT groups,
+    of a symbol that a higher layer defines too: a weak one is replaced by the
+    higher one's at link time; of two strong ones in archives the link takes
+    whichever member it pulls in first, and says nothing. Either way a call in
+    the lower layer can run the higher layer's code. Returns (member, symbol,
+    own layer, member of the higher layer, its layer, weak)."""
     rank = {name: i for i, name in enumerate(LAYERS)}
     defined = []
     for layer, _, path, objects in artifacts:
@@ -575,14 +622,151 @@ def replaced_weak(readelf, artifacts):
         for name, where in sorted(symbols.items()):
             if TOOLCHAIN_WEAK.match(name):
                 continue
-            for member, weak in where:
-                if not weak:
+            for member, bind, plain in where:
+                if not plain:
                     continue
                 for other, theirs in defined:
                     if rank[other] > rank[layer] and name in theirs:
-                        found.append((member, name, layer, theirs[name][0][0], other))
+                        found.append((member, name, layer, theirs[name][0][0], other, bind == "WEAK"))
                         break
     return found
+
+
+def library_layers(build):
+    """The layers' library files by name (libmorvelan_editor.a -> editor), to
+    tell whose code a file in the build folder is."""
+    return {f"lib{target}.a": layer for target, layer in layer_targets().items() if layer != "app"}
+
+
+def whose(build, path):
+    """ ", layer X's library" for a file that is a layer's library (by name)."""
+    layer = library_layers(build).get(os.path.basename(path))
+    return f", layer {layer}'s library" if layer else ""
+
+
+def uncompiled_objects(root, build, readelf, artifacts, uncompiled):
+    """Objects in a layer's library that no compiler rule of the build made:
+    those the build graph shows made by another rule (a custom command) or by
+    none (an object added as a source), and members the library holds that
+    none of its inputs accounts for. Returns (library, layer, member, how)."""
+    real_root = os.path.realpath(root)
+    found = []
+    for layer, _, path, objects in artifacts:
+        if layer == "app":
+            continue
+        members, _ = read_archive(readelf, path)
+        compiled = collections.Counter(os.path.basename(o) for o in objects)
+        others = {os.path.basename(n): (n, rule, inputs) for n, rule, inputs in uncompiled.get(path, [])}
+        for member in members:
+            name = member[len(path) + 1:-1] if member.startswith(path + "(") else os.path.basename(member)
+            if compiled[name] > 0:
+                compiled[name] -= 1
+                continue
+            if name in others:
+                node, rule, inputs = others[name]
+                sources = []
+                for item in inputs:
+                    inside = tree_path(real_root, item if os.path.isabs(item) else os.path.join(build, item))
+                    if inside and layer_of(inside):
+                        sources.append(f"{inside}, layer {layer_of(inside)}")
+                made = ("made by a custom command" if rule == "CUSTOM_COMMAND" else
+                        f"made by the rule {rule}" if rule else "which nothing in the build makes")
+                how = f"{node}, {made}" + (f" from {'; '.join(sources)}" if sources else "")
+            else:
+                how = "among none of the library's inputs"
+            found.append((os.path.basename(path), layer, name, how))
+    return found
+
+
+LINK_ITEMS = "morvelan_layer_link_items.txt"
+# The external libraries a layer's library may link besides the build's own
+# targets: the Qt modules the build finds (imported targets Qt6::X, Qt::X),
+# Threads, and the C and C++ runtime by name (as a bare name or -l flag).
+# Whatever those link in turn is theirs. None of their files may lie in the
+# build folder.
+EXTERNAL_TARGET = re.compile(r"^(?:Qt6?::\w+|Threads::Threads)$")
+RUNTIME_LIBRARIES = {"c", "m", "dl", "rt", "pthread", "util", "atomic", "gcc", "gcc_s",
+                     "stdc++", "stdc++fs", "c++", "c++abi", "c++fs"}
+RUNTIME_OPTIONS = {"-pthread"}
+
+
+def runtime_item(item):
+    name = item[2:] if item.startswith("-l") else item
+    return item in RUNTIME_OPTIONS or name in RUNTIME_LIBRARIES
+
+
+def foreign_links(build):
+    """What the layers' libraries link, directly or through other targets, that
+    is not one of the build's own targets, by the configuration's record
+    (LINK_ITEMS): a path, a -l flag or a name, an imported library, a link
+    option, unless it is one of the external libraries named above; and, for
+    those too, any file or link directory in the build folder. Returns
+    (target, its layer, what is linked, the chain of links)."""
+    path = os.path.join(build, LINK_ITEMS)
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise BuildError(f"no record of the layers' link items ({path}: {e.strerror}): "
+                         "configure the build again with cmake/MorvelanLayers.cmake")
+    items = collections.defaultdict(list)
+    for line in lines:
+        fields = line.split("\t")
+        if len(fields) >= 3:
+            items[fields[0]].append((fields[1], fields[2], [f for f in fields[3:] if f]))
+    links = read_link_record(build)
+    real_build = os.path.realpath(build)
+
+    def in_build(p):
+        real = os.path.realpath(p if os.path.isabs(p) else os.path.join(build, p))
+        return real == real_build or real.startswith(real_build + os.sep)
+
+    targets = layer_targets()
+    found = []
+    for start in sorted(t for t in links if t in targets):
+        own = targets[start]
+        chain, queue, outside = {start: [start]}, [start], {start: False}
+        while queue:
+            node = queue.pop(0)
+            external = outside[node]
+            for kind, item, files in items.get(node, []):
+                problem = None
+                if kind == "imported":
+                    named = external or EXTERNAL_TARGET.match(item)
+                    inside = [f for f in files if in_build(f)]
+                    if not named:
+                        where = "; ".join(f + whose(build, f) for f in files) or "no file"
+                        problem = f"the imported library {item} ({where}), which is not a target of the build"
+                    elif inside:
+                        problem = (f"the imported library {item}, whose file {inside[0]}{whose(build, inside[0])} "
+                                   "lies in the build folder")
+                elif kind == "library":
+                    if external or runtime_item(item):
+                        if os.path.isabs(item) and in_build(item):
+                            problem = f"the file {item}{whose(build, item)}, which lies in the build folder"
+                    else:
+                        what = "the file" if os.path.isabs(item) or "/" in item else "the library"
+                        layer = library_layers(build).get(f"lib{item[2:]}.a" if item.startswith("-l") else "")
+                        note = whose(build, item) or (f", layer {layer}'s library" if layer else "")
+                        problem = f"{what} {item}{note}, which is not a target of the build"
+                elif kind == "directory":
+                    if in_build(item):
+                        problem = f"from the link directory {item}, which lies in the build folder"
+                elif kind == "option":
+                    if not external and item not in RUNTIME_OPTIONS:
+                        problem = f"with the link option {item}, which is not a target of the build"
+                    elif any(in_build(w) for w in re.split(r"[\s,=]+", item) if os.path.isabs(w)):
+                        problem = f"with the link option {item}, which names a file in the build folder"
+                if problem:
+                    found.append((start, own, problem, chain[node]))
+            for link in links.get(node, []):
+                # Another layer's library answers for its own items.
+                if link in chain or link in targets:
+                    continue
+                chain[link] = chain[node] + [link]
+                outside[link] = external or bool(EXTERNAL_TARGET.match(link))
+                queue.append(link)
+    return sorted(set((t, o, p, tuple(c)) for t, o, p, c in found), key=lambda f: (f[0], f[2]))
 
 
 def include_circles(root):
@@ -695,16 +879,18 @@ def main(argv):
         return 2
 
     # What the compiler read and made.
-    read_upward, weak, links, replaced = [], [], [], []
+    read_upward, weak, links, replaced, foreign, uncompiled = [], [], [], [], [], []
     if args.build or args.compile:
         work = None
         try:
             if args.build:
-                reads, artifacts = build_reads(args.root, args.build, args.ninja)
+                reads, artifacts, made_otherwise = build_reads(args.root, args.build, args.ninja)
                 libraries = [a for a in artifacts if a[0] != "app"]
                 objects = [path for _, _, path, _ in libraries]
                 links = upward_links(args.build)
-                replaced = replaced_weak(args.readelf, artifacts)
+                foreign = foreign_links(args.build)
+                uncompiled = uncompiled_objects(args.root, args.build, args.readelf, artifacts, made_otherwise)
+                replaced = replaced_definitions(args.readelf, artifacts)
             else:
                 reads, objects, work = compiled_reads(args.root, args.compile)
             read_upward = upward_reads(args.root, reads)
@@ -763,10 +949,22 @@ def main(argv):
               "instead of failing the link check")
     if args.build:
         inside = lambda where: os.path.relpath(where, args.build) if where.startswith(os.path.abspath(args.build)) else where
-        replaced = [(inside(w), s, own, inside(h), theirs) for w, s, own, h, theirs in replaced]
-    for where, symbol, own, higher, theirs in replaced:
-        print(f"{where}: weak definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): layer {own} "
-              f"must not be replaced by layer {theirs}, which is above it")
+        replaced = [(inside(w), s, own, inside(h), theirs, wk) for w, s, own, h, theirs, wk in replaced]
+    for where, symbol, own, higher, theirs, weak_one in replaced:
+        if weak_one:
+            print(f"{where}: weak definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): "
+                  f"layer {own} must not be replaced by layer {theirs}, which is above it")
+        else:
+            print(f"{where}: definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): "
+                  f"the link takes whichever it meets first, so layer {own} must not define what layer {theirs}, "
+                  "which is above it, defines")
+    for library, own, member, how in uncompiled:
+        print(f"{library}({member}): no compiler rule of the build made this object ({how}): layer {own}'s library "
+              "must hold only what the build compiles from the layer's sources")
+    for target, own, what, chain in foreign:
+        through = f" (through {' -> '.join(chain[1:])})" if len(chain) > 1 else ""
+        print(f"{target}: links {what}{through}: layer {own} must link only the build's own targets and the external "
+              "libraries the layer check names (the Qt modules, Threads, the C and C++ runtime)")
     for target, own, higher, theirs, chain in links:
         through = f" (through {' -> '.join(chain[1:-1])})" if len(chain) > 2 else ""
         print(f"{target}: links {higher}{through}: layer {own} must not link layer {theirs}, which is above it")
@@ -775,7 +973,7 @@ def main(argv):
     for key in sorted(gone):
         print(f"note: no longer found, remove from the baseline: {key}")
 
-    if new or refused or read_upward or weak or replaced or links:
+    if new or refused or read_upward or weak or replaced or links or foreign or uncompiled:
         if new:
             print(f"check_layers: {len(new)} upward include(s) not in the baseline")
         if refused:
@@ -785,9 +983,13 @@ def main(argv):
         if weak:
             print(f"check_layers: {len(weak)} undefined weak symbol(s)")
         if replaced:
-            print(f"check_layers: {len(replaced)} weak definition(s) that a higher layer replaces")
+            print(f"check_layers: {len(replaced)} definition(s) outside COMDAT groups that a higher layer defines too")
         if links:
             print(f"check_layers: {len(links)} link(s) to a higher layer")
+        if foreign:
+            print(f"check_layers: {len(foreign)} link item(s) that are not the build's own")
+        if uncompiled:
+            print(f"check_layers: {len(uncompiled)} object(s) that no compiler rule made")
         return 1
     print(f"check_layers: no new upward include ({len(upward)} known, listed in the baseline)")
     return 0

@@ -1,7 +1,5 @@
 #include "data/Tables.h"
 
-#include "platform/Platform.h"
-
 SlotTable<tVariable, 2001> gVar;
 SlotTable<tNV, 63> gNV;
 SlotTable<tEnum, 101> gEnum;
@@ -45,10 +43,3 @@ void ResetTables() {
     gVarCount = gNVCount = gEnumCount = gSchedulerCount = gLogicCount = 0;
 }
 
-bool CheckTableSlot(const std::string& table, int slot, int slots) {
-    if (slot >= 0 && slot < slots) return true;
-    MsgBox("No room in table " + table + " for slot " + std::to_string(slot) + " (slots 0 to " +
-               std::to_string(slots - 1) + "); nothing was changed.",
-           MsgButtons::OK, MsgIcon::Exclamation);
-    return false;
-}

@@ -181,12 +181,6 @@ extern int16_t gLogicCount;
 // The type numbers of the SNVT types that carry texts (filled by the SNVT list reader).
 extern std::set<int16_t> gTextSNVTIDs;
 
-// (No writer calls it yet; kept as the one guard a new writer must use.)
-// Guard for every writer of a table: true when the slot lies in 0 .. slots - 1;
-// otherwise shows "No room in table <table> for slot <n> (slots 0 to <slots - 1>);
-// nothing was changed." and returns false, and the writer leaves the table alone.
-bool CheckTableSlot(const std::string& table, int slot, int slots);
-
 // Empties the five definition tables (variables, network variables,
 // enumerations, schedulers, logic); their counts are left as they are.
 void ClearDefinitionTables();

@@ -354,8 +354,6 @@ bool ImportMorvelan() {
     });
 }
 
-bool ExportSNVTList() { return true; }
-
 bool ExportVarList() {
     const auto path = AskSave("Variable-List save as", "Variable-Definition (*.lst)|*.lst|All Files (*.*)|*.*", "lst", "");
     if (!path) return false;

@@ -47,9 +47,6 @@ bool ImportVarList();
 bool ImportBitmap();
 bool ImportMorvelan();
 
-// The File menu's SNVT export, empty as the program has it; kept so the menu's
-// procedures stay whole.
-bool ExportSNVTList();   // does nothing
 bool ExportVarList();
 bool ExportBitmap();
 bool ExportMorvelan();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 BlockPool::~BlockPool() {
     for (char* slab : slabs_) {
@@ -36,40 +37,47 @@ void* BlockPool::Carve(size_t blockBytes) {
     return block;
 }
 
-#if defined(MORVELAN_ASAN)
-// A block given back that is not in use: its list would loop (freed twice) or
-// take in memory the pool never handed out. Reported with the sanitizer's view
-// of the address and the stack that gave it back, with assertions on or off.
-void BlockPool::NotInUse(void* block, size_t bytes, size_t alignment) noexcept {
-    std::fprintf(stderr, "BlockPool: not in use (freed twice, or never handed out): block %p freed as %zu bytes aligned to %zu\n",
-                 block, bytes, alignment);
-    __asan_describe_address(block);
-    __sanitizer_print_stack_trace();
-    std::abort();
-}
-#endif
-
-#ifndef NDEBUG
-namespace {
-[[noreturn]] void PoolMisuse(const char* what, const void* block, size_t bytes, size_t alignment, size_t handedBytes,
-                             size_t handedAlignment) noexcept {
-    std::fprintf(stderr,
-                 "BlockPool: %s: block %p freed as %zu bytes aligned to %zu, handed out as %zu bytes aligned to %zu\n",
-                 what, block, bytes, alignment, handedBytes, handedAlignment);
-    std::abort();
-}
-}  // namespace
-
+#if defined(MORVELAN_POOL_CHECKS)
 void BlockPool::Handed(void* block, size_t bytes, size_t alignment) {
     handedOut_[block] = {bytes, alignment};
 }
 
+// A block given back that is not in use, or with another size than it was
+// handed out with: put on a list, it would make the list loop (freed twice),
+// take in memory the pool never handed out, or leave bytes of the block, or of
+// the one behind it, poisoned or open for the wrong owner.
 void BlockPool::TakenBack(void* block, size_t bytes, size_t alignment) noexcept {
     const auto it = handedOut_.find(block);
-    if (it == handedOut_.end()) PoolMisuse("not in use (freed twice, or never handed out)", block, bytes, alignment, 0, 0);
-    if (it->second.bytes != bytes || it->second.alignment != alignment)
-        PoolMisuse("wrong size", block, bytes, alignment, it->second.bytes, it->second.alignment);
+    if (it == handedOut_.end()) Misuse("not in use (freed twice, or never handed out)", block, bytes, alignment);
+    if (it->second.bytes != bytes || it->second.alignment != alignment) Misuse("wrong size", block, bytes, alignment);
     handedOut_.erase(it);
+}
+
+// Stops the program with the block, the size and alignment it was freed with,
+// and what the pool knows of the address: the block in use that holds it, with
+// the size that block was handed out with. Under the sanitizer also its view
+// of the address (heap, stack, the pool's slab) and the stack that freed it.
+void BlockPool::Misuse(const char* what, const void* block, size_t bytes, size_t alignment) const noexcept {
+    std::fprintf(stderr, "BlockPool: %s: block %p freed as %zu bytes aligned to %zu", what, block, bytes, alignment);
+    const auto at = static_cast<const char*>(block);
+    for (const auto& [start, handout] : handedOut_) {
+        const auto first = static_cast<const char*>(start);
+        const size_t span = Pooled(handout.bytes, handout.alignment) ? BlockBytes(handout.bytes) : handout.bytes;
+        if (std::less_equal<const char*>()(first, at) && std::less<const char*>()(at, first + span)) {
+            if (first == at)
+                std::fprintf(stderr, ", handed out as %zu bytes aligned to %zu", handout.bytes, handout.alignment);
+            else
+                std::fprintf(stderr, ", %zu bytes inside block %p, handed out as %zu bytes aligned to %zu",
+                             static_cast<size_t>(at - first), start, handout.bytes, handout.alignment);
+            break;
+        }
+    }
+    std::fprintf(stderr, "\n");
+#if defined(MORVELAN_ASAN)
+    __asan_describe_address(const_cast<void*>(block));
+    __sanitizer_print_stack_trace();
+#endif
+    std::abort();
 }
 #endif
 

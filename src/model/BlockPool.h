@@ -12,20 +12,22 @@
 // QuarantineBytes of blocks dropped after it have joined it (16 MiB, as much as
 // the fuzz runs grant the sanitizer's own quarantine: over 30,000 blocks of the
 // largest size), so a use of a dropped object is reported long after it went.
-// A block given back while it is poisoned (freed twice, or never handed out)
-// stops the program with a message, with assertions on or off. Only the bytes
-// asked for of a block in use are open. A release build keeps its layout:
-// blocks back to back, and a dropped block the first handed out again. A debug
-// build also checks each Free against what was handed out (the size, a block
-// freed twice or never handed out) and stops with a message on a mismatch.
+// Only the bytes asked for of a block in use are open. A release build keeps
+// its layout: blocks back to back, and a dropped block the first handed out
+// again.
+//
+// A debug build, and every build under AddressSanitizer whether assertions are
+// on or off (the fuzz build), checks each Free against what was handed out and
+// stops with a message naming the block and the sizes before any list changes:
+// a block freed with another size or alignment than it was asked for with, a
+// block freed twice, and a pointer the pool never handed out (a heap or stack
+// address, an address inside a block). A release build without the sanitizer
+// checks nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
-#ifndef NDEBUG
-#include <unordered_map>
-#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVELAN_ASAN 1
@@ -33,6 +35,11 @@
 #if __has_feature(address_sanitizer)
 #define MORVELAN_ASAN 1
 #endif
+#endif
+// Whether each Free is checked against the blocks handed out.
+#if defined(MORVELAN_ASAN) || !defined(NDEBUG)
+#define MORVELAN_POOL_CHECKS 1
+#include <unordered_map>
 #endif
 #if defined(MORVELAN_ASAN)
 #include <sanitizer/asan_interface.h>
@@ -76,7 +83,7 @@ public:
             block = Carve(BlockBytes(bytes) + TailBytes);
         }
         POOL_UNPOISON(block, bytes);
-#ifndef NDEBUG
+#if defined(MORVELAN_POOL_CHECKS)
         Handed(block, bytes, alignment);
 #endif
         return block;
@@ -84,12 +91,8 @@ public:
     // Takes back a block; `bytes` and `alignment` are those it was asked for with.
     void Free(void* block, size_t bytes, size_t alignment = alignof(std::max_align_t)) noexcept {
         if (!block) return;
-#if defined(MORVELAN_ASAN)
-        // Every block in use has its first byte open; a dropped one is poisoned whole.
-        if (Pooled(bytes, alignment) && __asan_address_is_poisoned(block)) NotInUse(block, bytes, alignment);
-#endif
-#ifndef NDEBUG
-        TakenBack(block, bytes, alignment);
+#if defined(MORVELAN_POOL_CHECKS)
+        TakenBack(block, bytes, alignment);   // stops the program on a mismatch, before any list changes
 #endif
         if (!Pooled(bytes, alignment)) return FreePlain(block, alignment);
         Drop(ClassOf(bytes), block);
@@ -151,7 +154,6 @@ private:
             free_[leaving].Append(oldest);
         }
     }
-    [[noreturn]] static void NotInUse(void* block, size_t bytes, size_t alignment) noexcept;
     Queue quarantine_;
     size_t quarantined_ = 0;   // the bytes of the blocks in the quarantine
     Queue free_[LargestBlock / Granule];
@@ -177,14 +179,15 @@ private:
     char* cursor_ = nullptr;   // the unused rest of the newest slab
     char* end_ = nullptr;
     std::vector<char*> slabs_;
-#ifndef NDEBUG
+#if defined(MORVELAN_POOL_CHECKS)
     struct Handout {
         size_t bytes;
         size_t alignment;
     };
     void Handed(void* block, size_t bytes, size_t alignment);
     void TakenBack(void* block, size_t bytes, size_t alignment) noexcept;
-    std::unordered_map<const void*, Handout> handedOut_;   // the blocks in use
+    [[noreturn]] void Misuse(const char* what, const void* block, size_t bytes, size_t alignment) const noexcept;
+    std::unordered_map<const void*, Handout> handedOut_;   // the blocks in use, pooled and plain
 #endif
 };
 

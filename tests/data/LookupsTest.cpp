@@ -85,17 +85,3 @@ TEST(Lookups, InStrRev) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(Tables, CheckTableSlotRefusesOutsideTheRange) {
-    EXPECT_TRUE(CheckTableSlot("gVar", 0, MaxVars));
-    EXPECT_TRUE(CheckTableSlot("gVar", 1999, MaxVars));
-    EXPECT_TRUE(TestUi().messages.empty());
-    EXPECT_FALSE(CheckTableSlot("gVar", 2000, MaxVars));
-    EXPECT_FALSE(CheckTableSlot("gScheduler", -1, MaxSchedulers));
-    ASSERT_EQ(TestUi().messages.size(), 2u);
-    EXPECT_EQ(TestUi().messages[0].text, "No room in table gVar for slot 2000 (slots 0 to 1999); nothing was changed.");
-}
-
-}  // namespace

@@ -95,8 +95,9 @@ TEST(BootloaderSteps, ProgramSendsSixteenByteLinesFromTheLowAddress) {
     Panel panel;
     Chip chip;
     HexImage empty = Image(0xFFFF, 0x0000);
-    empty.HexFileName = "/tmp/empty.hex";
-    const std::string refusal = "The HEX file /tmp/empty.hex holds no data record: nothing was erased or written on the chip.";
+    empty.HexFileName = TempDir() + "/empty.hex";
+    const std::string refusal =
+        "The HEX file " + empty.HexFileName + " holds no data record: nothing was erased or written on the chip.";
     EXPECT_EQ(ProgramChip(panel, empty, chip.Exchange()).messages, std::vector<std::string>{refusal});
     EXPECT_EQ(VerifyChip(panel, empty, chip.Exchange()).messages, std::vector<std::string>{refusal});
     EXPECT_TRUE(chip.sent.empty());

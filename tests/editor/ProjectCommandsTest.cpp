@@ -428,10 +428,6 @@ TEST(ProjectCommands, ExportsWriteOneFileEach) {
     EXPECT_EQ(TestUi().fileDialogs.back().fileName, project);
     EXPECT_EQ(ReadFileBytes(out + "/copy.mvl"), ReadFileBytes(project));
     EXPECT_TRUE(gSaved);
-
-    const size_t dialogs = TestUi().fileDialogs.size();
-    EXPECT_TRUE(ExportSNVTList());
-    EXPECT_EQ(TestUi().fileDialogs.size(), dialogs);
     EXPECT_EQ(CountFiles(out), 3);
     EXPECT_TRUE(TestUi().messages.empty());
 }

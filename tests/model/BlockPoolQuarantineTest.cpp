@@ -1,10 +1,13 @@
 // What the sanitizer sees of the pool's dropped blocks. These tests use the
 // pool alone, so they run twice: in test_model, and in test_model_ndebug,
-// built with assertions off as the fuzz build is (the pool's debug checks are
-// not there to catch what these show).
+// built with assertions off as the fuzz build is (what these show must not
+// hang on assertions).
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "model/BlockPool.h"
@@ -108,4 +111,61 @@ TEST(BlockPoolQuarantineDeathTest, SecondFreeIsReported) {
             pool.Free(p + 48 + BlockPool::TailBytes, 40);   // the next block of the slab, never handed out
         },
         "BlockPool: not in use");
+}
+
+// A free of a pointer the pool never handed out (a heap block, a stack buffer,
+// an address inside a block) or of a block with another size than its own
+// stops the program at that free, naming the block and both sizes, before the
+// pool puts anything on a list: without the check the foreign address would be
+// handed out again, and a wrong size would poison the block behind it (which
+// is in use) or leave part of the block open.
+TEST(BlockPoolQuarantineDeathTest, ForeignPointerOrWrongSizeIsReportedAtTheFree) {
+    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+    const char* const notInUse = "BlockPool: not in use \\(freed twice, or never handed out\\): block 0x[0-9a-f]+ ";
+    struct Case {
+        const char* what;
+        void (*misuse)(BlockPool&);
+        std::string report;
+    };
+    const Case cases[] = {
+        {"a heap block",
+         [](BlockPool& pool) { pool.Free(::operator new(64), 64); },
+         std::string(notInUse) + "freed as 64 bytes aligned to 16\n"},
+        {"a stack buffer",
+         [](BlockPool& pool) {
+             alignas(16) char buffer[64] = {};
+             pool.Free(buffer, 64);
+         },
+         std::string(notInUse) + "freed as 64 bytes aligned to 16\n"},
+        {"inside a block",
+         [](BlockPool& pool) { pool.Free(static_cast<char*>(pool.Allocate(100)) + 32, 40); },
+         std::string(notInUse) + "freed as 40 bytes aligned to 16, 32 bytes inside block 0x[0-9a-f]+, "
+                                 "handed out as 100 bytes aligned to 16\n"},
+        {"a 40-byte block freed as 100",
+         [](BlockPool& pool) {
+             void* block = pool.Allocate(40);
+             void* next = pool.Allocate(40);
+             static_cast<char*>(next)[0] = 1;
+             pool.Free(block, 100);
+         },
+         "BlockPool: wrong size: block 0x[0-9a-f]+ freed as 100 bytes aligned to 16, handed out as 40 bytes aligned to 16\n"},
+        {"a 100-byte block freed as 40",
+         [](BlockPool& pool) { pool.Free(pool.Allocate(100), 40); },
+         "BlockPool: wrong size: block 0x[0-9a-f]+ freed as 40 bytes aligned to 16, handed out as 100 bytes aligned to 16\n"},
+        {"a pooled block freed as a plain one",
+         [](BlockPool& pool) { pool.Free(pool.Allocate(40), 40, 64); },
+         "BlockPool: wrong size: block 0x[0-9a-f]+ freed as 40 bytes aligned to 64, handed out as 40 bytes aligned to 16\n"},
+    };
+    for (const Case& c : cases) {
+        // The statement goes on after the free only if the free said nothing:
+        // then the child ends well and the death test fails.
+        EXPECT_DEATH(
+            {
+                BlockPool pool;
+                c.misuse(pool);
+                std::exit(0);
+            },
+            c.report)
+            << c.what;
+    }
 }
