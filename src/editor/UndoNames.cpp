@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <memory>
 
 #include "data/Tables.h"
@@ -58,7 +60,7 @@ std::string UserOf(const cPageObject& object, const char* member) {
 std::vector<GoneName> GoneNames(const std::vector<PageObjectPtr>& objects) {
     // Gathered first, so that the table of variables is walked once.
     std::vector<std::pair<Held, const cPageObject*>> held;
-    std::set<std::string> wanted;
+    std::unordered_set<std::string> wanted;
     for (const PageObjectPtr& object : objects) {
         if (!object) continue;
         ForEachHeld(*object, [&](Held h) {
@@ -71,7 +73,7 @@ std::vector<GoneName> GoneNames(const std::vector<PageObjectPtr>& objects) {
     }
     std::vector<GoneName> gone;
     if (held.empty()) return gone;
-    std::map<std::string, int32_t> elements;   // each wanted name a variable bears, with its elements
+    std::unordered_map<std::string, int32_t> elements;   // each wanted name a variable bears, with its elements
     if (!wanted.empty())
         for (const tVariable& v : gVar)
             if (!v.Name.empty() && wanted.count(v.Name)) elements.emplace(v.Name, v.Array);
