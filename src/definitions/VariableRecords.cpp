@@ -280,25 +280,33 @@ int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& ne
     return count;
 }
 
-int16_t RenameVarInPages(const std::string& oldName, const std::string& newName) {
+int16_t RenameVarInObject(cPageObject& object, const std::string& oldName, const std::string& newName) {
     int16_t count = 0;
-    if (!gPages || oldName.empty() || newName.empty()) return 0;
+    if (oldName.empty() || newName.empty()) return 0;
     // The fields the check of a variable's users reads, and in them what it
     // counts: the whole name or an element or member of it, never the word
     // "Constant" where it stands for a number.
+    for (const VariableField& field : VariableFieldsOf(object)) {
+        GuardedStep(nullptr, [&] {
+            const std::string text = field.get(object);
+            if (!field.Names(text) || !ReferenceBelongsTo(text, oldName)) return;
+            field.set(object, newName + text.substr(oldName.size()));
+            ++count;
+        });
+    }
+    return count;
+}
+
+int16_t RenameVarInPages(const std::string& oldName, const std::string& newName) {
+    int16_t count = 0;
+    if (!gPages || oldName.empty() || newName.empty()) return 0;
     for (const PagePtr& page : *gPages) {
         if (!page) continue;
-        for (const PageObjectPtr& object : *page) {
-            if (!object) continue;
-            for (const VariableField& field : VariableFieldsOf(*object)) {
-                GuardedStep(nullptr, [&] {
-                    const std::string text = field.get(*object);
-                    if (!field.Names(text) || !ReferenceBelongsTo(text, oldName)) return;
-                    field.set(*object, newName + text.substr(oldName.size()));
-                    ++count;
-                });
-            }
-        }
+        for (const PageObjectPtr& object : *page)
+            if (object) count = static_cast<int16_t>(count + RenameVarInObject(*object, oldName, newName));
     }
+    // What keeps earlier states of the pages (the undo ring) follows the name
+    // too, so that going back never brings the old name back.
+    GuardedStep(nullptr, [&] { TheDocumentView().VariableRenamedInPages(oldName, newName); });
     return count;
 }

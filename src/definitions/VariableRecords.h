@@ -10,6 +10,8 @@
 
 #include "definitions/FieldChecks.h"
 
+class cPageObject;
+
 // Creates the variable name, or re-initialises it when a slot already bears the
 // name (else the first free slot, cleared of everything its last variable left). typeName is a gTypeName entry or an enumeration's
 // Name (no match: the slot keeps its type and length). Raises gVarCount to slot + 1
@@ -119,5 +121,9 @@ int16_t RenameVarInDefinitions(const std::string& oldName, const std::string& ne
 // (VariableFieldsOf: text and value fields, diagrams and bargraphs, bitmaps bound
 // to it; never a link's page, never the word "Constant" where it stands for a
 // number): a field whose name part, up to its first "." or "[", equals oldName
-// takes newName before its rest, on every page of gPages. Returns how many.
+// takes newName before its rest, on every page of gPages. Returns how many. The
+// document view then hears of the rename (VariableRenamedInPages), so that the
+// pages' earlier states follow it as well.
 int16_t RenameVarInPages(const std::string& oldName, const std::string& newName);
+// The same for the fields of one page object, wherever it is kept.
+int16_t RenameVarInObject(cPageObject& object, const std::string& oldName, const std::string& newName);

@@ -5,6 +5,7 @@
 #include "editor/ProjectCommands.h"
 #include "editor/Repaint.h"
 #include "editor/Simulation.h"
+#include "editor/UndoRedo.h"
 #include "editor/UndoRing.h"
 #include "model/cPageObject.h"
 #include "store/ProjectHooks.h"
@@ -31,6 +32,9 @@ public:
     void Repaint() override { Update_picTemp(); }
     void RecordUndo() override {
         SaveUndo(UndoKind::ObjectsChanged);
+    }
+    void VariableRenamedInPages(const std::string& oldName, const std::string& newName) override {
+        RenameVarInUndoRing(oldName, newName);
     }
 };
 

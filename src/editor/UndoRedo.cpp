@@ -8,7 +8,10 @@
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "editor/Repaint.h"
+#include "editor/UndoNames.h"
 #include "editor/UndoRing.h"
+#include "definitions/DefinitionUsers.h"
+#include "definitions/VariableRecords.h"
 #include "model/cPages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
@@ -43,9 +46,10 @@ int16_t Previous(int16_t pos) { return UndoRing::Previous(pos); }
 const std::string& Entry(int16_t pos) { return gUndoRing.Entry(pos); }
 
 UndoEntry Read(int16_t pos) {
-    const std::optional<UndoEntry> e = ParseUndoSnapshot(Entry(pos));
+    std::optional<UndoEntry> e = ParseUndoSnapshot(Entry(pos));
     if (!e) throw Refusal{"the recorded state cannot be read"};
-    return *e;
+    e->goneAtStore = gUndoRing.GoneAtStore(pos);
+    return std::move(*e);
 }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
@@ -77,6 +81,29 @@ std::vector<PageObjectPtr> Objects(const UndoEntry& e) {
     }
 }
 
+std::vector<const cLines*> AllPages() {
+    std::vector<const cLines*> pages;
+    if (gPages)
+        for (const PagePtr& p : *gPages) pages.push_back(p.get());
+    return pages;
+}
+
+// Refuses to put the snapshot's objects onto its page when one of them names a
+// variable or library bitmap that was there when the snapshot was stored, is
+// gone now and is named by none of the pages `now` either.
+void CheckNames(const UndoEntry& e, const std::vector<PageObjectPtr>& objects, const std::vector<const cLines*>& now) {
+    std::vector<GoneName> gone = GoneNames(objects);
+    std::erase_if(gone, [&](const GoneName& g) { return e.goneAtStore.count(g.name) > 0; });
+    if (gone.empty()) return;
+    const DefinitionNames held = NamesHeld(now);
+    std::erase_if(gone, [&](const GoneName& g) { return held.count(g.name) > 0; });
+    if (gone.empty()) return;
+    std::string reason = "page " + Quoted(e.name) + " (" + std::to_string(e.pageNum) +
+                         ") would get back objects naming what exists no longer:";
+    for (const GoneName& g : gone) reason += "\n" + GoneNameLine(g);
+    throw Refusal{reason};
+}
+
 // Makes the page current; the current object loses its selection.
 void ShowPage(const PagePtr& page) {
     if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
@@ -92,6 +119,7 @@ void ShowPageOf(const UndoEntry& e) {
 
 void RestoreObjects(const PagePtr& page, const UndoEntry& from) {
     std::vector<PageObjectPtr> objects = Objects(from);
+    CheckNames(from, objects, {page.get()});
     ShowPage(page);
     page->Clear();
     for (const PageObjectPtr& o : objects) AddShowingIdInUse(*page, o);
@@ -131,7 +159,9 @@ void InsertSnapshotPage(const UndoEntry& e, const std::vector<PageObjectPtr>& ob
 // and objects; refused when another page has its name.
 void ReinsertPage(const UndoEntry& e) {
     CheckReinsert(e, nullptr, 0);
-    InsertSnapshotPage(e, Objects(e));
+    const std::vector<PageObjectPtr> objects = Objects(e);
+    CheckNames(e, objects, AllPages());
+    InsertSnapshotPage(e, objects);
 }
 
 // Takes the empty page that stood in for the deleted only page out and puts the
@@ -140,6 +170,7 @@ void ReplaceStandIn(const UndoEntry& standIn, const UndoEntry& deleted) {
     const PagePtr page = RequirePage(standIn);
     CheckReinsert(deleted, page.get(), 1);
     std::vector<PageObjectPtr> objects = Objects(deleted);
+    CheckNames(deleted, objects, AllPages());
     if (gMarked && gAktObj) gMarked = gAktObj->Mark(false, picTemp);
     gMarked = false;
     const std::vector<PagePtr> pages(gPages->begin(), gPages->end());
@@ -298,6 +329,50 @@ std::optional<UndoEntry> ParseUndoSnapshot(const std::string& text) {
     }
     e.records = text.substr(headerEnd + 1);
     return e;
+}
+
+void RenameVarInUndoRing(const std::string& oldName, const std::string& newName) {
+    if (oldName.empty() || newName.empty()) return;
+    static const std::string recordEnd = "\t\r\n";
+    for (int16_t pos = 0; pos < UndoRing::Size; ++pos) {
+        const std::string& text = gUndoRing.Entry(pos);
+        if (text.find(oldName) == std::string::npos) continue;
+        const std::optional<UndoEntry> e = ParseUndoSnapshot(text);
+        if (!e) continue;
+        std::string rewritten = text.substr(0, text.size() - e->records.size());
+        bool changed = false;
+        for (size_t start = 0; start < e->records.size();) {
+            const size_t end = e->records.find(recordEnd, start);
+            const size_t next = end == std::string::npos ? e->records.size() : end + recordEnd.size();
+            const std::string record = e->records.substr(start, next - start);
+            start = next;
+            if (record.find(oldName) != std::string::npos) {
+                try {
+                    const std::vector<PageObjectPtr> objects = BuildObjects(record);
+                    if (objects.size() == 1 && RenameVarInObject(*objects[0], oldName, newName) > 0) {
+                        rewritten += objects[0]->Copy(true);
+                        changed = true;
+                        continue;
+                    }
+                } catch (const std::exception&) {
+                    // A record that cannot be read stays as it is; going back to it
+                    // is refused as it always was.
+                }
+            }
+            rewritten += record;
+        }
+        if (!changed) continue;
+        gUndoRing.Rewrite(pos, std::move(rewritten));
+        // A reference that had gone when the entry was stored stays so under its
+        // new name.
+        DefinitionNames gone;
+        for (DefinitionName n : gUndoRing.GoneAtStore(pos)) {
+            if (n.kind != DefinitionName::Bitmap && ReferenceBelongsTo(n.name, oldName))
+                n.name = newName + n.name.substr(oldName.size());
+            gone.insert(std::move(n));
+        }
+        gUndoRing.SetGoneAtStore(pos, std::move(gone));
+    }
 }
 
 // An entry Undo may stand on: held and not the newest one.

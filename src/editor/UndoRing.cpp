@@ -10,15 +10,17 @@ UndoRing gUndoRing;
 void UndoRing::Clear() {
     for (auto& entry : entries_) entry.clear();
     for (auto& links : renamedLinks_) links.reset();
+    for (auto& gone : goneAtStore_) gone.clear();
     newest_ = 0;
     pos_ = 0;
 }
 
-void UndoRing::Push(const std::string& snapshot) {
+void UndoRing::Push(const std::string& snapshot, DefinitionNames gone) {
     pos_ = Next(pos_);
     newest_ = pos_;
     entries_[static_cast<size_t>(pos_)] = snapshot;
     renamedLinks_[static_cast<size_t>(pos_)].reset();
+    goneAtStore_[static_cast<size_t>(pos_)] = std::move(gone);
 }
 
 void UndoRing::StandOn(int16_t pos) {
@@ -28,8 +30,8 @@ void UndoRing::StandOn(int16_t pos) {
 
 void ClearUndoRing() { gUndoRing.Clear(); }
 
-void StoreUndoSnapshot(const std::string& snapshot) {
-    gUndoRing.Push(snapshot);
+void StoreUndoSnapshot(const std::string& snapshot, DefinitionNames gone) {
+    gUndoRing.Push(snapshot, std::move(gone));
     gUndoEnabled = true;
     if (EditorView* view = TheEditorView()) view->UndoStateChanged();
 }
@@ -85,7 +87,8 @@ std::string SnapshotName(const std::string& field, bool escaped) {
 void SaveUndo(UndoKind kind) {
     // Without a current page there is nothing to record.
     if (!gPage) return;
-    StoreUndoSnapshot(UndoSnapshot(kind));
+    // The names already gone never hold back going back to this state.
+    StoreUndoSnapshot(UndoSnapshot(kind), GoneNamesOnPage(*gPage));
 }
 
 void StoreStartSnapshot() {

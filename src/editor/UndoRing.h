@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/UndoNames.h"
+
 // What the step to an entry did; the number is the one the snapshot text holds.
 enum class UndoKind : int16_t {
     ObjectsChanged = 0,   // objects of the page changed, or the page was shown
@@ -40,8 +42,13 @@ public:
     // Empties every entry and stands on entry 0, which is the newest.
     void Clear();
     // Stores a snapshot text in the entry after the one stood on, makes it the
-    // newest and stands on it. What was known beside that entry goes.
-    void Push(const std::string& snapshot);
+    // newest and stands on it. What was known beside that entry goes; `gone` are
+    // the names its objects held that had already gone when it was stored
+    // (none given: every name was there).
+    void Push(const std::string& snapshot, DefinitionNames gone = {});
+    // Replaces an entry's text, keeping what is known beside it (a rename that the
+    // entry's objects follow).
+    void Rewrite(int16_t pos, std::string snapshot) { entries_.at(static_cast<size_t>(pos)) = std::move(snapshot); }
     // Stands on the entry (Undo and Redo move through the ring).
     void StandOn(int16_t pos);
 
@@ -57,12 +64,18 @@ public:
     const KnownLinks& RenamedLinks(int16_t pos) const { return renamedLinks_.at(static_cast<size_t>(pos)); }
     void SetRenamedLinks(std::vector<LinkPlace> links) { renamedLinks_.at(static_cast<size_t>(pos_)) = std::move(links); }
 
+    // The names the entry's objects held that had already gone when it was
+    // stored (none known for a text stored without them).
+    const DefinitionNames& GoneAtStore(int16_t pos) const { return goneAtStore_.at(static_cast<size_t>(pos)); }
+    void SetGoneAtStore(int16_t pos, DefinitionNames gone) { goneAtStore_.at(static_cast<size_t>(pos)) = std::move(gone); }
+
     static int16_t Next(int16_t pos) { return static_cast<int16_t>(pos >= Size - 1 ? 0 : pos + 1); }
     static int16_t Previous(int16_t pos) { return static_cast<int16_t>(pos <= 0 ? Size - 1 : pos - 1); }
 
 private:
     std::array<std::string, Size> entries_;
     std::array<KnownLinks, Size> renamedLinks_;
+    std::array<DefinitionNames, Size> goneAtStore_;
     int16_t newest_ = 0;
     int16_t pos_ = 0;
 };
@@ -73,7 +86,8 @@ extern UndoRing gUndoRing;
 void ClearUndoRing();
 
 // Stores a snapshot text in the ring and enables Undo; Redo is left as it is.
-void StoreUndoSnapshot(const std::string& snapshot);
+// gone: the names its objects hold that are gone already (nothing given: none).
+void StoreUndoSnapshot(const std::string& snapshot, DefinitionNames gone = {});
 
 // Stores a snapshot of gPage as SaveUndo does, but leaves Undo disabled: the
 // state a freshly started editor can go back to.

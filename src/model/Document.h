@@ -53,6 +53,9 @@ public:
     virtual void ShowPageStatus() {}     // the status bar shows gPageNr and gPage
     virtual void Repaint() {}            // Update_picTemp
     virtual void RecordUndo() {}         // an undo snapshot of the page now shown
+    // The pages' fields that named the variable oldName were renamed to newName:
+    // the earlier states of the pages kept for going back follow the name.
+    virtual void VariableRenamedInPages(const std::string& /*oldName*/, const std::string& /*newName*/) {}
 };
 void SetDocumentView(DocumentView* view);
 DocumentView& TheDocumentView();

@@ -34,7 +34,10 @@
 #include "definitions/VariableRecords.h"
 #include "definitions/VariablesPage.h"
 #include "model/VariableFields.h"
+#include "model/cBitmap.h"
+#include "model/cBitmaps.h"
 #include "model/cGraph.h"
+#include "store/VariableList.h"
 
 namespace {
 
@@ -364,16 +367,31 @@ TEST(EditingSequence, UndoRedoAndNamesHoldOnRandomCommands) {
 // ---------------------------------------------------------------------------
 // Random sequences of definition edits, done as the definition window does them
 // (the Variables page's Update with its refusals and its renames answered Yes,
-// the Schedulers page's New, Update and Delete) among fields and operations that
-// name the variables: after every step each reference names a variable that
-// exists, an element index within its count, and every standing scheduler finds
-// its variables in the shape it needs.
+// the Schedulers page's New, Update and Delete, deletions of variables and
+// library bitmaps, Import > Variable-List... answered No when it would take
+// names the pages use) among page edits (fields and bitmaps that name
+// variables and library bitmaps, deleting objects, new and deleted pages, going
+// to a page) and Undo and Redo: after every step each reference names a variable
+// that exists, an element index within its count, every placed bitmap an entry
+// of the library, and every standing scheduler finds its variables in the shape
+// it needs. An object that names what an earlier step removed or renamed is
+// reported with that step. Undo and Redo are never refused over a name a rename
+// took (the earlier states follow the rename), and a refused step leaves the
+// pages and the ring as they were.
 
 namespace {
 
 enum class DefOp { NewVar, Rename, Elements, Type, Bind, Operation, SchedulerNew, SchedulerTarget, SchedulerDelete,
-                   Delete };
-const int kDefWeights[] = {6, 10, 8, 4, 10, 3, 3, 4, 2, 3};
+                   Delete, PlaceBitmap, ObjectDelete, PageNew, PageDelete, GoTo, Undo, Redo, Import, BitmapDelete };
+// The definition edits alone, and with the page edits, Undo and Redo and the
+// imports (scheduler targets stay with the first).
+const int kDefWeights[] = {6, 10, 8, 4, 10, 3, 3, 4, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const int kDefPageWeights[] = {6, 10, 8, 4, 10, 3, 3, 0, 2, 3, 3, 6, 2, 2, 3, 10, 7, 2, 2};
+const char* const kDefOpNames[] = {"new variable", "rename", "elements", "type", "bind", "operation",
+                                   "scheduler new", "scheduler target", "scheduler delete", "delete",
+                                   "place bitmap", "object delete", "page new", "page delete", "go to",
+                                   "undo", "redo", "import", "bitmap delete"};
+const char* const kLibraryNames[] = {"Pump", "Valve", "Fan", "Lamp"};
 
 // The names a rename or a new variable draws: a scheduler's, "Constant", others.
 std::vector<std::string> DrawnNames() {
@@ -497,6 +515,56 @@ int PageReferences(const std::string& name) {
     return count;
 }
 
+// What the page edits, the imports and the questions of a sequence need.
+struct DefinitionRun {
+    std::shared_ptr<SequenceUi> ui;
+    std::string folder;
+    int pagesMade = 0;
+};
+DefinitionRun* gRun = nullptr;
+
+// Every placed bitmap shows an entry of the library; "" when it does.
+std::string BitmapsBroken() {
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page)
+            if (auto b = std::dynamic_pointer_cast<cBitmap>(o); b && !gBitmaps->FindByName(b->Name()))
+                return page->Name() + ": a bitmap shows " + b->Name() + ", which the library lacks";
+    return {};
+}
+
+// The variables and library bitmaps that exist, as "Variable X" and "Bitmap X".
+std::set<std::string> ExistingNames() {
+    std::set<std::string> names;
+    for (const tVariable& v : gVar)
+        if (!v.Name.empty()) names.insert("Variable " + v.Name);
+    for (const BitmapPtr& b : *gBitmaps) names.insert("Bitmap " + b->Name());
+    return names;
+}
+
+// The names the pages' objects hold, as ExistingNames writes them.
+std::set<std::string> NamesOnPages() {
+    std::set<std::string> names;
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page) {
+            for (const VariableField& f : VariableFieldsOf(*o))
+                if (const std::string text = f.get(*o); f.Names(text))
+                    names.insert("Variable " + text.substr(0, text.find_first_of(".[")));
+            if (auto b = std::dynamic_pointer_cast<cBitmap>(o)) names.insert("Bitmap " + b->Name());
+        }
+    return names;
+}
+
+// Writes the definitions as a list, without the variables of `dropped`.
+void WriteListWithout(const std::string& path, const std::set<std::string>& dropped) {
+    const std::vector<tVariable> vars(gVar.begin(), gVar.end());
+    const int16_t count = gVarCount;
+    for (tVariable& v : gVar)
+        if (dropped.count(v.Name)) v.Name.clear();
+    WriteVarList(path);
+    std::copy(vars.begin(), vars.end(), gVar.begin());
+    gVarCount = count;
+}
+
 std::string DoDefinition(DefOp op, uint32_t seed) {
     std::mt19937 r(seed);
     const std::vector<std::string> names = DrawnNames();
@@ -528,7 +596,8 @@ std::string DoDefinition(DefOp op, uint32_t seed) {
     }
     case DefOp::Elements: {
         const int16_t v = AnyVariable(r);
-        if (v < 0) break;
+        // An import gives the display's own variables their fixed shape again.
+        if (v < 0 || IsPredefinedVariable(v)) break;
         VariablePageFields f = PageOf(v);
         f.elements = f.block = std::to_string(1 + r() % 30);
         PageUpdate(v, false, f);
@@ -559,6 +628,7 @@ std::string DoDefinition(DefOp op, uint32_t seed) {
         for (const VariableField& f : fields) f.set(*o, f.takesConstant ? "Constant" : "");
         fields[r() % fields.size()].set(*o, ref);
         gPage->Add(o);
+        SaveUndo(UndoKind::ObjectsChanged);
         break;
     }
     case DefOp::Operation: {
@@ -603,34 +673,161 @@ std::string DoDefinition(DefOp op, uint32_t seed) {
         DeleteVariable(v);
         break;
     }
+    case DefOp::PlaceBitmap: {
+        if (gBitmaps->Count() == 0) break;
+        const BitmapPtr entry = *std::next(gBitmaps->begin(), static_cast<long>(r() % gBitmaps->Count()));
+        auto placed = std::make_shared<cBitmap>();
+        placed->Tag(ObjectKind::Bitmap);
+        placed->Name(entry->Name());
+        placed->XDim(entry->XDim());
+        placed->YDim(entry->YDim());
+        placed->Index(entry->BiblioID());
+        if (r() % 2) placed->Variable(AnyReference(r));
+        gPage->Add(placed);
+        SaveUndo(UndoKind::ObjectsChanged);
+        break;
     }
+    case DefOp::ObjectDelete: {
+        if (gPage->Count() == 0) break;
+        const PageObjectPtr o = gPage->Item(static_cast<long>(1 + r() % static_cast<uint32_t>(gPage->Count())));
+        gPage->Delete(o->ID());
+        SaveUndo(UndoKind::ObjectsChanged);
+        break;
+    }
+    case DefOp::PageNew:
+        gRun->ui->pageName = "P" + std::to_string(++gRun->pagesMade);
+        PageNewCommand();
+        break;
+    case DefOp::PageDelete:
+        gRun->ui->answers = {MsgResult::Yes};
+        PageDeleteCommand();
+        gRun->ui->answers.clear();
+        break;
+    case DefOp::GoTo:
+        gRun->ui->gotoName = gPages->Item(static_cast<long>(1 + r() % static_cast<uint32_t>(gPages->Count())))->Name();
+        GotoPageCommand();
+        break;
+    case DefOp::Undo: UndoStep(); break;
+    case DefOp::Redo: RedoStep(); break;
+    case DefOp::Import: {
+        // A list that lacks some of the variables that only pages may use (the
+        // other definitions keep what they name); a question about the pages is
+        // answered No.
+        std::set<std::string> dropped;
+        for (const tVariable& v : gVar) {
+            if (v.Name.empty() || r() % 4 != 0 || IsPredefinedVariable(FindVarIndex(v.Name))) continue;
+            const std::vector<std::string> users = VariableUsers(v.Name);
+            if (std::all_of(users.begin(), users.end(), [](const std::string& u) { return u.rfind("page ", 0) == 0; }))
+                dropped.insert(v.Name);
+        }
+        const std::string path = gRun->folder + "/import.lst";
+        WriteListWithout(path, dropped);
+        gRun->ui->files = {path};
+        gRun->ui->answers = {MsgResult::No, MsgResult::No, MsgResult::No};
+        ImportVarList();
+        gRun->ui->answers.clear();
+        break;
+    }
+    case DefOp::BitmapDelete: {
+        if (gBitmaps->Count() < 2) break;
+        const BitmapPtr entry = *std::next(gBitmaps->begin(), static_cast<long>(r() % gBitmaps->Count()));
+        if (!LibraryBitmapUsers(entry->Name(), 0).empty()) break;
+        gBitmaps->Delete(entry->BiblioID());
+        break;
+    }
+    }
+    if (std::string broken = BitmapsBroken(); !broken.empty()) return broken;
     return DefinitionsBroken();
 }
 
 }  // namespace
 
-TEST(EditingSequence, DefinitionReferencesAndSchedulerShapesHoldOnRandomEdits) {
-    const char* wanted = std::getenv("MORVELAN_EDIT_STEPS");
-    const long long total = wanted ? std::atoll(wanted) : 4000;
-    std::discrete_distribution<int> pick(std::begin(kDefWeights), std::end(kDefWeights));
-    const char* opNames[] = {"new variable", "rename", "elements", "type", "bind", "operation",
-                             "scheduler new", "scheduler target", "scheduler delete", "delete"};
+namespace {
+
+// Runs sequences of 60 steps drawn by the weights; fails at the first broken
+// rule with the seed and the steps up to it.
+void RunDefinitionSequences(const int (&weights)[std::size(kDefOpNames)], long long total) {
+    std::discrete_distribution<int> pick(std::begin(weights), std::end(weights));
+    DefinitionRun run;
+    run.folder = TempDir();
+    gRun = &run;
     long long done = 0;
     for (uint32_t seed = 1; done < total; ++seed) {
         ResetProgramState();
         StartDefinitions({"Main", "Show"});
-        ThePlatform().ui = std::make_shared<DialogUi>();
+        run.ui = std::make_shared<SequenceUi>();
+        run.pagesMade = 0;
+        ThePlatform().ui = run.ui;
+        gBitmaps = std::make_shared<cBitmaps>();
+        for (const char* name : kLibraryNames) {
+            auto entry = std::make_shared<cBitmap>();
+            entry->Name(name);
+            entry->XDim(16);
+            entry->YDim(16);
+            entry->Initialize();
+            gBitmaps->Add(entry);
+        }
+        ClearUndoRing();
+        StoreStartSnapshot();
+        // The step that took each name that is gone, and whether by a rename.
+        std::map<std::string, std::pair<std::string, bool>> goneBy;
         std::mt19937 r(seed);
         std::vector<std::string> steps;
         for (int i = 0; i < 60 && done < total; ++i, ++done) {
             const auto op = static_cast<DefOp>(pick(r));
             const uint32_t stepSeed = static_cast<uint32_t>(r());
-            steps.push_back(std::string(opNames[static_cast<int>(op)]) + " (" + std::to_string(stepSeed) + ")");
-            const std::string broken = DoDefinition(op, stepSeed);
+            const std::string label = std::string(kDefOpNames[static_cast<int>(op)]) + " (" + std::to_string(stepSeed) + ")";
+            steps.push_back(label);
+            const std::set<std::string> before = ExistingNames();
+            const std::string pagesBefore = PagesText();
+            const int16_t posBefore = gUndoRing.Pos();
+            run.ui->messages.clear();
+            std::string broken = DoDefinition(op, stepSeed);
+            const std::set<std::string> after = ExistingNames();
+            for (const std::string& name : before)
+                if (!after.count(name)) goneBy[name] = {label, op == DefOp::Rename};
+            for (const std::string& name : after) goneBy.erase(name);
+            // Nothing on the pages names what a step took.
+            for (const std::string& name : NamesOnPages())
+                if (const auto it = goneBy.find(name); broken.empty() && it != goneBy.end())
+                    broken = "an object names the " + name + ", which step " + it->second.first + " took";
+            for (const RecordedMessage& m : run.ui->messages) {
+                if (!broken.empty() || (m.title != "Undo" && m.title != "Redo")) continue;
+                // A refusal (of a page's name that another page has taken since,
+                // too) leaves everything as it was.
+                if (PagesText() != pagesBefore || gUndoRing.Pos() != posBefore) {
+                    broken = "a refused " + m.title + " changed the pages or the ring";
+                } else {
+                    // Each line names what is gone: never a name a rename took.
+                    for (const auto& [name, by] : goneBy) {
+                        const std::string shown = "the " + name + ",";
+                        if (by.second && m.text.find(shown) != std::string::npos)
+                            broken = m.title + " was refused over the " + name + ", which step " + by.first +
+                                     " renamed: \"" + m.text + "\"";
+                    }
+                }
+            }
             if (broken.empty()) continue;
             std::string list;
             for (const std::string& s : steps) list += "  " + s + "\n";
+            gRun = nullptr;
             FAIL() << "seed " << seed << ": " << broken << " after\n" << list;
         }
     }
+    gRun = nullptr;
+}
+
+long long WantedSteps(long long otherwise) {
+    const char* wanted = std::getenv("MORVELAN_EDIT_STEPS");
+    return wanted ? std::atoll(wanted) : otherwise;
+}
+
+}  // namespace
+
+TEST(EditingSequence, DefinitionReferencesAndSchedulerShapesHoldOnRandomEdits) {
+    RunDefinitionSequences(kDefWeights, WantedSteps(4000));
+}
+
+TEST(EditingSequence, PageEditsUndoAndImportsNeverBringBackANameThatIsGone) {
+    RunDefinitionSequences(kDefPageWeights, WantedSteps(3000));
 }
