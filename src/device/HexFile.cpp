@@ -56,6 +56,27 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Whether line[0, colon) is made only of what shows as nothing in front of a
+// record: the codes 0 to 32 and 127, the UTF-8 byte-order mark EF BB BF and the
+// no-break space (UTF-8 C2 A0, or A0 alone). False when there is no colon.
+bool OnlyBlankBefore(const std::string& line, size_t colon) {
+    if (colon == std::string::npos) return false;
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
+    for (size_t i = 0; i < colon;) {
+        const unsigned char c = at(i);
+        if (c <= 32 || c == 127 || c == 0xA0) {
+            ++i;
+        } else if (c == 0xC2 && i + 1 < colon && at(i + 1) == 0xA0) {
+            i += 2;
+        } else if (c == 0xEF && i + 2 < colon && at(i + 1) == 0xBB && at(i + 2) == 0xBF) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadHexFile(const std::string& path, HexImage& image) {
@@ -85,10 +106,11 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         const std::string& line = lines[n];
         if (line.empty()) continue;
         if (line[0] != ':') {
-            // A record set in by blanks or tabs would be passed over without a
-            // word, and the chip would miss its bytes.
-            const size_t first = line.find_first_not_of(" \t");
-            if (first != std::string::npos && line[first] == ':')
+            // A record set in by what shows as nothing (blanks, control
+            // characters, a byte-order mark of a file joined on, a no-break
+            // space) would be passed over without a word, and the chip would
+            // miss its bytes. A line with anything else in front is no record.
+            if (OnlyBlankBefore(line, line.find(':')))
                 fault(n + 1, "record indented: its \":\" is not the first character of the line");
             continue;
         }

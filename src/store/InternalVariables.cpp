@@ -1,5 +1,7 @@
 #include "store/InternalVariables.h"
 
+#include "data/DisplaySettings.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 namespace {
@@ -81,4 +83,18 @@ int16_t InitInternalVariables() {
         v.Comment = "Internal Variable";
     }
     return InternalVariableCount;
+}
+
+void ApplySettingsToInternalVariables() {
+    const auto setInit = [](const char* name, int16_t value) {
+        const int16_t slot = FindVarIndex(name);
+        if (slot >= 0 && slot < MaxVars) gVar[static_cast<size_t>(slot)].Init = value;
+    };
+    setInit("__DecChar", gProject.DecChar != 0 ? 46 : 44);
+    const int16_t j2p0 = FindVarIndex("__J2P0");
+    if (j2p0 < 0 || VariantToDouble(gVar[static_cast<size_t>(j2p0)].Init) != 3.0)
+        setInit("__J2P0", gProject.Jump0 ? 1 : 0);
+    setInit("__R0Inv", static_cast<int16_t>((gEnglish ? 2 : 0) | (gProject.Invert0 ? 1 : 0)));
+    setInit("__Turn", gProject.Turn ? 1 : 0);
+    setInit("__InitNV", gProject.InitNV ? 1 : 0);
 }

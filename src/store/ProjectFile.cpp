@@ -29,6 +29,7 @@
 #include "data/InputFile.h"
 #include "data/Lookups.h"
 #include "store/IdInUse.h"
+#include "store/InternalVariables.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -298,8 +299,9 @@ private:
     // Reads the record at the reader's position, whose first line ends at
     // `lineEnd` with a quote left open: only a project record whose comment (its
     // last item) begins on that line and runs on over line ends to its closing
-    // quote, which ends its line, is read; any other is refused, the reader's
-    // position left anywhere.
+    // quote, behind which its line leaves no quote open, is read (the reader then
+    // stands behind the comment, as after a comment of one line); any other is
+    // refused, the reader's position left anywhere.
     OpenQuote ReadOverLineEnds(ItemFileReader& r, size_t lineEnd);
     std::string NoPageProblem() const { return "The file " + path_ + " holds no page; the project was not changed."; }
     // What the pages and objects read would overflow when taken over ("" when nothing):
@@ -490,13 +492,14 @@ bool ProjectReader::ReadProjectRecord(ItemFileReader& r, bool withPoll, size_t l
     if (RanOut(r)) return false;
     if (lineEnd != std::string_view::npos) {
         // The quote the first line leaves open is the comment's: the comment opens
-        // on that line and closes on a later one, at the end of its line, as the
-        // writer leaves it.
+        // on that line and closes on a later one. What follows the closing quote on
+        // its line is read as it is behind a comment of one line (a further item is
+        // reported as a record of no known kind), so long as it leaves no quote
+        // open: a quote left open there means the comment was never closed and took
+        // the next record's opening quote for its closing one.
         const size_t close = comment < data.size() ? data.find('"', comment + 1) : std::string_view::npos;
-        size_t after = close == std::string_view::npos ? data.size() : close + 1;
-        while (after < data.size() && (data[after] == ' ' || data[after] == '\t' || data[after] == '\x1A')) ++after;
         if (comment >= lineEnd || data[comment] != '"' || close == std::string_view::npos || close < lineEnd ||
-            (after < data.size() && data[after] != '\r' && data[after] != '\n')) {
+            LookAtLine(data, close + 1).unclosedQuote) {
             if (refused) *refused = true;
             return false;
         }
@@ -912,17 +915,7 @@ bool SaveProjectFile(const std::string& fileName) {
 void ApplyProjectSettings(int16_t maxArrayBuffers) {
     gProject.MaxArrayBuffers =
         std::clamp<int16_t>(std::max<int16_t>(maxArrayBuffers, GetArrayCnt()), 1, MaxArrayBufferLimit);
-    auto setInit = [](const char* name, int16_t value) {
-        const int16_t slot = FindVarIndex(name);
-        if (slot >= 0 && slot < MaxVars) gVar[static_cast<size_t>(slot)].Init = value;
-    };
-    setInit("__DecChar", gProject.DecChar != 0 ? 46 : 44);
-    const int16_t j2p0 = FindVarIndex("__J2P0");
-    if (j2p0 < 0 || VariantToDouble(gVar[static_cast<size_t>(j2p0)].Init) != 3.0)
-        setInit("__J2P0", gProject.Jump0 ? 1 : 0);
-    setInit("__R0Inv", static_cast<int16_t>((gEnglish ? 2 : 0) | (gProject.Invert0 ? 1 : 0)));
-    setInit("__Turn", gProject.Turn ? 1 : 0);
-    setInit("__InitNV", gProject.InitNV ? 1 : 0);
+    ApplySettingsToInternalVariables();
     if (gProject.ProgramID.size() < 8)
         gProject.ProgramID = std::string(8 - gProject.ProgramID.size(), ' ') + gProject.ProgramID;
     ProjectHooks& hooks = TheProjectHooks();

@@ -808,7 +808,6 @@ void SwapDefinitions(HeldDefinitions& held) {
     std::swap(gEnumCount, held.enumCount);
     std::swap(gSchedulerCount, held.schedulerCount);
     std::swap(gLogicCount, held.logicCount);
-    std::swap(gProject.MaxArrayBuffers, held.maxArrayBuffers);
     std::swap(gInitPlaces, held.initPlaces);
     std::swap(gDefinitionPlaces, held.places);
 }
@@ -826,16 +825,23 @@ void ReadVarListAside(const std::string& path, HeldDefinitions& into) {
     into.enumCount = gEnumCount;
     into.schedulerCount = gSchedulerCount;
     into.logicCount = gLogicCount;
-    into.maxArrayBuffers = gProject.MaxArrayBuffers;
     into.initPlaces = gInitPlaces;
     into.places = gDefinitionPlaces;
+    // The project's settings stay as they are: the number of array buffers is
+    // not the list's to set (the reading's start value does not reach the
+    // project), and the internal variables that mirror the settings take them
+    // over the values the list's Init.ini gives.
+    const int16_t maxArrayBuffers = gProject.MaxArrayBuffers;
     try {
         ReadVarList(path, false);
+        ApplySettingsToInternalVariables();
     } catch (...) {
         SwapDefinitions(into);
+        gProject.MaxArrayBuffers = maxArrayBuffers;
         throw;
     }
     SwapDefinitions(into);
+    gProject.MaxArrayBuffers = maxArrayBuffers;
 }
 
 std::string VarListProblem(const std::string& path) {

@@ -39,7 +39,9 @@ std::vector<int> PlaceVariables();
 bool WriteVarList(const std::string& path);
 
 // Reads a list. Without merge the tables are replaced (the predefined variables of
-// Init.ini come first); with merge the list's definitions are added, keeping those
+// Init.ini come first) and the project's number of array buffers starts again from
+// 10, for the project file read after the list to set (an import reads the list
+// aside, ReadVarListAside, and keeps the project's number); with merge the list's definitions are added, keeping those
 // of the same name already present. The layout is told by the commas of the first
 // line (outside quoted texts); a list of the oldest layout goes to ReadVarListOld
 // (and is refused for a merge) when all its lines are records of that layout; any
@@ -51,9 +53,9 @@ bool WriteVarList(const std::string& path);
 void ReadVarList(const std::string& path, bool merge);
 
 // The definitions a replacing reading of a list sets, held apart from the
-// program's: the five tables with their counts, the number of array buffers and
-// where each definition was read from. A list read aside can be looked at before
-// the project takes it.
+// program's: the five tables with their counts and where each definition was read
+// from. A list read aside can be looked at before the project takes it; the
+// project's number of array buffers is no part of it and stays as it is.
 struct HeldDefinitions {
     std::vector<tVariable> vars;
     std::vector<tNV> nvs;
@@ -61,13 +63,14 @@ struct HeldDefinitions {
     std::vector<tLogic> logics;
     std::vector<tScheduler> schedulers;
     int16_t varCount = 0, nvCount = 0, enumCount = 0, schedulerCount = 0, logicCount = 0;
-    int16_t maxArrayBuffers = 0;
     std::vector<std::string> initPlaces;
     DefinitionPlaces places;
 };
 
 // Reads a list as ReadVarList(path, false) does, with its messages, into `into`;
-// the program's definitions stay as they were.
+// the program's definitions stay as they were. The project's settings stay too:
+// its number of array buffers, and in `into` the internal variables that mirror
+// the settings (ApplySettingsToInternalVariables) hold them.
 void ReadVarListAside(const std::string& path, HeldDefinitions& into);
 // Exchanges the program's definitions with the held ones: swapping twice gives
 // both back.

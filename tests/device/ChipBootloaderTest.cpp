@@ -355,6 +355,115 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
     }
 }
 
+namespace {
+// A bootloader panel that notes the colour each step turns.
+struct MarkingPanel : BootloaderPanel {
+    std::vector<std::string> marks;
+    void SetRegister(RegisterBox, const std::string&) override {}
+    bool IsRC2() const override { return false; }
+    void SelectRC2(bool) override {}
+    void MarkStep(BootStep step, bool ok) override {
+        marks.push_back(std::to_string(static_cast<int>(step)) + (ok ? " green" : " red"));
+    }
+};
+
+// Runs the four steps with the file on the started chip; the messages of the
+// steps are added to `shown`.
+std::vector<std::string> RunAllSteps(const std::string& path, std::vector<std::string>& shown) {
+    HexImage image;
+    ReadHexFile(path, image);
+    MarkingPanel panel;
+    BootExchanges exchanges;
+    RunBootSteps(
+        panel, image, BootRunChoice{true, true, true, true},
+        [&](const std::string& r, int16_t n) { return exchanges(r, n); }, [&] { return exchanges.PortFailed(); },
+        [&](const DeviceResult& r) {
+            for (const auto& m : r.messages) shown.push_back(m);
+        });
+    return panel.marks;
+}
+}  // namespace
+
+// What shows as nothing in front of a record's ":" (a control character, a
+// byte-order mark where two files were joined, a no-break space) would have the
+// record passed over and its bytes missed on the chip: the file is refused naming
+// the line, before the chip is erased or sent a record, wherever the line stands.
+TEST_F(BootTest, ARecordBehindBytesThatShowAsNothingIsRefusedBeforeTheErase) {
+    std::vector<std::string> leads;
+    for (int c = 1; c <= 32; ++c)
+        if (c != '\r' && c != '\n') leads.emplace_back(1, static_cast<char>(c));   // those end the line
+    for (const char* lead : {"\x7F", "\xEF\xBB\xBF", "\xC2\xA0", "\xA0"}) leads.emplace_back(lead);
+    const std::string records[] = {":020010000102EB", ":020020000304D7", ":020030000506C3", ":00000001FF"};
+    StartChip();
+    display.chip[0x10] = 0x5A;   // a byte an erase would clear
+    const std::vector<uint8_t> chipBefore = display.chip;
+    for (size_t i = 0; i < leads.size(); ++i) {
+        // In the middle, in the last data line, and on the file's first line
+        // behind another such byte (the byte-order mark there would be the
+        // file's own and count for nothing).
+        std::string other = leads[(i + 1) % leads.size()];
+        if (other == "\xEF\xBB\xBF") other = leads[(i + 2) % leads.size()];
+        const std::pair<size_t, std::string> places[] = {{2, leads[i]}, {3, leads[i]}, {1, other + leads[i]}};
+        for (const auto& [line, lead] : places) {
+            SCOPED_TRACE("byte(s) " + std::to_string(static_cast<unsigned char>(leads[i][0])) + " of " +
+                         std::to_string(leads[i].size()) + " in line " + std::to_string(line));
+            std::string text;
+            for (size_t n = 0; n < 4; ++n) text += (n + 1 == line ? lead : "") + records[n] + "\r\n";
+            const std::string path = HexFileWith(text);
+            TestUi().messages.clear();
+            const size_t written = port->writes.size();
+            std::vector<std::string> shown;
+            EXPECT_EQ(RunAllSteps(path, shown), (std::vector<std::string>{"0 red", "1 red", "2 red", "3 red"}));
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The HEX file " + path + " has a fault in line " +
+                                                               std::to_string(line) +
+                                                               " (record indented: its \":\" is not the first "
+                                                               "character of the line): nothing was erased or "
+                                                               "written on the chip."});
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(port->writes.size(), written);
+            EXPECT_TRUE(display.chip == chipBefore);
+        }
+    }
+    // A NUL byte is no text: the file is refused whole, before the erase too.
+    const std::string path = HexFileWith(records[0] + std::string("\r\n\0", 3) + records[1] + "\r\n" + records[3] + "\r\n");
+    TestUi().messages.clear();
+    std::vector<std::string> shown;
+    EXPECT_EQ(RunAllSteps(path, shown), (std::vector<std::string>{"0 red", "1 red", "2 red", "3 red"}));
+    ASSERT_EQ(MessageTexts().size(), 2u);   // the reading's, then the run's
+    EXPECT_NE(MessageTexts()[1].find("cannot be read: the file holds NUL bytes"), std::string::npos) << MessageTexts()[1];
+    EXPECT_TRUE(display.chip == chipBefore);
+}
+
+// Files whose extra bytes stand where no record is lost program exactly, each
+// step green: a byte-order mark at the very start (the file's own), a comment
+// line with letters of other alphabets in front of a ":" (Windows-1252 and UTF-8,
+// "à" ending in A0 among them), a form feed alone on a line.
+TEST_F(BootTest, MarksCommentsAndFormFeedsThatHideNoRecordProgramExactly) {
+    const std::string records = ":020010000102EB\r\n:020020000304D7\r\n";
+    const std::string files[] = {
+        "\xEF\xBB\xBF" + records + ":00000001FF\r\n",
+        "\xC4\xD6\xDC\xE9: Pr\xFC" "fstand\r\n\xC3\xA0\xC3\xA9\xC3\xB6: pr\xC3\xBC" "fstand\r\n" + records + ":00000001FF\r\n",
+        ":020010000102EB\r\n\f\r\n:020020000304D7\r\n:00000001FF\r\n",
+    };
+    StartChip();
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        std::fill(display.chip.begin(), display.chip.end(), 0x00);
+        TestUi().messages.clear();
+        std::vector<std::string> shown;
+        EXPECT_EQ(RunAllSteps(HexFileWith(text), shown),
+                  (std::vector<std::string>{"0 green", "1 green", "2 green", "3 green"}));
+        EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+        EXPECT_TRUE(shown.empty()) << shown[0];
+        std::vector<uint8_t> expected(65536, 0xFF);
+        expected[0x10] = 1;
+        expected[0x11] = 2;
+        expected[0x20] = 3;
+        expected[0x21] = 4;
+        EXPECT_TRUE(display.chip == expected);
+    }
+}
+
 TEST_F(BootTest, APortThatGoesAwayDuringARunIsReportedOnceAndEndsTheRun) {
     // The adapter is pulled out at the n-th record the run sends: during the
     // erase (1), its register reads (3), the blank check (12), programming

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "data/Tables.h"
 #include "support/TestEnvironment.h"
 #include "NameClashCases.h"
 #include "OddNames.h"
@@ -441,6 +442,80 @@ TEST(BatchGenerationProcess, ACommentOfSeveralLinesAndAListOfOnlyAMarkBuildAsBef
         EXPECT_EQ(ReadFileBytes(commented + built), ReadFileBytes(plain + built)) << built;
         EXPECT_EQ(ReadFileBytes(marked + built), ReadFileBytes(plain + built)) << built;
     }
+}
+
+// Import > "Variable-List..." of the project's own list keeps the project's
+// number of array buffers (12, not the 10 a list read for a project starts
+// from): the project saved after it, and what the batch build makes of that,
+// are those of before, byte for byte, but for init.bin's generation stamp.
+TEST(BatchGenerationProcess, ImportingTheProjectsOwnListChangesNothingItSavesOrBuilds) {
+    const std::vector<std::string> saved = {"plant.mvl", "plant.lst", "plant.bib"};
+    const std::vector<std::string> built = {"plant.nc", "plant.nc.old", "iVars.h", "init.bin"};
+    // The project opened and saved in a folder of its own, then built.
+    const auto saveAndBuild = [&](bool import) {
+        const std::string dir = CopyPlant();
+        EXPECT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        EXPECT_EQ(gProject.MaxArrayBuffers, 12);
+        if (import) {
+            TestUi().messages.clear();
+            TestUi().files.push_back(dir + "plant.lst");
+            EXPECT_TRUE(ImportVarList());
+            EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages[0].text;
+            EXPECT_EQ(gProject.MaxArrayBuffers, 12);
+        }
+        EXPECT_TRUE(ProjectSave());
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        return dir;
+    };
+    const std::string before = saveAndBuild(false);
+    const std::string after = saveAndBuild(true);
+    for (const std::string& name : saved) EXPECT_EQ(ReadFileBytes(after + name), ReadFileBytes(before + name)) << name;
+    EXPECT_NE(ReadFileBytes(after + "plant.mvl").find(",12,"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(after + "plant.nc").find("#define MaxBufferConst     12\r\n"), std::string::npos);
+    for (const std::string& name : built) {
+        std::string a = ReadFileBytes(after + name), b = ReadFileBytes(before + name);
+        if (name == "init.bin") {
+            // The stamp: the day, month, year and hour of the build in front of
+            // the program identifier.
+            const size_t at = a.find("PLANT-01");
+            ASSERT_NE(at, std::string::npos);
+            ASSERT_GE(at, 8u);
+            ASSERT_EQ(b.find("PLANT-01"), at);
+            a.replace(at - 8, 8, 8, '#');
+            b.replace(at - 8, 8, 8, '#');
+        }
+        EXPECT_TRUE(a == b) << name;
+    }
+}
+
+// An item behind the closing quote of a comment of several lines is treated as
+// behind a comment of one line: the build says the same of it, naming its line,
+// ends the same, and builds the same files with the project's own identifier.
+TEST(BatchGenerationProcess, AnItemBehindACommentOfSeveralLinesIsReportedAsBehindOneOfOneLine) {
+    struct Build {
+        std::string dir;
+        ProcessRun run;
+    };
+    const auto build = [](const std::string& comment) {
+        const std::string dir = CopyPlant();
+        std::string project = ReadFileBytes(dir + "plant.mvl");
+        const size_t at = project.find("\"Boiler house @#0815\"\r\n");
+        EXPECT_NE(at, std::string::npos);
+        project.replace(at, 23, comment + "   ,\"x\"\r\n");
+        WriteFileBytes(dir + "plant.mvl", project);
+        return Build{dir, RunProgram(dir + "plant.mvl")};
+    };
+    const Build one = build("\"Boiler house @#0815\"");
+    const Build several = build("\"Boiler\r\nhouse @#0815\"");
+    EXPECT_NE(one.run.errors.find("plant.mvl, line 16: Error: x"), std::string::npos) << one.run.errors;
+    EXPECT_NE(several.run.errors.find("plant.mvl, line 17: Error: x"), std::string::npos) << several.run.errors;
+    EXPECT_EQ(several.run.errors.find("A quote is not closed"), std::string::npos) << several.run.errors;
+    EXPECT_EQ(several.run.status, one.run.status);
+    for (const char* name : {"plant.nc", "plant.nc.old", "iVars.h"})
+        EXPECT_EQ(ReadFileBytes(several.dir + name), ReadFileBytes(one.dir + name)) << name;
+    EXPECT_EQ(ReadFileBytes(several.dir + "plant.nc").substr(0, 34), "#pragma set_id_string \"PLANT-01\"\r\n");
 }
 
 TEST(BatchGenerationProcess, AnSNVTTypeRepeatedLineForLineIsReadOnce) {

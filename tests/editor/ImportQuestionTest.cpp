@@ -320,9 +320,7 @@ TEST(ImportQuestion, EveryStoredFormIsAskedAboutAndTakenAsReadBefore) {
         const std::string project = dir + "/" + fs::path(from).filename().string();
         ASSERT_TRUE(OpenProjectFile(project));
         TestUi().messages.clear();
-        // A list read anew sets the number of array buffers to 10 until a project
-        // file sets it again.
-        gProject.MaxArrayBuffers = 10;
+        // The project's number of array buffers stays with it.
         const std::string before = ProjectState(dir);
         TestUi().files.push_back(ExistingCompanionName(project, "lst"));
         EXPECT_TRUE(ImportVarList());
@@ -357,10 +355,15 @@ TEST(ImportQuestion, EveryStoredFormIsAskedAboutAndTakenAsReadBefore) {
         EXPECT_TRUE(ImportVarList());
         EXPECT_EQ(TestUi().messages.size(), 2 * shown);
         TestUi().answers.clear();
-        // A plain reading of the list on top changes nothing more.
+        // A plain reading of the list on top changes nothing more, but for the
+        // number of array buffers, which it starts again from 10 for the project
+        // file read after it; the import kept the project's 12.
         const std::string taken = ProjectState(dir);
         EXPECT_NE(taken, before);
+        EXPECT_EQ(gProject.MaxArrayBuffers, 12);
         ReadVarList(list, false);
+        EXPECT_EQ(gProject.MaxArrayBuffers, 10);
+        gProject.MaxArrayBuffers = 12;
         EXPECT_EQ(Difference(ProjectState(dir), taken), "");
     }
     // A file that is no variable list is refused by the reader: no question, no change.

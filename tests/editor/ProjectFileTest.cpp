@@ -504,9 +504,10 @@ TEST(ProjectFile, ACommentOfSeveralLinesComesBackWhole) {
 }
 
 // Only a project record's comment runs on over line ends: a quote left open
-// anywhere else is refused at its line as before, and so is a comment that does
-// not end its line with its closing quote or is never closed. A refused project
-// record leaves the settings a fresh reading starts from.
+// anywhere else is refused at its line as before, and so is a comment that is
+// never closed or whose closing quote leaves a quote open behind it on its line.
+// Items behind the closing quote are read as behind a comment of one line. A
+// refused project record leaves the settings a fresh reading starts from.
 TEST(ProjectFile, OnlyTheProjectCommentRunsOnOverLineEnds) {
     const std::string dir = TempDir();
     const std::string head = "\"Version 1.9.135 1.4\"\r\n\"#Page\",1,\"Main\",0,0,239,127,5\r\n";
@@ -531,8 +532,29 @@ TEST(ProjectFile, OnlyTheProjectCommentRunsOnOverLineEnds) {
          {", line 3" + refused}, "Kelvaris", "", 1},
         {"the record's word", head + "\"Project2\r\n\",\"ID\"" + flags + ",\"a\"\r\n",
          {", line 3" + refused, ", line 4" + refused}, "Kelvaris", "", 0},
-        {"more after the closing quote", head + "\"Project2\",\"ID\"" + flags + ",\"a\r\n\"Line\",1,2,3,4\r\n",
-         {", line 3" + refused}, "Kelvaris", "", 1},
+        // What follows the closing quote is read as behind a comment of one line:
+        // a further item is reported, the settings are kept.
+        {"an item after the closing quote",
+         head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\",\"x\"\r\n\"Line\",1,2,3,4\r\n", {", line 4: Error: x"},
+         "      ID", "a\r\nb", 1},
+        {"blanks and an item after the closing quote",
+         head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\"  \t ,\"x\"\r\n\"Line\",1,2,3,4\r\n",
+         {", line 4: Error: x"}, "      ID", "a\r\nb", 1},
+        {"an item and a CR alone after the closing quote",
+         head + "\"Project2\",\"ID\"" + flags + ",\"a\rb\",\"x\"\r\"Line\",1,2,3,4\r", {", line 4: Error: x"},
+         "      ID", "a\rb", 1},
+        {"the same item after a comment of one line",
+         head + "\"Project2\",\"ID\"" + flags + ",\"a b\"  \t ,\"x\"\r\n\"Line\",1,2,3,4\r\n", {", line 3: Error: x"},
+         "      ID", "a b", 1},
+        {"text right behind the closing quote", head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\"x\r\n\"Line\",1,2,3,4\r\n",
+         {}, "      ID", "a\r\nb", 1},
+        // A quote left open behind it: the comment was never closed and took the
+        // next record's opening quote for its own closing one.
+        {"closed by the next record's opening quote",
+         head + "\"Project2\",\"ID\"" + flags + ",\"a\r\n\"Line\",1,2,3,4\r\n", {", line 3" + refused}, "Kelvaris", "", 1},
+        {"an item after the closing quote that leaves a quote open",
+         head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\",\"x\r\n\"Line\",1,2,3,4\r\n",
+         {", line 3" + refused, ", line 4: Error: b\""}, "Kelvaris", "", 1},
         {"never closed", head + "\"Project2\",\"ID\"" + flags + ",\"a\r\nb\r\n", {", line 3" + refused, ", line 4: Error: b"},
          "Kelvaris", "", 0},
     };
@@ -694,6 +716,9 @@ TEST(ProjectFile, ReadingInPiecesGivesWhatTheWholeFileGives) {
         {"a comment closed by the next record's quote",
          head + kProjectRecord + "\"open\r\n\"Line\",1,2,3,4\r\n",
          {", line 3: A quote is not closed on this line; the record was not read."}},
+        {"a comment of several lines with an item after it",
+         head + text + "\r\n" + kProjectRecord + "\"a, b\r\n" + std::string(255, 'd') + "\"  ,\"x\"\r\"Line\",1,2,3,4\r\n",
+         {", line 5: Error: x"}},
         {"damage far into the file, after lines of every shape",
          head + lines(text + "\r\n", 12) + "\"Line\",1,2\r\n3,4\r\n\"REM\",\"a\r\nb\nc\rd\"\r\n\r\n  \r\n" +
              lines(text + "\n", 6) + lines(text + "\r", 6) + "\"Circle\",1,2\r\n" + lines(text + "\r\n", 8) +

@@ -223,8 +223,12 @@ TEST_F(BootloaderWindowTest, AFileWithoutDataIsRefusedBeforeTheEraseWhenItIsToBe
                                                          " holds no data record: nothing was erased or written on the chip. / Run"});
             EXPECT_EQ(display.log.size(), before);   // no erase, no record
             EXPECT_EQ(display.chip[0x100], 0x00);
-            if (c.program) EXPECT_EQ(TextColour(d.chkProgram), frmBootloader::FailureColor());
-            if (c.verify) EXPECT_EQ(TextColour(d.chkVerify), frmBootloader::FailureColor());
+            if (c.program) {
+                EXPECT_EQ(TextColour(d.chkProgram), frmBootloader::FailureColor());
+            }
+            if (c.verify) {
+                EXPECT_EQ(TextColour(d.chkVerify), frmBootloader::FailureColor());
+            }
         } else {
             EXPECT_TRUE(TestUi().messages.empty());
             EXPECT_EQ(display.chip[0x100], 0xFF);   // erased
