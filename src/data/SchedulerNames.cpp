@@ -4,6 +4,7 @@
 #include "data/Tables.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 std::array<std::string, 12> SchedulerVariableNames::All() const {
     return {switchpoint, time,        date,        weekday,     activate[0], activate[1],
@@ -74,7 +75,11 @@ std::string TypeNameOfCode(int16_t typ) {
     return e >= 0 ? gEnum[static_cast<size_t>(e)].Name : "";
 }
 
-std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
+namespace {
+
+// The shapes of scheduler n, its targets found through find (a slot, -1 for none).
+template <class Find>
+std::vector<SchedulerVariableShape> ShapesOf(int16_t n, Find&& find) {
     const SchedulerVariableNames own = SchedulerVariablesOf(n);
     // The built-in types by their codes: they do not depend on the type list.
     std::vector<SchedulerVariableShape> shapes = {{own.switchpoint, "__Switchpoint", 1},
@@ -88,7 +93,7 @@ std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
         SchedulerVariableShape value{own.value[j], "", kSchedulerElements};
         if (n >= 1 && n <= MaxSchedulers) {
             const std::string& target = gScheduler[static_cast<size_t>(n - 1)].Variable[j];
-            if (const int16_t t = target.empty() ? int16_t{-1} : FindVarIndex(target); t >= 0) {
+            if (const int16_t t = target.empty() ? int16_t{-1} : find(target); t >= 0) {
                 value.typ = gVar[static_cast<size_t>(t)].Typ;
                 value.typeName = TypeNameOfCode(value.typ);
                 if (value.typeName.empty()) value.typeName = "type " + std::to_string(value.typ);
@@ -98,6 +103,12 @@ std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
     }
     shapes.push_back({kSchedulerHolidays, "Day/Month", kHolidayElements, kDayMonth});
     return shapes;
+}
+
+}  // namespace
+
+std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
+    return ShapesOf(n, [](const std::string& name) { return FindVarIndex(name); });
 }
 
 bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape) {
@@ -118,10 +129,31 @@ std::string ShapeText(int16_t typ, int16_t elements) {
 
 std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
     std::vector<SchedulerShapeFault> faults;
+    // The first slot of every name looked at, from one walk over the variables
+    // (every generation looks).
+    std::unordered_map<std::string, int16_t> slots;
+    for (int16_t n = 1; n <= MaxSchedulers; ++n) {
+        const tScheduler& s = gScheduler[static_cast<size_t>(n - 1)];
+        if (s.Name.empty()) continue;
+        for (const std::string& name : SchedulerVarNames(n)) slots.emplace(name, int16_t{-1});
+        for (const std::string& target : s.Variable)
+            if (!target.empty()) slots.emplace(target, int16_t{-1});
+    }
+    if (slots.empty()) return faults;
+    slots.emplace(kSchedulerHolidays, int16_t{-1});
+    for (int i = 0; i < MaxVars; ++i) {
+        const std::string& name = gVar[static_cast<size_t>(i)].Name;
+        if (name.empty()) continue;
+        if (const auto it = slots.find(name); it != slots.end() && it->second < 0) it->second = static_cast<int16_t>(i);
+    }
+    const auto find = [&](const std::string& name) {
+        const auto it = slots.find(name);
+        return it == slots.end() ? int16_t{-1} : it->second;
+    };
     std::vector<std::string> standing;
     const auto check = [&](const SchedulerVariableShape& shape, std::vector<std::string> schedulers) {
         SchedulerShapeFault fault{std::move(schedulers), shape};
-        if (const int16_t slot = FindVarIndex(shape.name); slot >= 0) {
+        if (const int16_t slot = find(shape.name); slot >= 0) {
             const tVariable& v = gVar[static_cast<size_t>(slot)];
             if (FitsShape(v.Typ, v.Array, shape)) return;
             fault.missing = false;
@@ -135,7 +167,7 @@ std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
         const std::string& name = gScheduler[static_cast<size_t>(n - 1)].Name;
         if (name.empty()) continue;
         standing.push_back(name);
-        std::vector<SchedulerVariableShape> shapes = SchedulerVariableShapes(n);
+        std::vector<SchedulerVariableShape> shapes = ShapesOf(n, find);
         holidays.assign(1, shapes.back());
         shapes.pop_back();
         for (const SchedulerVariableShape& shape : shapes) check(shape, {name});
