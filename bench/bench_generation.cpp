@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "definitions/SchedulerVariables.h"
 #include "editor/EditorState.h"
 #include "editor/ProgramState.h"
 #include "editor/ProjectStartup.h"
@@ -31,10 +33,12 @@
 #include "platform/Platform.h"
 #include "data/ErrorLog.h"
 #include "store/InternalVariables.h"
+#include "data/DisplaySettings.h"
 #include "data/Lookups.h"
 #include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
+#include "store/TypeTables.h"
 #include "data/Tables.h"
 #include "store/VariableList.h"
 
@@ -124,8 +128,11 @@ std::string VarName(int k) { return Numbered("Var", k); }
 // The user variables cycle through these types; every seventh is of an
 // enumeration's type instead.
 constexpr int16_t kTypes[] = {0, 1, 5, 8, 4, 16};
+// The schedulers' three enumerations take the first slots.
+constexpr int kSchedulerEnums = 3;
 int16_t TypeOfUserVariable(int k, const Shape& shape) {
-    if (k % 7 == 6 && shape.enumerations > 0) return static_cast<int16_t>(FirstEnumID + (k / 7) % shape.enumerations);
+    if (k % 7 == 6 && shape.enumerations > kSchedulerEnums)
+        return static_cast<int16_t>(FirstEnumID + kSchedulerEnums + (k / 7) % (shape.enumerations - kSchedulerEnums));
     return kTypes[k % 6];
 }
 // A user variable of a numeric type from 0, 1, 5 or 8 (k % 6 < 4, k % 7 != 6).
@@ -141,25 +148,15 @@ int ScalarVariable(int n) {
 // numeric variables and the 10 schedulers.
 void BuildDefinitions(const Shape& shape) {
     int slot = InitInternalVariables();
-    auto add = [&](const std::string& name, int16_t typ) {
-        tVariable& v = gVar[static_cast<size_t>(slot++)];
-        v.Name = name;
-        v.Typ = typ;
-        v.Laenge = 5;
-        v.Array = 1;
-        v.Bytes = GetTypeSize(typ, 5);
-        v.Faktor = int16_t{1};
-        v.Offset = int16_t{0};
-    };
+    // The schedulers with the enumerations and variables Schedulers > New makes.
+    gVarCount = static_cast<int16_t>(slot);
     for (int s = 1; s <= MaxSchedulers; ++s) {
-        const std::string n = std::to_string(s);
-        add("__Time" + n, 34);
-        add("__Date" + n, 35);
-        add("__Weekday" + n, 0);
-        for (int k = 1; k <= 4; ++k) add("__VarScheduler" + n + "_" + std::to_string(k), 1);
-        for (int k = 1; k <= 4; ++k) add("__Activate" + n + "_" + std::to_string(k), 0);
+        gScheduler[static_cast<size_t>(s - 1)].Name = Numbered("Scheduler", s);
+        CreateSchedulerVars(static_cast<int16_t>(s));
     }
-    for (int e = 0; e < shape.enumerations; ++e) {
+    gSchedulerCount = MaxSchedulers;
+    slot = gVarCount;
+    for (int e = kSchedulerEnums; e < shape.enumerations; ++e) {
         tEnum& en = gEnum[static_cast<size_t>(e)];
         en.Name = Numbered("Enum", e);
         en.ID = static_cast<int16_t>(FirstEnumID + e);
@@ -214,12 +211,13 @@ void BuildDefinitions(const Shape& shape) {
         op.InVars[1] = VarName(ScalarVariable(base + 1));
         op.Result = VarName(ScalarVariable(base + 2));
     }
+    // Their targets assigned as Update on the Schedulers page does: the value
+    // variables take the targets' types.
     for (int s = 0; s < MaxSchedulers; ++s) {
-        gScheduler[static_cast<size_t>(s)].Name = Numbered("Scheduler", s + 1);
-        for (int j = 0; j < 4; ++j)
-            gScheduler[static_cast<size_t>(s)].Variable[static_cast<size_t>(j)] = VarName(ScalarVariable(100 + s * 8 + j * 2));
+        std::array<std::string, 4> targets;
+        for (size_t j = 0; j < 4; ++j) targets[j] = VarName(ScalarVariable(100 + s * 8 + static_cast<int>(j) * 2));
+        SchedulerUpdate(static_cast<int16_t>(s), targets);
     }
-    gSchedulerCount = MaxSchedulers;
     PlaceVariables();
 }
 
@@ -321,6 +319,7 @@ std::string gKeepFolder;   // where the projects stay after the run ("" = a temp
 // table, and without its rows no binding is generated).
 void FreshProgramState() {
     ResetProgramState();
+    FillTypeTables(!gEnglish);
     gSNVTFile = DefaultSNVTFile();
     ReadSNVTList({}, false);
 }

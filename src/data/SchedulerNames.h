@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The own variables of scheduler n (1 to 10), each by its part.
 struct SchedulerVariableNames {
@@ -28,3 +29,52 @@ std::array<std::string, 12> SchedulerVarNames(int16_t n);
 // The number (1 to 10) of the scheduler whose own variable bears name; 0 when
 // no scheduler has a variable of that name. Names compare exactly.
 int16_t SchedulerNumberOwning(const std::string& name);
+
+// The variable the schedulers share, and the elements each of its own needs.
+inline constexpr const char* kSchedulerHolidays = "__SchedulerHolidays";
+inline constexpr int16_t kSchedulerElements = 24;
+inline constexpr int16_t kHolidayElements = 16;
+
+// The shape a scheduler needs of a variable it finds by name: its type and its
+// element count. A value variable's type follows its target, so only its elements
+// are fixed while the target names no variable.
+struct SchedulerVariableShape {
+    std::string name;
+    std::string typeName;   // a gTypeName entry or an enumeration's name; "" any type
+    int16_t elements = 0;
+    int16_t typ = -1;       // the type code when known, else the code typeName stands for
+};
+// The shapes of the twelve variables of scheduler n followed by "__SchedulerHolidays",
+// as its device program needs them now (the value variables with the type of the
+// targets the scheduler in slot n - 1 holds).
+std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n);
+// True when the type code and element count give the shape.
+bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape);
+// How a shape or a variable's is told: "Time Short, 24 elements" ("any type, ..."
+// for a free type; "type 99" for a code that names no type).
+std::string ShapeText(const SchedulerVariableShape& shape);
+std::string ShapeText(int16_t typ, int16_t elements);
+// The type name of a type code (a gTypeName entry, or the name of the enumeration
+// of that ID); "" when the code names no type.
+std::string TypeNameOfCode(int16_t typ);
+
+// A variable a standing scheduler (a named slot of gScheduler) needs that is
+// missing or has another shape: the project cannot be built while there is one.
+struct SchedulerShapeFault {
+    std::vector<std::string> schedulers;   // "Scheduler1", ... (several for the holidays)
+    SchedulerVariableShape needed;
+    bool missing = true;
+    int16_t typ = 0, elements = 0;          // the variable's, when it exists
+};
+// Every such variable, scheduler by scheduler in the order of their shapes; the
+// holidays variable once, after them, naming every standing scheduler.
+std::vector<SchedulerShapeFault> SchedulerShapeFaults();
+// One line for each fault: "Scheduler1: __Time1 is Time Short, 1 element (needs
+// Time Short, 24 elements)", "Scheduler1: __Activate1_2 is missing (needs ...)".
+std::vector<std::string> SchedulerShapeFaultLines(const std::vector<SchedulerShapeFault>& faults);
+// How a user mends them, as the last lines of a message.
+std::string SchedulerShapeMending();
+// What Open shows, and the refusal of every generation that would write the
+// schedulers' block ("" when every standing scheduler finds its variables).
+std::string SchedulerShapeNotice();
+std::string SchedulerBuildRefusal();

@@ -3,6 +3,7 @@
 #include "platform/Legacy.h"
 #include "platform/ProgramError.h"
 #include "data/DateText.h"
+#include "data/SchedulerNames.h"
 #include "data/Tables.h"
 
 namespace {
@@ -45,6 +46,9 @@ void CheckConversion(const std::string& typeName, int32_t low, int32_t high, con
         rangeFailure = v > static_cast<float>(high) || v < static_cast<float>(low);
     } else if (typeName == "Time" || typeName == "Date") {
         ParseDateOrFail(text);
+    } else if ((typeName == "TimeS" || typeName == "DateS") && text == "0") {
+        // The Initialize a scheduler's variables are created with.
+        return;
     } else if (typeName == "TimeS") {
         if (text.size() == 5) {
             if (text == "**:**") return;
@@ -107,7 +111,10 @@ std::optional<CheckSpec> FieldCheckFor(const std::string& boxName) {
 CheckSpec InitCheckSpec(int typeEntry, const std::string& name, const std::string& comment) {
     if (typeEntry < 0) return {};
     if (typeEntry >= 21) typeEntry = 6;
-    const bool scheduler = name.compare(0, 2, "__") == 0 && LowerText(comment).find("scheduler") != std::string::npos;
+    // A variable a scheduler finds by its name is read as the scheduler's whatever
+    // its comment says.
+    const bool scheduler = (name.compare(0, 2, "__") == 0 && LowerText(comment).find("scheduler") != std::string::npos) ||
+                           SchedulerNumberOwning(name) > 0 || name == kSchedulerHolidays;
     switch (gTypeCode[typeEntry]) {
     case 0: return {"Int", 0, 255};
     case 1: return {"Long", 0, 65535};

@@ -6,6 +6,7 @@
 #include "definitions/SchedulerPages.h"
 #include "definitions/VariableRecords.h"
 #include "data/DisplaySettings.h"
+#include <optional>
 #include <vector>
 #include "platform/Legacy.h"
 #include "data/Lookups.h"
@@ -32,23 +33,10 @@ void CreateEnum(const std::string& name, int16_t maxLen, const std::vector<std::
     for (size_t i = 0; i < entries.size(); ++i) e.Entry.Set(i, entries[i]);
 }
 
-// The type code a type name stands for: a built-in type's code or the ID of the
-// enumeration of that name; -1 when neither exists.
-int16_t TypeCodeOfName(const std::string& typeName) {
-    for (int i = 0; i < 21; ++i)
-        if (gTypeName[i] == typeName) return gTypeCode[i];
-    const int16_t e = FindEnumByName(typeName);
-    return e >= 0 ? gEnum[e].ID : int16_t{-1};
-}
-
 // Whether target j of the scheduler in slot names a variable.
 bool TargetNamesAVariable(int16_t slot, int16_t j) {
     const std::string& target = gScheduler[slot].Variable[static_cast<size_t>(j)];
     return !target.empty() && FindVarIndex(target) >= 0;
-}
-
-std::string ElementsText(int16_t elements) {
-    return Dec(elements) + (elements == 1 ? " element" : " elements");
 }
 
 void NewSchedulerVariable(SkippedNames& skipped, const std::string& name, const std::string& typeName,
@@ -59,6 +47,16 @@ void NewSchedulerVariable(SkippedNames& skipped, const std::string& name, const 
         return;
     if (!skipped.MayGenerate(name, SchedulerVarComment)) return;
     NewVariable(name, typeName, "", "", elements, 0, 0, 1, SchedulerVarComment, memory);
+}
+
+// The shape the scheduler that finds name needs of it; the holidays are the same
+// for every scheduler.
+std::optional<SchedulerVariableShape> NeededShape(const std::string& name) {
+    const int16_t n = name == SchedulerHolidaysName ? int16_t{1} : SchedulerNumberOwning(name);
+    if (n < 1) return std::nullopt;
+    for (const SchedulerVariableShape& shape : SchedulerVariableShapes(n))
+        if (shape.name == name) return shape;
+    return std::nullopt;
 }
 
 // A variable that a scheduler generated (one of the same name made by hand is
@@ -118,49 +116,16 @@ void CreateSchedulerVars(int16_t n) {
     skipped.Report("Scheduler");
 }
 
-std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
-    const SchedulerVariableNames own = SchedulerVariablesOf(n);
-    std::vector<SchedulerVariableShape> shapes = {{own.switchpoint, "__Switchpoint", 1},
-                                                  {own.time, "Time Short", SchedulerElements},
-                                                  {own.date, "Day/Month", SchedulerElements},
-                                                  {own.weekday, "__Weekday", SchedulerElements}};
-    for (const std::string& name : own.activate) shapes.push_back({name, "__Activate", SchedulerElements});
-    for (size_t j = 0; j < 4; ++j) {
-        std::string type;
-        if (n >= 1 && n <= MaxSchedulers && TargetNamesAVariable(static_cast<int16_t>(n - 1), static_cast<int16_t>(j)))
-            type = GetSchedulerVarType(static_cast<int16_t>(n - 1), static_cast<int16_t>(j));
-        shapes.push_back({own.value[j], type, SchedulerElements});
-    }
-    shapes.push_back({SchedulerHolidaysName, "Day/Month", 16});
-    return shapes;
-}
-
-bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape) {
-    if (elements != shape.elements) return false;
-    return shape.typeName.empty() || typ == TypeCodeOfName(shape.typeName);
-}
-
-std::string ShapeText(const SchedulerVariableShape& shape) {
-    return (shape.typeName.empty() ? std::string("any type") : shape.typeName) + ", " + ElementsText(shape.elements);
-}
-
-std::string ShapeText(int16_t typ, int16_t elements) {
-    std::string type;
-    for (int i = 0; i < 21 && type.empty(); ++i)
-        if (gTypeCode[i] == typ && typ < 42) type = gTypeName[i];
-    if (type.empty() && typ >= 42)
-        if (const int16_t e = FindEnumByID(typ); e >= 0) type = gEnum[e].Name;
-    if (type.empty()) type = "type " + Dec(typ);
-    return type + ", " + ElementsText(elements);
-}
-
 std::string SchedulerShapeConflicts(int16_t n) {
     std::string lines;
     for (SchedulerVariableShape shape : SchedulerVariableShapes(n)) {
         const int16_t slot = FindVarIndex(shape.name);
         if (slot < 0) continue;
         // New empties the targets: its value variables may be of any type.
-        if (shape.name.rfind("__VarScheduler", 0) == 0) shape.typeName.clear();
+        if (shape.name.rfind("__VarScheduler", 0) == 0) {
+            shape.typeName.clear();
+            shape.typ = -1;
+        }
         const tVariable& v = gVar[slot];
         if (FitsShape(v.Typ, v.Array, shape)) continue;
         lines += (lines.empty() ? "" : "\r\n") + shape.name + " is " + ShapeText(v.Typ, v.Array) + " (" +
@@ -174,21 +139,22 @@ std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newN
     const bool stored = slot >= 0 && slot < MaxVars && !gVar[slot].Name.empty();
     const std::string oldName = stored ? gVar[slot].Name : std::string();
     if (newName != oldName) {
-        if (const std::vector<std::string> finders = SchedulersOwning(newName); !finders.empty())
-            return "The name " + newName + " belongs to a variable of " + UserList(finders) +
-                   " and cannot be given to another variable !";
+        if (const std::vector<std::string> finders = SchedulersOwning(newName); !finders.empty()) {
+            // A standing scheduler that misses it gets it new, in the shape it needs.
+            const std::string owner = "The name " + newName + " belongs to a variable of " + UserList(finders);
+            const std::optional<SchedulerVariableShape> need = NeededShape(newName);
+            if (stored || FindVarIndex(newName) >= 0 || !need) return owner + " and cannot be given to another variable !";
+            if (!FitsShape(newTyp, newElements, *need)) return owner + " and is created only as " + ShapeText(*need) + " !";
+        }
     }
     if (!stored) return {};
     const std::vector<std::string> finders = SchedulersOwning(oldName);
     if (finders.empty()) return {};
     const tVariable& v = gVar[slot];
     if (v.Typ == newTyp && v.Array == newElements) return {};
-    // The shape its scheduler needs: the holidays are the same for every scheduler.
-    const int16_t n = oldName == SchedulerHolidaysName ? int16_t{1} : SchedulerNumberOwning(oldName);
-    for (const SchedulerVariableShape& shape : SchedulerVariableShapes(n)) {
-        if (shape.name != oldName) continue;
+    if (const std::optional<SchedulerVariableShape> shape = NeededShape(oldName)) {
         // Brought back to the shape the scheduler needs, it may change.
-        if (FitsShape(newTyp, newElements, shape) && !FitsShape(v.Typ, v.Array, shape)) return {};
+        if (FitsShape(newTyp, newElements, *shape) && !FitsShape(v.Typ, v.Array, *shape)) return {};
         return "The Variable " + oldName + " belongs to " + UserList(finders) +
                ": its type and elements stay " + ShapeText(v.Typ, v.Array) + " !";
     }
@@ -201,14 +167,7 @@ std::string GetSchedulerVarType(int16_t slot, int16_t j) {
     if (target.empty()) return DefaultValueType;
     const int16_t v = FindVarIndex(target);
     if (v < 0) return DefaultValueType;
-    const int16_t t = gVar[v].Typ;
-    if (t < 42) {
-        for (int i = 0; i < 21; ++i)
-            if (gTypeCode[i] == t) return gTypeName[i];
-        return "";
-    }
-    const int16_t e = FindEnumByID(t);
-    return e >= 0 ? gEnum[e].Name : "";
+    return TypeNameOfCode(gVar[v].Typ);
 }
 
 std::vector<std::string> SchedulerOwnVariables(int16_t slot) {
@@ -284,4 +243,20 @@ void SchedulersFollowTargets() {
     for (int16_t slot = 0; slot < MaxSchedulers; ++slot)
         if (const auto& v = gScheduler[slot].Variable; !gScheduler[slot].Name.empty())
             SchedulerUpdate(slot, {v[0], v[1], v[2], v[3]});
+}
+
+std::string SchedulerTargetNotice(int16_t slot, const std::array<std::string, 4>& targets) {
+    std::string lines;
+    for (const std::string& target : targets) {
+        if (target.empty() || FindVarIndex(target) >= 0) continue;
+        lines += "\r\n" + target;
+        // "Arr[3]": an element has a name of its own in the list.
+        const size_t open = target.find('[');
+        if (open != std::string::npos && open > 0 && target.size() > open + 2 && target.back() == ']')
+            lines += " (an element is named by its alias " + target.substr(0, open) + "<" +
+                     target.substr(open + 1, target.size() - open - 2) + ">)";
+    }
+    if (lines.empty()) return "";
+    return SchedulerName(static_cast<int16_t>(slot + 1)) +
+           " keeps these targets, which name no variable; the device's scheduler sets nothing through them:" + lines;
 }

@@ -30,24 +30,7 @@ std::vector<std::string> SchedulerOwnVariables(int16_t slot);
 // cleared, gVarCount - 1 each).
 void DeleteSchedulerVars(int16_t n);
 
-// The shape a scheduler needs of a variable it finds by name: its type and its
-// element count. A value variable's type follows its target, so only its elements
-// are fixed while the target names no variable.
-struct SchedulerVariableShape {
-    std::string name;
-    std::string typeName;   // a gTypeName entry or an enumeration's name; "" any type
-    int16_t elements = 0;
-};
-// The shapes of the twelve variables of scheduler n followed by "__SchedulerHolidays",
-// as its Variables page and its device program need them now (the value variables
-// with the type of the targets the scheduler in slot n - 1 holds).
-std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n);
-// True when the type code and element count give the shape.
-bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape);
-// How a shape or a variable's is told: "Time Short, 24 elements" ("any type, ..."
-// for a free type; "type 99" for a code that names no type).
-std::string ShapeText(const SchedulerVariableShape& shape);
-std::string ShapeText(int16_t typ, int16_t elements);
+// The shapes it needs of them, FitsShape and ShapeText: data/SchedulerNames.h.
 // One line for each variable of the names scheduler n would take (its twelve and
 // "__SchedulerHolidays") that exists with another shape than New gives it; "" when
 // none does. New refuses while there is one.
@@ -75,6 +58,11 @@ void DeleteScheduler(int16_t slot);
 // took from the user as well: its values must have the target's size). A failing step shows
 // its description titled "SchedulerSelectedErr" and the store goes on.
 void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets);
+// What Update on the Schedulers page tells of the scheduler in slot after storing
+// targets: one message naming each target that names no variable (one written as an
+// element, "Arr[3]", with the alias "Arr<3>" that names it); "" when every target
+// names a variable or is empty.
+std::string SchedulerTargetNotice(int16_t slot, const std::array<std::string, 4>& targets);
 // After a variable changed on the Variables page: the value variables of every
 // standing scheduler take again the type of the targets they keep.
 void SchedulersFollowTargets();

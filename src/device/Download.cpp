@@ -12,6 +12,7 @@
 #include "device/SerialLink.h"
 #include "data/DisplaySettings.h"
 #include "data/InputFile.h"
+#include "data/SchedulerNames.h"
 #include "generator/BitmapImage.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
@@ -455,6 +456,15 @@ DeviceResult SendProject(DownloadKind kind) {
         result.outcome = DeviceOutcome::NotStarted;
         return result;
     }
+    // The initial data hold the schedulers' block: they are neither made nor sent
+    // while a scheduler misses a variable or finds one in another shape. Nothing
+    // is written and the port is not opened.
+    if (SendsPart(kind, DownloadKind::Init))
+        if (std::string refusal = SchedulerBuildRefusal(); !refusal.empty()) {
+            result.outcome = DeviceOutcome::Refused;
+            result.messages.push_back(std::move(refusal));
+            return result;
+        }
     const CancelTaken cancelTaken;
     DeviceView& view = TheDeviceView();
     Run run;

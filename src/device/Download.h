@@ -30,7 +30,9 @@ enum class DownloadKind : int16_t {
     Bitmap = 3,  // "Bitmap Data"
 };
 
-// Does nothing for a project that was never saved. The messages that close the
+// Does nothing for a project that was never saved. A kind that sends the initial
+// data (Last, All, Init), which hold the schedulers' block, is refused with
+// SchedulerBuildRefusal's message before anything is written or the port opened. The messages that close the
 // download (a refusal, why it ended early, errors logged meanwhile) come back in
 // the result for the window to show.
 DeviceResult SendProject(DownloadKind kind);

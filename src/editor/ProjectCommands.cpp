@@ -10,6 +10,7 @@
 #include "editor/UserSettings.h"
 #include "generator/ElementTable.h"
 #include "generator/FileTransferExport.h"
+#include "generator/NeuronCExport.h"
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
 #include "platform/Platform.h"
@@ -18,6 +19,7 @@
 #include "store/BitmapLibrary.h"
 #include "store/DeclaredNames.h"
 #include "data/ItemFile.h"
+#include "data/SchedulerNames.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
@@ -123,15 +125,33 @@ void FollowSavedProjectSNVTList() {
 }
 
 // The question of an import that would take definitions from the pages: one
-// line for each of them and its pages; true when nothing is taken or the user
-// answers Yes.
+// line for each of them and its pages, then one for each variable that a scheduler
+// of the import misses or finds in another shape; true when there is neither or
+// the user answers Yes.
 bool AgreeToDrop(const std::vector<std::string>& leaving, const std::string& lacks, const std::string& question,
-                 const std::string& title) {
-    if (leaving.empty()) return true;
-    std::string text = lacks + " of the project:";
-    for (const std::string& line : leaving) text += "\r\n" + line;
-    text += "\r\n\r\n" + question;
+                 const std::string& title, const std::vector<std::string>& unfitSchedulers = {}) {
+    if (leaving.empty() && unfitSchedulers.empty()) return true;
+    std::string text;
+    if (!leaving.empty()) {
+        text = lacks + " of the project:";
+        for (const std::string& line : leaving) text += "\r\n" + line;
+        text += "\r\n\r\n";
+    }
+    if (!unfitSchedulers.empty()) {
+        text += "With it the project cannot be built: its schedulers miss these variables or find them in another "
+                "shape than they need:";
+        for (const std::string& line : unfitSchedulers) text += "\r\n" + line;
+        text += "\r\n\r\n";
+    }
+    text += question;
     return MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, title) == MsgResult::Yes;
+}
+
+// A project read with a scheduler that cannot be built is opened all the same;
+// the user is told once what to mend.
+void ShowUnfitSchedulers() {
+    if (const std::string notice = SchedulerShapeNotice(); !notice.empty())
+        MsgBox(notice, MsgButtons::OK, MsgIcon::Exclamation, "Schedulers");
 }
 
 }  // namespace
@@ -194,6 +214,7 @@ bool OpenProjectFile(const std::string& path) {
         bool ok = ReadBitmapBibliothek(gBiblioFile, false);
         ReadVarList(gVarListFile, false);
         ok = reading.TakeIn() && ok;
+        ShowUnfitSchedulers();
         return ok;
     });
 }
@@ -268,6 +289,7 @@ bool ImportProject() {
         bool ok = ReadBitmapBibliothek(ExistingCompanionName(*path, "bib"), true);
         ReadVarList(ExistingCompanionName(*path, "lst"), true);
         ok = ReadProjectFile(*path, true) && ok;
+        ShowUnfitSchedulers();
         gSaved = false;   // the merged project exists in memory only
         return ok;
     });
@@ -304,10 +326,16 @@ bool ImportVarList() {
         std::set<std::string> kept;
         for (const tVariable& v : incoming.vars)
             if (!v.Name.empty()) kept.insert(v.Name);
-        if (!AgreeToDrop(VariablesLeavingPages(kept), "The variable list " + *path + " lacks these variables",
-                         "Do you want to replace the definitions all the same ?\r\nThe pages keep naming the "
-                         "missing variables.",
-                         "Variable-List import"))
+        const std::vector<std::string> leaving = VariablesLeavingPages(kept);
+        // The schedulers as they would stand with the list: looked at in its place.
+        SwapDefinitions(incoming);
+        const std::vector<std::string> unfit = SchedulerShapeFaultLines(SchedulerShapeFaults());
+        SwapDefinitions(incoming);
+        std::string question = "Do you want to replace the definitions all the same ?";
+        if (!leaving.empty()) question += "\r\nThe pages keep naming the missing variables.";
+        if (!unfit.empty()) question += "\r\n" + SchedulerShapeMending();
+        if (!AgreeToDrop(leaving, "The variable list " + *path + " lacks these variables", question,
+                         "Variable-List import", unfit))
             return false;
         SwapDefinitions(incoming);
         return true;
@@ -378,6 +406,8 @@ std::string FileTransferName() {
 }
 
 bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer) {
+    // Refused before a name is asked for or the temporary copy is written.
+    if (RefuseUnfitSchedulers("Error in ExportFileTransfer")) return false;
     const auto path = AskSave("Export FileTransfer as", "Morvelan-FileTransfer (*.bin)|*.bin|All files (*.*)|*.*",
                               "bin", FileTransferName());
     if (!path) return false;

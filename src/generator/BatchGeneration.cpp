@@ -14,8 +14,11 @@ int GenerateBatchFiles(const std::string& projectFile) {
     if (gCmdLine.empty()) gCmdLine = projectFile;
     bool ok = false;
     try {
-        ok = ExportDefine(FolderOf(projectFile) + "iVars.h");
-        ok = ExportNeuronC(NeuronCFileName(projectFile)) && ok;
+        // Nothing is written for a project whose schedulers cannot be built.
+        if (!RefuseUnfitSchedulers("Error in ExportNeuronC")) {
+            ok = ExportDefine(FolderOf(projectFile) + "iVars.h");
+            ok = ExportNeuronC(NeuronCFileName(projectFile)) && ok;
+        }
     } catch (const ProgramError& e) {
         MsgBox(e.Description());
     } catch (const std::exception& e) {

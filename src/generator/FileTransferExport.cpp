@@ -66,6 +66,7 @@ bool GenerateParts() {
 }  // namespace
 
 bool ExportFileTransfer(const std::string& outputFile) {
+    if (RefuseUnfitSchedulers(kTitle)) return false;
     WaitCursor wait;
     bool written = false;
     try {

@@ -20,6 +20,7 @@
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "data/SchedulerNames.h"
 #include "store/DeclaredNames.h"
 #include "store/ProjectSet.h"
 #include "store/ProjectState.h"
@@ -133,8 +134,20 @@ std::string NeuronCFileName(const std::string& projectFile) {
     return projectFile.substr(0, dot) + ".nc";
 }
 
+bool RefuseUnfitSchedulers(const std::string& title) {
+    const std::string refusal = SchedulerBuildRefusal();
+    if (refusal.empty()) return false;
+    if (IsBatchBuild())
+        HoldBatchMessage(refusal, title);
+    else
+        MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, title);
+    return true;
+}
+
 bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage) {
     const bool announceErrors = run == NeuronCRun::Export;
+    // A run that makes an image has looked at the schedulers for the part it sends.
+    if (run == NeuronCRun::Export && RefuseUnfitSchedulers(kTitle)) return false;
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
@@ -234,6 +247,7 @@ void ShowErrorLogNotice() {
 
 void mnuExportNeuronC_Click() {
     try {
+        if (RefuseUnfitSchedulers(kTitle)) return;
         FileDialogSpec dialog;
         dialog.title = "NeuronC-Export to";
         dialog.filter = "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*";

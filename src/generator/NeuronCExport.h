@@ -22,6 +22,12 @@ void ResetGenerationHooks();
 // has been shown, also in batch mode).
 bool PrepareGeneration(const std::string& errorTitle);
 
+// Refuses a generation whose files would hold the schedulers' block while a
+// standing scheduler misses one of its variables or finds it in another shape
+// (SchedulerBuildRefusal): shows why titled `title` (held for its report in the
+// batch build) and returns true; false, showing nothing, when the project is fit.
+bool RefuseUnfitSchedulers(const std::string& title);
+
 // The proposed Neuron C file of a project file: its extension (after the file
 // name's last ".") replaced by "nc", or ".nc" appended when it has none.
 std::string NeuronCFileName(const std::string& projectFile);
@@ -34,7 +40,8 @@ std::string NeuronCFileName(const std::string& projectFile);
 enum class NeuronCRun { Export, ImagePart };
 
 // Writes file and file + ".old", and the initial data "init.bin" into the work
-// directory. False when the run stopped before writing (preparation failed, the
+// directory. False when the run stopped before writing (for NeuronCRun::Export,
+// unfit schedulers refused it before the preparation; the preparation failed, the
 // project exceeds a table limit, or a name would be declared twice or, for
 // NeuronCRun::Export, would not be taken by a compiler). With initImage the
 // initial data are made into it instead of "init.bin": a caller that writes them

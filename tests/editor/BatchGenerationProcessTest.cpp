@@ -19,6 +19,7 @@
 #include "OddNames.h"
 #include "support/ForeignEncodings.h"
 #include "PlantProjectSupport.h"
+#include "UnfitSchedulerCases.h"
 
 namespace fs = std::filesystem;
 
@@ -732,4 +733,26 @@ TEST(BatchGenerationProcess, AKillPartWayLeavesEveryFileWholeOldOrNew) {
             EXPECT_EQ(ReadFileBytes(dir + name), ReadFileBytes(fixtures + name)) << name;
     }
     std::signal(SIGXFSZ, signalBefore);
+}
+
+// A standing scheduler that misses a variable or finds it in another shape fails
+// the build, naming the scheduler and the variable; nothing is written. The whole
+// scheduler builds.
+TEST(BatchGenerationProcess, AnUnfitSchedulerFailsTheBuildBeforeAnyFileIsWritten) {
+    {
+        const std::string dir = unfit::SavedProject(nullptr);
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(fs::exists(dir + "plant.nc"));
+    }
+    for (const unfit::Case& c : unfit::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = unfit::SavedProject(&c);
+        const std::set<std::string> before = FileNames(dir);
+        const ProcessRun run = RunProgram(dir + "plant.mvl");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("Nothing was generated"), std::string::npos) << run.errors;
+        EXPECT_EQ(FileNames(dir), before);
+    }
 }

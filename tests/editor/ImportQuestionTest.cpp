@@ -350,6 +350,14 @@ TEST(ImportQuestion, EveryStoredFormIsAskedAboutAndTakenAsReadBefore) {
         ASSERT_EQ(Questions().size(), 1u);
         EXPECT_EQ(TestUi().messages.back().title, "Variable-List import");
         EXPECT_NE(Questions()[0].find("The Variable RoomTemp is used by page Main (1), page Trend (2)"), std::string::npos);
+        // The older writer's record of a deleted scheduler stands without any of
+        // its variables: the question names each of them; the other lists' are whole.
+        const bool layout17 = list == store + "layout17.lst";
+        EXPECT_EQ(Questions()[0].find("\r\nScheduler1: __Time1 is missing (needs Time Short, 24 elements)\r\n") !=
+                      std::string::npos,
+                  layout17)
+            << Questions()[0];
+        EXPECT_EQ(Questions()[0].find("Scheduler1: __SchedulerHolidays is missing") != std::string::npos, layout17);
         TestUi().files.push_back(list);
         answer(MsgResult::Yes);
         EXPECT_TRUE(ImportVarList());

@@ -119,6 +119,9 @@ void frmVarDef::SchedulerUpdate() {
                 "#Scheduler" + std::to_string(m_SchedulerIndex + 1) + "_Variable" + std::to_string(k);
             if (QTreeWidgetItem* node = treeTimer->Find(key)) KeyedTree::SetText(node, targets[k]);
         }
+        if (const std::string notice = SchedulerTargetNotice(static_cast<int16_t>(m_SchedulerIndex), targets);
+            !notice.empty())
+            MsgBox(notice, MsgButtons::OK, MsgIcon::Exclamation, "Scheduler update");
     });
     m_Changed = false;
     cmdTimerUpdate->setEnabled(false);

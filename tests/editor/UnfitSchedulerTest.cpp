@@ -1,0 +1,218 @@
+// A standing scheduler that misses one of its variables or finds it in another
+// shape: Open opens the project and says so once; Import asks first; the exports
+// and every download that sends the initial data refuse before writing a file or
+// opening the port; Save is never refused.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "data/Lookups.h"
+#include "data/SchedulerNames.h"
+#include "data/Tables.h"
+#include "definitions/FieldChecks.h"
+#include "definitions/SchedulerVariables.h"
+#include "device/Download.h"
+#include "device/DeviceLink.h"
+#include "editor/ProjectCommands.h"
+#include "generator/FileTransferExport.h"
+#include "generator/NeuronCExport.h"
+#include "store/ProjectState.h"
+#include "store/VariableList.h"
+#include "support/FakeSerialPort.h"
+#include "support/SimulatedDisplay.h"
+#include "PlantProjectSupport.h"
+#include "UnfitSchedulerCases.h"
+
+namespace {
+
+const std::string kMending =
+    "Correct or create each of these variables on the Variables page, press Update on the Schedulers page to give a "
+    "value variable its target's type, or delete the scheduler.";
+
+std::string AllMessages() {
+    std::string text;
+    for (const RecordedMessage& m : TestUi().messages) text += "[" + m.title + "] " + m.text + "\n";
+    return text;
+}
+
+// The definition tables as text.
+std::string Tables() {
+    std::ostringstream s;
+    for (size_t i = 0; i < gVar.size(); ++i)
+        if (!gVar[i].Name.empty())
+            s << i << ' ' << gVar[i].Name << ' ' << gVar[i].Typ << ' ' << gVar[i].Array << ' ' << gVar[i].Bytes << ' '
+              << gVar[i].Adresse << '\n';
+    for (const tEnum& e : gEnum)
+        if (!e.Name.empty()) s << e.Name << ' ' << e.ID << '\n';
+    for (const tScheduler& sc : gScheduler)
+        s << sc.Name << ' ' << sc.Variable[0] << sc.Variable[1] << sc.Variable[2] << sc.Variable[3] << '\n';
+    s << gVarCount << ' ' << gEnumCount << ' ' << gSchedulerCount << ' ' << gNVCount << ' ' << gLogicCount;
+    return s.str();
+}
+
+// The project's three files and the tables.
+std::string State(const std::string& dir) {
+    std::string s;
+    for (const char* name : {"plant.mvl", "plant.lst", "plant.bib"}) s += std::string(name) + "=" + ReadFileBytes(dir + name) + "\n";
+    return s + Tables();
+}
+
+struct QuietView : DeviceView {
+    void SetMenusEnabled(bool) override {}
+    void ShowLinkTree(bool) override {}
+    void ShowTransferPanel(bool) override {}
+    void ShowAddress(const std::string&) override {}
+    void ShowChecksumError(bool) override {}
+    void EndProgram() override {}
+};
+
+}  // namespace
+
+// The whole scheduler passes every road: no message, the exports write.
+TEST(UnfitScheduler, AWholeSchedulerIsNeitherReportedNorRefused) {
+    const std::string dir = unfit::SavedProject(nullptr);
+    EXPECT_EQ(SchedulerBuildRefusal(), "");
+    TestUi().messages.clear();
+    ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+    FillTypeTables(false);
+    EXPECT_EQ(AllMessages(), "");
+    EXPECT_TRUE(ExportNeuronC(dir + "plant.nc")) << AllMessages();
+    EXPECT_TRUE(std::filesystem::exists(dir + "plant.nc"));
+}
+
+// Over the table: Open opens and says so once; Export > NeuronC, the
+// File-Transfer export and the downloads that send the initial data refuse with
+// the same line before any file is written or the port opened; Save and Export >
+// Variable-List are not refused.
+TEST(UnfitScheduler, OpenSaysItOnceAndEveryGenerationOfTheBlockIsRefused) {
+    QuietView view;
+    SetDeviceView(&view);
+    gBaud = "9600";
+    for (const unfit::Case& c : unfit::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = unfit::SavedProject(&c);
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        FillTypeTables(false);
+        ASSERT_EQ(TestUi().messages.size(), 1u) << AllMessages();
+        const std::string said = TestUi().messages[0].text;
+        EXPECT_EQ(said, "The project cannot be built: its schedulers miss these variables or find them in another "
+                        "shape than they need:\r\n" + c.line + "\r\n\r\n" + kMending);
+
+        const std::set<std::string> files = plant::FileNames(dir);
+        const std::string refusal = "Nothing was generated: the schedulers miss these variables or find them in "
+                                    "another shape than they need:\r\n" + c.line + "\r\n\r\n" + kMending;
+        TestUi().messages.clear();
+        EXPECT_FALSE(ExportNeuronC(dir + "plant.nc"));
+        EXPECT_FALSE(ExportFileTransfer(dir + "plant.bin"));
+        // The menu commands refuse before they ask for a file.
+        TestUi().files = {dir + "plant.nc"};
+        mnuExportNeuronC_Click();
+        mnuExportFileTrans_Click();
+        EXPECT_EQ(TestUi().files.size(), 1u);
+        TestUi().files.clear();
+        ASSERT_EQ(TestUi().messages.size(), 4u) << AllMessages();
+        for (const RecordedMessage& m : TestUi().messages) EXPECT_EQ(m.text, refusal);
+
+        SimulatedDisplay display;
+        const auto port = InstallFakePort(&display);
+        for (DownloadKind kind : {DownloadKind::All, DownloadKind::Init, DownloadKind::Last}) {
+            const DeviceResult sent = SendProject(kind);
+            EXPECT_EQ(sent.outcome, DeviceOutcome::Refused);
+            EXPECT_EQ(sent.messages, std::vector<std::string>{refusal});
+        }
+        EXPECT_EQ(port->opens, 0);
+        EXPECT_EQ(plant::FileNames(dir), files);
+
+        // Saving stays possible, and keeps the scheduler as it stands.
+        TestUi().messages.clear();
+        EXPECT_TRUE(ProjectSave()) << AllMessages();
+        TestUi().files = {dir + "copy.lst"};
+        EXPECT_TRUE(ExportVarList()) << AllMessages();
+        EXPECT_EQ(AllMessages(), "");
+        EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{c.line});
+    }
+    SetDeviceView(nullptr);
+}
+
+// Import > Variable-List of such a list: the question names the line; No changes
+// no file and no table; Yes takes the list, which then stands as after Open.
+TEST(UnfitScheduler, ImportAsksFirstAndNoChangesNothing) {
+    for (const unfit::Case& c : unfit::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string spoilt = unfit::SavedProject(&c);
+        const std::string dir = unfit::SavedProject(nullptr);
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        FillTypeTables(false);
+        ASSERT_EQ(AllMessages(), "");
+        const std::string before = State(dir);
+        const std::string question =
+            "With it the project cannot be built: its schedulers miss these variables or find them in another shape "
+            "than they need:\r\n" + c.line + "\r\n\r\nDo you want to replace the definitions all the same ?\r\n" + kMending;
+        TestUi().files = {spoilt + "plant.lst"};
+        TestUi().answers = {MsgResult::No};
+        EXPECT_FALSE(ImportVarList());
+        ASSERT_EQ(TestUi().messages.size(), 1u) << AllMessages();
+        EXPECT_EQ(TestUi().messages[0].text, question);
+        EXPECT_EQ(TestUi().messages[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(State(dir), before);
+
+        TestUi().files = {spoilt + "plant.lst"};
+        TestUi().answers = {MsgResult::Yes};
+        EXPECT_TRUE(ImportVarList());
+        EXPECT_EQ(TestUi().messages.size(), 2u) << AllMessages();
+        EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{c.line});
+        const std::string taken = Tables();
+        OpenProjectFile(spoilt + "plant.mvl");
+        EXPECT_EQ(Tables(), taken);
+    }
+}
+
+// The Variables page mends: a missing variable is created in the shape the
+// scheduler needs (and only in it), a wrong shape is set right; the scheduler
+// variables' Initialize 0 passes, so their comment can be changed.
+TEST(UnfitScheduler, TheVariablesPageCreatesAndRepairsInTheRightShape) {
+    unfit::SavedProject(nullptr);
+    const int16_t activate = FindVarIndex("__Activate1_2");
+    const tVariable whole = gVar[static_cast<size_t>(activate)];
+    gVar[static_cast<size_t>(activate)].Name.clear();
+    const int16_t free = activate;
+    EXPECT_NE(SchedulerVariableUpdateRefusal(-1, "__Activate1_2", 0, 24), "");
+    EXPECT_NE(SchedulerVariableUpdateRefusal(-1, "__Activate1_2", whole.Typ, 1), "");
+    EXPECT_EQ(SchedulerVariableUpdateRefusal(-1, "__Activate1_2", whole.Typ, 24), "");
+    // Another variable does not take the name.
+    EXPECT_NE(SchedulerVariableUpdateRefusal(FindVarIndex("Level"), "__Activate1_2", whole.Typ, 24), "");
+    gVar[static_cast<size_t>(free)] = whole;
+
+    unfit::Reshape("__Time1", 34, 1);
+    EXPECT_NE(SchedulerVariableUpdateRefusal(FindVarIndex("__Time1"), "__Time1", 32, 24), "");
+    EXPECT_EQ(SchedulerVariableUpdateRefusal(FindVarIndex("__Time1"), "__Time1", 34, 24), "");
+    unfit::Reshape("__Time1", 34, 24);
+    EXPECT_NE(SchedulerVariableUpdateRefusal(FindVarIndex("__Time1"), "__Time1", 34, 1), "");
+
+    // The Initialize New gives them passes the check of any of their comments.
+    for (const char* comment : {"generated by Scheduler", "mine"})
+        for (const auto& [entry, name] : {std::pair{11, "__Time1"}, std::pair{14, "__Date1"},
+                                          std::pair{14, "__SchedulerHolidays"}}) {
+            const CheckSpec spec = InitCheckSpec(entry, name, comment);
+            EXPECT_EQ(CheckValueFailure(spec.typeName, spec.low, spec.high, "0"), "") << name << ' ' << comment;
+            EXPECT_NE(CheckValueFailure(spec.typeName, spec.low, spec.high, "x"), "") << name << ' ' << comment;
+        }
+    const CheckSpec plain = InitCheckSpec(11, "Start", "mine");
+    EXPECT_NE(CheckValueFailure(plain.typeName, plain.low, plain.high, "0"), "");
+}
+
+// Update on the Schedulers page names each target that names no variable once,
+// with the alias of an element written with brackets; the targets are stored.
+TEST(UnfitScheduler, UpdateNamesTargetsThatNameNoVariable) {
+    unfit::SavedProject(nullptr);
+    const std::array<std::string, 4> targets = {"Temp", "Arr[3]", "Nobody", ""};
+    SchedulerUpdate(0, targets);
+    EXPECT_EQ(gScheduler[0].Variable[1], "Arr[3]");
+    EXPECT_EQ(SchedulerTargetNotice(0, targets),
+              "Scheduler1 keeps these targets, which name no variable; the device's scheduler sets nothing through "
+              "them:\r\nArr[3] (an element is named by its alias Arr<3>)\r\nNobody");
+    EXPECT_EQ(SchedulerTargetNotice(0, {"Temp", "", "", ""}), "");
+}
