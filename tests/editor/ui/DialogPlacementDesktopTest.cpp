@@ -515,8 +515,6 @@ TEST_F(DialogPlacementDesktop, TheBitmapEditorsQuestionStaysThroughEscapeAndItsC
 TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending) {
     ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
         << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
-    ResetTables();
-    gVarCount = InitInternalVariables();
     const int slot = gVarCount;
     PutVariable(slot, "RoomTemp", 8, 5, 1);
     gVarCount = static_cast<int16_t>(slot + 1);
@@ -528,10 +526,14 @@ TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending)
         if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
         dialog->setProperty("escapeSeen", true);
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-            box->button(QMessageBox::Yes)->click();   // "Do you really want to update ..."
+            // "Do you really want to update ...", and nothing else.
+            EXPECT_NE(box->button(QMessageBox::Yes), nullptr) << FromQString(box->text());
+            if (box->button(QMessageBox::Yes)) box->button(QMessageBox::Yes)->click();
+            else box->done(0);
         } else if (auto* window = qobject_cast<frmVarDef*>(dialog)) {
             QTimer::singleShot(0, window, [&, window] {
-                WaitFor([window] { return window->treeVars->Find("#" + std::to_string(slot + 1)) != nullptr; }, 5000);
+                // The window's start-up tick, which empties the pages, has run.
+                WaitFor([window] { return !window->Timer1->isActive(); }, 5000);
                 QTreeWidgetItem* node = window->treeVars->Find("#" + std::to_string(slot + 1));
                 if (!node) return window->cmdClose[0]->click();
                 emit window->treeVars->NodeClick(node);
