@@ -287,7 +287,9 @@ std::shared_ptr<cBitmap> BitmapEditor::ShownEntry() const {
 
 void BitmapEditor::cboName_Click() {
     if (m_Changed && gBitmapMode == 3) {
-        if (MsgBox("Save changes ?", MsgButtons::YesNo, MsgIcon::Question, "Edit Bitmap") == MsgResult::Yes)
+        // No drops the edits: only the buttons answer.
+        if (MsgBox("Save changes ?", MsgButtons::YesNo, MsgIcon::Question, "Edit Bitmap", MsgEscape::Ignored) ==
+            MsgResult::Yes)
             cmdUpdate_Click();
     }
     if (gBitmapMode != 0) SetChanged(false);

@@ -158,16 +158,16 @@ void ShowUnfitSchedulers() {
 
 // ---------------------------------------------------------------- commands
 
-bool AskSaveChanges(const std::string& title, MsgEscape escape) {
+bool AskSaveChanges(const std::string& title) {
     if (gSaved) return true;
     const MsgResult answer = MsgBox("Do you want to save your changes in \n\r" + gProjectFile + " ?",
-                                    MsgButtons::YesNo, MsgIcon::Question, title, escape);
+                                    MsgButtons::YesNo, MsgIcon::Question, title, MsgEscape::Ignored);
     if (answer != MsgResult::Yes) return true;
     return ProjectSave();
 }
 
 bool ProjectNew() {
-    if (!AskSaveChanges("Project open", MsgEscape::Ignored)) return false;
+    if (!AskSaveChanges("Project open")) return false;
     return RunShowingFailure([] {
         ProjectHooks& hooks = TheProjectHooks();
         CallHook(hooks.clearUndo);
@@ -220,7 +220,7 @@ bool OpenProjectFile(const std::string& path) {
 }
 
 bool ProjectOpen() {
-    if (!AskSaveChanges("Project open", MsgEscape::Ignored)) return false;
+    if (!AskSaveChanges("Project open")) return false;
     const auto path = AskOpen("Project open", kProjectFilter, "mvl", gProjectFile);
     if (!path) return false;
     const bool ok = OpenProjectFile(*path);
@@ -231,7 +231,7 @@ bool ProjectOpen() {
 bool OpenRecentFile(int index) {
     if (index < 0 || index >= static_cast<int>(gRecentFiles.size())) return false;
     if (gRecentFiles[static_cast<size_t>(index)].empty()) return false;
-    if (!AskSaveChanges("Project open", MsgEscape::Ignored)) return false;
+    if (!AskSaveChanges("Project open")) return false;
     const std::string path = gRecentFiles[static_cast<size_t>(index)];
     const bool ok = OpenProjectFile(path);
     AddFileName(path);

@@ -21,10 +21,11 @@
 
 // The question for an unsaved project ("Do you want to save your changes in ...");
 // asked only when gSaved is false. Yes saves (Save as for "noname"); a save that
-// is cancelled or fails gives false, and the calling command stops. Before New,
-// Open and a recent entry, which would drop the unsaved project, neither Escape
-// nor the question's close box answers it.
-bool AskSaveChanges(const std::string& title, MsgEscape escape = MsgEscape::Answers);
+// is cancelled or fails gives false, and the calling command stops. Its No
+// goes on without saving (New, Open and a recent entry drop the unsaved work,
+// the imports merge into it and it is no longer the project's files), so
+// neither Escape nor the question's close box answers it.
+bool AskSaveChanges(const std::string& title);
 
 bool ProjectNew();
 bool ProjectOpen();

@@ -195,7 +195,8 @@ TEST_F(BitmapEditorTest, EditedPixelsAreStoredByUpdateOnlyAndOnlyPureBlackCounts
     EXPECT_EQ(BlackPixels(*a), (std::vector<std::string>{"1,1"}));
     EXPECT_FALSE(e.m_Changed);
 
-    // Changing the bitmap with edits pending asks; No drops them, Yes stores them.
+    // Changing the bitmap with edits pending asks, and only its buttons answer
+    // (Escape and its close box do nothing); No drops them, Yes stores them.
     e.lblBlack_Click();
     Draw(e, 7, 7);
     ui->answers.push_back(MsgResult::No);
@@ -205,6 +206,7 @@ TEST_F(BitmapEditorTest, EditedPixelsAreStoredByUpdateOnlyAndOnlyPureBlackCounts
     EXPECT_EQ(ui->messages.back().title, "Edit Bitmap");
     EXPECT_EQ(ui->messages.back().buttons, MsgButtons::YesNo);
     EXPECT_EQ(ui->messages.back().icon, MsgIcon::Question);
+    EXPECT_EQ(ui->messages.back().escape, MsgEscape::Ignored);
     EXPECT_EQ(BlackPixels(*a), (std::vector<std::string>{"1,1"}));
     Draw(e, 9, 9);
     ui->answers.push_back(MsgResult::Yes);

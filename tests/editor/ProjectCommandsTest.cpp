@@ -282,9 +282,10 @@ TEST(ProjectCommands, TheUnsavedQuestion) {
     EXPECT_FALSE(gSaved);
 }
 
-// The question before New, Open and a recent entry, which would drop the
-// unsaved project, is answered only by Yes or No: Escape and its close box do
-// nothing. The imports, which keep the project, leave Escape as it is.
+// The question for the unsaved project, whose No goes on without saving, is
+// answered only by Yes or No: Escape and its close box do nothing. So before
+// New, Open and a recent entry, which drop the unsaved work, and before the
+// imports, which merge into it.
 TEST(ProjectCommands, OnlyYesOrNoAnswersTheQuestionBeforeDroppingTheProject) {
     const std::string dir = TempDir();
     const std::string project = MakeProjectOnDisk(dir);
@@ -301,8 +302,8 @@ TEST(ProjectCommands, OnlyYesOrNoAnswersTheQuestionBeforeDroppingTheProject) {
         {"New", [] { return ProjectNew(); }, MsgEscape::Ignored},
         {"Open", [] { return ProjectOpen(); }, MsgEscape::Ignored},
         {"recent entry", [recent] { return OpenRecentFile(recent); }, MsgEscape::Ignored},
-        {"Import > Project", [] { return ImportProject(); }, MsgEscape::Answers},
-        {"Import > Morvelan-File", [] { return ImportMorvelan(); }, MsgEscape::Answers},
+        {"Import > Project", [] { return ImportProject(); }, MsgEscape::Ignored},
+        {"Import > Morvelan-File", [] { return ImportMorvelan(); }, MsgEscape::Ignored},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

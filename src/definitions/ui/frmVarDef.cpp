@@ -712,7 +712,21 @@ void frmVarDef::done(int result) {
     QDialog::done(result);
 }
 
+bool frmVarDef::EditPending() const {
+    // The Close button of each page, by the page's index.
+    static constexpr int kCloseOfPage[5] = {2, 1, 0, 3, 4};
+    const int page = SSTab1->currentIndex();
+    const QPushButton* close = page >= 0 && page < 5 ? cmdClose[static_cast<size_t>(kCloseOfPage[page])] : nullptr;
+    return m_Changed || (close && !close->isEnabled());
+}
+
 void frmVarDef::closeEvent(QCloseEvent* event) {
+    // The close box (the window manager's close, Alt+F4) would drop the edit
+    // that the page on show holds: it does nothing then, as the greyed Close.
+    if (EditPending()) {
+        event->ignore();
+        return;
+    }
     for (int page : {0, 2, 4}) Guard("", [&] { DropUnstoredNew(page); });
     QDialog::closeEvent(event);
 }

@@ -260,11 +260,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box closes as a Close button does, and does nothing while the
+    // page on show holds an edit that is not stored.
     void closeEvent(QCloseEvent* event) override;
     // Escape does not close the window (only its Close buttons and its close box do).
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The page on show holds an edit that is not stored (m_Changed), or its
+    // Close is greyed.
+    bool EditPending() const;
     void BuildSNVTPage(QWidget* page);
     void BuildEnumPage(QWidget* page);
     void BuildVariablesPage(QWidget* page);

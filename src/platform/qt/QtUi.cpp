@@ -4,9 +4,17 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/MessageFit.h"
 
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/Win1252.h"
@@ -46,15 +54,73 @@ public:
     }
 };
 
+// A message box that fits its screen: as it is shown, before its window is
+// mapped, a text too tall for the screen is cut (MessageFit) to the most rows
+// with which the box, framed, lies on the screen, buttons and all.
+class FittingMessageBox : public QMessageBox {
+public:
+    FittingMessageBox(QWidget* parent, std::string text) : QMessageBox(parent), text_(std::move(text)) {
+        setText(ToQString(text_));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);   // sizes the box to its text
+        Fit();
+    }
+
+private:
+    // The height the box may have: the screen's free height less its frame
+    // (the window manager's frame is not known before it is mapped: room for a
+    // title bar and a border is kept).
+    int Room() const {
+        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!s) return QWIDGETSIZE_MAX;
+        const QWindow* handle = windowHandle();
+        const QMargins known = handle ? handle->frameMargins() : QMargins();
+        const int title = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), 32);
+        const int frame = known.top() > 0 ? known.top() + known.bottom() : title + 8;
+        return s->availableGeometry().height() - frame;
+    }
+
+    void Fit() {
+        const int room = Room();
+        if (height() <= room) return;
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        const QFontMetrics metrics(label ? label->font() : font());
+        // Wrapped lines take as many rows as the label's width holds.
+        const int width = std::max(label ? label->width() : 0, 200);
+        const RowsOfLine rowsOf = [&](const std::string& line) {
+            return (metrics.horizontalAdvance(ToQString(line)) + width - 1) / width;
+        };
+        // The most rows with which the box fits.
+        int low = 1, high = MessageRows(text_, rowsOf) - 1;
+        int best = 1;
+        while (low <= high) {
+            const int rows = (low + high) / 2;
+            setText(ToQString(FitMessageText(text_, rows, rowsOf)));
+            if (height() <= room) {
+                best = rows;
+                low = rows + 1;
+            } else {
+                high = rows - 1;
+            }
+        }
+        setText(ToQString(FitMessageText(text_, best, rowsOf)));
+    }
+
+    std::string text_;
+};
+
 }  // namespace
 
 MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
                        MsgEscape escape) {
-    QMessageBox box(Parent());
+    FittingMessageBox box(Parent(), text);
     AnswerOnlyByButton answerOnlyByButton;
     if (escape == MsgEscape::Ignored) box.installEventFilter(&answerOnlyByButton);
     box.setWindowTitle(ToQString(title.empty() ? std::string("Morvelan") : title));
-    box.setText(ToQString(text));
+    box.setTextFormat(Qt::PlainText);   // a message is never markup: a name like "Arr<3>" shows as typed
     switch (icon) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;

@@ -205,8 +205,9 @@ TEST(DefinitionUpdate, PredefinedVariablesCannotBeDeletedAndAFreedSlotStartsClea
 // New records that were never stored
 
 TEST(DefinitionUpdate, ANewVariableLeftWithoutUpdateIsDropped) {
-    enum class Leave { Close, OtherNodeDeclined, PageSwitchDeclined, RefusedUpdate };
-    for (const Leave leave : {Leave::Close, Leave::OtherNodeDeclined, Leave::PageSwitchDeclined, Leave::RefusedUpdate}) {
+    enum class Leave { CloseAfterDeclinedUpdate, OtherNodeDeclined, PageSwitchDeclined, RefusedUpdate };
+    for (const Leave leave : {Leave::CloseAfterDeclinedUpdate, Leave::OtherNodeDeclined, Leave::PageSwitchDeclined,
+                              Leave::RefusedUpdate}) {
         Fresh();
         NewVariable("Kept", "Float", "", "", 1, 0, 0, 1.0f, "", 0);
         {
@@ -216,7 +217,12 @@ TEST(DefinitionUpdate, ANewVariableLeftWithoutUpdateIsDropped) {
             w.cmdAdd->click();
             ASSERT_EQ(gVar[1].Name, "Variable1");
             switch (leave) {
-                case Leave::Close: w.close(); break;
+                case Leave::CloseAfterDeclinedUpdate:
+                    TestUi().answers = {MsgResult::No};
+                    w.cmdUpdate->click();
+                    ASSERT_TRUE(w.cmdClose[0]->isEnabled());
+                    w.cmdClose[0]->click();
+                    break;
                 case Leave::OtherNodeDeclined:
                     TestUi().answers = {MsgResult::No};
                     win.Click(w.treeVars, Key("Kept"));
@@ -260,7 +266,8 @@ TEST(DefinitionUpdate, NewNetworkVariablesAndOperationsLeftUnstoredAreDropped) {
         win.Click(w.treeLogic, "A");
         w.cmdLogicNew->click();
         ASSERT_EQ(gLogic[0].Name, "Logic/Compare1");
-        w.close();
+        ASSERT_TRUE(w.cmdClose[4]->isEnabled());
+        w.cmdClose[4]->click();
         EXPECT_EQ(gLogic[0].Name, "");
     }
     // Opened again, New proposes the same numbers.
@@ -886,6 +893,44 @@ KeyedTree* TreeOf(frmVarDef& w, int page) {
 QPushButton* UpdateOf(frmVarDef& w, int page) {
     QPushButton* buttons[] = {w.cmdSNVTupdate, w.cmdUpdateEnum, w.cmdUpdate, w.cmdTimerUpdate, w.cmdLogicUpdate};
     return buttons[page];
+}
+
+// While the page on show holds an edit that is not stored, the window's close
+// box (the window manager's close, Alt+F4) does nothing, as the greyed Close;
+// the edit stays and Update then stores it. Without an edit the close box closes.
+TEST(DefinitionUpdate, TheCloseBoxDoesNothingWhileAnEditIsPending) {
+    const std::vector<FieldCase> cases = {
+        Field(2, "Arr", "txtComment", "history"),
+        Field(2, "Sca", "chkUserEdit", "true"),   // the short edit mode: Close stays enabled
+        Field(0, "nvoOut", "txtSNVTComment", "to the plant"),
+        Field(1, "Mode", "txtEnumComment", "fan modes"),
+        Field(3, "Scheduler1", "cboVariable(1)", "Sca"),
+        Field(4, "Sum", "txtLogic", "Total", "", "Total"),   // Close stays enabled
+    };
+    for (const FieldCase& c : cases) {
+        const std::string what = c.control + "=" + c.value;
+        DefinitionsOfAllPages();
+        Window win;
+        frmVarDef& w = win.w;
+        w.show();
+        win.Page(c.page);
+        win.Click(TreeOf(w, c.page), NodeKey(c.page, c.record));
+        QWidget* control = win.Control(c.control);
+        ASSERT_NE(control, nullptr) << what;
+        Enter(control, c.value);
+        ASSERT_TRUE(w.m_Changed) << what;
+        EXPECT_FALSE(w.close()) << what;
+        EXPECT_TRUE(w.isVisible()) << what;
+        EXPECT_EQ(Shown(control), c.value) << what;
+        TestUi().answers = {MsgResult::Yes};
+        UpdateOf(w, c.page)->click();
+        for (const auto& m : TestUi().messages) ASSERT_NE(m.title, "Input error") << what << ": " << m.text;
+        win.Click(TreeOf(w, c.page), NodeKey(c.page, c.recordAfter.empty() ? c.record : c.recordAfter));
+        EXPECT_EQ(Shown(win.Control(c.control)), c.value) << what;
+        EXPECT_FALSE(w.m_Changed) << what;
+        EXPECT_TRUE(w.close()) << what;
+        EXPECT_FALSE(w.isVisible()) << what;
+    }
 }
 
 TEST(DefinitionUpdate, EveryFieldSurvivesUpdateSaveAndReopen) {

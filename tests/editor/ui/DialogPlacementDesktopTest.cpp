@@ -6,8 +6,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -27,6 +30,12 @@
 #include "editor/ui/CanvasWidget.h"
 #include "editor/ui/EditorWindows.h"
 #include "editor/ui/frmMorvelan.h"
+#include "definitions/ui/KeyedTree.h"
+#include "definitions/ui/frmVarDef.h"
+#include "dialogs/ui/frmBitmap.h"
+#include "data/Tables.h"
+#include "store/InternalVariables.h"
+#include "store/VariableList.h"
 #include "platform/Platform.h"
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/QtUi.h"
@@ -220,6 +229,21 @@ bool Input(const QStringList& args) {
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+// Presses Escape, then the close box (Alt+F4: the window manager's close),
+// through the X server on the window shown; tells whether it stayed through both.
+bool StaysThroughEscapeAndCloseBox(QWidget* window) {
+    WaitFor([window] { return Framed(window) && !DialogBeingPlaced(window); }, 15000);
+    const QString id = QString::number(window->windowHandle()->winId());
+    Input({"windowactivate", "--sync", id});
+    Input({"key", "Escape"});
+    Settle(400);
+    const bool afterEscape = window->isVisible();
+    Input({"windowactivate", "--sync", id});
+    Input({"key", "alt+F4"});
+    Settle(600);
+    return afterEscape && window->isVisible();
+}
+
 struct DialogCase {
     std::string name;
     std::function<void()> prepare;
@@ -363,9 +387,10 @@ TEST_F(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWind
 }
 
 // The questions before the unsaved project would be dropped (Project > New,
-// Open, a recent entry) and the closing question (File > Exit, the main
-// window's close box): Escape and the question's close box, pressed through the
-// X server, leave the question standing; Yes then saves the change.
+// Open, a recent entry) or merged into (Import > Project, Morvelan-File) and the
+// closing question (File > Exit, the main window's close box): Escape and the
+// question's close box, pressed through the X server, leave the question
+// standing; Yes then saves the change.
 TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
     ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
         << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
@@ -378,6 +403,8 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         {"Project > New", [](frmMorvelan& m) { m.mnuProjectNew->trigger(); }},
         {"Project > Open", [](frmMorvelan& m) { m.mnuProjectOpen->trigger(); }},
         {"recent entry", [](frmMorvelan& m) { m.mnuFileList[1]->trigger(); }},
+        {"Import > Project", [](frmMorvelan& m) { m.mnuImportProject->trigger(); }},
+        {"Import > Morvelan-File", [](frmMorvelan& m) { m.mnuImportMorvelan->trigger(); }},
         {"File > Exit", [](frmMorvelan& m) { m.mnuDateiEnde->trigger(); }},
         {"the main window's close box", [](frmMorvelan& m) {
              Input({"windowactivate", "--sync", QString::number(m.windowHandle()->winId())});
@@ -418,16 +445,7 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
                 return;
             }
             asked = true;
-            WaitFor([box] { return Framed(box) && !DialogBeingPlaced(box); }, 15000);
-            const QString id = QString::number(box->windowHandle()->winId());
-            Input({"windowactivate", "--sync", id});
-            Input({"key", "Escape"});
-            Settle(400);
-            const bool afterEscape = box->isVisible();
-            Input({"windowactivate", "--sync", id});
-            Input({"key", "alt+F4"});
-            Settle(600);
-            stayed = afterEscape && box->isVisible();
+            stayed = StaysThroughEscapeAndCloseBox(box);
             box->button(QMessageBox::Yes)->click();
         });
         poll.start();
@@ -441,6 +459,102 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         main.hide();
     }
     gTerminate = false;
+}
+
+// The bitmap editor's "Save changes ?", asked when another bitmap is picked
+// with edits pending: Escape and its close box leave it standing; Yes then
+// stores the edit into the bitmap shown until then.
+TEST_F(DialogPlacementDesktop, TheBitmapEditorsQuestionStaysThroughEscapeAndItsCloseBox) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
+    BitmapPtr a = LibraryEntry("A", 16);
+    LibraryEntry("B", 16);
+    gBitmapMode = 3;
+    bool asked = false, stayed = false, edited = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
+        dialog->setProperty("escapeSeen", true);
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            asked = box->text() == "Save changes ?";
+            stayed = StaysThroughEscapeAndCloseBox(box);
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* bitmap = qobject_cast<frmBitmap*>(dialog)) {
+            // Out of the poll: picking another bitmap asks, and waits for the answer.
+            QTimer::singleShot(0, bitmap, [bitmap, &edited] {
+                const int shownIndex = bitmap->cboName->findText("A");
+                bitmap->cboName->setCurrentIndex(shownIndex);
+                emit bitmap->cboName->activated(shownIndex);
+                BitmapEditor& e = bitmap->form;
+                e.picEdit_MouseDown(3 * e.m_Zoom + 1, 4 * e.m_Zoom + 1);
+                e.picEdit_MouseUp();
+                edited = e.m_Changed;
+                const int other = bitmap->cboName->findText("B");
+                bitmap->cboName->setCurrentIndex(other);
+                emit bitmap->cboName->activated(other);
+                bitmap->done(0);
+            });
+        } else {
+            dialog->done(0);
+        }
+    });
+    poll.start();
+    TheUi().RunModal("frmBitmap");
+    poll.stop();
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(BlackPixels(*a), (std::vector<std::string>{"3,4"}));
+}
+
+// The definition window holding an edit that is not stored: its close box
+// (Alt+F4, the window manager's close) and Escape leave it open with the edit,
+// as its greyed Close does; Update then stores the edit.
+TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
+    const int slot = gVarCount;
+    PutVariable(slot, "RoomTemp", 8, 5, 1);
+    gVarCount = static_cast<int16_t>(slot + 1);
+    bool stayed = false, greyed = false, closed = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
+        dialog->setProperty("escapeSeen", true);
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            // "Do you really want to update ...", and nothing else.
+            EXPECT_NE(box->button(QMessageBox::Yes), nullptr) << FromQString(box->text());
+            if (box->button(QMessageBox::Yes)) box->button(QMessageBox::Yes)->click();
+            else box->done(0);
+        } else if (auto* window = qobject_cast<frmVarDef*>(dialog)) {
+            QTimer::singleShot(0, window, [&, window] {
+                // The window's start-up tick, which empties the pages, has run.
+                WaitFor([window] { return !window->Timer1->isActive(); }, 5000);
+                QTreeWidgetItem* node = window->treeVars->Find("#" + std::to_string(slot + 1));
+                if (!node) return window->cmdClose[0]->click();
+                emit window->treeVars->NodeClick(node);
+                window->txtComment->setText("room");
+                greyed = !window->cmdClose[0]->isEnabled();
+                stayed = StaysThroughEscapeAndCloseBox(window);
+                window->cmdUpdate->click();
+                window->cmdClose[0]->click();
+                closed = !window->isVisible();
+            });
+        } else {
+            dialog->done(0);
+        }
+    });
+    poll.start();
+    TheUi().RunModal("frmVarDef");
+    poll.stop();
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(gVar[static_cast<size_t>(slot)].Comment, "room");
 }
 
 // A small screen, 1024 x 600: every dialog and message opens with all its
@@ -486,4 +600,70 @@ TEST_F(DialogFitsSmallScreen, EveryDialogsButtonsLieOnTheScreen) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_GT(buttons, 0);
     }
+}
+
+namespace {
+
+// The Qt Ui with the file dialog answered by a path.
+class PathUi : public QtUi {
+public:
+    std::string path;
+    std::optional<std::string> FileOpen(const FileDialogSpec&) override { return path; }
+};
+
+}  // namespace
+
+// Import > Variable-List... of a list that lacks 200 variables the page shows:
+// the question opens on the small screen with its text ending (its question
+// shown) and its buttons on the screen; it shows the first variables and how
+// many more there are. No keeps the variables.
+TEST_F(DialogFitsSmallScreen, TheImportQuestionNaming200VariablesFits) {
+    const std::string path = TempDir() + "/predefined.lst";
+    ResetTables();
+    gVarCount = InitInternalVariables();
+    ASSERT_TRUE(WriteVarList(path));
+    const int first = gVarCount;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "Var" + std::to_string(i + 1);
+        PutVariable(first + i, name, 8, 5, 1);
+        AddTextField(static_cast<int16_t>(i % 20 * 10), static_cast<int16_t>(i / 20 * 10), "T", 0, name);
+    }
+    gVarCount = static_cast<int16_t>(first + 200);
+    auto pathUi = std::make_shared<PathUi>();
+    pathUi->path = path;
+    ThePlatform().ui = pathUi;
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::string shown;
+    int buttons = 0;
+    const std::vector<Seen> seen = Opened([] { EXPECT_FALSE(ImportVarList()); }, [&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        shown = FromQString(box->text());
+        EXPECT_TRUE(screen.contains(dialog->windowHandle()->frameGeometry()))
+            << Text(dialog->windowHandle()->frameGeometry()) << ", the screen " << Text(screen);
+        for (QAbstractButton* b : box->buttons()) {
+            ++buttons;
+            const QRect at(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_TRUE(screen.contains(at)) << FromQString(b->text()) << " at " << Text(at);
+        }
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const QRect at(label->mapToGlobal(QPoint(0, 0)), label->size());
+            EXPECT_TRUE(screen.contains(at)) << "the text at " << Text(at);
+        }
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(seen[0].title, "Variable-List import");
+    EXPECT_EQ(shown.rfind("The variable list " + path + " lacks these variables of the project:\nThe Variable Var1 ", 0),
+              0u)
+        << shown;
+    const std::string end = "\n\nDo you want to replace the definitions all the same ?\nThe pages keep naming the "
+                            "missing variables.";
+    ASSERT_GE(shown.size(), end.size());
+    EXPECT_EQ(shown.substr(shown.size() - end.size()), end) << shown;
+    EXPECT_NE(shown.find(" more\n"), std::string::npos) << shown;
+    EXPECT_EQ(gVar[static_cast<size_t>(first + 199)].Name, "Var200");
+    ThePlatform().ui = ui;
 }

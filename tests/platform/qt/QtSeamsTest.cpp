@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include "platform/MessageFit.h"
 #include "platform/ProgramError.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/BatchSettingsStore.h"
@@ -356,7 +358,8 @@ TEST(QtSerialPort, OpeningAMissingDeviceFails) {
 namespace {
 
 // Runs `act` on the message box once QtUi shows it (from inside its event loop).
-MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& act) {
+MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& act,
+                     const std::string& text = "Save changes ?") {
     QTimer poll;
     poll.setInterval(5);
     bool done = false;
@@ -368,7 +371,7 @@ MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& 
     });
     poll.start();
     QtUi ui;
-    return ui.MsgBox("Save changes ?", MsgButtons::YesNo, MsgIcon::Question, "Exit", escape);
+    return ui.MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, "Exit", escape);
 }
 
 void PressEscape(QMessageBox* box) {
@@ -395,4 +398,49 @@ TEST(QtUi, AQuestionThatIgnoresEscapeStaysUntilAButtonIsClicked) {
 
     EXPECT_EQ(WhileShown(MsgEscape::Answers, [](QMessageBox* box) { PressEscape(box); }), MsgResult::No);
     EXPECT_EQ(WhileShown(MsgEscape::Answers, [](QMessageBox* box) { box->close(); }), MsgResult::No);
+}
+
+// A message naming many variables fits its screen, buttons and all: it shows
+// its first line, the first names, how many more there are and its question;
+// a short one shows as composed.
+TEST(QtUi, AMessageNamingManyNamesFitsItsScreen) {
+    std::string text = "The variable list /tmp/plant.lst lacks these variables of the project:";
+    for (int i = 1; i <= 200; ++i) text += "\r\nThe Variable Var" + std::to_string(i) + " is used by page Main (1)";
+    text += "\r\n\r\nDo you want to replace the definitions all the same ?";
+    bool checked = false;
+    const MsgResult answer = WhileShown(
+        MsgEscape::Answers,
+        [&](QMessageBox* box) {
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_LE(box->height(), screen.height());
+            for (QAbstractButton* b : box->buttons())
+                EXPECT_LE(b->mapTo(box, QPoint(0, b->height())).y(), box->height());
+            const std::string shown = FromQString(box->text());
+            const std::vector<std::string> lines = MessageLines(shown);
+            EXPECT_EQ(lines.front(), "The variable list /tmp/plant.lst lacks these variables of the project:");
+            EXPECT_EQ(lines.back(), "Do you want to replace the definitions all the same ?");
+            size_t listed = 0;
+            while (listed + 1 < lines.size() &&
+                   lines[listed + 1] == "The Variable Var" + std::to_string(listed + 1) + " is used by page Main (1)")
+                ++listed;
+            EXPECT_GT(listed, 5u);
+            ASSERT_LT(listed + 1, lines.size());
+            EXPECT_EQ(lines[listed + 1], "... and " + std::to_string(200 - listed) + " more");
+            checked = true;
+            box->button(QMessageBox::Yes)->click();
+        },
+        text);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(answer, MsgResult::Yes);
+
+    const std::string shortText = "Do you want to save your changes in \n\rplant.mvl ?";
+    std::string shown;
+    WhileShown(
+        MsgEscape::Answers,
+        [&](QMessageBox* box) {
+            shown = FromQString(box->text());
+            box->button(QMessageBox::No)->click();
+        },
+        shortText);
+    EXPECT_EQ(shown, shortText);
 }
