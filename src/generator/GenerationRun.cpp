@@ -22,14 +22,21 @@ void ResetGenerationRun() {
     gRun.AliasUses.clear();
 }
 
-const std::string& UsedName(int slot, NameUse use, int other) {
-    const std::string& name = gVar[static_cast<size_t>(slot)].Name;
-    if (IsElementAlias(name)) {
-        const tNameUse noted{static_cast<int16_t>(slot), use, static_cast<int16_t>(use == NameUse::SourceOf ? other : -1)};
-        const auto same = [&](const tNameUse& u) { return u.Slot == noted.Slot && u.Use == noted.Use && u.Other == noted.Other; };
-        if (std::none_of(gRun.AliasUses.begin(), gRun.AliasUses.end(), same)) gRun.AliasUses.push_back(noted);
+const std::string& WrittenName(const std::string& text, const tNameUse& why) {
+    if (IsElementAlias(text)) {
+        const auto same = [&](const tNameUse& u) { return u.Slot == why.Slot && u.Use == why.Use && u.Other == why.Other; };
+        if (std::none_of(gRun.AliasUses.begin(), gRun.AliasUses.end(), same)) gRun.AliasUses.push_back(why);
     }
-    return name;
+    return text;
+}
+
+const std::string& UsedName(int slot, NameUse use, int other) {
+    return WrittenName(gVar[static_cast<size_t>(slot)].Name,
+                       {static_cast<int16_t>(slot), use, static_cast<int16_t>(use == NameUse::SourceOf ? other : -1)});
+}
+
+const std::string& DestinationName(int slot) {
+    return WrittenName(gVar[static_cast<size_t>(slot)].Backup, {static_cast<int16_t>(slot), NameUse::DestinationText, -1});
 }
 
 tLocation DeviceLocation(int32_t a) {

@@ -104,13 +104,14 @@ struct tVarType {
     int32_t TextAddr = 0;
 };
 
-// Why a line of the older Neuron C file writes a variable's name where the
-// variable is used (its address defines "X_pg", "X_adr", or "X" itself): the
-// variable's source, its destination, or another variable that takes it as its
-// source.
-enum class NameUse : uint8_t { Source, Destination, SourceOf };
+// Why a line of the older Neuron C file writes a definition's text where C expects
+// a name: a variable's own name where the variable is used (its address defines
+// "X_pg", "X_adr", or "X" itself) for its source, for its destination, or for
+// another variable that takes it as its source; or a variable's destination text,
+// which the line assigns to.
+enum class NameUse : uint8_t { Source, Destination, SourceOf, DestinationText };
 struct tNameUse {
-    int16_t Slot = 0;    // the variable written
+    int16_t Slot = 0;    // the variable whose name (or, DestinationText, whose destination) is written
     NameUse Use = NameUse::Source;
     int16_t Other = -1;  // SourceOf: the variable that takes it as its source
 };
@@ -126,7 +127,7 @@ struct tGenerationRun {
     int16_t LogTabSlots = 0;              // slots in use (highest entered slot + 1)
     int16_t CmpTabSlots = 0;
     std::vector<tVarType> VarTypeTab;
-    std::vector<tNameUse> AliasUses;      // element aliases written where used, each use once, in order met
+    std::vector<tNameUse> AliasUses;      // element aliases written where a name stands, each use once, in order met
 };
 
 extern tGenerationRun gRun;
@@ -134,11 +135,19 @@ extern tGenerationRun gRun;
 // Empties every working table (start of a generation run).
 void ResetGenerationRun();
 
+// Every text of a definition that a line of a generated Neuron C file spells
+// where C expects a name passes through here, with why it is written. An element
+// alias ("Arr<3>") has no address defines of its own and is no identifier, so
+// each use of one is noted in gRun.AliasUses (once) for the export to refuse.
+const std::string& WrittenName(const std::string& text, const tNameUse& why);
+
 // The name of the variable in slot, for a line that writes it where the variable
-// is used (use says why; other is the variable that takes it as its source). An
-// element alias has no address defines of its own, so each such use is noted in
-// gRun.AliasUses for the export to refuse.
+// is used (use says why; other is the variable that takes it as its source).
 const std::string& UsedName(int slot, NameUse use, int other = -1);
+
+// The destination text of the variable in slot, for a line that assigns the
+// variable's value to it.
+const std::string& DestinationName(int slot);
 
 // A project that exceeds a table limit: the run stops and no table is written.
 class TableLimitError : public ProgramError {

@@ -86,32 +86,53 @@ std::string Header() {
     return nc;
 }
 
-// The element aliases the older file writes where they are used, one finding an
+// The element aliases the older file writes where a name stands, one finding an
 // alias (in slot order) with every use that writes it: an alias has no address
-// defines of its own, so the text would name nothing.
+// defines of its own, so the text would name nothing. A destination text is told
+// as the variable it names, or else as the destination of its own variable.
 std::vector<UnfitName> WrittenAliases() {
-    std::vector<tNameUse> uses = gRun.AliasUses;
-    std::stable_sort(uses.begin(), uses.end(), [](const tNameUse& a, const tNameUse& b) { return a.Slot < b.Slot; });
-    std::vector<UnfitName> found;
-    for (size_t i = 0; i < uses.size();) {
-        const tVariable& v = gVar[static_cast<size_t>(uses[i].Slot)];
-        UnfitName alias{v.Name, {GeneratedFileKind::OlderNeuronC}, {NameSource::Kind::Variable, uses[i].Slot, v.Name, ""},
-                        NameFault::ElementAlias, ""};
-        alias.source.where = DefinitionPlace(alias.source);
-        std::vector<std::string> texts;
-        for (; i < uses.size() && uses[i].Slot == alias.source.slot; ++i) {
-            switch (uses[i].Use) {
-            case NameUse::Source: texts.push_back("for its source \"" + v.SNVTVariable + "\""); break;
-            case NameUse::Destination: texts.push_back("for its destination \"" + v.Backup + "\""); break;
-            case NameUse::SourceOf:
-                texts.push_back("for the variable \"" + gVar[static_cast<size_t>(uses[i].Other)].Name +
-                                "\", which takes it as its source");
-                break;
-            }
+    struct Written {
+        int16_t slot;        // the variable the finding names
+        std::string name;    // the text written
+        std::string use;
+    };
+    std::vector<Written> written;
+    for (const tNameUse& u : gRun.AliasUses) {
+        const tVariable& v = gVar[static_cast<size_t>(u.Slot)];
+        switch (u.Use) {
+        case NameUse::Source: written.push_back({u.Slot, v.Name, "for its source \"" + v.SNVTVariable + "\""}); break;
+        case NameUse::Destination: written.push_back({u.Slot, v.Name, "for its destination \"" + v.Backup + "\""}); break;
+        case NameUse::SourceOf:
+            written.push_back({u.Slot, v.Name,
+                               "for the variable \"" + gVar[static_cast<size_t>(u.Other)].Name + "\", which takes it as its source"});
+            break;
+        case NameUse::DestinationText: {
+            int16_t named = -1;
+            for (int i = 0; i < MaxVars && named < 0; ++i)
+                if (gVar[static_cast<size_t>(i)].Name == v.Backup) named = static_cast<int16_t>(i);
+            if (named >= 0)
+                written.push_back({named, v.Backup, "for the variable \"" + v.Name + "\", which takes it as its destination"});
+            else
+                written.push_back({u.Slot, v.Backup, "as its destination"});
+            break;
         }
-        for (size_t t = 0; t < texts.size(); ++t)
-            alias.use += (t == 0 ? "" : t + 1 == texts.size() ? " and " : ", ") + texts[t];
+        }
+    }
+    std::stable_sort(written.begin(), written.end(), [](const Written& a, const Written& b) {
+        return a.slot < b.slot || (a.slot == b.slot && a.name < b.name);
+    });
+    std::vector<UnfitName> found;
+    for (size_t i = 0; i < written.size();) {
+        const tVariable& v = gVar[static_cast<size_t>(written[i].slot)];
+        UnfitName alias{written[i].name, {GeneratedFileKind::OlderNeuronC},
+                        {NameSource::Kind::Variable, written[i].slot, v.Name, ""}, NameFault::ElementAlias, ""};
+        alias.source.where = DefinitionPlace(alias.source);
+        size_t end = i;
+        while (end < written.size() && written[end].slot == written[i].slot && written[end].name == written[i].name) ++end;
+        for (size_t t = i; t < end; ++t)
+            alias.use += (t == i ? "" : t + 1 == end ? " and " : ", ") + written[t].use;
         found.push_back(std::move(alias));
+        i = end;
     }
     return found;
 }

@@ -51,7 +51,10 @@ private:
     bool open_ = false;
 };
 
-void Destination(std::string& out, const tVariable& v) {
+// The destination part of the block of the variable in slot: its value assigned
+// to its destination D (D's text is written only through DestinationName).
+void Destination(std::string& out, int slot) {
+    const tVariable& v = gVar[static_cast<size_t>(slot)];
     const std::string& d = v.Backup;
     if (HasBufferMember(v.Typ)) {
         const size_t dot = d.find('.');
@@ -81,19 +84,19 @@ void Destination(std::string& out, const tVariable& v) {
             else if (q != 0)
                 Line(out, "      OffsetIntVars(ptr, " + typ + ", " + c + ", " + ConstRef(true, q) + ");");
         }
-        Line(out, "      " + d + " = (ptr->" + nm.Member + ");");
+        Line(out, "      " + DestinationName(slot) + " = (ptr->" + nm.Member + ");");
     } else if (v.Typ >= 32 && v.Typ <= 37) {
         const std::string fields = LowerText(GetNVTimeFields(d));
         for (const char* w : TimeWords)
             if (fields.find(w) != std::string::npos)
-                Line(out, d + "." + w + " = (ptr->buf_time." + w + ");");
+                Line(out, DestinationName(slot) + "." + w + " = (ptr->buf_time." + w + ");");
     } else {
         int n = GetNVFieldLen(d);
         if (n > v.Laenge) n = v.Laenge;
         if (n != 0)
-            Line(out, " for (i = 0; i < " + std::to_string(n) + ";i++) " + d + "[i] = (ptr->buf_UNS[i]);");
+            Line(out, " for (i = 0; i < " + std::to_string(n) + ";i++) " + DestinationName(slot) + "[i] = (ptr->buf_UNS[i]);");
         else
-            Line(out, d + " = (ptr->buf_UNS[0]);");
+            Line(out, DestinationName(slot) + " = (ptr->buf_UNS[0]);");
     }
 }
 
@@ -221,7 +224,7 @@ void WriteNVoutVarZeiger(std::string& out) {
 
             if (!v.Backup.empty()) {
                 block.Open(NameUse::Destination);
-                Destination(out, v);
+                Destination(out, slot);
             }
             for (const int w : bound) {
                 if (gVar[static_cast<size_t>(w)].Array != 1) continue;

@@ -23,7 +23,8 @@ constexpr std::string_view kC89Keywords[] = {
 
 // Every word no definition may declare (see ReservedWords), sorted: the keywords
 // of C89 and of Neuron C, the words of the generator's own text, and the names the
-// C preprocessor keeps for itself ("defined" and its predefined macros).
+// C preprocessor keeps for itself (its operators, its predefined macros and the
+// names of a variadic macro's arguments).
 constexpr std::string_view kReservedWords[] = {
     "Buffer_Object", "CONFIG_TABLE_addr", "CONFIG_TABLE_pg", "Calc_Weekday", "CheckPopup", "DayChange",
     "ENUM_Anz", "FileTransfer", "Flash_BootInit_adr", "Flash_BufInit_adr", "Flash_CharInit_adr",
@@ -32,27 +33,31 @@ constexpr std::string_view kReservedWords[] = {
     "NVoutVarZeiger", "OffsetIntVars", "PollNVs", "PollReset", "Prop_NVs", "ROW0INV", "RTC_schreiben",
     "SCHEDULER_ENABLED", "SNVT_file_req", "SNVT_file_status", "SaveUpdateEvent", "ScaleBuffer",
     "ScaleFloatVars", "Schreibe_Ext_RAM", "Set_Clock", "Set_LED", "Sonderzeichen_Anz", "UNS08", "UNS16",
-    "Uhr_Anzeigen", "VarType_Tabelle", "VarZeiger", "Variablen_Anz", "Zeiger_Object_Methode", "__DATE__", "__FILE__", "__LINE__", "__STDC__", "__TIME__", "ackd",
-    "add2_addr", "addr", "authenticated", "auto", "bakbuffer", "beep", "bind_info", "boolean", "break",
-    "buf_UNS", "buf_float", "buf_sgn08", "buf_sgn16", "buf_sgn32", "buf_time", "buf_uns08", "buf_uns16",
-    "buffer", "cAktualisieren", "cEqual", "cFl0", "cFl1", "cFloat", "cLarger", "cNonEqual", "cS320", "cSGN08",
-    "cSGN16", "cSGN32", "cShorter", "cUNS08", "cUNS16", "case", "changeable_type", "char", "cmpTab", "config",
-    "config_prop", "const", "continue", "cp", "cp_family", "cp_info", "day", "default", "define", "defined", "director",
-    "do", "double", "eeprom", "else", "endif", "enum", "extern", "far", "fblock", "float", "float_type",
-    "flush_completes", "for", "goto", "hour", "i", "if", "ifdef", "implements", "index", "input", "int",
-    "interrupt", "io_changes", "io_in", "io_out", "io_update_occurs", "k", "kontrast_stellen", "l", "logTab",
-    "long", "memcpy", "minute", "month", "msg_arrives", "msg_completes", "msg_fails", "msg_in", "msg_out",
-    "msg_succeeds", "msg_tag", "mtimer", "network", "nextPollProp", "nonauth", "nonauthenticated", "nonbind",
-    "nonconfig", "nonpriority", "nv_array_index", "nv_file_request", "nv_file_status", "nv_in_addr",
-    "nv_in_index", "nv_table_index", "nv_up_switch", "nv_update_completes", "nv_update_fails",
-    "nv_update_occurs", "nv_update_succeeds", "offchip", "offline", "onchip", "online", "output", "page",
-    "poll", "poll_when_reset", "polled", "pragma", "preempt_safe", "priority", "propagate", "ptr",
-    "ptr_nv_elements", "ram", "rbuffer", "read_ext_mem", "register", "repeating", "reset", "resp_arrives",
-    "resp_in", "resp_out", "return", "s32_type", "sUhrzeit", "sbuffer", "sd_string", "second", "set_id_string",
-    "short", "signed", "sizeof", "static", "stimer", "struct", "switch", "sync", "synchronized", "tAdress",
-    "tBuffer_Object", "tTab", "tVar_Type_Tabelle", "table_nv", "timer_expires", "typedef", "unackd",
-    "unackd_rpt", "uninit", "union", "unsigned", "void", "volatile", "warnings_off", "warnings_on",
-    "watchdog_update", "when", "while", "wink", "write_ext_mem", "year",
+    "Uhr_Anzeigen", "VarType_Tabelle", "VarZeiger", "Variablen_Anz", "Zeiger_Object_Methode", "_Pragma",
+    "__BASE_FILE__", "__COUNTER__", "__DATE__", "__FILE_NAME__", "__FILE__", "__INCLUDE_LEVEL__", "__LINE__",
+    "__STDC_HOSTED__", "__STDC_IEC_559__", "__STDC__", "__TIMESTAMP__", "__TIME__", "__VA_ARGS__", "__VA_OPT__",
+    "__has_attribute", "__has_builtin", "__has_c_attribute", "__has_cpp_attribute", "__has_include",
+    "__has_include_next", "ackd", "add2_addr", "addr", "authenticated", "auto", "bakbuffer", "beep",
+    "bind_info", "boolean", "break", "buf_UNS", "buf_float", "buf_sgn08", "buf_sgn16", "buf_sgn32", "buf_time",
+    "buf_uns08", "buf_uns16", "buffer", "cAktualisieren", "cEqual", "cFl0", "cFl1", "cFloat", "cLarger",
+    "cNonEqual", "cS320", "cSGN08", "cSGN16", "cSGN32", "cShorter", "cUNS08", "cUNS16", "case",
+    "changeable_type", "char", "cmpTab", "config", "config_prop", "const", "continue", "cp", "cp_family",
+    "cp_info", "day", "default", "define", "defined", "director", "do", "double", "eeprom", "else", "endif",
+    "enum", "extern", "far", "fblock", "float", "float_type", "flush_completes", "for", "goto", "hour", "i",
+    "if", "ifdef", "implements", "index", "input", "int", "interrupt", "io_changes", "io_in", "io_out",
+    "io_update_occurs", "k", "kontrast_stellen", "l", "logTab", "long", "memcpy", "minute", "month",
+    "msg_arrives", "msg_completes", "msg_fails", "msg_in", "msg_out", "msg_succeeds", "msg_tag", "mtimer",
+    "network", "nextPollProp", "nonauth", "nonauthenticated", "nonbind", "nonconfig", "nonpriority",
+    "nv_array_index", "nv_file_request", "nv_file_status", "nv_in_addr", "nv_in_index", "nv_table_index",
+    "nv_up_switch", "nv_update_completes", "nv_update_fails", "nv_update_occurs", "nv_update_succeeds",
+    "offchip", "offline", "onchip", "online", "output", "page", "poll", "poll_when_reset", "polled", "pragma",
+    "preempt_safe", "priority", "propagate", "ptr", "ptr_nv_elements", "ram", "rbuffer", "read_ext_mem",
+    "register", "repeating", "reset", "resp_arrives", "resp_in", "resp_out", "return", "s32_type", "sUhrzeit",
+    "sbuffer", "sd_string", "second", "set_id_string", "short", "signed", "sizeof", "static", "stimer",
+    "struct", "switch", "sync", "synchronized", "tAdress", "tBuffer_Object", "tTab", "tVar_Type_Tabelle",
+    "table_nv", "timer_expires", "typedef", "unackd", "unackd_rpt", "uninit", "union", "unsigned", "void",
+    "volatile", "warnings_off", "warnings_on", "watchdog_update", "when", "while", "wink", "write_ext_mem",
+    "year",
 };
 
 constexpr int32_t HeaderLimit = 0x2FFF;   // iVars.h: the addresses below

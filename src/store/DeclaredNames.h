@@ -46,15 +46,17 @@ enum class NameFault {
     NotIdentifier,   // not a letter or "_" first, then letters, digits and "_" (ASCII)
     Keyword,         // a keyword of C89
     GeneratorWord,   // a word the generated files use in their own text
-    ElementAlias,    // an element alias, which names no address define, written where it is used
+    ElementAlias,    // an element alias, which names no address define, written where a name stands
 };
 
 // The words no definition may declare, in one list: the keywords of C89, the
 // keywords of Neuron C, every word the generator writes in its own text (the
 // names it declares itself, the firmware's types, functions, variables and
 // members it refers to, its preprocessor words and its local names), and the
-// names the C preprocessor keeps ("defined", "__LINE__", "__FILE__", "__DATE__",
-// "__TIME__", "__STDC__"). Sorted.
+// names the C preprocessor keeps for itself, which no "#define" may take: its
+// operators ("defined", "_Pragma", "__has_include", ...), its predefined macros
+// ("__LINE__", "__COUNTER__", "__STDC_HOSTED__", ...) and the variadic macros'
+// "__VA_ARGS__" and "__VA_OPT__". Sorted.
 std::span<const std::string_view> ReservedWords();
 std::span<const std::string_view> C89Keywords();
 NameFault NameFaultOf(std::string_view name);

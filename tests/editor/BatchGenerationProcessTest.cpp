@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "data/Tables.h"
 #include "support/TestEnvironment.h"
+#include "IdentifierPositions.h"
 #include "NameClashCases.h"
 #include "OddNames.h"
 #include "support/ForeignEncodings.h"
@@ -293,6 +295,82 @@ TEST(BatchGenerationProcess, ArraysAndTheirAliasesBuildAndEveryDefinePassesThePr
                                         "/cpp.txt'").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file << "\n" << ReadFileBytes(home + "/cpp.txt");
     }
+}
+
+// Tables carry an alias's address, not its name: an alias as a scheduler's target
+// and as the operand of a compare and of a logic operation builds with nothing
+// said. Every name the generated files of the test projects and of the example
+// write where C expects a name is one, and so is every one of the stored files
+// the generator's tests compare with; the scan looks at each kind of place.
+TEST(BatchGenerationProcess, AnAliasTheTablesCarryBuildsAndEveryWrittenNameIsAName) {
+    const std::string examples = std::string(MORVELAN_EXAMPLES) + "/boiler";
+    const auto copyExample = [&] {
+        const std::string dir = TempDir() + "/";
+        for (const auto& entry : fs::directory_iterator(examples))
+            fs::copy_file(entry.path(), dir + entry.path().filename().string());
+        return dir;
+    };
+    struct Built {
+        std::string dir, base;
+    };
+    std::vector<Built> built;
+    built.push_back({CopyPlant(), "plant"});
+    {
+        const std::string dir = CopyPlant();
+        clash::AddArraysAndAliases(dir);
+        clash::AddInputs(dir);
+        built.push_back({dir, "plant"});
+    }
+    built.push_back({copyExample(), "boiler"});
+    {
+        const std::string dir = copyExample();
+        std::string list = ReadFileBytes(dir + "boiler.lst");
+        const std::string after = "\"FlowHistory\",";
+        const size_t at = list.find('\n', list.find(after)) + 1;
+        list.insert(at, clash::Record("Modes", 0, 4, 4) + "\r\n" + clash::Record("Modes<2>", 0, 1, 1) + "\r\n" +
+                            clash::Record("Modes<1>", 0, 1, 1) + "\r\n" + clash::Record("Setpoints", 5, 8, 4) + "\r\n" +
+                            clash::Record("Setpoints<1>", 5, 2, 1) + "\r\n");
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"\"Scheduler1\",\"NightMode\"", "\"Scheduler1\",\"Modes<2>\""},
+                 {"\"FlowTemp\",\"FlowSetpoint\"", "\"FlowTemp\",\"Setpoints<1>\""},
+                 {"\"HeatRequest\",\"TooCold\"", "\"Modes<1>\",\"TooCold\""}}) {
+            const size_t found = list.find(from);
+            ASSERT_NE(found, std::string::npos) << from;
+            list.replace(found, from.size(), to);
+        }
+        WriteFileBytes(dir + "boiler.lst", list);
+        built.push_back({dir, "boiler"});
+    }
+
+    std::map<std::string, int> seen;
+    const auto scan = [&](const std::string& file, const std::string& text) {
+        const names::Scan found = names::ScanIdentifierPositions(text);
+        EXPECT_EQ(found.findings, std::vector<std::string>()) << file;
+        for (const auto& [kind, count] : found.seen) seen[kind] += count;
+    };
+    for (const Built& b : built) {
+        SCOPED_TRACE(b.dir + b.base);
+        const ProcessRun run = RunProgram(b.dir + b.base + ".mvl");
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        for (const std::string& file : {b.base + ".nc", b.base + ".nc.old", std::string("iVars.h")})
+            scan(b.dir + file, ReadFileBytes(b.dir + file));
+    }
+    const std::string old = ReadFileBytes(built[3].dir + "boiler.nc.old");
+    for (const char* alias : {"Modes<", "Setpoints<"}) EXPECT_EQ(old.find(alias), std::string::npos) << alias;
+    int stored = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_FIXTURES) + "/generator")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".nc") && !name.ends_with(".nc.old")) continue;
+        ++stored;
+        scan(entry.path().string(), ReadFileBytes(entry.path().string()));
+    }
+    EXPECT_GE(stored, 4);
+    for (const char* kind : {"define", "declaration", "function", "pointer entry", "comparison", "assigned to",
+                             "assigned from", "argument of write_ext_mem", "argument of add2_addr",
+                             "argument of propagate", "argument of nv_table_index", "argument of nv_update_occurs",
+                             "argument of nv_up_switch"})
+        EXPECT_GT(seen[kind], 0) << kind;
 }
 
 // Each text file the build reads, saved in another encoding: the build fails with

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <span>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <sys/wait.h>
 
 #include "data/Tables.h"
 #include "device/DeviceLink.h"
@@ -26,6 +28,7 @@
 #include "store/ReaderMessages.h"
 #include "support/FakeSerialPort.h"
 #include "support/SimulatedDisplay.h"
+#include "IdentifierPositions.h"
 #include "NameClashCases.h"
 #include "PlantProjectSupport.h"
 
@@ -211,6 +214,92 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
     }
 }
 
+namespace {
+
+// The aliases of the cases, and the plain names their twins bear in their place.
+const std::vector<std::pair<std::string, std::string>> kAliasTwins = {
+    {"Hist<3>", "Hist3"}, {"Stamps<1>", "Stamps1"}, {"Texts<1>", "Texts1"}, {"Flash<1>", "Flash1"}};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+// Each place where a writer of the older Neuron C file spells a variable's name,
+// both ways: with a plain variable there (the alias's twin) the project builds and
+// every name its files write where C expects one is one, the place's line among
+// them; with the element alias there, a run that makes an image writes the line
+// with the alias in it, the scan of the identifier positions finds exactly the
+// aliases the warning names, and the place's line is among its findings.
+TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
+    std::map<std::string, int> seen;   // the places the scans of the twins looked at, by kind
+    for (const clash::Case& c : clash::AliasUseCases()) {
+        SCOPED_TRACE(c.what);
+        {
+            const std::string dir = plant::CopyProject();
+            c.make(dir);
+            std::string list = ReadFileBytes(dir + "plant.lst");
+            std::string written = c.written;
+            for (const auto& [alias, twin] : kAliasTwins) {
+                list = Replaced(list, "\"" + alias + "\"", "\"" + twin + "\"");
+                written = Replaced(written, alias, twin);
+            }
+            WriteFileBytes(dir + "plant.lst", list);
+            gCmdLine = dir + "plant.mvl";
+            TestUi().messages.clear();
+            ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+            ASSERT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0) << AllMessages();
+            const std::string old = ReadFileBytes(dir + "plant.nc.old");
+            EXPECT_NE(old.find(written), std::string::npos) << written << "\n" << [&] {
+                std::string lines;
+                for (const std::string& l : clash::Lines(old))
+                    for (const auto& [alias, twin] : kAliasTwins)
+                        if (l.find(twin) != std::string::npos && l.find("#define") == std::string::npos) lines += l;
+                return lines;
+            }();
+            for (const char* file : {"plant.nc", "plant.nc.old", "iVars.h"}) {
+                const names::Scan scan = names::ScanIdentifierPositions(ReadFileBytes(dir + file));
+                EXPECT_EQ(scan.findings, std::vector<std::string>()) << file;
+                for (const auto& [kind, count] : scan.seen) seen[kind] += count;
+            }
+            gCmdLine.clear();
+        }
+        const std::string dir = plant::CopyProject();
+        c.make(dir);
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        std::string init;
+        ASSERT_TRUE(ExportNeuronC(dir + "neuron.exp", NeuronCRun::ImagePart, &init)) << AllMessages();
+        const std::string warning = AllMessages();
+        const names::Scan scan = names::ScanIdentifierPositions(ReadFileBytes(dir + "neuron.exp.old"));
+        EXPECT_NE(std::find_if(scan.findings.begin(), scan.findings.end(),
+                               [&](const std::string& f) { return f.find(names::Trim(c.written)) != std::string::npos; }),
+                  scan.findings.end())
+            << c.written;
+        std::set<std::string> found, named;
+        for (const std::string& f : scan.findings)
+            for (const auto& [alias, twin] : kAliasTwins)
+                if (f.find(alias) != std::string::npos) found.insert(alias);
+        for (const auto& [alias, twin] : kAliasTwins)
+            if (warning.find("\r\n\"" + alias + "\" of the variable") != std::string::npos) named.insert(alias);
+        EXPECT_EQ(found, named) << warning;
+        EXPECT_EQ(found.size(), 1u);
+        // Nothing but the aliases stands where a name should.
+        for (const std::string& f : scan.findings)
+            EXPECT_TRUE(std::any_of(kAliasTwins.begin(), kAliasTwins.end(),
+                                    [&](const auto& a) { return f.find(a.first) != std::string::npos; }))
+                << f;
+        EXPECT_EQ(names::ScanIdentifierPositions(ReadFileBytes(dir + "neuron.exp")).findings, std::vector<std::string>());
+    }
+    for (const char* kind : {"assigned to", "assigned from", "comparison", "argument of write_ext_mem",
+                             "argument of add2_addr", "argument of NVoutVarZeiger", "argument of SaveUpdateEvent",
+                             "argument of Schreibe_Ext_RAM", "argument of nv_update_occurs"})
+        EXPECT_GT(seen[kind], 0) << kind;
+}
+
 // The File-Transfer export and the download make their images from the generated
 // files' addresses, not their names: a name no C compiler takes, and an element
 // alias written where it is used, is named once in a warning, and the image is made
@@ -280,7 +369,7 @@ TEST(DeclaredNames, TheReservedWordsHoldEveryWordOfTheGeneratedText) {
     for (std::string_view k : C89Keywords()) EXPECT_TRUE(Reserved(std::string(k))) << k;
     for (const char* w : {"far", "network", "input", "output", "eeprom", "polled", "const", "struct", "when"})
         EXPECT_TRUE(Reserved(w)) << w;
-    // The names the C preprocessor keeps for itself.
+    // The names the C preprocessor keeps for itself (each of them below, with cpp).
     for (const char* w : {"defined", "__LINE__", "__FILE__", "__DATE__", "__TIME__", "__STDC__"})
         EXPECT_EQ(NameFaultOf(w), NameFault::GeneratorWord) << w;
     for (std::string_view k : C89Keywords()) EXPECT_EQ(NameFaultOf(k), NameFault::Keyword) << k;
@@ -311,6 +400,39 @@ TEST(DeclaredNames, TheReservedWordsHoldEveryWordOfTheGeneratedText) {
                 }
             }
     }
+}
+
+// The names the C preprocessor keeps for itself are reserved words: each, written as
+// the defines of the older Neuron C file and of the header would write it, is
+// refused by the preprocessor (so a name it refuses can never build), while a
+// plain name and names it does not keep under -undef pass.
+TEST(DeclaredNames, ThePreprocessorsOwnNamesAreReservedAndItRefusesEachAsADefine) {
+    const std::vector<std::string> kept = {
+        "defined", "__LINE__", "__FILE__", "__DATE__", "__TIME__", "__STDC__", "__COUNTER__", "__INCLUDE_LEVEL__",
+        "__BASE_FILE__", "__TIMESTAMP__", "__FILE_NAME__", "__STDC_HOSTED__", "__STDC_IEC_559__", "__has_include",
+        "__has_include_next", "__has_attribute", "__has_cpp_attribute", "__has_c_attribute", "__has_builtin",
+        "_Pragma", "__VA_ARGS__", "__VA_OPT__"};
+    for (const std::string& name : kept) EXPECT_EQ(NameFaultOf(name), NameFault::GeneratorWord) << name;
+    const std::vector<std::string> plain = {"Temp", "__STDC_VERSION__", "__GNUC__", "__has_includes", "_Pragmas",
+                                            "__VA_ARGS"};
+    for (const std::string& name : plain) EXPECT_EQ(NameFaultOf(name), NameFault::None) << name;
+
+    if (std::system("cpp --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C preprocessor (cpp) here";
+    const std::string home = TempDir();
+    const auto takes = [&](const std::string& defines) {
+        WriteFileBytes(home + "/defines.h", defines);
+        const int status = std::system(("cpp -undef -std=c89 -Werror '" + home + "/defines.h' >/dev/null 2>'" + home +
+                                        "/cpp.txt'").c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    for (const std::string& name : kept) {
+        // As the older Neuron C file's address defines, and as iVars.h's.
+        EXPECT_FALSE(takes("#define  " + name + "   \"\\2\\0\\20\"\r\n")) << name;
+        EXPECT_FALSE(takes("#define " + name + "   \"\\1\\0\\105\"\r\n")) << name;
+    }
+    for (const std::string& name : plain)
+        EXPECT_TRUE(takes("#define  " + name + "   \"\\2\\0\\20\"\r\n#define  " + name + "_pg  0x2\r\n"))
+            << name << ": " << ReadFileBytes(home + "/cpp.txt");
 }
 
 // The project as it stands declares no name twice: a list variable that bears a

@@ -16,6 +16,7 @@ struct Case {
     std::vector<std::string> said;
     bool header;    // iVars.h concerned: it is not written
     bool neuronC;   // the Neuron C files concerned: neither is written
+    std::string written = "";   // an alias case: a piece of the line the older file would hold
 };
 
 // The lines of a text (each with its line end).
@@ -145,6 +146,17 @@ inline std::vector<Case> UnfitCases() {
          {"plant.nc.old: \"defined\" of the variable \"defined\" (line 59 of {dir}plant.lst)" + word}, false, true},
         {"a variable named as a macro the preprocessor defines", variable("__FILE__"),
          {"plant.nc.old: \"__FILE__\" of the variable \"__FILE__\" (line 59 of {dir}plant.lst)" + word}, false, true},
+        {"a variable named as the preprocessor's counter", variable("__COUNTER__"),
+         {"plant.nc.old: \"__COUNTER__\" of the variable \"__COUNTER__\" (line 59 of {dir}plant.lst)" + word}, false,
+         true},
+        {"a variable named as the preprocessor's pragma operator", variable("_Pragma"),
+         {"plant.nc.old: \"_Pragma\" of the variable \"_Pragma\" (line 59 of {dir}plant.lst)" + word}, false, true},
+        {"a variable named as the preprocessor's include test", variable("__has_include"),
+         {"plant.nc.old: \"__has_include\" of the variable \"__has_include\" (line 59 of {dir}plant.lst)" + word},
+         false, true},
+        {"a variable of Init.ini whose name without its \"__\" is the preprocessor's pragma operator",
+         [](const std::string& dir) { WriteInit(dir, {Variable("___Pragma", 100)}); },
+         {"iVars.h: \"_Pragma\" of the variable \"___Pragma\" (line 50 of {dir}Init.ini)" + word}, true, false},
         {"a variable of Init.ini whose name without its \"__\" is a macro the preprocessor defines",
          [](const std::string& dir) { WriteInit(dir, {Variable("____LINE__", 100)}); },
          {"iVars.h: \"__LINE__\" of the variable \"____LINE__\" (line 50 of {dir}Init.ini)" + word}, true, false},
@@ -178,17 +190,18 @@ inline std::vector<Case> UnfitCases() {
 }
 
 // A variable record of the list: its type, bytes and elements, its source and
-// destination, and its memory (0 RAM, 1 Data-Flash, 2 the card).
+// destination, its memory (0 RAM, 1 Data-Flash, 2 the card) and saving cycle.
 inline std::string Record(const std::string& name, int typ, int bytes, int elements, const std::string& source = "",
-                          const std::string& destination = "", int memory = 0) {
+                          const std::string& destination = "", int memory = 0, int savingCycle = 0) {
     return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + ",5,0," + std::to_string(elements) +
-           ",0,\"\",0,1,\"" + source + "\",,\"" + destination + "\",0,0,0,\"\",\"\",0," + std::to_string(memory) +
-           ",#FALSE#,#FALSE#";
+           ",0,\"\",0,1,\"" + source + "\",,\"" + destination + "\",0,0," + std::to_string(savingCycle) +
+           ",\"\",\"\",0," + std::to_string(memory) + ",#FALSE#,#FALSE#";
 }
 
 // "plant" with an array in RAM, one in Data-Flash and one on the card, an element
 // alias of each (`histAlias` the one of the RAM array, on line 62) and one of the
-// predefined variable Contrast (an address of iVars.h); then `more` (records).
+// predefined variable Contrast (an address of iVars.h); then `more` (records, from
+// line 67 on).
 inline void AddArraysAndAliases(const std::string& dir, const std::string& histAlias = Record("Hist<3>", 5, 2, 1),
                                 const std::vector<std::string>& more = {}) {
     std::vector<std::string> records = {Record("Hist", 5, 20, 10), Record("Flash", 1, 8, 4, "", "", 1),
@@ -201,25 +214,127 @@ inline void AddArraysAndAliases(const std::string& dir, const std::string& histA
     for (size_t i = 0; i < records.size(); ++i) InsertLine(dir, 59 + i, records[i]);
 }
 
-// An element alias used where the older Neuron C file would write its name: with
-// a source, with a destination, and as another variable's source. Each is refused
-// by the exports, naming the alias and the use, and named once in a warning by the
-// runs that make an image.
+// The input network variables the handlers are written for, after plant's output
+// nvoTemp: a temperature (nviTemp), an array of three (nviLevels), a text (nviText)
+// and a time stamp (nviTime); the two types plant's SNVT list lacks join it.
+inline void AddInputs(const std::string& dir) {
+    std::vector<std::string> lines = Lines(ReadFileBytes(dir + "plant.lst"));
+    size_t end = 0;
+    while (end < lines.size() && lines[end].find("\".TypeID\"") == std::string::npos) ++end;
+    const std::vector<std::string> inputs = {
+        "\"nviTemp\",105,\"SNVT_temp_p\",\"input\",\"\",\"\",\"\",\"\",1,\"\",0,0,\"\"\r\n",
+        "\"nviLevels\",105,\"SNVT_temp_p\",\"input\",\"\",\"\",\"\",\"\",3,\"\",0,0,\"\"\r\n",
+        "\"nviText\",36,\"SNVT_str_asc\",\"input\",\"\",\"\",\"\",\"\",1,\"\",0,0,\"\"\r\n",
+        "\"nviTime\",84,\"SNVT_time_stamp\",\"input\",\"\",\"\",\"\",\"\",1,\"\",0,0,\"\"\r\n"};
+    lines.insert(lines.begin() + static_cast<long>(end), inputs.begin(), inputs.end());
+    WriteFileBytes(dir + "plant.lst", Join(lines));
+    std::string types = "\r\nType ID: 36\r\nName: SNVT_str_asc\r\nCmt: Character string\r\nFmt: %s\r\nLen: 31\r\n"
+                        "Flds: 1\r\nType: array [31] of unsigned char\r\nRange: 0,FF\r\nScale: 1,0,0\r\nOffset: 0\r\n"
+                        "Size: 31\r\nUnits: characters\r\n\r\nType ID: 84\r\nName: SNVT_time_stamp\r\nCmt: Time stamp\r\n"
+                        "Fmt: %u/%u/%u %u:%u:%u\r\nLen: 7\r\nFlds: 6\r\nType: struct of 6 fields\r\n";
+    const char* const fields[] = {"year", "month", "day", "hour", "minute", "second"};
+    for (int f = 0; f < 6; ++f)
+        types += std::string("  ") + fields[f] + (f == 0 ? " is unsigned long" : " is unsigned short") +
+                 "\r\nRange: 0,FF\r\nScale: 1,0,0\r\nOffset: " + std::to_string(f == 0 ? 0 : f + 1) + "\r\nSize: " +
+                 (f == 0 ? "2" : "1") + "\r\nUnits: " + fields[f] + "\r\n";
+    WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + types);
+}
+
+// The refusal's words for an element alias of the list's line `line`, followed by the uses.
+inline std::string AliasSaid(const std::string& alias, int line, const std::string& uses) {
+    return "plant.nc.old: \"" + alias + "\" of the variable \"" + alias + "\" (line " + std::to_string(line) +
+           " of {dir}plant.lst) is an element alias, which has no address defines of its own, and would be written " +
+           uses;
+}
+
+// An element alias at each place where a writer of the older Neuron C file would
+// spell its name: the clock function, each part of the output-pointer function
+// (a block's head, the destination part, the bound part, its propagation calls and
+// event entries), each part of the input handlers (scalar, array and element
+// copies, their propagation, the time and character members) and each copy writer
+// that follows a value on. Each is refused by the exports, naming the alias and
+// the use, and named once in a warning by the runs that make an image; `written`
+// is a piece of the line that would hold it.
 inline std::vector<Case> AliasUseCases() {
-    const std::string alias = "plant.nc.old: \"Hist<3>\" of the variable \"Hist<3>\" (line 62 of {dir}plant.lst) is an "
-                              "element alias, which has no address defines of its own, and would be written ";
+    const auto hist = [](const std::string& uses) { return AliasSaid("Hist<3>", 62, uses); };
+    const auto with = [](const std::string& alias, std::vector<std::string> more, bool inputs = false) {
+        return [=](const std::string& dir) {
+            AddArraysAndAliases(dir, alias, more);
+            if (inputs) AddInputs(dir);
+        };
+    };
+    const std::string histAlias = "Hist<3>";
+    const std::string stamps = Record("Stamps", 32, 28, 4), texts = Record("Texts", 16, 20, 4);
     return {
-        {"an alias with a source",
-         [](const std::string& dir) { AddArraysAndAliases(dir, Record("Hist<3>", 5, 2, 1, "Temp")); },
-         {alias + "for its source \"Temp\""}, false, true},
-        {"an alias with a destination",
-         [](const std::string& dir) { AddArraysAndAliases(dir, Record("Hist<3>", 5, 2, 1, "", "nvoTemp")); },
-         {alias + "for its destination \"nvoTemp\""}, false, true},
+        {"an alias fed from the device clock", with(Record(histAlias, 5, 2, 1, "InternalTime"), {}),
+         {hist("for its source \"InternalTime\"")}, false, true,
+         "    write_ext_mem( Hist<3>_pg, Hist<3>_adr, &bakbuffer"},
+        {"an alias fed from the device clock that has a destination",
+         with(Record(histAlias, 5, 2, 1, "InternalTime", "nvoTemp"), {}),
+         {hist("for its destination \"nvoTemp\" and for its source \"InternalTime\"")}, false, true,
+         "    NVoutVarZeiger( &Hist<3>, &bakbuffer);"},
+        {"an alias with a destination", with(Record(histAlias, 5, 2, 1, "", "nvoTemp"), {}),
+         {hist("for its destination \"nvoTemp\"")}, false, true, " if ((VarZeiger->page == Hist<3>_pg)"},
         {"an alias that another variable takes as its source",
-         [](const std::string& dir) {
-             AddArraysAndAliases(dir, Record("Hist<3>", 5, 2, 1), {Record("Follow", 5, 2, 1, "Hist<3>")});
-         },
-         {alias + "for the variable \"Follow\", which takes it as its source"}, false, true},
+         with(Record(histAlias, 5, 2, 1), {Record("Follow", 5, 2, 1, "Hist<3>")}),
+         {hist("for the variable \"Follow\", which takes it as its source")}, false, true,
+         " if ((VarZeiger->page == Hist<3>_pg)"},
+        {"an alias with a source", with(Record(histAlias, 5, 2, 1, "Temp"), {}), {hist("for its source \"Temp\"")},
+         false, true, "      write_ext_mem( Hist<3>_pg, Hist<3>_adr, &ScaleBuffer"},
+        {"an alias that is another variable's destination",
+         with(Record(histAlias, 5, 2, 1), {Record("Feed", 5, 2, 1, "", "Hist<3>")}),
+         {hist("for the variable \"Feed\", which takes it as its destination")}, false, true,
+         "      Hist<3> = (ptr->buf_uns08);"},
+        {"an alias that is a text variable's destination",
+         with(Record(histAlias, 5, 2, 1), {Record("Note", 16, 5, 1, "", "Hist<3>")}),
+         {hist("for the variable \"Note\", which takes it as its destination")}, false, true,
+         "Hist<3> = (ptr->buf_UNS[0]);"},
+        {"an alias with a source that another variable takes as its source",
+         with(Record(histAlias, 5, 2, 1, "Temp"), {Record("Follow", 5, 2, 1, "Hist<3>")}),
+         {hist("for its source \"Temp\" and for the variable \"Follow\", which takes it as its source")}, false, true,
+         "      NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0 ), &ScaleBuffer);"},
+        {"an alias with a source and a destination", with(Record(histAlias, 5, 2, 1, "Temp", "nvoTemp"), {}),
+         {hist("for its source \"Temp\" and for its destination \"nvoTemp\"")}, false, true,
+         "      NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0 ), &ScaleBuffer);"},
+        {"an alias that logs the updates of a variable bound to an input",
+         with(Record(histAlias, 5, 2, 1, "Relay", "", 0, 18), {Record("Relay", 5, 2, 1, "nviTemp")}, true),
+         {hist("for its source \"Relay\"")}, false, true,
+         "   SaveUpdateEvent( Hist<3>_pg, Hist<3>_adr, __Hist<3>_Time_pg"},
+        {"an alias bound to an input", with(Record(histAlias, 5, 2, 1, "nviTemp"), {}, true),
+         {hist("for its source \"nviTemp\"")}, false, true,
+         "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
+        {"an alias bound to an input that has a destination",
+         with(Record(histAlias, 5, 2, 1, "nviTemp", "nvoTemp"), {}, true),
+         {hist("for its destination \"nvoTemp\" and for its source \"nviTemp\"")}, false, true,
+         "   NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0), &rbuffer);"},
+        {"an alias bound to each element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[k]"), {}, true),
+         {hist("for its source \"nviLevels[k]\"")}, false, true,
+         "   Schreibe_Ext_RAM( add2_addr( Hist<3>_pg, Hist<3>_adr, (k * 2)) , &rbuffer"},
+        {"an alias bound to one element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[1]"), {}, true),
+         {hist("for its source \"nviLevels[1]\"")}, false, true,
+         "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
+        {"an alias bound to a variable that is bound to an input",
+         with(Record(histAlias, 5, 2, 1, "Relay"), {Record("Relay", 5, 2, 1, "nviTemp")}, true),
+         {hist("for its source \"Relay\"")}, false, true,
+         "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
+        {"a time alias bound to a time input",
+         with(Record("Flash<1>", 1, 2, 1), {stamps, Record("Stamps<1>", 32, 7, 1, "nviTime")}, true),
+         {AliasSaid("Stamps<1>", 68, "for its source \"nviTime\"")}, false, true,
+         "   write_ext_mem( Stamps<1>_pg, Stamps<1>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));"},
+        {"a time alias bound to a time variable that is bound to an input",
+         with(Record("Flash<1>", 1, 2, 1),
+              {stamps, Record("Stamps<1>", 32, 7, 1, "Clock"), Record("Clock", 32, 7, 1, "nviTime")}, true),
+         {AliasSaid("Stamps<1>", 68, "for its source \"Clock\"")}, false, true,
+         "   write_ext_mem( Stamps<1>_pg, Stamps<1>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));"},
+        {"a text alias bound to a text input",
+         with(Record("Flash<1>", 1, 2, 1), {texts, Record("Texts<1>", 16, 5, 1, "nviText")}, true),
+         {AliasSaid("Texts<1>", 68, "for its source \"nviText\"")}, false, true,
+         "   write_ext_mem( Texts<1>_pg, Texts<1>_adr, &rbuffer, 5);"},
+        {"a text alias bound to a text variable that is bound to an input",
+         with(Record("Flash<1>", 1, 2, 1),
+              {texts, Record("Texts<1>", 16, 5, 1, "Label"), Record("Label", 16, 5, 1, "nviText")}, true),
+         {AliasSaid("Texts<1>", 68, "for its source \"Label\"")}, false, true,
+         "   write_ext_mem( Texts<1>_pg, Texts<1>_adr, &rbuffer, (UNS08) 5);"},
     };
 }
 
