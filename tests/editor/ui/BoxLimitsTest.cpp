@@ -189,8 +189,11 @@ TEST(BoxLimits, APasteIsCutAtTheLimitAndUpdateStoresWhatTheBoxHolds) {
     win.Click(win.w.treeVars, records.Key(records.temp));
     win.Page(1);
     win.Click(win.w.treeEnum, EnumEntryKey(42, 0));
-    for (QLineEdit* box : win.w.findChildren<QLineEdit*>())
-        if (InputLimit(box) > 0) EXPECT_TRUE(walked.count(FromQString(box->objectName()))) << box->objectName().toStdString();
+    for (QLineEdit* box : win.w.findChildren<QLineEdit*>()) {
+        if (InputLimit(box) > 0) {
+            EXPECT_TRUE(walked.count(FromQString(box->objectName()))) << box->objectName().toStdString();
+        }
+    }
 }
 
 // A paste into the middle keeps the text around it and takes what fits; one
