@@ -469,15 +469,6 @@ TEST_F(BootTest, APortThatGoesAwayDuringARunIsReportedOnceAndEndsTheRun) {
     // erase (1), its register reads (3), the blank check (12), programming
     // (15) or verifying (19). The port's own message comes once, the step it
     // ended turns red, the later steps do not run and none turns green.
-    struct Panel : BootloaderPanel {
-        std::vector<std::string> marks;
-        void SetRegister(RegisterBox, const std::string&) override {}
-        bool IsRC2() const override { return false; }
-        void SelectRC2(bool) override {}
-        void MarkStep(BootStep step, bool ok) override {
-            marks.push_back(std::to_string(static_cast<int>(step)) + (ok ? " green" : " red"));
-        }
-    };
     const std::string path = TempDir() + "/app.hex";
     WriteFileBytes(path, ":020010000102EB\r\n:00000001FF\r\n");
     HexImage image;
@@ -501,7 +492,7 @@ TEST_F(BootTest, APortThatGoesAwayDuringARunIsReportedOnceAndEndsTheRun) {
             if (p->writes.size() - before == static_cast<size_t>(c.goneAtWrite)) p->Vanish();
         };
         TestUi().messages.clear();
-        Panel panel;
+        MarkingPanel panel;
         BootExchanges exchanges;
         std::vector<std::string> shown;
         const BootRunMarks marks = RunBootSteps(

@@ -305,14 +305,7 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
 // alias written where it is used, is named once in a warning, and the image is made
 // and sent.
 TEST(DeclaredNames, TheImageRunsNameAnUnfitNameOnceAndGoOn) {
-    struct View : DeviceView {
-        void SetMenusEnabled(bool) override {}
-        void ShowLinkTree(bool) override {}
-        void ShowTransferPanel(bool) override {}
-        void ShowAddress(const std::string&) override {}
-        void ShowChecksumError(bool) override {}
-        void EndProgram() override {}
-    } view;
+    QuietDeviceView view;
     SetDeviceView(&view);
     TestClock().passesPerTick = 20;
     gBaud = "9600";

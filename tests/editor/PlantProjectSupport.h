@@ -7,11 +7,22 @@
 #include <set>
 #include <string>
 
+#include "device/LinkState.h"
 #include "editor/EditorState.h"
 #include "editor/ProjectCommands.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
 #include "generator/GeneratorTestSupport.h"
+
+// A device view that shows nothing, for the runs that download without a window.
+struct QuietDeviceView : DeviceView {
+    void SetMenusEnabled(bool) override {}
+    void ShowLinkTree(bool) override {}
+    void ShowTransferPanel(bool) override {}
+    void ShowAddress(const std::string&) override {}
+    void ShowChecksumError(bool) override {}
+    void EndProgram() override {}
+};
 
 namespace plant {
 

@@ -58,15 +58,6 @@ std::string State(const std::string& dir) {
     return s + Tables();
 }
 
-struct QuietView : DeviceView {
-    void SetMenusEnabled(bool) override {}
-    void ShowLinkTree(bool) override {}
-    void ShowTransferPanel(bool) override {}
-    void ShowAddress(const std::string&) override {}
-    void ShowChecksumError(bool) override {}
-    void EndProgram() override {}
-};
-
 }  // namespace
 
 // The whole scheduler passes every road: no message, the exports write.
@@ -86,7 +77,7 @@ TEST(UnfitScheduler, AWholeSchedulerIsNeitherReportedNorRefused) {
 // the same line before any file is written or the port opened; Save and Export >
 // Variable-List are not refused.
 TEST(UnfitScheduler, OpenSaysItOnceAndEveryGenerationOfTheBlockIsRefused) {
-    QuietView view;
+    QuietDeviceView view;
     SetDeviceView(&view);
     gBaud = "9600";
     for (const unfit::Case& c : unfit::Cases()) {
