@@ -1,6 +1,7 @@
 #include "device/HexFile.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "data/InputFile.h"
 #include "platform/Platform.h"
@@ -56,11 +57,30 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Whether text[from, ...) is one whole record: count, address and type, as many
+// data bytes as the count gives and the checksum that fits them (all these bytes
+// sum to a multiple of 256), followed by nothing but blanks or control characters.
+bool WholeRecordFrom(const std::string& text, size_t from) {
+    const int32_t count = HexValue(text, from, 2);
+    if (count < 0) return false;
+    const size_t end = from + 2 * (5 + static_cast<size_t>(count));   // past the checksum
+    int32_t sum = 0;
+    for (size_t i = from; i < end; i += 2) {
+        const int32_t b = HexValue(text, i, 2);
+        if (b < 0) return false;
+        sum += b;
+    }
+    if (sum % 256 != 0) return false;
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 32 || u == 127;
+    });
+}
+
 // Whether line[0, colon) is made only of what shows as nothing in front of a
 // record: the codes 0 to 32 and 127, the UTF-8 byte-order mark EF BB BF and the
-// no-break space (UTF-8 C2 A0, or A0 alone). False when there is no colon.
+// no-break space (UTF-8 C2 A0, or A0 alone).
 bool OnlyBlankBefore(const std::string& line, size_t colon) {
-    if (colon == std::string::npos) return false;
     const auto at = [&](size_t i) { return static_cast<unsigned char>(line[i]); };
     for (size_t i = 0; i < colon;) {
         const unsigned char c = at(i);
@@ -75,6 +95,18 @@ bool OnlyBlankBefore(const std::string& line, size_t colon) {
         }
     }
     return true;
+}
+
+// Whether a line that does not start with ":" still holds a record the chip
+// would miss if the line were passed over: the text after its first ":" is a
+// whole record, whatever stands in front (a byte-order mark of a file joined on,
+// a line or paragraph separator, a zero-width space, half a character, a word),
+// or a record of any shape stands behind nothing that shows. Other lines, comments
+// with a ":" among them, are no record.
+bool HiddenRecord(const std::string& line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    return WholeRecordFrom(line, colon + 1) || OnlyBlankBefore(line, colon);
 }
 
 }  // namespace
@@ -106,11 +138,7 @@ bool ReadHexFile(const std::string& path, HexImage& image) {
         const std::string& line = lines[n];
         if (line.empty()) continue;
         if (line[0] != ':') {
-            // A record set in by what shows as nothing (blanks, control
-            // characters, a byte-order mark of a file joined on, a no-break
-            // space) would be passed over without a word, and the chip would
-            // miss its bytes. A line with anything else in front is no record.
-            if (OnlyBlankBefore(line, line.find(':')))
+            if (HiddenRecord(line))
                 fault(n + 1, "record indented: its \":\" is not the first character of the line");
             continue;
         }

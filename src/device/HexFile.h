@@ -30,13 +30,14 @@ struct HexImage {
 // with its line number and skipped; data beyond address 0xFFFF are dropped (one
 // message). Each of these marks the image as faulty, as do a record whose length
 // byte disagrees with its data, an extended address record (02, 04) with a base
-// other than 0, records without an end-of-file record, and a record whose ":"
-// follows only what shows as nothing: the codes 0 to 32 and 127, a UTF-8
-// byte-order mark, a no-break space (other lines that do not start with ":" are
-// passed over; the byte-order mark at the file's very start is no part of its
-// first line). False when the file cannot
-// be read: the image is then an empty one marked as unreadable, so nothing of an
-// earlier file is taken for this one.
+// other than 0, records without an end-of-file record, and a record set in: a
+// line whose text after its first ":" is a whole record with the right checksum,
+// whatever stands in front, or whose ":" follows only what shows as nothing (the
+// codes 0 to 32 and 127, a UTF-8 byte-order mark, a no-break space). Other lines
+// that do not start with ":" are passed over; the byte-order mark at the file's
+// very start is no part of its first line. False when the file cannot be read:
+// the image is then an empty one marked as unreadable, so nothing of an earlier
+// file is taken for this one.
 bool ReadHexFile(const std::string& path, HexImage& image);
 
 // The message that refuses to program a faulty image, naming the file and the

@@ -326,6 +326,19 @@ TEST_F(BootTest, AFaultyHexFileIsRefusedBeforeAnythingReachesTheChip) {
          "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
         {"nothing but indented records", "\t:020010000102EB\n \t :020020000102DB\n\t:00000001FF\n",
          "has a fault in line 1 (record indented: its \":\" is not the first character of the line)"},
+        // Behind nothing that shows, a record that is cut short or has a wrong
+        // checksum is refused as set in too.
+        {"a cut-short record indented by a tab", ":020010000102EB\n\t:0200200001\n:00000001FF\n",
+         "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+        {"a record with a wrong checksum behind a no-break space",
+         ":020010000102EB\n\xC2\xA0:020020000102DC\n:00000001FF\n",
+         "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+        // A whole record followed by blanks is still a whole record.
+        {"a record behind a zero-width space with blanks after it",
+         ":020010000102EB\n\xE2\x80\x8B:020020000102DB \t\n:00000001FF\n",
+         "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+        {"an end-of-file record behind a line separator", ":020010000102EB\n\xE2\x80\xA8:00000001FF\n",
+         "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,15 +397,24 @@ std::vector<std::string> RunAllSteps(const std::string& path, std::vector<std::s
 }
 }  // namespace
 
-// What shows as nothing in front of a record's ":" (a control character, a
-// byte-order mark where two files were joined, a no-break space) would have the
+// Whatever stands in front of a whole record's ":" (a control character, a
+// byte-order mark where two files were joined, a no-break space, a next line or
+// line separator, a zero-width space, half a character, a letter) would have the
 // record passed over and its bytes missed on the chip: the file is refused naming
 // the line, before the chip is erased or sent a record, wherever the line stands.
-TEST_F(BootTest, ARecordBehindBytesThatShowAsNothingIsRefusedBeforeTheErase) {
+TEST_F(BootTest, AWholeRecordBehindAnyLeadIsRefusedBeforeTheErase) {
     std::vector<std::string> leads;
     for (int c = 1; c <= 32; ++c)
         if (c != '\r' && c != '\n') leads.emplace_back(1, static_cast<char>(c));   // those end the line
-    for (const char* lead : {"\x7F", "\xEF\xBB\xBF", "\xC2\xA0", "\xA0"}) leads.emplace_back(lead);
+    for (const char* lead : {"\x7F", "\xEF\xBB\xBF", "\xC2\xA0", "\xA0",
+                             "\xC2\x85",                  // NEL
+                             "\xE2\x80\xA8",              // line separator
+                             "\xE2\x80\xA9",              // paragraph separator
+                             "\xE2\x80\x8B",              // zero-width space
+                             "\xC2",                      // a lone lead byte
+                             "\xEF\xBB", "\xBB\xBF",      // half a byte-order mark
+                             "\x85", "\xC4", "x", "; rec "})
+        leads.emplace_back(lead);
     const std::string records[] = {":020010000102EB", ":020020000304D7", ":020030000506C3", ":00000001FF"};
     StartChip();
     display.chip[0x10] = 0x5A;   // a byte an erase would clear
@@ -437,13 +459,16 @@ TEST_F(BootTest, ARecordBehindBytesThatShowAsNothingIsRefusedBeforeTheErase) {
 // Files whose extra bytes stand where no record is lost program exactly, each
 // step green: a byte-order mark at the very start (the file's own), a comment
 // line with letters of other alphabets in front of a ":" (Windows-1252 and UTF-8,
-// "à" ending in A0 among them), a form feed alone on a line.
+// "à" ending in A0 among them), a form feed alone on a line, comment lines whose
+// text after the ":" has hexadecimal digits but is no whole record.
 TEST_F(BootTest, MarksCommentsAndFormFeedsThatHideNoRecordProgramExactly) {
     const std::string records = ":020010000102EB\r\n:020020000304D7\r\n";
     const std::string files[] = {
         "\xEF\xBB\xBF" + records + ":00000001FF\r\n",
         "\xC4\xD6\xDC\xE9: Pr\xFC" "fstand\r\n\xC3\xA0\xC3\xA9\xC3\xB6: pr\xC3\xBC" "fstand\r\n" + records + ":00000001FF\r\n",
         ":020010000102EB\r\n\f\r\n:020020000304D7\r\n:00000001FF\r\n",
+        "ID:0000000000 of the build\r\nCRC:0123456789ABCDEF\r\nTime:12:00:00\r\n; note: 0000000000\r\n" + records +
+            ":00000001FF\r\n",
     };
     StartChip();
     for (const std::string& text : files) {

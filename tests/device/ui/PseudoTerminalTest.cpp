@@ -672,6 +672,11 @@ TEST(PseudoTerminal, AFaultyHexFileNeverReachesTheChip) {
                   "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
              Case{"\t:020010000102EB\r\n\t:00000001FF\r\n",
                   "has a fault in line 1 (record indented: its \":\" is not the first character of the line)"},
+             // A whole record behind a next-line or a zero-width space: the same.
+             Case{":020010000102EB\r\n\xC2\x85:10002000000102030405060708090A0B0C0D0E0F58\r\n:00000001FF\r\n",
+                  "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+             Case{":020010000102EB\r\n\xE2\x80\x8B:020020000304D7\r\n:00000001FF\r\n",
+                  "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
          }) {
         SCOPED_TRACE(c.fault);
         SimulatedDisplay display;
