@@ -59,11 +59,22 @@ int16_t TypeCodeOfName(const std::string& typeName) {
 constexpr int16_t kTimeShort = 34;
 constexpr int16_t kDayMonth = 37;
 
+constexpr int16_t kText = 16;
+constexpr int16_t kPassword = 17;
+
 std::string ElementsText(int16_t elements) {
     return std::to_string(elements) + (elements == 1 ? " element" : " elements");
 }
 
+std::string LengthText(int16_t length) {
+    return length < 0 ? std::string() : " (" + std::to_string(length) + (length == 1 ? " character)" : " characters)");
+}
+
 }  // namespace
+
+int16_t LengthThatSizes(int16_t typ, int16_t length) {
+    return typ == kText || typ == kPassword ? length : int16_t{-1};
+}
 
 std::string TypeNameOfCode(int16_t typ) {
     if (typ < 42) {
@@ -95,6 +106,7 @@ std::vector<SchedulerVariableShape> ShapesOf(int16_t n, Find&& find) {
             const std::string& target = gScheduler[static_cast<size_t>(n - 1)].Variable[j];
             if (const int16_t t = target.empty() ? int16_t{-1} : find(target); t >= 0) {
                 value.typ = gVar[static_cast<size_t>(t)].Typ;
+                value.length = LengthThatSizes(value.typ, gVar[static_cast<size_t>(t)].Laenge);
                 value.typeName = TypeNameOfCode(value.typ);
                 if (value.typeName.empty()) value.typeName = "type " + std::to_string(value.typ);
             }
@@ -111,20 +123,22 @@ std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n) {
     return ShapesOf(n, [](const std::string& name) { return FindVarIndex(name); });
 }
 
-bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape) {
+bool FitsShape(int16_t typ, int16_t length, int16_t elements, const SchedulerVariableShape& shape) {
     if (elements != shape.elements) return false;
+    if (shape.length >= 0 && LengthThatSizes(typ, length) != shape.length) return false;
     if (shape.typ >= 0) return typ == shape.typ;
     return shape.typeName.empty() || typ == TypeCodeOfName(shape.typeName);
 }
 
 std::string ShapeText(const SchedulerVariableShape& shape) {
-    return (shape.typeName.empty() ? std::string("any type") : shape.typeName) + ", " + ElementsText(shape.elements);
+    return (shape.typeName.empty() ? std::string("any type") : shape.typeName) + LengthText(shape.length) + ", " +
+           ElementsText(shape.elements);
 }
 
-std::string ShapeText(int16_t typ, int16_t elements) {
+std::string ShapeText(int16_t typ, int16_t length, int16_t elements) {
     std::string type = TypeNameOfCode(typ);
     if (type.empty()) type = "type " + std::to_string(typ);
-    return type + ", " + ElementsText(elements);
+    return type + LengthText(LengthThatSizes(typ, length)) + ", " + ElementsText(elements);
 }
 
 std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
@@ -155,9 +169,10 @@ std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
         SchedulerShapeFault fault{std::move(schedulers), shape};
         if (const int16_t slot = find(shape.name); slot >= 0) {
             const tVariable& v = gVar[static_cast<size_t>(slot)];
-            if (FitsShape(v.Typ, v.Array, shape)) return;
+            if (FitsShape(v.Typ, v.Laenge, v.Array, shape)) return;
             fault.missing = false;
             fault.typ = v.Typ;
+            fault.length = v.Laenge;
             fault.elements = v.Array;
         }
         faults.push_back(std::move(fault));
@@ -182,7 +197,7 @@ std::vector<std::string> SchedulerShapeFaultLines(const std::vector<SchedulerSha
         std::string who;
         for (const std::string& s : f.schedulers) who += (who.empty() ? "" : ", ") + s;
         lines.push_back(who + ": " + f.needed.name + " is " +
-                        (f.missing ? std::string("missing") : ShapeText(f.typ, f.elements)) + " (needs " +
+                        (f.missing ? std::string("missing") : ShapeText(f.typ, f.length, f.elements)) + " (needs " +
                         ShapeText(f.needed) + ")");
     }
     return lines;
@@ -190,7 +205,7 @@ std::vector<std::string> SchedulerShapeFaultLines(const std::vector<SchedulerSha
 
 std::string SchedulerShapeMending() {
     return "Correct or create each of these variables on the Variables page, press Update on the Schedulers "
-           "page to give a value variable its target's type, or delete the scheduler.";
+           "page to give a value variable its target's type and length, or delete the scheduler.";
 }
 
 namespace {

@@ -30,30 +30,41 @@ std::array<std::string, 12> SchedulerVarNames(int16_t n);
 // no scheduler has a variable of that name. Names compare exactly.
 int16_t SchedulerNumberOwning(const std::string& name);
 
+// The enumerations the schedulers share: their variables are of these types, and
+// the device program finds the enumerations by these names.
+inline constexpr std::array<const char*, 3> kSchedulerEnumerations = {"__Activate", "__Switchpoint", "__Weekday"};
+
 // The variable the schedulers share, and the elements each of its own needs.
 inline constexpr const char* kSchedulerHolidays = "__SchedulerHolidays";
 inline constexpr int16_t kSchedulerElements = 24;
 inline constexpr int16_t kHolidayElements = 16;
 
 // The shape a scheduler needs of a variable it finds by name: its type and its
-// element count. A value variable's type follows its target, so only its elements
-// are fixed while the target names no variable.
+// element count, and for a value variable whose target is a Text or Password the
+// target's length (the device copies whole values between them). A value
+// variable's type follows its target, so only its elements are fixed while the
+// target names no variable.
 struct SchedulerVariableShape {
     std::string name;
     std::string typeName;   // a gTypeName entry or an enumeration's name; "" any type
     int16_t elements = 0;
     int16_t typ = -1;       // the type code when known, else the code typeName stands for
+    int16_t length = -1;    // the length a Text or Password needs; -1 any length
 };
+// The length that sizes an element of type typ: a Text's or Password's length;
+// -1 for every other type, whose size its type gives.
+int16_t LengthThatSizes(int16_t typ, int16_t length);
 // The shapes of the twelve variables of scheduler n followed by "__SchedulerHolidays",
 // as its device program needs them now (the value variables with the type of the
 // targets the scheduler in slot n - 1 holds).
 std::vector<SchedulerVariableShape> SchedulerVariableShapes(int16_t n);
-// True when the type code and element count give the shape.
-bool FitsShape(int16_t typ, int16_t elements, const SchedulerVariableShape& shape);
-// How a shape or a variable's is told: "Time Short, 24 elements" ("any type, ..."
-// for a free type; "type 99" for a code that names no type).
+// True when the type code, length and element count give the shape.
+bool FitsShape(int16_t typ, int16_t length, int16_t elements, const SchedulerVariableShape& shape);
+// How a shape or a variable's is told: "Time Short, 24 elements", "Text (20
+// characters), 24 elements" ("any type, ..." for a free type; "type 99" for a code
+// that names no type).
 std::string ShapeText(const SchedulerVariableShape& shape);
-std::string ShapeText(int16_t typ, int16_t elements);
+std::string ShapeText(int16_t typ, int16_t length, int16_t elements);
 // The type name of a type code (a gTypeName entry, or the name of the enumeration
 // of that ID); "" when the code names no type.
 std::string TypeNameOfCode(int16_t typ);
@@ -64,7 +75,7 @@ struct SchedulerShapeFault {
     std::vector<std::string> schedulers;   // "Scheduler1", ... (several for the holidays)
     SchedulerVariableShape needed;
     bool missing = true;
-    int16_t typ = 0, elements = 0;          // the variable's, when it exists
+    int16_t typ = 0, length = 0, elements = 0;   // the variable's, when it exists
 };
 // Every such variable, scheduler by scheduler in the order of their shapes; the
 // holidays variable once, after them, naming every standing scheduler.

@@ -75,6 +75,23 @@ std::string VariableRenameRefusal(const std::string& name) {
     return "The Variable " + name + " is used by " + UserList(owners) + " and cannot be renamed !";
 }
 
+std::vector<std::string> SchedulersFindingEnumeration(const std::string& name) {
+    std::vector<std::string> finders;
+    if (std::none_of(kSchedulerEnumerations.begin(), kSchedulerEnumerations.end(),
+                     [&](const char* shared) { return name == shared; }))
+        return finders;
+    for (const tScheduler& s : gScheduler)
+        if (!s.Name.empty()) finders.push_back(s.Name);
+    return finders;
+}
+
+std::string EnumerationRenameRefusal(const std::string& oldName, const std::string& newName) {
+    if (newName == oldName) return {};
+    const std::vector<std::string> finders = SchedulersFindingEnumeration(oldName);
+    if (finders.empty()) return {};
+    return "The Enumeration " + oldName + " is used by " + UserList(finders) + " and cannot be renamed !";
+}
+
 namespace {
 
 // The users whose reference fields pass `refers`; the schedulers that find the
@@ -198,6 +215,9 @@ std::string VariablesInUseLines(const std::vector<std::string>& names, const std
 
 std::vector<std::string> EnumerationUsers(int16_t id) {
     std::vector<std::string> users;
+    for (const tEnum& e : gEnum)
+        if (!e.Name.empty() && e.ID == id)
+            for (const std::string& scheduler : SchedulersFindingEnumeration(e.Name)) AddOnce(users, scheduler);
     for (const tVariable& v : gVar)
         if (!v.Name.empty() && v.Typ == id) AddOnce(users, v.Name);
     return users;

@@ -21,6 +21,12 @@ std::vector<std::string> SchedulersOwning(const std::string& name);
 // The refusal of a variable's new name while the old one belongs to a standing
 // scheduler, naming the scheduler ("" when the name may change).
 std::string VariableRenameRefusal(const std::string& name);
+// The standing schedulers that find an enumeration by this name: every one for
+// the three they share (kSchedulerEnumerations), none for any other name.
+std::vector<std::string> SchedulersFindingEnumeration(const std::string& name);
+// The refusal of an enumeration's new name while a standing scheduler finds it by
+// the old one, naming the schedulers ("" when the name may change).
+std::string EnumerationRenameRefusal(const std::string& oldName, const std::string& newName);
 
 // The users of a variable, in this order: the operations whose sources or result
 // name it, the schedulers whose targets name it or whose own variable it is, the
@@ -56,7 +62,8 @@ std::vector<std::string> AssignedVariables(const std::string& nvName);
 // "The Variable X is used by A, B"; the lines joined by CR LF ("" when none is used).
 std::string VariablesInUseLines(const std::vector<std::string>& names, const std::string& leavingScheduler = "");
 
-// The variables whose type is the enumeration with that ID, in slot order.
+// The users of the enumeration with that ID: the standing schedulers that find it
+// by its name, then the variables of its type, in slot order.
 std::vector<std::string> EnumerationUsers(int16_t id);
 
 // The pages with a placed bitmap that shows the library entry `entryName` and

@@ -18,7 +18,8 @@
 // DefinitionUsers.h
 //   VariableUsers(name), ElementUsers(name, count), ElementIndexOf(field), ConstantFieldUser(name),
 //   AssignedVariables(nv), EnumerationUsers(id), LibraryBitmapUsers(name)
-//   SchedulersOwning(name), VariableRenameRefusal(name)
+//   SchedulersOwning(name), VariableRenameRefusal(name),
+//   SchedulersFindingEnumeration(name), EnumerationRenameRefusal(oldName, newName)
 // DefinitionTables.h
 //   NextNVName, NewSNVT, NVNameTaken, DeleteNV
 //   NextEnumName, FreeEnumSlot, NewEnum, DeleteEnum, FindEnumByName, FindEnumByID
@@ -34,7 +35,7 @@
 //   CreateSchedulerEnums(), CreateHolidayVar(), CreateSchedulerVars(n) (the names: data/SchedulerNames.h)
 //   GetSchedulerVarType(slot, j), DeleteSchedulerVars(n)
 //   SchedulerVariableShapes(n), FitsShape, ShapeText, SchedulerShapeConflicts(n),
-//   SchedulerVariableUpdateRefusal(slot, name, typ, elements)
+//   SchedulerVariableUpdateRefusal(slot, name, typ, length, elements)
 //   NewScheduler() -> n (0 all ten stand, -1 refused), DeleteScheduler(slot), SchedulerUpdate(slot, targets)
 // SchedulerPages.h
 //   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),

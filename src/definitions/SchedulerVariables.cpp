@@ -43,7 +43,7 @@ void NewSchedulerVariable(SkippedNames& skipped, const std::string& name, const 
                           int16_t elements, int16_t memory, bool anyType = false) {
     // One of the shape the scheduler needs is taken as it stands.
     if (const int16_t slot = FindVarIndex(name);
-        slot >= 0 && FitsShape(gVar[slot].Typ, gVar[slot].Array, {name, anyType ? "" : typeName, elements}))
+        slot >= 0 && FitsShape(gVar[slot].Typ, gVar[slot].Laenge, gVar[slot].Array, {name, anyType ? "" : typeName, elements}))
         return;
     if (!skipped.MayGenerate(name, SchedulerVarComment)) return;
     NewVariable(name, typeName, "", "", elements, 0, 0, 1, SchedulerVarComment, memory);
@@ -70,6 +70,24 @@ int16_t TypeLength(int16_t typ, int16_t fallback) {
         if (gTypeCode[i] == typ) return gTypeLen[i];
     const int16_t e = FindEnumByID(typ);
     return e >= 0 ? gEnum[e].MaxLen : fallback;
+}
+
+// A value variable of its target's type takes the length that sizes the target's
+// elements as well (a Text's or Password's): the device copies whole values.
+void TakeTargetLength(tVariable& value, const tVariable& target) {
+    if (value.Typ != target.Typ || LengthThatSizes(target.Typ, target.Laenge) < 0 || value.Laenge == target.Laenge)
+        return;
+    value.Laenge = target.Laenge;
+    value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
+}
+
+// The slots of target j of scheduler n and of its value variable; false when
+// either is missing or both are the same variable.
+bool TargetAndValue(int16_t n, int16_t j, int16_t& t, int16_t& g) {
+    const std::string& target = gScheduler[n - 1].Variable[static_cast<size_t>(j)];
+    t = target.empty() ? int16_t{-1} : FindVarIndex(target);
+    g = FindVarIndex(SchedulerVariablesOf(n).value[static_cast<size_t>(j)]);
+    return t >= 0 && g >= 0 && t != g;
 }
 
 }  // namespace
@@ -112,6 +130,7 @@ void CreateSchedulerVars(int16_t n) {
         const bool anyType = !TargetNamesAVariable(static_cast<int16_t>(n - 1), j);
         NewSchedulerVariable(skipped, own.value[static_cast<size_t>(j)], GetSchedulerVarType(n - 1, j),
                              SchedulerElements, DataFlash, anyType);
+        if (int16_t t = -1, g = -1; TargetAndValue(n, j, t, g)) TakeTargetLength(gVar[g], gVar[t]);
     }
     skipped.Report("Scheduler");
 }
@@ -125,17 +144,18 @@ std::string SchedulerShapeConflicts(int16_t n) {
         if (shape.name.rfind("__VarScheduler", 0) == 0) {
             shape.typeName.clear();
             shape.typ = -1;
+            shape.length = -1;
         }
         const tVariable& v = gVar[slot];
-        if (FitsShape(v.Typ, v.Array, shape)) continue;
-        lines += (lines.empty() ? "" : "\r\n") + shape.name + " is " + ShapeText(v.Typ, v.Array) + " (" +
+        if (FitsShape(v.Typ, v.Laenge, v.Array, shape)) continue;
+        lines += (lines.empty() ? "" : "\r\n") + shape.name + " is " + ShapeText(v.Typ, v.Laenge, v.Array) + " (" +
                  SchedulerName(n) + " needs " + ShapeText(shape) + ")";
     }
     return lines;
 }
 
 std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newName, int16_t newTyp,
-                                           int16_t newElements) {
+                                           int16_t newLength, int16_t newElements) {
     const bool stored = slot >= 0 && slot < MaxVars && !gVar[slot].Name.empty();
     const std::string oldName = stored ? gVar[slot].Name : std::string();
     if (newName != oldName) {
@@ -144,19 +164,21 @@ std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newN
             const std::string owner = "The name " + newName + " belongs to a variable of " + UserList(finders);
             const std::optional<SchedulerVariableShape> need = NeededShape(newName);
             if (stored || FindVarIndex(newName) >= 0 || !need) return owner + " and cannot be given to another variable !";
-            if (!FitsShape(newTyp, newElements, *need)) return owner + " and is created only as " + ShapeText(*need) + " !";
+            if (!FitsShape(newTyp, newLength, newElements, *need)) return owner + " and is created only as " + ShapeText(*need) + " !";
         }
     }
     if (!stored) return {};
     const std::vector<std::string> finders = SchedulersOwning(oldName);
     if (finders.empty()) return {};
     const tVariable& v = gVar[slot];
-    if (v.Typ == newTyp && v.Array == newElements) return {};
+    const int16_t length = LengthThatSizes(v.Typ, v.Laenge);
+    if (v.Typ == newTyp && v.Array == newElements && length == LengthThatSizes(newTyp, newLength)) return {};
     if (const std::optional<SchedulerVariableShape> shape = NeededShape(oldName)) {
         // Brought back to the shape the scheduler needs, it may change.
-        if (FitsShape(newTyp, newElements, *shape) && !FitsShape(v.Typ, v.Array, *shape)) return {};
-        return "The Variable " + oldName + " belongs to " + UserList(finders) +
-               ": its type and elements stay " + ShapeText(v.Typ, v.Array) + " !";
+        if (FitsShape(newTyp, newLength, newElements, *shape) && !FitsShape(v.Typ, v.Laenge, v.Array, *shape))
+            return {};
+        return "The Variable " + oldName + " belongs to " + UserList(finders) + ": its type" +
+               (length >= 0 ? ", length" : "") + " and elements stay " + ShapeText(v.Typ, v.Laenge, v.Array) + " !";
     }
     return {};
 }
@@ -222,19 +244,21 @@ void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
         GuardedStep("SchedulerSelectedErr", [&] {
             gScheduler[slot].Variable[k] = targets[k];
             if (targets[k].empty()) return;
-            const int16_t t = FindVarIndex(targets[k]);
-            const int16_t g = FindVarIndex(SchedulerVariablesOf(static_cast<int16_t>(slot + 1)).value[static_cast<size_t>(k)]);
             // The device keeps the target's values in it: it takes the target's
-            // type whoever made it.
-            if (t < 0 || g < 0 || t == g || gVar[t].Typ == gVar[g].Typ) return;
+            // type whoever made it, and of the same type only the length.
+            int16_t t = -1, g = -1;
+            if (!TargetAndValue(static_cast<int16_t>(slot + 1), static_cast<int16_t>(k), t, g)) return;
             tVariable& value = gVar[g];
             const tVariable& target = gVar[t];
-            value.Typ = target.Typ;
-            value.Laenge = TypeLength(value.Typ, value.Laenge);
-            value.Dezimal = target.Dezimal;
-            value.Offset = target.Offset;
-            value.Faktor = target.Faktor;
-            value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
+            if (value.Typ != target.Typ) {
+                value.Typ = target.Typ;
+                value.Laenge = TypeLength(value.Typ, value.Laenge);
+                value.Dezimal = target.Dezimal;
+                value.Offset = target.Offset;
+                value.Faktor = target.Faktor;
+                value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
+            }
+            TakeTargetLength(value, target);
         });
     }
 }

@@ -17,7 +17,8 @@ void CreateSchedulerEnums();
 void CreateHolidayVar();
 // The enumerations, the holidays variable and the twelve variables of scheduler n.
 // A variable of one of these names that has the shape the scheduler needs is taken
-// as it is; one of another shape that a scheduler did not generate (another comment)
+// as it is (a value variable of its Text or Password target's type then takes the
+// target's length); one of another shape that a scheduler did not generate (another comment)
 // is left alone and reported in one message (New refuses before that can happen).
 void CreateSchedulerVars(int16_t n);
 // The type name of target j (0..3) of the scheduler in slot: the type of the
@@ -36,13 +37,13 @@ void DeleteSchedulerVars(int16_t n);
 // none does. New refuses while there is one.
 std::string SchedulerShapeConflicts(int16_t n);
 // The refusal of the Variables page's Update of the variable in slot (-1 for a new
-// one) to the name newName, the type code newTyp and newElements elements, while a
-// scheduler stands that finds the old or the new name: a new name that such a
-// scheduler finds, or another type or element count for a variable it finds,
-// unless that brings the variable to the shape the scheduler needs. "" when the
-// Update may go on.
+// one) to the name newName, the type code newTyp, the length newLength and
+// newElements elements, while a scheduler stands that finds the old or the new
+// name: a new name that such a scheduler finds, or another type, element count or
+// (for a Text or Password) length for a variable it finds, unless that brings the
+// variable to the shape the scheduler needs. "" when the Update may go on.
 std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newName, int16_t newTyp,
-                                           int16_t newElements);
+                                           int16_t newLength, int16_t newElements);
 
 // New: the holidays page, the lowest free number n, its record, its variables, the
 // count and its page. Returns n; 0 when all ten schedulers exist (nothing changes);
@@ -55,7 +56,8 @@ void DeleteScheduler(int16_t slot);
 // The store of Update: the four targets of the scheduler in slot become targets;
 // a value variable whose target names a variable of another type takes that
 // variable's type, length, bytes, decimals, offset and scale (one the scheduler
-// took from the user as well: its values must have the target's size). A failing step shows
+// took from the user as well: its values must have the target's size); one of the
+// same type takes only a Text's or Password's length (and its bytes). A failing step shows
 // its description titled "SchedulerSelectedErr" and the store goes on.
 void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets);
 // What Update on the Schedulers page tells of the scheduler in slot after storing

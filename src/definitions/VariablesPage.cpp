@@ -77,7 +77,9 @@ std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFi
     int16_t typ = v.Typ;
     TypeCodeOfEntry(fields.typeEntry, fields.typeText, typ);
     const int16_t elements = ToInteger(LeadingNumber(fields.elements));
-    if (std::string refusal = SchedulerVariableUpdateRefusal(isNew ? int16_t{-1} : slot, fields.name, typ, elements);
+    const int16_t length = ToInteger(LeadingNumber(fields.len));
+    if (std::string refusal =
+            SchedulerVariableUpdateRefusal(isNew ? int16_t{-1} : slot, fields.name, typ, length, elements);
         !refusal.empty())
         return refusal;
     if (isNew) return {};

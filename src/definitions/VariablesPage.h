@@ -33,8 +33,8 @@ int ElementCountOfText(const std::string& text);
 // by New and not yet stored) with the page's fields, once the fields have passed
 // their checks; "" when the Update may go on. Refused are: a new name for a
 // variable that a standing scheduler finds by its name; a name that a standing
-// scheduler finds, or another type or element count for a variable it finds
-// (unless that brings it to the shape the scheduler needs); the name "Constant"
+// scheduler finds, or another type, element count or Text length for a variable
+// it finds (unless that brings it to the shape the scheduler needs); the name "Constant"
 // while a field where that word stands for a number names the variable; fewer
 // elements while something holds an element index at or above the new count.
 std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields);

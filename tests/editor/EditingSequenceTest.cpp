@@ -485,8 +485,8 @@ std::string DefinitionsBroken() {
         for (const SchedulerVariableShape& need : SchedulerVariableShapes(n)) {
             const int16_t v = FindVarIndex(need.name);
             if (v < 0) return s.Name + " misses " + need.name;
-            if (!FitsShape(gVar[v].Typ, gVar[v].Array, need))
-                return s.Name + " finds " + need.name + " as " + ShapeText(gVar[v].Typ, gVar[v].Array) +
+            if (!FitsShape(gVar[v].Typ, gVar[v].Laenge, gVar[v].Array, need))
+                return s.Name + " finds " + need.name + " as " + ShapeText(gVar[v].Typ, gVar[v].Laenge, gVar[v].Array) +
                        ", needs " + ShapeText(need);
         }
     }

@@ -112,7 +112,8 @@ TEST(ExampleProject, OpensSilentlyWithPagesInOrderAndEveryObjectKindOnce) {
     for (const SchedulerVariableShape& need : SchedulerVariableShapes(1)) {
         const int16_t slot = FindVarIndex(need.name);
         ASSERT_GE(slot, 0) << need.name;
-        EXPECT_TRUE(FitsShape(gVar[static_cast<size_t>(slot)].Typ, gVar[static_cast<size_t>(slot)].Array, need))
+        const tVariable& v = gVar[static_cast<size_t>(slot)];
+        EXPECT_TRUE(FitsShape(v.Typ, v.Laenge, v.Array, need))
             << need.name;
     }
     EXPECT_EQ(SchedulerShapeConflicts(2), "");

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "definitions/DefinitionTables.h"
 #include "definitions/SchedulerPages.h"
 #include "definitions/SchedulerVariables.h"
 #include "definitions/VariableRecords.h"
+#include "definitions/VariablesPage.h"
 #include "definitions/DefinitionsTestSupport.h"
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
 #include "model/cText.h"
 #include "platform/Platform.h"
 #include "data/Lookups.h"
+#include "data/ValueEncoders.h"
 
 namespace {
 
@@ -247,7 +250,7 @@ TEST(Scheduler, EveryNameItFindsEachWrongShapeAndTheRightOne) {
                 EXPECT_EQ(VariableNames(), std::vector<std::string>{need.name});
                 ASSERT_EQ(TestUi().messages.size(), 1u);
                 EXPECT_NE(TestUi().messages[0].text.find(need.name + " is " +
-                                                         ShapeText(before.Typ, before.Array)),
+                                                         ShapeText(before.Typ, before.Laenge, before.Array)),
                           std::string::npos)
                     << TestUi().messages[0].text;
             }
@@ -325,6 +328,128 @@ TEST(Scheduler, TargetsGiveTheirTypeToTheValueVariables) {
     CreateSchedulerVars(1);
     EXPECT_EQ(Var("__VarScheduler1_2").Typ, 8);
     EXPECT_EQ(Var("__VarScheduler1_1").Typ, gEnum[weekday].ID);
+}
+
+// Over a table of targets and the three roads a value variable takes its target's
+// type by (Update, the follow-up after the Variables page, creating the variables
+// again): its elements end up of the size the scheduler's block tells the device,
+// and the scheduler finds it in the shape it needs.
+TEST(Scheduler, AValueVariableTakesTheSizeOfEveryTarget) {
+    struct Target {
+        std::string name, type;
+        int16_t length;   // for a Text or Password; 0 keeps the type's
+    };
+    struct Case {
+        std::string what;
+        Target target;
+        std::optional<Target> before;   // the target assigned first
+    };
+    const std::vector<Case> cases = {
+        {"Text of 8", {"Label", "Text", 8}, {}},
+        {"Text of 20", {"Label", "Text", 20}, {}},
+        {"Text of 31", {"Label", "Text", 31}, {}},
+        {"Password of 12", {"Code", "Password", 12}, {}},
+        {"Text of 20 after a Text of 8", {"Label", "Text", 20}, Target{"Short", "Text", 8}},
+        {"Text of 8 after a Text of 31", {"Label", "Text", 8}, Target{"Long", "Text", 31}},
+        {"Password of 12 after a Text of 12", {"Code", "Password", 12}, Target{"Label", "Text", 12}},
+        {"enumeration", {"Day", "__Weekday", 0}, Target{"Label", "Text", 20}},
+        {"Float", {"Temp", "Float", 0}, Target{"Label", "Text", 20}},
+        {"element alias of a Text of 15", {"Names<3>", "Text", 15}, Target{"Short", "Text", 8}},
+    };
+    const auto make = [](const Target& t) {
+        const int16_t slot = NewVariable(t.name, t.type, "", "", 1, 0, 0, 1.0f, "", 0);
+        if (t.length > 0) gVar[slot].Laenge = t.length;
+        gVar[slot].Bytes = GetTypeSize(gVar[slot].Typ, gVar[slot].Laenge);
+    };
+    const auto target = [](const Case& c, bool before) {
+        return std::array<std::string, 4>{"", before ? c.before->name : c.target.name, "", ""};
+    };
+    enum Road { Update, FollowUp, Again };
+    for (const Road road : {Update, FollowUp, Again})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what + " by road " + std::to_string(road));
+            StartDefinitions({"p1"});
+            for (tVariable& v : gVar) v = tVariable{};
+            for (tScheduler& s : gScheduler) s = tScheduler{};
+            gSchedulerCount = gVarCount = 0;
+            ASSERT_EQ(NewScheduler(), 1);
+            if (c.before && road != FollowUp) {
+                make(*c.before);
+                SchedulerUpdate(0, target(c, true));
+            }
+            gVar[FindVarIndex("__VarScheduler1_2")].Dezimal = 3;
+            switch (road) {
+            case Update:
+                make(c.target);
+                SchedulerUpdate(0, target(c, false));
+                break;
+            case FollowUp:
+                // The scheduler names the variable as it was; the Variables page changes it.
+                make(c.before ? Target{c.target.name, c.before->type, c.before->length}
+                              : Target{c.target.name, "unsigned short", 0});
+                SchedulerUpdate(0, target(c, false));
+                make(c.target);
+                SchedulersFollowTargets();
+                break;
+            case Again:
+                make(c.target);
+                gScheduler[0].Variable[1] = c.target.name;
+                CreateSchedulerVars(1);
+                break;
+            }
+            const tVariable& t = Var(gScheduler[0].Variable[1]);
+            const tVariable& value = Var("__VarScheduler1_2");
+            const int16_t size = GetTypeSize(value.Typ, value.Laenge);
+            EXPECT_EQ(value.Typ, t.Typ);
+            EXPECT_EQ(size, GetSchedulerVarSize(0, 1));
+            EXPECT_EQ(size, GetTypeSize(t.Typ, t.Laenge));
+            EXPECT_EQ(value.Bytes, size * 24);
+            EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{});
+            // Of the type it had, only the length follows.
+            if (road == Update && c.before && Var(c.before->name).Typ == t.Typ) {
+                EXPECT_EQ(value.Dezimal, 3);
+            }
+        }
+}
+
+// The Variables page keeps a value variable at its Text target's length, and lets
+// a wrong one be set right.
+TEST(Scheduler, TheVariablesPageKeepsTheLengthOfATextTarget) {
+    StartDefinitions({"p1"});
+    ASSERT_EQ(NewScheduler(), 1);
+    const int16_t label = NewVariable("Label", "Text", "", "", 1, 0, 0, 1.0f, "", 0);
+    gVar[label].Laenge = 20;
+    SchedulerUpdate(0, {"Label", "", "", ""});
+    const int16_t value = FindVarIndex("__VarScheduler1_1");
+    ASSERT_EQ(gVar[value].Laenge, 20);
+    int textEntry = -1;
+    for (int i = 0; i < 21; ++i)
+        if (gTypeCode[i] == 16) textEntry = i;
+    VariablePageFields fields;
+    fields.name = "__VarScheduler1_1";
+    fields.typeEntry = textEntry;
+    fields.typeText = "Text";
+    fields.elements = "24";
+    fields.len = "8";
+    EXPECT_EQ(VariableUpdateRefusal(value, false, fields),
+              "The Variable __VarScheduler1_1 belongs to Scheduler1: its type, length and elements stay Text (20 "
+              "characters), 24 elements !");
+    fields.len = "20";
+    EXPECT_EQ(VariableUpdateRefusal(value, false, fields), "");
+    // A wrong length, as a list saved before may hold, makes the project unfit
+    // until it is set right.
+    gVar[value].Laenge = 8;
+    EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()),
+              std::vector<std::string>{"Scheduler1: __VarScheduler1_1 is Text (8 characters), 24 elements (needs "
+                                       "Text (20 characters), 24 elements)"});
+    EXPECT_EQ(VariableUpdateRefusal(value, false, fields), "");
+    fields.len = "12";
+    EXPECT_NE(VariableUpdateRefusal(value, false, fields), "");
+    // The target's own length may change: its value variable follows.
+    gVar[label].Laenge = 12;
+    SchedulersFollowTargets();
+    EXPECT_EQ(gVar[value].Laenge, 12);
+    EXPECT_EQ(SchedulerShapeFaults().size(), 0u);
 }
 
 // Templates of the test's own in a folder of its own.

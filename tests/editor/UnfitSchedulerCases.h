@@ -11,6 +11,7 @@
 #include "data/SchedulerNames.h"
 #include "data/Tables.h"
 #include "definitions/SchedulerVariables.h"
+#include "definitions/VariableRecords.h"
 #include "editor/ProjectCommands.h"
 #include "store/TypeTables.h"
 #include "PlantProjectSupport.h"
@@ -81,6 +82,20 @@ inline std::vector<Case> Cases() {
     cases.push_back({"__SchedulerHolidays of type 35",
                      "Scheduler1: __SchedulerHolidays is Date short, 16 elements (needs Day/Month, 16 elements)",
                      [] { Reshape("__SchedulerHolidays", 35, 16); }});
+    // A value variable of its Text target's type and another length, as a list
+    // saved before the length followed the target holds it.
+    cases.push_back({"__VarScheduler1_2 of another length than its Text target",
+                     "Scheduler1: __VarScheduler1_2 is Text (8 characters), 24 elements (needs Text (20 "
+                     "characters), 24 elements)",
+                     [] {
+                         const int16_t label = NewVariable("Label20", "Text", "", "", 1, 0, 0, 1.0f, "", 0);
+                         gVar[static_cast<size_t>(label)].Laenge = 20;
+                         gVar[static_cast<size_t>(label)].Bytes = 20;
+                         gScheduler[0].Variable[1] = "Label20";
+                         tVariable& value = Var("__VarScheduler1_2");
+                         value.Laenge = 8;
+                         Reshape("__VarScheduler1_2", 16, 24);
+                     }});
     return cases;
 }
 

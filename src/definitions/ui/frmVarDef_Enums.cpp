@@ -179,6 +179,12 @@ void frmVarDef::cmdUpdateEnum_Click() {
                 MsgBox("The ENUM-Name " + name + " already exists", MsgButtons::OK, MsgIcon::None, "Input error");
                 return;
             }
+        // A scheduler's device program finds its enumerations by their names.
+        const std::string oldName = m_EnumIndex >= 0 && m_EnumIndex < MaxEnums ? gEnum[m_EnumIndex].Name : name;
+        if (const std::string refusal = EnumerationRenameRefusal(oldName, name); !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Enumeration update");
+            return;
+        }
         if (MsgBox("Do you really want to update the Enum-Variable: " + name + "-" + Text(txtEnumEntry) + " ?",
                    MsgButtons::YesNo) == MsgResult::Yes) {
             EnumUpdate();
