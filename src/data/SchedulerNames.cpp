@@ -227,3 +227,8 @@ std::string SchedulerBuildRefusal() {
     return FaultMessage("Nothing was generated: the schedulers miss these variables or find them in another "
                         "shape than they need:");
 }
+
+std::string SchedulerSendRefusal() {
+    return FaultMessage("Nothing was sent to the device: the schedulers miss these variables or find them in "
+                        "another shape than they need:");
+}

@@ -89,3 +89,6 @@ std::string SchedulerShapeMending();
 // schedulers' block ("" when every standing scheduler finds its variables).
 std::string SchedulerShapeNotice();
 std::string SchedulerBuildRefusal();
+// The refusal of every download kind, which sends nothing ("" when every standing
+// scheduler finds its variables).
+std::string SchedulerSendRefusal();

@@ -456,15 +456,16 @@ DeviceResult SendProject(DownloadKind kind) {
         result.outcome = DeviceOutcome::NotStarted;
         return result;
     }
-    // The initial data hold the schedulers' block: they are neither made nor sent
-    // while a scheduler misses a variable or finds one in another shape. Nothing
-    // is written and the port is not opened.
-    if (SendsPart(kind, DownloadKind::Init))
-        if (std::string refusal = SchedulerBuildRefusal(); !refusal.empty()) {
-            result.outcome = DeviceOutcome::Refused;
-            result.messages.push_back(std::move(refusal));
-            return result;
-        }
+    // While a scheduler misses a variable or finds one in another shape, no kind
+    // is downloaded: every generation writes "init.bin", which holds the
+    // schedulers' block, and "Last Data" would send the one a run left. Nothing is
+    // written and the port is not opened. The preparation of the generation looks
+    // again, after the waits that let events run.
+    if (std::string refusal = SchedulerSendRefusal(); !refusal.empty()) {
+        result.outcome = DeviceOutcome::Refused;
+        result.messages.push_back(std::move(refusal));
+        return result;
+    }
     const CancelTaken cancelTaken;
     DeviceView& view = TheDeviceView();
     Run run;

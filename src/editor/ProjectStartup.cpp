@@ -26,6 +26,7 @@
 #include "data/ItemFile.h"
 #include "editor/ProjectCommands.h"
 #include "store/ProjectFile.h"
+#include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "store/SNVTList.h"
@@ -87,6 +88,10 @@ void InstallGenerationHooks() {
 
 int LoadProgramState(const std::string& commandLine) {
     InstallEditorHooks();
+    // The batch build has no Undo: the pages it reads and reads back leave no
+    // snapshot in the ring.
+    const bool batch = StartModeOf(commandLine) == StartMode::BatchBuild;
+    if (batch) TheProjectHooks().saveUndo = nullptr;
     int failures = 0;
     Step([] {
         gAktObj = std::make_shared<cLine>();   // the current-object placeholder, on no page
@@ -94,7 +99,7 @@ int LoadProgramState(const std::string& commandLine) {
         gPage = gPages->Add(1, "noname", 0, 0, 239, 127, 0);
         gBitmaps = std::make_shared<cBitmaps>();
     }, failures);
-    Step([] {
+    Step([batch] {
         gUndoEnabled = false;
         gRedoEnabled = false;
         if (EditorView* view = TheEditorView()) view->UndoStateChanged();
@@ -108,7 +113,7 @@ int LoadProgramState(const std::string& commandLine) {
         gPageCount = 1;
         gSaved = true;
         // The page as it starts, so that the first change can be undone.
-        StoreStartSnapshot();
+        if (!batch) StoreStartSnapshot();
     }, failures);
     Step([] {
         gVersion = 0;
@@ -128,7 +133,7 @@ int LoadProgramState(const std::string& commandLine) {
         if (gSNVTFile.empty()) gSNVTFile = TheProgram().folder + "/SNVT.LST";
         // A batch build whose project brings its own list reads only that one.
         std::vector<std::string> lookedAt;
-        if (StartModeOf(commandLine) == StartMode::BatchBuild) {
+        if (batch) {
             if (!ProjectSNVTList(commandLine).empty()) return;
             lookedAt.push_back(BatchProjectOf(commandLine).dir + "SNVT.lst");
         }

@@ -14,8 +14,10 @@ int GenerateBatchFiles(const std::string& projectFile) {
     if (gCmdLine.empty()) gCmdLine = projectFile;
     bool ok = false;
     try {
-        // Nothing is written for a project whose schedulers cannot be built.
-        if (!RefuseUnfitSchedulers("Error in ExportNeuronC")) {
+        // Nothing is written for a project whose schedulers cannot be built: the
+        // look holds for the whole run, so the export does not look again.
+        const SchedulerLook schedulers("Error in ExportNeuronC");
+        if (!schedulers.Refused()) {
             ok = ExportDefine(FolderOf(projectFile) + "iVars.h");
             ok = ExportNeuronC(NeuronCFileName(projectFile)) && ok;
         }

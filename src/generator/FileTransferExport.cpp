@@ -66,7 +66,8 @@ bool GenerateParts() {
 }  // namespace
 
 bool ExportFileTransfer(const std::string& outputFile) {
-    if (RefuseUnfitSchedulers(kTitle)) return false;
+    const SchedulerLook schedulers(kTitle);
+    if (schedulers.Refused()) return false;
     WaitCursor wait;
     bool written = false;
     try {

@@ -37,6 +37,9 @@ namespace {
 
 constexpr const char* kTitle = "Error in ExportNeuronC";
 
+// Entrances of the run in progress that looked at the schedulers and found them fit.
+int gFitSchedulerLooks = 0;
+
 // A failure of the driver itself: shown unless the command line is set (a batch
 // build holds it for its report); the run goes on.
 void ShowDriverFailure(const std::exception& e) {
@@ -139,7 +142,21 @@ std::vector<UnfitName> WrittenAliases() {
 
 }  // namespace
 
+SchedulerLook::SchedulerLook(const std::string& title) {
+    if (gFitSchedulerLooks > 0) return;   // an outer entrance of the run has looked
+    refused_ = RefuseUnfitSchedulers(title);
+    holds_ = !refused_;
+    if (holds_) ++gFitSchedulerLooks;
+}
+
+SchedulerLook::~SchedulerLook() {
+    if (holds_) --gFitSchedulerLooks;
+}
+
 bool PrepareGeneration(const std::string& errorTitle) {
+    // The schedulers' block must never reach a file: a run whose entrance did not
+    // look is refused here, before the temporary copy is written.
+    if (gFitSchedulerLooks == 0 && RefuseUnfitSchedulers(errorTitle)) return false;
     if (!RunHook(gGenerationHooks.SaveTempProject,
                  "The project could not be saved to its temporary copy. Nothing was generated.", errorTitle))
         return false;
@@ -167,8 +184,6 @@ bool RefuseUnfitSchedulers(const std::string& title) {
 
 bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage) {
     const bool announceErrors = run == NeuronCRun::Export;
-    // A run that makes an image has looked at the schedulers for the part it sends.
-    if (run == NeuronCRun::Export && RefuseUnfitSchedulers(kTitle)) return false;
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
@@ -268,7 +283,8 @@ void ShowErrorLogNotice() {
 
 void mnuExportNeuronC_Click() {
     try {
-        if (RefuseUnfitSchedulers(kTitle)) return;
+        const SchedulerLook schedulers(kTitle);
+        if (schedulers.Refused()) return;
         FileDialogSpec dialog;
         dialog.title = "NeuronC-Export to";
         dialog.filter = "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*";

@@ -17,9 +17,13 @@ extern GenerationHooks gGenerationHooks;
 GenerationHooks ProjectGenerationHooks();
 void ResetGenerationHooks();
 
-// Saves the project to its temporary copy and reads it back. False when either
-// step was cancelled or failed: the run must stop and write nothing (a message
-// has been shown, also in batch mode).
+// The preparation of every generation run, where the exports, the download and
+// the batch build meet before any file is written: refuses a project whose
+// schedulers cannot be built (RefuseUnfitSchedulers, titled errorTitle) unless
+// the run's entrance looked at them already (SchedulerLook), then saves the
+// project to its temporary copy and reads it back. False when the run was
+// refused or either step was cancelled or failed: the run must stop and write
+// nothing (a message has been shown, also in batch mode).
 bool PrepareGeneration(const std::string& errorTitle);
 
 // Refuses a generation whose files would hold the schedulers' block while a
@@ -27,6 +31,28 @@ bool PrepareGeneration(const std::string& errorTitle);
 // (SchedulerBuildRefusal): shows why titled `title` (held for its report in the
 // batch build) and returns true; false, showing nothing, when the project is fit.
 bool RefuseUnfitSchedulers(const std::string& title);
+
+// The look an entrance of a generation run (a menu command, an export, the batch
+// build) takes at the schedulers before it asks for a file or writes anything:
+// RefuseUnfitSchedulers titled `title`. While one that found them fit lives, the
+// run's preparation takes its word instead of looking again, and so does an
+// entrance inside the run (the File-Transfer export under its menu command). An
+// entrance that lets events run before its generation (the download, whose
+// waits leave the definition window in reach) holds none, so its preparation
+// looks again.
+class SchedulerLook {
+public:
+    explicit SchedulerLook(const std::string& title);
+    ~SchedulerLook();
+    SchedulerLook(const SchedulerLook&) = delete;
+    SchedulerLook& operator=(const SchedulerLook&) = delete;
+    // True when the look refused the run (and said why).
+    bool Refused() const { return refused_; }
+
+private:
+    bool refused_ = false;
+    bool holds_ = false;
+};
 
 // The proposed Neuron C file of a project file: its extension (after the file
 // name's last ".") replaced by "nc", or ".nc" appended when it has none.
@@ -40,10 +66,9 @@ std::string NeuronCFileName(const std::string& projectFile);
 enum class NeuronCRun { Export, ImagePart };
 
 // Writes file and file + ".old", and the initial data "init.bin" into the work
-// directory. False when the run stopped before writing (for NeuronCRun::Export,
-// unfit schedulers refused it before the preparation; the preparation failed, the
-// project exceeds a table limit, or a name would be declared twice or, for
-// NeuronCRun::Export, would not be taken by a compiler). With initImage the
+// directory. False when the run stopped before writing (the preparation refused
+// unfit schedulers or failed, the project exceeds a table limit, or a name would
+// be declared twice or, for NeuronCRun::Export, would not be taken by a compiler). With initImage the
 // initial data are made into it instead of "init.bin": a caller that writes them
 // with the run-time tables (ExportTabs) writes "init.bin" once, whole.
 bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export, std::string* initImage = nullptr);

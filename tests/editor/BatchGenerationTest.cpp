@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "editor/ProjectStartup.h"
+#include "editor/UndoRing.h"
 #include "generator/BatchGeneration.h"
 #include "generator/NeuronCExport.h"
 #include "model/Document.h"
+#include "platform/Platform.h"
 #include "model/cLines.h"
 #include "store/ReaderMessages.h"
 #include "data/Tables.h"
@@ -160,6 +163,29 @@ TEST(BatchGeneration, ACopyThatCannotBeReadBackGeneratesNothing) {
             }
             TakeHeldBatchMessages();
         }
+}
+
+// The batch build has no Undo: its start, the project it reads and the temporary
+// copy it reads back leave the undo ring empty. The editor's start and Open still
+// record the page shown.
+TEST(BatchGeneration, TheBatchBuildTakesNoUndoSnapshot) {
+    const auto recorded = [] {
+        return std::count_if(gUndoRing.Entries().begin(), gUndoRing.Entries().end(),
+                             [](const std::string& e) { return !e.empty(); });
+    };
+    const std::string dir = plant::CopyProject();
+    // The start reads its default library from the program folder.
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/Init.bib", TheProgram().folder + "/Init.bib");
+    EXPECT_EQ(RunBatch(dir + "plant.mvl"), 0) << (TestUi().messages.empty() ? "" : TestUi().messages[0].text);
+    EXPECT_TRUE(fs::exists(dir + "plant.nc"));
+    EXPECT_EQ(recorded(), 0);
+
+    gCmdLine.clear();
+    LoadProgramState("");
+    EXPECT_EQ(recorded(), 1);
+    gUndoRing.Clear();
+    ASSERT_TRUE(plant::ReadProject(dir));
+    EXPECT_EQ(recorded(), 1);
 }
 
 }  // namespace

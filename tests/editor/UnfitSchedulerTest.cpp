@@ -1,12 +1,15 @@
 // A standing scheduler that misses one of its variables or finds it in another
 // shape: Open opens the project and says so once; Import asks first; the exports
-// and every download that sends the initial data refuse before writing a file or
-// opening the port; Save is never refused.
+// and every download kind refuse before writing a file or opening the port, and
+// so does every generation run that reaches its preparation without its
+// entrance's look; Save is never refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 
+#include "data/ErrorLog.h"
 #include "data/Lookups.h"
 #include "data/SchedulerNames.h"
 #include "data/Tables.h"
@@ -29,6 +32,9 @@ namespace {
 const std::string kMending =
     "Correct or create each of these variables on the Variables page, press Update on the Schedulers page to give a "
     "value variable its target's type and length, or delete the scheduler.";
+
+constexpr DownloadKind kEveryKind[] = {DownloadKind::All, DownloadKind::Page, DownloadKind::Init,
+                                       DownloadKind::Bitmap, DownloadKind::Last};
 
 std::string AllMessages() {
     std::string text;
@@ -73,9 +79,9 @@ TEST(UnfitScheduler, AWholeSchedulerIsNeitherReportedNorRefused) {
 }
 
 // Over the table: Open opens and says so once; Export > NeuronC, the
-// File-Transfer export and the downloads that send the initial data refuse with
-// the same line before any file is written or the port opened; Save and Export >
-// Variable-List are not refused.
+// File-Transfer export and every download kind refuse with the same line before
+// any file is written or the port opened (the downloads saying that nothing was
+// sent); Save and Export > Variable-List are not refused.
 TEST(UnfitScheduler, OpenSaysItOnceAndEveryGenerationOfTheBlockIsRefused) {
     QuietDeviceView view;
     SetDeviceView(&view);
@@ -106,14 +112,18 @@ TEST(UnfitScheduler, OpenSaysItOnceAndEveryGenerationOfTheBlockIsRefused) {
         ASSERT_EQ(TestUi().messages.size(), 4u) << AllMessages();
         for (const RecordedMessage& m : TestUi().messages) EXPECT_EQ(m.text, refusal);
 
+        TestUi().messages.clear();
         SimulatedDisplay display;
         const auto port = InstallFakePort(&display);
-        for (DownloadKind kind : {DownloadKind::All, DownloadKind::Init, DownloadKind::Last}) {
+        const std::string notSent = "Nothing was sent to the device: the schedulers miss these variables or find "
+                                    "them in another shape than they need:\r\n" + c.line + "\r\n\r\n" + kMending;
+        for (DownloadKind kind : kEveryKind) {
             const DeviceResult sent = SendProject(kind);
             EXPECT_EQ(sent.outcome, DeviceOutcome::Refused);
-            EXPECT_EQ(sent.messages, std::vector<std::string>{refusal});
+            EXPECT_EQ(sent.messages, std::vector<std::string>{notSent});
         }
         EXPECT_EQ(port->opens, 0);
+        EXPECT_EQ(AllMessages(), "");
         EXPECT_EQ(plant::FileNames(dir), files);
 
         // Saving stays possible, and keeps the scheduler as it stands.
@@ -123,6 +133,86 @@ TEST(UnfitScheduler, OpenSaysItOnceAndEveryGenerationOfTheBlockIsRefused) {
         EXPECT_TRUE(ExportVarList()) << AllMessages();
         EXPECT_EQ(AllMessages(), "");
         EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{c.line});
+    }
+    SetDeviceView(nullptr);
+}
+
+// The generation runs started behind their entrances' backs (the Neuron C export
+// itself, its run for an image, the download's generation) are refused by their
+// preparation with the same message: no file is written, not even the temporary
+// copies.
+TEST(UnfitScheduler, ARunThatReachesItsPreparationWithoutALookWritesNothing) {
+    for (const unfit::Case& c : unfit::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = unfit::SavedProject(&c);
+        const std::set<std::string> files = plant::FileNames(dir);
+        const std::string refusal = "Nothing was generated: the schedulers miss these variables or find them in "
+                                    "another shape than they need:\r\n" + c.line + "\r\n\r\n" + kMending;
+        TestUi().messages.clear();
+        EXPECT_FALSE(ExportNeuronC(dir + "plant.nc"));
+        std::string init;
+        EXPECT_FALSE(ExportNeuronC(dir + "neuron.exp", NeuronCRun::ImagePart, &init));
+        EXPECT_EQ(init, "");
+        std::string work = dir;
+        EXPECT_FALSE(GenerateDownloadParts(work));
+        EXPECT_EQ(plant::FileNames(dir), files);
+        ASSERT_EQ(TestUi().messages.size(), 3u) << AllMessages();
+        for (const RecordedMessage& m : TestUi().messages) {
+            EXPECT_EQ(m.text, refusal);
+            EXPECT_EQ(m.title, "Error in ExportNeuronC");
+        }
+    }
+}
+
+// __Time1 of one element, which the scheduler's page steps through 24 switch
+// points of: every kind is refused and no "init.bin" is left for "Last Data";
+// mended, each kind sends exactly the parts its own run generated, and "Last
+// Data" those of the mended project.
+TEST(UnfitScheduler, EveryDownloadKindRefusesUntilMendedThenSendsExactly) {
+    QuietDeviceView view;
+    SetDeviceView(&view);
+    gBaud = "9600";
+    const std::string dir = unfit::SavedProject(nullptr);
+    const tVariable whole = unfit::Var("__Time1");
+    unfit::Reshape("__Time1", whole.Typ, 1);
+    const std::set<std::string> files = plant::FileNames(dir);
+    {
+        SimulatedDisplay display;
+        const auto port = InstallFakePort(&display);
+        for (DownloadKind kind : kEveryKind) EXPECT_EQ(SendProject(kind).outcome, DeviceOutcome::Refused);
+        EXPECT_EQ(port->opens, 0);
+        EXPECT_TRUE(display.frames.empty());
+    }
+    EXPECT_EQ(plant::FileNames(dir), files);
+    EXPECT_FALSE(std::filesystem::exists(dir + "init.bin"));
+
+    unfit::Var("__Time1") = whole;
+    for (DownloadKind kind : {DownloadKind::Page, DownloadKind::Bitmap, DownloadKind::Init, DownloadKind::All,
+                              DownloadKind::Last}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SimulatedDisplay display;
+        display.restartTicks = 0;
+        const auto port = InstallFakePort(&display);
+        TestUi().messages.clear();
+        const DeviceResult sent = SendProject(kind);
+        ASSERT_TRUE(sent.Done()) << AllMessages() << (sent.messages.empty() ? "" : sent.messages[0]);
+        const std::string work = GetProjectPath();
+        struct Part {
+            const char* file;
+            DownloadKind kind;
+            size_t at(size_t length) const {
+                return kind == DownloadKind::Page ? 0 : kind == DownloadKind::Init ? 0xEFFF - length : 0xF000;
+            }
+        };
+        for (const Part& part : {Part{"Page.bin", DownloadKind::Page}, Part{"init.bin", DownloadKind::Init},
+                                 Part{"bitmap.bin", DownloadKind::Bitmap}}) {
+            const std::string bytes = ReadFileBytes(work + part.file);
+            ASSERT_FALSE(bytes.empty()) << part.file;
+            const bool carried = kind == part.kind || kind == DownloadKind::All || kind == DownloadKind::Last;
+            EXPECT_EQ(display.flash.substr(part.at(bytes.size()), bytes.size()),
+                      carried ? bytes : std::string(bytes.size(), '\xFF'))
+                << part.file;
+        }
     }
     SetDeviceView(nullptr);
 }

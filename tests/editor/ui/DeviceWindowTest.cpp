@@ -2,6 +2,8 @@
 // and the transfer panel in place of the link tree, and "Cancel" ends it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "data/Tables.h"
 #include "device/DeviceLink.h"
 #include "editor/ui/frmMorvelan.h"
 #include "platform/Platform.h"
@@ -17,14 +20,24 @@
 #include "support/SimulatedDisplay.h"
 #include "support/TestEnvironment.h"
 
-TEST(DeviceWindow, SendEntriesRunTheDownloadThroughTheTransferPanel) {
-    frmMorvelan w;
-    SimulatedDisplay display;
-    auto port = InstallFakePort(&display);
+namespace {
+
+// A folder of its own for the project "p.mvl" and its work files, sent at 9600 baud.
+std::string ProjectFolder() {
     const std::string work = TempDir() + "/";
     gWorkDir = work;
     gProjectFile = work + "p.mvl";
     gBaud = "9600";
+    return work;
+}
+
+}  // namespace
+
+TEST(DeviceWindow, SendEntriesRunTheDownloadThroughTheTransferPanel) {
+    frmMorvelan w;
+    SimulatedDisplay display;
+    auto port = InstallFakePort(&display);
+    const std::string work = ProjectFolder();
     WriteFileBytes(work + "Page.bin", std::string(200, 'P'));
     WriteFileBytes(work + "init.bin", std::string(100, 'I'));
     WriteFileBytes(work + "bitmap.bin", std::string(64, 'B'));
@@ -63,11 +76,8 @@ TEST(DeviceWindow, ClosingTheWindowDuringTheDownloadEndsItWithoutAMessage) {
     w->show();
     SimulatedDisplay display;
     auto port = InstallFakePort(&display);
-    const std::string work = TempDir() + "/";
-    gWorkDir = work;
-    gProjectFile = work + "p.mvl";
+    const std::string work = ProjectFolder();
     gSaved = true;
-    gBaud = "9600";
     WriteFileBytes(work + "Page.bin", std::string(200, 'P'));
     WriteFileBytes(work + "init.bin", std::string(100, 'I'));
     WriteFileBytes(work + "bitmap.bin", std::string(64, 'B'));
@@ -86,4 +96,27 @@ TEST(DeviceWindow, ClosingTheWindowDuringTheDownloadEndsItWithoutAMessage) {
     EXPECT_FALSE(port->IsOpen());
     EXPECT_TRUE(TestUi().Texts().empty());
     delete w;
+}
+
+// A scheduler that misses its variables: every entry says that nothing was sent,
+// naming what is missing; the port is not opened and no file is written.
+TEST(DeviceWindow, EveryEntryRefusesAProjectWhoseSchedulerCannotBeBuilt) {
+    frmMorvelan w;
+    SimulatedDisplay display;
+    auto port = InstallFakePort(&display);
+    const std::string work = ProjectFolder();
+    gScheduler[0].Name = "Scheduler1";
+    gSchedulerCount = 1;
+    for (QAction* a : {w.mnuSendAll, w.mnuSendPage, w.mnuSendInit, w.mnuSendBitmap, w.mnuSendLast}) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        TestUi().messages.clear();
+        a->trigger();
+        const std::vector<std::string> said = TestUi().Texts();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].rfind("Nothing was sent to the device: the schedulers miss these variables", 0), 0u) << said[0];
+        EXPECT_NE(said[0].find("\r\nScheduler1: __Time1 is missing"), std::string::npos) << said[0];
+        EXPECT_TRUE(w.mnuDatei->menuAction()->isEnabled());
+    }
+    EXPECT_EQ(port->opens, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(work));
 }
