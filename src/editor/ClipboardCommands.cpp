@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "editor/PlacedNames.h"
 #include "editor/Repaint.h"
 #include "editor/SelectionState.h"
 #include "editor/UndoRing.h"
@@ -122,6 +123,7 @@ void mnuEditDelete_Click() {
 }
 
 void mnuEditPaste_Click() {
+    const PlacedObjects placed;
     int added = 0;
     try {
         const std::string text = TheClipboard().GetText();
@@ -134,6 +136,7 @@ void mnuEditPaste_Click() {
     }
     if (added > 0) gSaved = false;
     RepaintAndSnapshot();
+    placed.TellNamesNotHeld("Paste", "The pasted objects");
 }
 
 void mnuEditCopyBM_Click() {

@@ -7,6 +7,7 @@
 #include "definitions/DefinitionUsers.h"
 #include "editor/EditorState.h"
 #include "editor/Pages.h"
+#include "editor/PlacedNames.h"
 #include "editor/UserSettings.h"
 #include "generator/ElementTable.h"
 #include "generator/FileTransferExport.h"
@@ -280,7 +281,8 @@ bool ImportProject() {
     if (!AskSaveChanges("Project import")) return false;
     const auto path = AskOpen("Project import", kProjectFilter, "mvl", "");
     if (!path) return false;
-    return RunShowingFailure([&] {
+    const PlacedObjects placed;
+    const bool done = RunShowingFailure([&] {
         const std::string problem = ProjectFileProblem(*path, true);
         if (!problem.empty()) {
             MsgBox(problem);
@@ -293,6 +295,8 @@ bool ImportProject() {
         gSaved = false;   // the merged project exists in memory only
         return ok;
     });
+    placed.TellNamesNotHeld("Project import", "Objects of the imported pages");
+    return done;
 }
 
 bool ImportSNVTList() {
@@ -370,7 +374,8 @@ bool ImportMorvelan() {
     if (!AskSaveChanges("Import Morvelan")) return false;
     const auto path = AskOpen("Import Morvelan", kMorvelanFilter, "mvl", gProjectFile);
     if (!path) return false;
-    return RunShowingFailure([&] {
+    const PlacedObjects placed;
+    const bool done = RunShowingFailure([&] {
         const std::string problem = ProjectFileProblem(*path, false);
         if (!problem.empty()) {
             MsgBox(problem);
@@ -380,6 +385,8 @@ bool ImportMorvelan() {
         gSaved = false;   // the pages and settings are not those of the project's own files
         return ok;
     });
+    placed.TellNamesNotHeld("Import Morvelan", "Objects of the imported pages");
+    return done;
 }
 
 bool ExportVarList() {

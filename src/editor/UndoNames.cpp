@@ -132,3 +132,13 @@ std::string GoneNameLine(const GoneName& gone) {
     else if (gone.moreUsers > 1) line += " and " + std::to_string(gone.moreUsers) + " more objects";
     return line;
 }
+
+std::string GoneNameLines(const std::vector<GoneName>& gone) {
+    std::string lines;
+    for (const GoneName& g : gone) lines += "\n" + GoneNameLine(g);
+    return lines;
+}
+
+std::string PageInMessage(const std::string& name, int pageNum) {
+    return "page \"" + name + "\" (" + std::to_string(pageNum) + ")";
+}

@@ -47,3 +47,9 @@ DefinitionNames NamesHeld(const std::vector<const cLines*>& pages);
 // One line for a gone name: "the Variable Tmp, named by the Variable of a text
 // field at 8,16" (with " and 2 more objects" when more hold it).
 std::string GoneNameLine(const GoneName& gone);
+
+// The gone names one a line, as GoneNameLine writes them, each line after a LF.
+std::string GoneNameLines(const std::vector<GoneName>& gone);
+
+// How a message names a page: page "Main" (1).
+std::string PageInMessage(const std::string& name, int pageNum);

@@ -64,7 +64,7 @@ PagePtr PageOf(const UndoEntry& e) {
 
 PagePtr RequirePage(const UndoEntry& e) {
     PagePtr page = PageOf(e);
-    if (!page) throw Refusal{"page " + Quoted(e.name) + " (" + std::to_string(e.pageNum) + ") is not there"};
+    if (!page) throw Refusal{PageInMessage(e.name, e.pageNum) + " is not there"};
     return page;
 }
 
@@ -98,10 +98,8 @@ void CheckNames(const UndoEntry& e, const std::vector<PageObjectPtr>& objects, c
     const DefinitionNames held = NamesHeld(now);
     std::erase_if(gone, [&](const GoneName& g) { return held.count(g.name) > 0; });
     if (gone.empty()) return;
-    std::string reason = "page " + Quoted(e.name) + " (" + std::to_string(e.pageNum) +
-                         ") would get back objects naming what exists no longer:";
-    for (const GoneName& g : gone) reason += "\n" + GoneNameLine(g);
-    throw Refusal{reason};
+    throw Refusal{PageInMessage(e.name, e.pageNum) + " would get back objects naming what exists no longer:" +
+                  GoneNameLines(gone)};
 }
 
 // Makes the page current; the current object loses its selection.

@@ -13,16 +13,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "NamingObjectsSupport.h"
 #include "PagesTestSupport.h"
 #include "editor/Canvas.h"
 #include "editor/ClipboardCommands.h"
 #include "editor/ProjectCommands.h"
+#include "editor/UndoNames.h"
 #include "editor/UndoRedo.h"
 #include "support/TestEnvironment.h"
 #include "data/Lookups.h"
@@ -37,6 +40,7 @@
 #include "model/cBitmap.h"
 #include "model/cBitmaps.h"
 #include "model/cGraph.h"
+#include "store/ProjectFile.h"
 #include "store/VariableList.h"
 
 namespace {
@@ -371,26 +375,34 @@ TEST(EditingSequence, UndoRedoAndNamesHoldOnRandomCommands) {
 // library bitmaps, Import > Variable-List... answered No when it would take
 // names the pages use) among page edits (fields and bitmaps that name
 // variables and library bitmaps, deleting objects, new and deleted pages, going
-// to a page) and Undo and Redo: after every step each reference names a variable
-// that exists, an element index within its count, every placed bitmap an entry
-// of the library, and every standing scheduler finds its variables in the shape
-// it needs. An object that names what an earlier step removed or renamed is
-// reported with that step. Undo and Redo are never refused over a name a rename
-// took (the earlier states follow the rename), and a refused step leaves the
-// pages and the ring as they were.
+// to a page, Copy and Paste, objects copied in another project, Export and
+// Import > Morvelan-File...) and Undo and Redo: after every step each reference
+// of a definition names a variable that exists, an element index within its
+// count, and every standing scheduler finds its variables in the shape it needs.
+// Paste and the import place what they bring, also objects naming what the
+// project does not hold (copied before a rename or a deletion, or in another
+// project, or exported before): each such object they place is named, with its
+// page, in a message of that step. No other step puts an object naming what is
+// not held onto a page (Undo and Redo only one whose name a message named
+// before); such an object is reported with the step that took its name. Undo
+// and Redo are never refused over a name a rename took (the earlier states
+// follow the rename), and a refused step leaves the pages and the ring as they
+// were.
 
 namespace {
 
 enum class DefOp { NewVar, Rename, Elements, Type, Bind, Operation, SchedulerNew, SchedulerTarget, SchedulerDelete,
-                   Delete, PlaceBitmap, ObjectDelete, PageNew, PageDelete, GoTo, Undo, Redo, Import, BitmapDelete };
+                   Delete, PlaceBitmap, ObjectDelete, PageNew, PageDelete, GoTo, Undo, Redo, Import, BitmapDelete,
+                   Copy, ForeignCopy, Paste, ExportPages, ImportPages };
 // The definition edits alone, and with the page edits, Undo and Redo and the
 // imports (scheduler targets stay with the first).
-const int kDefWeights[] = {6, 10, 8, 4, 10, 3, 3, 4, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const int kDefPageWeights[] = {6, 10, 8, 4, 10, 3, 3, 0, 2, 3, 3, 6, 2, 2, 3, 10, 7, 2, 2};
+const int kDefWeights[] = {6, 10, 8, 4, 10, 3, 3, 4, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const int kDefPageWeights[] = {6, 10, 8, 4, 10, 3, 3, 0, 2, 3, 3, 6, 2, 2, 3, 10, 7, 2, 2, 4, 2, 6, 2, 2};
 const char* const kDefOpNames[] = {"new variable", "rename", "elements", "type", "bind", "operation",
                                    "scheduler new", "scheduler target", "scheduler delete", "delete",
                                    "place bitmap", "object delete", "page new", "page delete", "go to",
-                                   "undo", "redo", "import", "bitmap delete"};
+                                   "undo", "redo", "import", "bitmap delete", "copy", "foreign copy", "paste",
+                                   "export pages", "import pages"};
 const char* const kLibraryNames[] = {"Pump", "Valve", "Fan", "Lamp"};
 
 // The names a rename or a new variable draws: a scheduler's, "Constant", others.
@@ -495,13 +507,6 @@ std::string DefinitionsBroken() {
         for (const std::string* f : {&v.SNVTVariable, &v.Backup})
             if (std::string p = check(*f); !p.empty()) return v.Name + ": " + p;
     }
-    for (const PagePtr& page : *gPages)
-        for (const PageObjectPtr& o : *page)
-            for (const VariableField& f : VariableFieldsOf(*o)) {
-                const std::string text = f.get(*o);
-                if (!f.Names(text)) continue;
-                if (std::string p = check(text); !p.empty()) return page->Name() + "." + f.member + ": " + p;
-            }
     return {};
 }
 
@@ -523,15 +528,6 @@ struct DefinitionRun {
 };
 DefinitionRun* gRun = nullptr;
 
-// Every placed bitmap shows an entry of the library; "" when it does.
-std::string BitmapsBroken() {
-    for (const PagePtr& page : *gPages)
-        for (const PageObjectPtr& o : *page)
-            if (auto b = std::dynamic_pointer_cast<cBitmap>(o); b && !gBitmaps->FindByName(b->Name()))
-                return page->Name() + ": a bitmap shows " + b->Name() + ", which the library lacks";
-    return {};
-}
-
 // The variables and library bitmaps that exist, as "Variable X" and "Bitmap X".
 std::set<std::string> ExistingNames() {
     std::set<std::string> names;
@@ -541,17 +537,112 @@ std::set<std::string> ExistingNames() {
     return names;
 }
 
-// The names the pages' objects hold, as ExistingNames writes them.
-std::set<std::string> NamesOnPages() {
-    std::set<std::string> names;
-    for (const PagePtr& page : *gPages)
-        for (const PageObjectPtr& o : *page) {
-            for (const VariableField& f : VariableFieldsOf(*o))
-                if (const std::string text = f.get(*o); f.Names(text))
-                    names.insert("Variable " + text.substr(0, text.find_first_of(".[")));
-            if (auto b = std::dynamic_pointer_cast<cBitmap>(o)) names.insert("Bitmap " + b->Name());
-        }
+// What an object names that the project does not hold, as a message line
+// begins with it: "the Variable X,", "the element X[9]," (past the end of X),
+// "the Bitmap X,".
+std::vector<std::string> NotHeldBy(const cPageObject& o) {
+    std::vector<std::string> names;
+    for (const VariableField& f : VariableFieldsOf(o)) {
+        const std::string text = f.get(o);
+        if (!f.Names(text)) continue;
+        const std::string name = text.substr(0, text.find_first_of(".["));
+        const int16_t v = FindVarIndex(name);
+        if (v < 0) names.push_back("the Variable " + name + ",");
+        else if (ElementIndexOf(text) >= gVar[v].Array) names.push_back("the element " + text + ",");
+    }
+    if (auto b = dynamic_cast<const cBitmap*>(&o); b && !gBitmaps->FindByName(b->Name()))
+        names.push_back("the Bitmap " + b->Name() + ",");
     return names;
+}
+
+// A line's name as ExistingNames writes it: "Variable X" for "the Variable X,"
+// and "the element X[9],", "Bitmap X" for "the Bitmap X,".
+std::string ExistingForm(const std::string& line) {
+    std::string name = line.substr(4, line.size() - 5);
+    if (name.rfind("element ", 0) == 0) name = "Variable " + name.substr(8, name.find_first_of(".[") - 8);
+    return name;
+}
+
+// The objects naming what the project does not hold, counted by page and line,
+// and by page and name (an element past the end counting as its variable: a
+// variable defined with too few elements leaves the same objects naming it).
+struct NotHeld {
+    using Counts = std::map<std::pair<std::string, std::string>, int>;
+    Counts byLine, byName;
+    static int Of(const Counts& counts, const std::string& page, const std::string& key) {
+        const auto it = counts.find({page, key});
+        return it == counts.end() ? 0 : it->second;
+    }
+};
+NotHeld NotHeldOnPages() {
+    NotHeld n;
+    for (const PagePtr& page : *gPages)
+        for (const PageObjectPtr& o : *page)
+            for (const std::string& line : NotHeldBy(*o)) {
+                ++n.byLine[{page->Name(), line}];
+                ++n.byName[{page->Name(), ExistingForm(line)}];
+            }
+    return n;
+}
+
+// True when a message names the name among the lines of the page's block.
+bool NamedInMessage(const std::vector<RecordedMessage>& messages, const std::string& pageName,
+                    const std::string& name) {
+    const PagePtr page = FindPageByName(pageName);
+    if (!page) return false;
+    const std::string heading = PageInMessage(page->Name(), page->PageNum()) + ":\n";
+    for (const RecordedMessage& m : messages)
+        for (size_t at = m.text.find(heading); at != std::string::npos; at = m.text.find(heading, at + 1)) {
+            const std::string block = m.text.substr(at, m.text.find("\n\n", at) - at);
+            if (block.find("\n" + name) != std::string::npos) return true;
+        }
+    return false;
+}
+
+// The lines of a message of names not held, each with its page's name and cut
+// behind its name ("the Variable X,").
+std::vector<std::pair<std::string, std::string>> NoticeLines(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::string page;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("page \"", 0) == 0) page = line.substr(6, line.rfind('"') - 6);
+        else if (line.empty()) page.clear();
+        else if (!page.empty()) lines.emplace_back(page, line.substr(0, line.find(',') + 1));
+    }
+    return lines;
+}
+
+// Objects as another project's editor copies them: naming its own variables,
+// elements and library bitmaps, some of which this project holds too.
+std::string ForeignRecords(std::mt19937& r) {
+    static const char* const variables[] = {"Foreign", "Temp", "A", "Arr[40]", "Lim[2]", "Outside.value"};
+    std::string text;
+    const int n = 1 + static_cast<int>(r() % 3);
+    for (int i = 0; i < n; ++i) {
+        PageObjectPtr o;
+        if (r() % 3 == 0) {
+            static const char* const bitmaps[] = {"Heater", "Pump", "Lamp", "Boiler"};
+            auto b = std::make_shared<cBitmap>();
+            b->Tag(ObjectKind::Bitmap);
+            b->Name(bitmaps[r() % std::size(bitmaps)]);
+            b->XDim(16);
+            b->YDim(16);
+            o = b;
+        } else {
+            auto t = std::make_shared<cText>();
+            t->Tag(ObjectKind::Text);
+            t->Opt(1);
+            o = t;
+        }
+        if (o->Tag() == ObjectKind::Text || r() % 2) VariableFieldsOf(*o)[0].set(*o, variables[r() % std::size(variables)]);
+        o->X1(static_cast<int16_t>(8 * (r() % 20)));
+        o->Y1(static_cast<int16_t>(8 * (r() % 12)));
+        text += o->Copy(false);
+    }
+    return text;
 }
 
 // Writes the definitions as a list, without the variables of `dropped`.
@@ -587,8 +678,9 @@ std::string DoDefinition(DefOp op, uint32_t seed) {
         if (v < 0) break;
         VariablePageFields f = PageOf(v);
         f.name = anyName();
-        // Every field that named the variable names it under its new name.
-        const int before = PageReferences(gVar[v].Name);
+        // Every field that named the variable names it under its new name (as do
+        // those pasted naming the new name before it was taken).
+        const int before = PageReferences(gVar[v].Name) + (f.name != gVar[v].Name ? PageReferences(f.name) : 0);
         if (PageUpdate(v, false, f) && PageReferences(f.name) != before)
             return "renamed to " + f.name + ", " + std::to_string(before) + " page fields became " +
                    std::to_string(PageReferences(f.name));
@@ -728,6 +820,33 @@ std::string DoDefinition(DefOp op, uint32_t seed) {
         gRun->ui->answers.clear();
         break;
     }
+    case DefOp::Copy: {
+        // Some of the page's objects, chosen as the select tool leaves them.
+        gMarked = false;
+        for (const PageObjectPtr& o : *gPage)
+            if (r() % 2) gMarked = o->Mark(true, picTemp) || gMarked;
+        mnuEditCopy_Click();
+        for (const PageObjectPtr& o : *gPage) o->Mark(false, picTemp);
+        gMarked = false;
+        break;
+    }
+    case DefOp::ForeignCopy: TheClipboard().SetText(ForeignRecords(r)); break;
+    case DefOp::Paste: mnuEditPaste_Click(); break;
+    case DefOp::ExportPages:
+        gRun->ui->files = {gRun->folder + "/pages" + std::to_string(r() % 2) + ".mvl"};
+        ExportMorvelan();
+        break;
+    case DefOp::ImportPages: {
+        // An export of this project's pages made earlier, or another project's.
+        const std::string file =
+            r() % 3 == 0 ? "/foreign.mvl" : "/pages" + std::to_string(r() % 2) + ".mvl";
+        if (!std::filesystem::exists(gRun->folder + file)) break;
+        gRun->ui->answers = {MsgResult::No};   // the question for an unsaved project
+        gRun->ui->files = {gRun->folder + file};
+        ImportMorvelan();
+        gRun->ui->answers.clear();
+        break;
+    }
     case DefOp::BitmapDelete: {
         if (gBitmaps->Count() < 2) break;
         const BitmapPtr entry = *std::next(gBitmaps->begin(), static_cast<long>(r() % gBitmaps->Count()));
@@ -736,13 +855,32 @@ std::string DoDefinition(DefOp op, uint32_t seed) {
         break;
     }
     }
-    if (std::string broken = BitmapsBroken(); !broken.empty()) return broken;
     return DefinitionsBroken();
 }
 
 }  // namespace
 
 namespace {
+
+// Another project's pages, saved as its project file: fields, diagrams and
+// bitmaps naming variables, elements and bitmaps this project may not hold.
+void WriteForeignProject(const std::string& path) {
+    ResetProgramState();
+    StartDefinitions({"Main", "Elsewhere"});
+    InstallDialogUi();
+    std::mt19937 r(7);
+    for (const PagePtr& page : *gPages) {
+        gPage = page;
+        std::string text = ForeignRecords(r) + ForeignRecords(r);
+        PasteObjects(text);
+    }
+    auto graph = std::make_shared<cGraph>();
+    graph->Tag(ObjectKind::Diagram);
+    graph->Variable("Arr[3]");
+    graph->Maximum("Constant");
+    gPage->Add(graph);
+    ASSERT_TRUE(SaveProjectFile(path));
+}
 
 // Runs sequences of 60 steps drawn by the weights; fails at the first broken
 // rule with the seed and the steps up to it.
@@ -751,6 +889,8 @@ void RunDefinitionSequences(const int (&weights)[std::size(kDefOpNames)], long l
     DefinitionRun run;
     run.folder = TempDir();
     gRun = &run;
+    WriteForeignProject(run.folder + "/foreign.mvl");
+    for (const char* file : {"/pages0.mvl", "/pages1.mvl"}) std::filesystem::remove(run.folder + file);
     long long done = 0;
     for (uint32_t seed = 1; done < total; ++seed) {
         ResetProgramState();
@@ -759,18 +899,13 @@ void RunDefinitionSequences(const int (&weights)[std::size(kDefOpNames)], long l
         run.pagesMade = 0;
         ThePlatform().ui = run.ui;
         gBitmaps = std::make_shared<cBitmaps>();
-        for (const char* name : kLibraryNames) {
-            auto entry = std::make_shared<cBitmap>();
-            entry->Name(name);
-            entry->XDim(16);
-            entry->YDim(16);
-            entry->Initialize();
-            gBitmaps->Add(entry);
-        }
+        for (const char* name : kLibraryNames) LibraryEntry(name);
         ClearUndoRing();
         StoreStartSnapshot();
         // The step that took each name that is gone, and whether by a rename.
         std::map<std::string, std::pair<std::string, bool>> goneBy;
+        // The names a message of Paste or the import has named as not held.
+        std::set<std::string> told;
         std::mt19937 r(seed);
         std::vector<std::string> steps;
         for (int i = 0; i < 60 && done < total; ++i, ++done) {
@@ -781,16 +916,52 @@ void RunDefinitionSequences(const int (&weights)[std::size(kDefOpNames)], long l
             const std::set<std::string> before = ExistingNames();
             const std::string pagesBefore = PagesText();
             const int16_t posBefore = gUndoRing.Pos();
+            const auto notHeldBefore = NotHeldOnPages();
             run.ui->messages.clear();
             std::string broken = DoDefinition(op, stepSeed);
             const std::set<std::string> after = ExistingNames();
             for (const std::string& name : before)
                 if (!after.count(name)) goneBy[name] = {label, op == DefOp::Rename};
             for (const std::string& name : after) goneBy.erase(name);
-            // Nothing on the pages names what a step took.
-            for (const std::string& name : NamesOnPages())
-                if (const auto it = goneBy.find(name); broken.empty() && it != goneBy.end())
-                    broken = "an object names the " + name + ", which step " + it->second.first + " took";
+            // Each object naming what is not held that the step placed: named by
+            // its message (the import places every page anew), or, brought back
+            // by Undo or Redo, named by an earlier one.
+            const bool places = op == DefOp::Paste || op == DefOp::ImportPages;
+            const NotHeld notHeldAfter = NotHeldOnPages();
+            for (const auto& [where, count] : notHeldAfter.byName) {
+                const auto& [page, name] = where;
+                const bool placed = op == DefOp::ImportPages || NotHeld::Of(notHeldBefore.byName, page, name) < count;
+                if (!placed || !broken.empty()) continue;
+                if (places) {
+                    told.insert(name);
+                    for (const auto& [at, lines] : notHeldAfter.byLine) {
+                        if (at.first != page || ExistingForm(at.second) != name) continue;
+                        if (op != DefOp::ImportPages && NotHeld::Of(notHeldBefore.byLine, page, at.second) >= lines) continue;
+                        if (!NamedInMessage(run.ui->messages, page, at.second))
+                            broken = "an object on page " + page + " names " + at.second +
+                                     " and no message of the step said so";
+                    }
+                } else if ((op != DefOp::Undo && op != DefOp::Redo) || !told.count(name)) {
+                    broken = "an object on page " + page + " names the " + name;
+                    if (const auto it = goneBy.find(name); it != goneBy.end())
+                        broken += ", which step " + it->second.first + " took";
+                }
+            }
+            // Paste and the import tell once, and only of what they placed.
+            int notices = 0;
+            for (const RecordedMessage& m : run.ui->messages) {
+                if (m.text.find("does not hold:") == std::string::npos) continue;
+                ++notices;
+                for (const auto& [page, line] : NoticeLines(m.text)) {
+                    const int now = NotHeld::Of(notHeldAfter.byLine, page, line);
+                    if (broken.empty() && (now == 0 || (op != DefOp::ImportPages &&
+                                                        now <= NotHeld::Of(notHeldBefore.byLine, page, line))))
+                        broken = "the " + m.title + " message names " + line + " on page " + page +
+                                 ", which the step did not place";
+                }
+            }
+            if (broken.empty() && notices > (places ? 1 : 0))
+                broken = std::to_string(notices) + " messages of names not held in one step";
             for (const RecordedMessage& m : run.ui->messages) {
                 if (!broken.empty() || (m.title != "Undo" && m.title != "Redo")) continue;
                 // A refusal (of a page's name that another page has taken since,

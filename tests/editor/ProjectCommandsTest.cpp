@@ -389,13 +389,19 @@ TEST(ProjectCommands, OtherImportsReplaceOnePartEach) {
     EXPECT_EQ(gPages, pages);
     EXPECT_TRUE(gSaved);
 
-    // Morvelan file: asks first, replaces pages and settings, marks the project unsaved.
+    // Morvelan file: asks first, replaces pages and settings, marks the project
+    // unsaved, and tells of the variables its page names that the project lacks.
     gSaved = false;
     TestUi().messages.clear();
     TestUi().answers.push_back(MsgResult::No);
     TestUi().files.push_back(Fixture("v12.mvl"));
     ASSERT_TRUE(ImportMorvelan());
-    ASSERT_EQ(TestUi().messages.size(), 1u);
+    ASSERT_EQ(TestUi().messages.size(), 2u);
+    EXPECT_EQ(TestUi().messages[1].title, "Import Morvelan");
+    EXPECT_NE(TestUi().messages[1].text.find("page \"Main\" (1):\n"
+                                             "the Variable V, named by the Variable of a text field at 0,8\n"
+                                             "the Variable Z, named by the Zeitber of a text field at 0,8\n\n"),
+              std::string::npos);
     EXPECT_EQ(TestUi().fileDialogs.back().title, "Import Morvelan");
     EXPECT_EQ(TestUi().fileDialogs.back().filter, "Morvelan (*.mvl)|*.mvl|All files (*.*)|*.*");
     EXPECT_EQ(PageNames(), std::vector<std::string>{"Main"});

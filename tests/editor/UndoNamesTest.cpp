@@ -3,11 +3,11 @@
 // bring back an object naming what has gone since is refused.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
 
+#include "NamingObjectsSupport.h"
 #include "PagesTestSupport.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
@@ -27,42 +27,10 @@
 
 namespace {
 
-int16_t MakeVariable(const std::string& name, int16_t elements = 1) {
-    return NewVariable(name, "Float", "", "", elements, 0, 0, 1.0f, "", 0);
-}
-
 // The Variables page's Update of a rename, Yes to the question about the pages.
 void RenameYes(const std::string& oldName, const std::string& newName) {
     gVar[FindVarIndex(oldName)].Name = newName;
     RenameVarInPages(oldName, newName);
-}
-
-std::shared_ptr<cText> ValueField(const PagePtr& page, const std::string& variable, int16_t x = 8, int16_t y = 16) {
-    auto field = AddField(page, x, y, "", 0, "");
-    field->Opt(1);
-    field->Variable(variable);
-    return field;
-}
-
-std::shared_ptr<cBitmap> PlacedBitmap(const PagePtr& page, const std::string& name, int16_t x, int16_t y) {
-    auto b = std::make_shared<cBitmap>();
-    b->Tag(ObjectKind::Bitmap);
-    b->Name(name);
-    b->XDim(16);
-    b->YDim(16);
-    b->X1(x);
-    b->Y1(y);
-    page->Add(b);
-    return b;
-}
-
-BitmapPtr LibraryEntry(const std::string& name) {
-    auto entry = std::make_shared<cBitmap>();
-    entry->Name(name);
-    entry->XDim(16);
-    entry->YDim(16);
-    entry->Initialize();
-    return gBitmaps->Add(entry);
 }
 
 std::string FieldVariable(const PagePtr& page, long index) {
@@ -266,7 +234,6 @@ TEST(UndoNames, APageBroughtBackWholeListsEachGoneNameOnItsOwnLine) {
 }
 
 TEST(UndoNames, OnTheStoredProjectsPagesComeBackWholeAndRenamesFollow) {
-    namespace fs = std::filesystem;
     const std::string fixtures = std::string(MORVELAN_FIXTURES);
     const std::pair<std::string, std::string> forms[] = {
         {std::string(MORVELAN_EXAMPLES) + "/boiler", "boiler.mvl"},
@@ -284,14 +251,7 @@ TEST(UndoNames, OnTheStoredProjectsPagesComeBackWholeAndRenamesFollow) {
         SCOPED_TRACE(project);
         ResetProgramState();
         DialogUi& ui = InstallDialogUi();
-        const std::string dir = TempDir() + "/form" + std::to_string(++form) + "/";
-        fs::create_directory(dir);
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), dir + entry.path().filename().string());
-        if (fs::exists(dir + "SNVT.lst")) {
-            gSNVTFile = dir + "SNVT.lst";
-            ReadSNVTList();
-        }
+        const std::string dir = CopyStoredForm(folder, ++form);
         // The store's fixtures are project files alone, without their lists.
         if (folder.find("/store/") == std::string::npos) ASSERT_TRUE(OpenProjectFile(dir + project));
         else ASSERT_TRUE(ReadProjectFile(dir + project, false));
