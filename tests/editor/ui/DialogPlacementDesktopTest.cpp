@@ -227,6 +227,14 @@ std::vector<Seen> Opened(const std::function<void()>& command,
     return seen;
 }
 
+// The modal dialog shown now, the first time it is asked for (else nullptr).
+QDialog* UnseenModal() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return nullptr;
+    dialog->setProperty("escapeSeen", true);
+    return dialog;
+}
+
 // Sends real input through the X server (xdotool's XTEST events), the way a
 // user's keyboard and mouse reach the program; events flow meanwhile.
 bool Input(const QStringList& args) {
@@ -445,9 +453,8 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-            dialog->setProperty("escapeSeen", true);
+            QDialog* dialog = UnseenModal();
+            if (!dialog) return;
             auto* box = qobject_cast<QMessageBox*>(dialog);
             if (!box || asked) {
                 dialog->done(0);   // the file dialog that Open shows next
@@ -483,9 +490,8 @@ TEST_F(DialogPlacementDesktop, TheBitmapEditorsQuestionStaysThroughEscapeAndItsC
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-        dialog->setProperty("escapeSeen", true);
+        QDialog* dialog = UnseenModal();
+        if (!dialog) return;
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             asked = box->text() == "Save changes ?";
             stayed = StaysThroughEscapeAndCloseBox(box);
@@ -531,9 +537,8 @@ TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-        dialog->setProperty("escapeSeen", true);
+        QDialog* dialog = UnseenModal();
+        if (!dialog) return;
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             // "Do you really want to update ...", and nothing else.
             EXPECT_NE(box->button(QMessageBox::Yes), nullptr) << FromQString(box->text());
@@ -598,9 +603,8 @@ TEST_F(DialogPlacementDesktop, TheDefinitionWindowsUpdateQuestionStaysThroughEsc
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-            dialog->setProperty("escapeSeen", true);
+            QDialog* dialog = UnseenModal();
+            if (!dialog) return;
             if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
                 if (!asked && FromQString(box->text()) == "Do you really want to update the Variable: RoomTemp ?") {
                     asked = true;
@@ -794,9 +798,8 @@ TEST_F(DialogPlacementDesktop, ReturnOnTheImportQuestionsKeepsWhatThePagesUse) {
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->property("returnSeen").toBool()) return;
-            box->setProperty("returnSeen", true);
+            auto* box = qobject_cast<QMessageBox*>(UnseenModal());
+            if (!box) return;
             asked = FromQString(box->windowTitle());
             WaitFor([box] { return Framed(box) && !DialogBeingPlaced(box); }, kWindowManagerMs);
             const QPointer<QMessageBox> question(box);
