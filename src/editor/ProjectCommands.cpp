@@ -16,6 +16,7 @@
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "platform/QuestionDefault.h"
 #include "store/Backup.h"
 #include "store/BitmapLibrary.h"
 #include "store/DeclaredNames.h"
@@ -145,6 +146,8 @@ bool AgreeToDrop(const std::vector<std::string>& leaving, const std::string& lac
         text += "\r\n\r\n";
     }
     text += question;
+    // Yes drops what the pages use: Return answers No.
+    const SecondButtonDefault noByDefault;
     return MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, title) == MsgResult::Yes;
 }
 
@@ -332,9 +335,11 @@ bool ImportVarList() {
             if (!v.Name.empty()) kept.insert(v.Name);
         const std::vector<std::string> leaving = VariablesLeavingPages(kept);
         // The schedulers as they would stand with the list: looked at in its place.
-        SwapDefinitions(incoming);
-        const std::vector<std::string> unfit = SchedulerShapeFaultLines(SchedulerShapeFaults());
-        SwapDefinitions(incoming);
+        std::vector<std::string> unfit;
+        {
+            const DefinitionsSwappedIn looking(incoming);
+            unfit = SchedulerShapeFaultLines(SchedulerShapeFaults());
+        }
         std::string question = "Do you want to replace the definitions all the same ?";
         if (!leaving.empty()) question += "\r\nThe pages keep naming the missing variables.";
         if (!unfit.empty()) question += "\r\n" + SchedulerShapeMending();

@@ -66,9 +66,9 @@ bool QueryUnloadProject(const std::function<bool()>& save);
 // recent-file entries stored, the page list released.
 void UnloadProgram();
 
-// The ten-second autosave tick. blocked: a long operation or a modal window is in
-// the way. Returns true when the temporary save is to run now; a save that falls
-// due while blocked runs at the first tick that is not.
+// The ten-second autosave tick. blocked: a long operation, a modal window or a
+// held mouse button is in the way. Returns true when the temporary save is to
+// run now; a save that falls due while blocked runs at the first tick that is not.
 bool AutosaveTimerTick(bool blocked);
 
 void ResetProjectStartup();

@@ -76,6 +76,19 @@ void ReadVarListAside(const std::string& path, HeldDefinitions& into);
 // both back.
 void SwapDefinitions(HeldDefinitions& held);
 
+// The held definitions stand in the program's place for as long as it lives:
+// it swaps them in and back on every way out of its scope, a failure included.
+class DefinitionsSwappedIn {
+public:
+    explicit DefinitionsSwappedIn(HeldDefinitions& held) : held_(held) { SwapDefinitions(held_); }
+    ~DefinitionsSwappedIn() { SwapDefinitions(held_); }
+    DefinitionsSwappedIn(const DefinitionsSwappedIn&) = delete;
+    DefinitionsSwappedIn& operator=(const DefinitionsSwappedIn&) = delete;
+
+private:
+    HeldDefinitions& held_;
+};
+
 // "" when ReadVarList (without merge) would take the list in, else the message it
 // would show when refusing it (bytes of no layout, a file that cannot be read). A
 // missing list, or one cut short, is no refusal. Shows nothing itself.

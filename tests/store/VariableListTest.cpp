@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
 #include "platform/Platform.h"
 #include "store/InternalVariables.h"
@@ -637,6 +638,38 @@ TEST(VariableList, RecordsReadStraightAwayGiveWhatCountingFirstGives) {
         const Case later{c.what, replaced(c.list, "\"nviTemp\",39", "\"nviTemp\",40000"),
                          replaced(c.init, "\"Backlight\",0", "\"Backlight\",40000")};
         EXPECT_EQ(readBy(later, false), readBy(later, true));
+    }
+}
+
+// Definitions held aside stand in the program's place only within the guard's
+// scope: a failure there leaves both sides as they were.
+TEST(VariableList, HeldDefinitionsGoBackOnEveryWayOut) {
+    AddVar("Project", 8, 2);
+    const int16_t projectCount = gVarCount;
+    HeldDefinitions held;
+    held.vars.resize(1);
+    held.vars[0].Name = "Incoming";
+    held.varCount = 1;
+    held.schedulers.resize(1);
+    held.schedulers[0].Name = "Scheduler1";
+    held.schedulerCount = 1;
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "returning");
+        try {
+            const DefinitionsSwappedIn looking(held);
+            EXPECT_EQ(gVar[0].Name, "Incoming");
+            EXPECT_EQ(gScheduler[0].Name, "Scheduler1");
+            EXPECT_EQ(FindVarIndex("Project"), -1);
+            if (fails) throw std::runtime_error("the check failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_GE(FindVarIndex("Project"), 0);
+        EXPECT_EQ(FindVarIndex("Incoming"), -1);
+        EXPECT_EQ(gVarCount, projectCount);
+        EXPECT_TRUE(gScheduler[0].Name.empty());
+        EXPECT_EQ(held.vars[0].Name, "Incoming");
+        EXPECT_EQ(held.varCount, 1);
+        EXPECT_EQ(held.schedulers[0].Name, "Scheduler1");
     }
 }
 

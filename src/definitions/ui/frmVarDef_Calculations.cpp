@@ -193,8 +193,9 @@ void frmVarDef::cmdLogicUpdate_Click() {
         for (int k = 0; k < MaxLogics; ++k)
             if (k != m_LogicIndex && gLogic[k].Name == name)
                 return refuse("The Logic-/Compare-Operation " + name + " already exists");
-        if (MsgBox("Do you really want to update the Logic-/Compare-Operation: " + name + " ?", MsgButtons::YesNo) !=
-            MsgResult::Yes)
+        // No drops the typed edit: only the buttons answer (not Escape, not the close box).
+        if (MsgBox("Do you really want to update the Logic-/Compare-Operation: " + name + " ?", MsgButtons::YesNo,
+                   MsgIcon::None, "", MsgEscape::Ignored) != MsgResult::Yes)
             return;
         LogicUpdate();
         m_Changed = false;

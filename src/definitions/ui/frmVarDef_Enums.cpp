@@ -185,8 +185,9 @@ void frmVarDef::cmdUpdateEnum_Click() {
             MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Enumeration update");
             return;
         }
+        // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the Enum-Variable: " + name + "-" + Text(txtEnumEntry) + " ?",
-                   MsgButtons::YesNo) == MsgResult::Yes) {
+                   MsgButtons::YesNo, MsgIcon::None, "", MsgEscape::Ignored) == MsgResult::Yes) {
             EnumUpdate();
             EnumSelected();
         }

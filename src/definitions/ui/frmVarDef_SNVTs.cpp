@@ -155,8 +155,9 @@ void frmVarDef::cmdSNVTupdate_Click() {
         }
         // Every number is checked before anything is stored.
         if (const auto problem = CheckNVPage(NVValues())) return RefuseField(*problem);
+        // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the SNVT-Variable: " + name + " ?\r\n" + Generate, MsgButtons::YesNo,
-                   MsgIcon::Question, "SNVT-Variable update") != MsgResult::Yes)
+                   MsgIcon::Question, "SNVT-Variable update", MsgEscape::Ignored) != MsgResult::Yes)
             return;
         if (!SNVTUpdate()) return;
         if (IsNewOn(0) && MsgBox("Do you want to generate variables assigned to this SNVT-Variable ?", MsgButtons::YesNo,

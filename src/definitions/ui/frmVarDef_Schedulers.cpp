@@ -98,8 +98,9 @@ void frmVarDef::cmdTimerUpdate_Click() {
     Guard("cmdTimerUpdate_ClickErr", [&] {
         if (m_SchedulerIndex < 0 || m_SchedulerIndex >= MaxSchedulers || gScheduler[m_SchedulerIndex].Name.empty())
             return;
+        // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the " + FromQString(txtTimer->text()) + " ?", MsgButtons::YesNo,
-                   MsgIcon::None, "Scheduler update") == MsgResult::Yes) {
+                   MsgIcon::None, "Scheduler update", MsgEscape::Ignored) == MsgResult::Yes) {
             SchedulerUpdate();
             SchedulerSelected();
         }

@@ -314,8 +314,9 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
             return;
         }
-        if (MsgBox("Do you really want to update the Variable: " + name + " ?", MsgButtons::YesNo) ==
-            MsgResult::Yes) {
+        // No drops the typed edit: only the buttons answer (not Escape, not the close box).
+        if (MsgBox("Do you really want to update the Variable: " + name + " ?", MsgButtons::YesNo, MsgIcon::None, "",
+                   MsgEscape::Ignored) == MsgResult::Yes) {
             NodeUpdate();
             m_Changed = false;
             cmdAdd->setEnabled(true);

@@ -23,6 +23,7 @@
 #include "device/LinkState.h"
 #include "editor/DisplayVersion.h"
 #include "editor/MainTimers.h"
+#include "editor/PointerState.h"
 #include "editor/ProjectBusy.h"
 #include "editor/ProjectStartup.h"
 #include "editor/Repaint.h"
@@ -652,7 +653,11 @@ void frmMorvelan::Timer1_Timer() {
 
 void frmMorvelan::TimerAutosave_Timer() {
     Guarded([this] {
-        const bool blocked = LongOperationRunning() || QApplication::activeModalWidget() != nullptr;
+        // A held mouse button (an object being drawn or dragged on the canvas) is
+        // in the way too: the save may open its save-as dialog, which would take
+        // the press away and lose the object.
+        const bool buttonHeld = gButtonDown != 0 || QApplication::mouseButtons() != Qt::NoButton;
+        const bool blocked = LongOperationRunning() || QApplication::activeModalWidget() != nullptr || buttonHeld;
         if (AutosaveTimerTick(blocked)) RunTempSave();
     });
 }

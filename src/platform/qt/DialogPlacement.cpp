@@ -46,6 +46,9 @@ const char* const kPlacing = "morvelanPlacing";
 // The client position asked for a dialog as it is mapped, until the window
 // manager has framed it and its offset is learnt.
 const char* const kMapAsked = "morvelanMapAsked";
+// Where the window was before that request: a configure that still reports it
+// went out before the request and answers nothing about it.
+const char* const kBeforeMap = "morvelanBeforeMap";
 const char* const kShowings = "morvelanShowings";
 const char* const kLastChange = "morvelanLastChange";
 
@@ -97,13 +100,17 @@ QPoint gMapOffset;
 // Before the first move the placement asks of a dialog it has mapped: where
 // the window manager put it, against the position asked as it was mapped,
 // tells the window manager's offset. Not while the window manager is still
-// framing it, and an offset beyond any frame is not the window manager's
-// doing: neither is learnt.
+// framing it, nor from a configure that still reports where the window was
+// before the request (on a busy machine one can arrive framed, after the
+// request, and would teach every later dialog a wrong offset), and an offset
+// beyond any frame is not the window manager's doing: none of them is learnt.
 void LearnMapOffset(QWidget* dialog) {
     const QVariant asked = dialog->property(kMapAsked);
     if (!asked.isValid() || !HasFrame(dialog)) return;
+    const QPoint at = dialog->windowHandle()->geometry().topLeft();
+    if (at == dialog->property(kBeforeMap).toPoint() && at != asked.toPoint()) return;
     dialog->setProperty(kMapAsked, QVariant());
-    const QPoint offset = dialog->windowHandle()->geometry().topLeft() - asked.toPoint();
+    const QPoint offset = at - asked.toPoint();
     constexpr int kLargest = 64;
     if (std::abs(offset.x()) <= kLargest && std::abs(offset.y()) <= kLargest) gMapOffset = offset;
 }
@@ -177,6 +184,7 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
         const QPoint ask = client - gMapOffset;
         window->setProperty(kAsked, ask);
         window->setProperty(kMapAsked, ask);
+        window->setProperty(kBeforeMap, now);
         handle->setPosition(ask);
         return true;
     }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/MessageFit.h"
+#include "platform/QuestionDefault.h"
 
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/Win1252.h"
@@ -138,6 +140,15 @@ MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon
     case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(set);
+    if (SecondButtonIsDefault()) {
+        // The buttons in the order the message names them (Yes before No).
+        QList<QPushButton*> ordered;
+        for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Abort, QMessageBox::Retry,
+                                              QMessageBox::Yes, QMessageBox::No, QMessageBox::Ignore,
+                                              QMessageBox::Cancel})
+            if (auto* button = qobject_cast<QPushButton*>(box.button(b))) ordered.push_back(button);
+        if (ordered.size() > 1) box.setDefaultButton(ordered[1]);
+    }
     // A message shown during a wait cursor must show the arrow.
     const bool waiting = waitDepth_ > 0;
     if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -933,6 +933,51 @@ TEST(DefinitionUpdate, TheCloseBoxDoesNothingWhileAnEditIsPending) {
     }
 }
 
+// Each page's update question, asked at Update, on a click in the tree and on a
+// switch to another page, answers only by its buttons: its No drops the typed
+// edit, so neither Escape nor its close box answers it. Yes stores the edit.
+TEST(DefinitionUpdate, EveryUpdateQuestionAnswersOnlyByItsButtons) {
+    const std::vector<FieldCase> cases = {
+        Field(0, "nvoOut", "txtSNVTComment", "to the plant"),
+        Field(1, "Mode", "txtEnumComment", "fan modes"),
+        Field(2, "Arr", "txtComment", "history"),
+        Field(3, "Scheduler1", "cboVariable(1)", "Sca"),
+        Field(4, "Sum", "txtLogic", "Total", "", "Total"),
+    };
+    enum class Road { Update, TreeClick, PageSwitch };
+    for (const FieldCase& c : cases) {
+        for (const Road road : {Road::Update, Road::TreeClick, Road::PageSwitch}) {
+            // The Schedulers page has no automatic Update on a page switch.
+            if (road == Road::PageSwitch && c.page == 3) continue;
+            const std::string what = c.control + " road " + std::to_string(static_cast<int>(road));
+            DefinitionsOfAllPages();
+            DefinitionWindow win;
+            frmVarDef& w = win.w;
+            win.Page(c.page);
+            win.Click(TreeOf(w, c.page), NodeKey(c.page, c.record));
+            Enter(win.Control(c.control), c.value);
+            ASSERT_TRUE(w.m_Changed) << what;
+            TestUi().messages.clear();
+            TestUi().answers = {MsgResult::Yes};
+            switch (road) {
+                case Road::Update: UpdateOf(w, c.page)->click(); break;
+                case Road::TreeClick: win.Click(TreeOf(w, c.page), NodeKey(c.page, c.record)); break;
+                case Road::PageSwitch: win.Page(c.page == 2 ? 0 : 2); break;
+            }
+            int asked = 0;
+            for (const RecordedMessage& m : TestUi().messages) {
+                if (m.text.rfind("Do you really want to update ", 0) != 0) continue;
+                ++asked;
+                EXPECT_EQ(m.escape, MsgEscape::Ignored) << what << ": " << m.text;
+            }
+            EXPECT_EQ(asked, 1) << what;
+            win.Page(c.page);
+            win.Click(TreeOf(w, c.page), NodeKey(c.page, c.recordAfter.empty() ? c.record : c.recordAfter));
+            EXPECT_EQ(Shown(win.Control(c.control)), c.value) << what;
+        }
+    }
+}
+
 TEST(DefinitionUpdate, EveryFieldSurvivesUpdateSaveAndReopen) {
     const std::vector<FieldCase> cases = {
         // Variables: an array, a scalar.

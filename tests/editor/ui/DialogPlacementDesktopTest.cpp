@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +34,7 @@
 #include "definitions/ui/KeyedTree.h"
 #include "definitions/ui/frmVarDef.h"
 #include "dialogs/ui/frmBitmap.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 #include "store/InternalVariables.h"
 #include "store/VariableList.h"
@@ -41,6 +43,7 @@
 #include "platform/qt/QtUi.h"
 #include "platform/qt/Win1252.h"
 #include "model/ObjectContext.h"
+#include "model/cBitmap.h"
 #include "model/PageObjectFactory.h"
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
@@ -50,6 +53,11 @@
 #include "support/TestEnvironment.h"
 
 namespace {
+
+// How long the test waits for what the window manager does: a deadline, not a
+// delay. On a loaded machine a window manager may take many seconds to frame
+// or place a window.
+constexpr int kWindowManagerMs = 60000;
 
 bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
@@ -150,7 +158,7 @@ public:
 // drops).
 void ExpectCentredOver(const Seen& s, const QWidget& main) {
     EXPECT_TRUE(s.framed) << s.title << " " << s.state << " frame " << s.frame.x() << "," << s.frame.y();
-    EXPECT_TRUE(s.placed) << s.title << " was still being placed after 15 s";
+    EXPECT_TRUE(s.placed) << s.title << " was still being placed after " << kWindowManagerMs / 1000 << " s";
     const QRect owner = main.windowHandle()->frameGeometry();
     const QRect screen = main.screen()->availableGeometry();
     const std::string window = ", its window at " + Text(owner);
@@ -192,9 +200,9 @@ std::vector<Seen> Opened(const std::function<void()>& command,
             }
             return dialog->windowHandle()->frameGeometry();
         };
-        s.framed = WaitFor([dialog] { return Framed(dialog); }, 10000);
+        s.framed = WaitFor([dialog] { return Framed(dialog); }, kWindowManagerMs);
         rest();
-        s.placed = WaitFor([dialog] { return !DialogBeingPlaced(dialog); }, 15000);
+        s.placed = WaitFor([dialog] { return !DialogBeingPlaced(dialog); }, kWindowManagerMs);
         rest();
         s.client = QRect(dialog->windowHandle()->mapToGlobal(QPoint(0, 0)), dialog->size());
         const Appearances::Track& track = appearances.tracks[dialog];
@@ -219,12 +227,20 @@ std::vector<Seen> Opened(const std::function<void()>& command,
     return seen;
 }
 
+// The modal dialog shown now, the first time it is asked for (else nullptr).
+QDialog* UnseenModal() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return nullptr;
+    dialog->setProperty("escapeSeen", true);
+    return dialog;
+}
+
 // Sends real input through the X server (xdotool's XTEST events), the way a
 // user's keyboard and mouse reach the program; events flow meanwhile.
 bool Input(const QStringList& args) {
     QProcess tool;
     tool.start("xdotool", args);
-    if (!tool.waitForStarted(5000)) return false;
+    if (!tool.waitForStarted(kWindowManagerMs)) return false;
     if (!WaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 60000)) return false;
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
@@ -232,7 +248,7 @@ bool Input(const QStringList& args) {
 // Presses Escape, then the close box (Alt+F4: the window manager's close),
 // through the X server on the window shown; tells whether it stayed through both.
 bool StaysThroughEscapeAndCloseBox(QWidget* window) {
-    WaitFor([window] { return Framed(window) && !DialogBeingPlaced(window); }, 15000);
+    WaitFor([window] { return Framed(window) && !DialogBeingPlaced(window); }, kWindowManagerMs);
     const QString id = QString::number(window->windowHandle()->winId());
     Input({"windowactivate", "--sync", id});
     Input({"key", "Escape"});
@@ -299,7 +315,7 @@ protected:
         window = std::make_unique<frmMorvelan>();
         window->setGeometry(200, 150, 1250, 950);
         window->show();
-        ASSERT_TRUE(WaitFor([this] { return Framed(window.get()); }, 10000))
+        ASSERT_TRUE(WaitFor([this] { return Framed(window.get()); }, kWindowManagerMs))
             << "no window manager framed the main window";
         Settle(200);
     }
@@ -371,9 +387,10 @@ TEST_F(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWind
                 const int before = gRecorded;
                 sent = road.open();
                 // The dialog may open, be recorded and be closed while xdotool still runs.
-                WaitFor([&] { return gRecorded > before || QApplication::activeModalWidget() != nullptr; }, 10000);
+                WaitFor([&] { return gRecorded > before || QApplication::activeModalWidget() != nullptr; },
+                        kWindowManagerMs);
                 // The poll records and closes it.
-                WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
+                WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWindowManagerMs);
             });
             ASSERT_TRUE(sent) << "xdotool failed";
             // A double-click whose second press lands after the dialog closed opens it once more.
@@ -417,7 +434,7 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         frmMorvelan main;
         main.setGeometry(200, 150, 1000, 800);
         main.show();
-        ASSERT_TRUE(WaitFor([&main] { return Framed(&main); }, 10000));
+        ASSERT_TRUE(WaitFor([&main] { return Framed(&main); }, kWindowManagerMs));
         Settle(200);
         // A saved project, also the first recent entry.
         const std::string dir = TempDir();
@@ -436,9 +453,8 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-            dialog->setProperty("escapeSeen", true);
+            QDialog* dialog = UnseenModal();
+            if (!dialog) return;
             auto* box = qobject_cast<QMessageBox*>(dialog);
             if (!box || asked) {
                 dialog->done(0);   // the file dialog that Open shows next
@@ -450,8 +466,8 @@ TEST_F(DialogPlacementDesktop, SaveQuestionsStayThroughEscapeAndTheirCloseBox) {
         });
         poll.start();
         road.ask(main);
-        WaitFor([&asked] { return asked; }, 20000);
-        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
+        WaitFor([&asked] { return asked; }, kWindowManagerMs);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, kWindowManagerMs);
         poll.stop();
         EXPECT_TRUE(asked);
         EXPECT_TRUE(stayed);
@@ -474,9 +490,8 @@ TEST_F(DialogPlacementDesktop, TheBitmapEditorsQuestionStaysThroughEscapeAndItsC
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-        dialog->setProperty("escapeSeen", true);
+        QDialog* dialog = UnseenModal();
+        if (!dialog) return;
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             asked = box->text() == "Save changes ?";
             stayed = StaysThroughEscapeAndCloseBox(box);
@@ -522,9 +537,8 @@ TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending)
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog->property("escapeSeen").toBool()) return;
-        dialog->setProperty("escapeSeen", true);
+        QDialog* dialog = UnseenModal();
+        if (!dialog) return;
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             // "Do you really want to update ...", and nothing else.
             EXPECT_NE(box->button(QMessageBox::Yes), nullptr) << FromQString(box->text());
@@ -533,7 +547,7 @@ TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending)
         } else if (auto* window = qobject_cast<frmVarDef*>(dialog)) {
             QTimer::singleShot(0, window, [&, window] {
                 // The window's start-up tick, which empties the pages, has run.
-                WaitFor([window] { return !window->Timer1->isActive(); }, 5000);
+                WaitFor([window] { return !window->Timer1->isActive(); }, kWindowManagerMs);
                 QTreeWidgetItem* node = window->treeVars->Find("#" + std::to_string(slot + 1));
                 if (!node) return window->cmdClose[0]->click();
                 emit window->treeVars->NodeClick(node);
@@ -557,6 +571,79 @@ TEST_F(DialogPlacementDesktop, TheDefinitionWindowStaysOpenWhileAnEditIsPending)
     EXPECT_EQ(gVar[static_cast<size_t>(slot)].Comment, "room");
 }
 
+// The definition window's update question ("Do you really want to update ..."),
+// asked with a typed edit pending at Update, on a click on another variable and
+// on another page's tab: Escape and its close box, pressed through the X server,
+// leave it standing and the edit typed; Yes then stores the edit.
+TEST_F(DialogPlacementDesktop, TheDefinitionWindowsUpdateQuestionStaysThroughEscapeAndItsCloseBox) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
+    const int slot = gVarCount;
+    PutVariable(slot, "RoomTemp", 8, 5, 1);
+    PutVariable(slot + 1, "Other", 8, 5, 1);
+    gVarCount = static_cast<int16_t>(slot + 2);
+    struct Road {
+        std::string name;
+        std::function<void(frmVarDef&)> leave;
+    };
+    const std::vector<Road> roads = {
+        {"Update", [](frmVarDef& w) { w.cmdUpdate->click(); }},
+        {"another variable", [slot](frmVarDef& w) {
+             QTreeWidgetItem* other = w.treeVars->Find("#" + std::to_string(slot + 2));
+             if (other) emit w.treeVars->NodeClick(other);
+         }},
+        {"another page's tab", [](frmVarDef& w) { w.SSTab1->setCurrentIndex(0); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        gVar[static_cast<size_t>(slot)].Comment = "";
+        bool asked = false, stayed = false, kept = false;
+        std::string others;
+        QPointer<frmVarDef> shown;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QDialog* dialog = UnseenModal();
+            if (!dialog) return;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                if (!asked && FromQString(box->text()) == "Do you really want to update the Variable: RoomTemp ?") {
+                    asked = true;
+                    stayed = StaysThroughEscapeAndCloseBox(box);
+                    kept = shown && FromQString(shown->txtComment->text()) == "room";
+                    box->button(QMessageBox::Yes)->click();
+                } else {
+                    others += FromQString(box->text()) + "\n";
+                    box->done(0);
+                }
+            } else if (auto* window = qobject_cast<frmVarDef*>(dialog)) {
+                shown = window;
+                QTimer::singleShot(0, window, [&, window] {
+                    // The window's start-up tick, which empties the pages, has run.
+                    WaitFor([window] { return !window->Timer1->isActive(); }, kWindowManagerMs);
+                    if (QTreeWidgetItem* node = window->treeVars->Find("#" + std::to_string(slot + 1))) {
+                        emit window->treeVars->NodeClick(node);
+                        window->txtComment->setText("room");
+                        road.leave(*window);
+                    }
+                    // Nothing pending once the question was answered Yes; the
+                    // window closes in any case, so that a failure cannot hang.
+                    if (!window->close()) window->done(0);
+                });
+            } else {
+                dialog->done(0);
+            }
+        });
+        poll.start();
+        TheUi().RunModal("frmVarDef");
+        poll.stop();
+        EXPECT_TRUE(asked) << others;
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(others, "");
+        EXPECT_EQ(gVar[static_cast<size_t>(slot)].Comment, "room");
+    }
+}
+
 // A small screen, 1024 x 600: every dialog and message opens with all its
 // buttons on the screen. ctest runs this test on such a screen.
 class DialogFitsSmallScreen : public ::testing::Test {
@@ -570,7 +657,7 @@ protected:
         window = std::make_unique<frmMorvelan>();
         window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 30, 0, 0));
         window->show();
-        ASSERT_TRUE(WaitFor([this] { return Framed(window.get()); }, 10000))
+        ASSERT_TRUE(WaitFor([this] { return Framed(window.get()); }, kWindowManagerMs))
             << "no window manager framed the main window";
         Settle(200);
     }
@@ -666,4 +753,118 @@ TEST_F(DialogFitsSmallScreen, TheImportQuestionNaming200VariablesFits) {
     EXPECT_NE(shown.find(" more\n"), std::string::npos) << shown;
     EXPECT_EQ(gVar[static_cast<size_t>(first + 199)].Name, "Var200");
     ThePlatform().ui = ui;
+}
+
+// Return on the import questions whose Yes drops what the pages use answers
+// No: the project keeps its variable and its library bitmap.
+TEST_F(DialogPlacementDesktop, ReturnOnTheImportQuestionsKeepsWhatThePagesUse) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test types through the X server";
+    const std::string dir = TempDir();
+    // A list of the predefined variables only, a library of another bitmap only.
+    ResetTables();
+    gVarCount = InitInternalVariables();
+    ASSERT_TRUE(WriteVarList(dir + "/predefined.lst"));
+    std::string library = "\"Other\",16,16\r\n";
+    for (int r = 0; r < 16; ++r) library += "1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+    WriteFileBytes(dir + "/other.bib", library);
+    // The page shows RoomTemp and the bitmap Lamp.
+    const int slot = gVarCount;
+    PutVariable(slot, "RoomTemp", 8, 5, 1);
+    gVarCount = static_cast<int16_t>(slot + 1);
+    AddTextField(0, 16, "T", 0, "RoomTemp");
+    LibraryEntry("Lamp", 16);
+    auto lamp = std::make_shared<cBitmap>();
+    lamp->Tag(ObjectKind::Bitmap);
+    lamp->Name("Lamp");
+    gPage->Add(lamp);
+
+    auto pathUi = std::make_shared<PathUi>();
+    ThePlatform().ui = pathUi;
+    struct Road {
+        std::string title;
+        std::string path;
+        std::function<bool()> import;
+    };
+    const std::vector<Road> roads = {
+        {"Variable-List import", dir + "/predefined.lst", [] { return ImportVarList(); }},
+        {"Bitmap-Library import", dir + "/other.bib", [] { return ImportBitmap(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.title);
+        pathUi->path = road.path;
+        std::string asked;
+        bool answeredByReturn = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(UnseenModal());
+            if (!box) return;
+            asked = FromQString(box->windowTitle());
+            WaitFor([box] { return Framed(box) && !DialogBeingPlaced(box); }, kWindowManagerMs);
+            const QPointer<QMessageBox> question(box);
+            Input({"windowactivate", "--sync", QString::number(box->windowHandle()->winId())});
+            Input({"key", "Return"});
+            answeredByReturn = WaitFor([&question] { return !question || !question->isVisible(); }, kWindowManagerMs);
+            if (question && question->isVisible()) question->button(QMessageBox::No)->click();
+        });
+        poll.start();
+        EXPECT_FALSE(road.import());
+        poll.stop();
+        EXPECT_EQ(asked, road.title);
+        EXPECT_TRUE(answeredByReturn);
+        EXPECT_EQ(FindVarIndex("RoomTemp"), slot);
+        ASSERT_TRUE(gBitmaps);
+        bool lampKept = false;
+        for (const BitmapPtr& b : *gBitmaps) lampKept = lampKept || b->Name() == "Lamp";
+        EXPECT_TRUE(lampKept);
+    }
+    ThePlatform().ui = ui;
+}
+
+// An autosave that falls due while the left button is held on the canvas, a
+// rectangle being drawn, opens nothing until the button is released: the
+// rectangle is drawn whole; the new project's save-as dialog opens after.
+TEST_F(DialogPlacementDesktop, AnAutosaveWaitsUntilNoMouseButtonIsHeld) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty())
+        << "xdotool is not installed (.ci/packages.sh installs it): the test moves the mouse through the X server";
+    frmMorvelan& main = *window;
+    gProjectFile = "noname";
+    gSaved = false;
+    gAutosave = true;
+    const int objects = gPage->Count();
+    main.Button(main.Toolbar1, "square")->trigger();
+    ASSERT_TRUE(Input({"windowactivate", "--sync", QString::number(main.windowHandle()->winId())}));
+    const auto at = [&main](int x, int y) {
+        const QPoint p = main.picEdit->mapToGlobal(QPoint(x * gZoom, y * gZoom));
+        return QStringList{QString::number(p.x()), QString::number(p.y())};
+    };
+    ASSERT_TRUE(Input(QStringList{"mousemove"} + at(20, 30) + QStringList{"mousedown", "1"}));
+    ASSERT_TRUE(Input(QStringList{"mousemove"} + at(60, 45)));
+    ASSERT_TRUE(WaitFor([] { return QApplication::mouseButtons() != Qt::NoButton; }, kWindowManagerMs));
+
+    std::vector<std::string> opened;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        opened.push_back(FromQString(dialog->windowTitle()));
+        dialog->done(0);
+    });
+    poll.start();
+    gAutosaveCountdown = 1;
+    main.TimerAutosave_Timer();
+    Settle(300);
+    main.TimerAutosave_Timer();
+    EXPECT_TRUE(opened.empty()) << opened.front();
+    ASSERT_TRUE(Input(QStringList{"mousemove"} + at(100, 60) + QStringList{"mouseup", "1"}));
+    EXPECT_TRUE(WaitFor([&] { return gPage->Count() == objects + 1; }, kWindowManagerMs));
+    EXPECT_TRUE(opened.empty()) << opened.front();
+
+    main.TimerAutosave_Timer();   // the save that fell due runs now
+    WaitFor([&opened] { return !opened.empty(); }, kWindowManagerMs);
+    poll.stop();
+    EXPECT_EQ(opened, std::vector<std::string>{"Project save as"});
+    EXPECT_EQ(gPage->Count(), objects + 1);
 }

@@ -184,6 +184,32 @@ TEST(ProjectWindow, TheAutosaveOfANewProjectSavesItUnderTheNameGiven) {
     ASSERT_EQ(gPage->Count(), 1);
 }
 
+// An autosave that falls due while a rectangle is being drawn (the left
+// button held on the canvas) opens nothing until the button is released; the
+// rectangle is drawn whole, and the next tick asks for the new project's name.
+TEST(ProjectWindow, TheAutosaveWaitsForAHeldMouseButton) {
+    CommandLine("");
+    frmMorvelan* w = StartProgram();
+    gAutosave = true;
+    w->Button(w->Toolbar1, "square")->trigger();
+    SendMouse(w->picEdit, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(w->picEdit, QEvent::MouseMove, {60, 45}, Qt::NoButton, Qt::LeftButton);
+    gAutosaveCountdown = 1;
+    for (int tick = 0; tick < 3; ++tick) w->TimerAutosave_Timer();
+    EXPECT_TRUE(TestUi().fileDialogs.empty());
+    SendMouse(w->picEdit, QEvent::MouseMove, {100, 60}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(w->picEdit, QEvent::MouseButtonRelease, {100, 60}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(gPage->Count(), 1);
+    EXPECT_EQ(gPage->Item(1L)->Tag(), 4);
+    EXPECT_TRUE(TestUi().fileDialogs.empty());
+
+    w->TimerAutosave_Timer();   // the save that fell due runs now
+    ASSERT_EQ(TestUi().fileDialogs.size(), 1u);
+    EXPECT_EQ(TestUi().fileDialogs[0].title, "Project save as");
+    EXPECT_EQ(gPage->Count(), 1);
+    delete w;
+}
+
 TEST(ProjectWindow, UnsavedChangesAreAskedForBeforeNew) {
     CommandLine("");
     frmMorvelan w;

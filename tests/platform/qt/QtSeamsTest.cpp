@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
@@ -22,6 +24,7 @@
 
 #include "platform/MessageFit.h"
 #include "platform/ProgramError.h"
+#include "platform/QuestionDefault.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/BatchSettingsStore.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -359,7 +362,7 @@ namespace {
 
 // Runs `act` on the message box once QtUi shows it (from inside its event loop).
 MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& act,
-                     const std::string& text = "Save changes ?") {
+                     const std::string& text = "Save changes ?", bool noByDefault = false) {
     QTimer poll;
     poll.setInterval(5);
     bool done = false;
@@ -371,14 +374,18 @@ MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& 
     });
     poll.start();
     QtUi ui;
+    std::optional<SecondButtonDefault> secondButton;
+    if (noByDefault) secondButton.emplace();
     return ui.MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, "Exit", escape);
 }
 
-void PressEscape(QMessageBox* box) {
+void PressKey(QMessageBox* box, Qt::Key key) {
     QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
 }
+
+void PressEscape(QMessageBox* box) { PressKey(box, Qt::Key_Escape); }
 
 }  // namespace
 
@@ -398,6 +405,23 @@ TEST(QtUi, AQuestionThatIgnoresEscapeStaysUntilAButtonIsClicked) {
 
     EXPECT_EQ(WhileShown(MsgEscape::Answers, [](QMessageBox* box) { PressEscape(box); }), MsgResult::No);
     EXPECT_EQ(WhileShown(MsgEscape::Answers, [](QMessageBox* box) { box->close(); }), MsgResult::No);
+}
+
+// Return answers with the question's default button: Yes, or No where the
+// caller makes the second button the default while it asks.
+TEST(QtUi, ReturnAnswersWithTheDefaultButton) {
+    const auto pressReturn = [](QMessageBox* box) { PressKey(box, Qt::Key_Return); };
+    EXPECT_EQ(WhileShown(MsgEscape::Answers, pressReturn, "Replace ?", false), MsgResult::Yes);
+    EXPECT_EQ(WhileShown(MsgEscape::Answers, pressReturn, "Replace ?", true), MsgResult::No);
+    bool noIsDefault = false;
+    WhileShown(
+        MsgEscape::Answers,
+        [&](QMessageBox* box) {
+            noIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+            box->button(QMessageBox::Yes)->click();
+        },
+        "Replace ?", true);
+    EXPECT_TRUE(noIsDefault);
 }
 
 // A message naming many variables fits its screen, buttons and all: it shows
