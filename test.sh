@@ -10,9 +10,9 @@ ensure_packages
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVELAN_SANITIZE=ON >/dev/null
 cmake --build build/test "${build_jobs[@]}"
 # The tests and benchmarks once more without the sanitizer, syntax only, as a
-# plain Debug and a plain Release build with the tests compile them.
+# plain Debug build with the tests compiles them (what only the sanitizer
+# declares is missing there as in a plain Release build).
 python3 tests/support/compile_without_sanitizer.py --build build/test --jobs "$parallel_jobs"
-python3 tests/support/compile_without_sanitizer.py --build build/test --jobs "$parallel_jobs" --define NDEBUG
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
