@@ -15,8 +15,12 @@
 # small program that takes in every object of the layer and is linked against
 # the layers below only. It is part of the normal build: a call from a layer into
 # one above it (through a local declaration, which the include check cannot see)
-# breaks the build with "undefined reference". A build that links with other
-# rules (the fuzz targets' libFuzzer build) sets MORVELAN_LAYER_LINK_CHECKS to OFF.
+# breaks the build with "undefined reference". Every layer's link check must
+# stay in the default build: a layer whose link check is missing from it at the
+# end of the configuration (left out by EXCLUDE_FROM_ALL, in its directory or
+# on the target) stops the configuration, naming the layer. A build that links
+# with other rules (the fuzz targets' libFuzzer build) sets
+# MORVELAN_LAYER_LINK_CHECKS to OFF.
 
 set(MORVELAN_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(MORVELAN_ROOT ${MORVELAN_ROOT} ABSOLUTE)
@@ -62,16 +66,20 @@ endfunction()
 
 # A layer's static library <target> of the given sources, linked to the layer
 # below it (<below>, empty for the lowest), with its link check <target>_links.
-# EXCLUDE_FROM_ALL leaves both out of the normal build.
+# EXCLUDE_FROM_ALL leaves both out of the normal build; INCLUDE names the
+# include root (the tree's src/ when not given).
 function(morvelan_add_layer_library target below)
-  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "EXCLUDE_FROM_ALL" "INCLUDE" "SOURCES" ${ARGN})
+  if(NOT ARG_INCLUDE)
+    set(ARG_INCLUDE ${MORVELAN_ROOT}/src)
+  endif()
   set(_exclude)
   if(ARG_EXCLUDE_FROM_ALL)
     set(_exclude EXCLUDE_FROM_ALL)
   endif()
   add_library(${target} STATIC ${_exclude} ${ARG_SOURCES})
   morvelan_record_layer_links(${target})
-  target_include_directories(${target} PUBLIC ${MORVELAN_ROOT}/src)
+  target_include_directories(${target} PUBLIC ${ARG_INCLUDE})
   if(below)
     target_link_libraries(${target} PUBLIC ${below})
   endif()
@@ -109,8 +117,46 @@ function(morvelan_add_layers top)
       break()
     endif()
   endforeach()
+  if(NOT DEFINED MORVELAN_LAYER_LINK_CHECKS OR MORVELAN_LAYER_LINK_CHECKS)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL morvelan_require_link_checks)
+  endif()
   set(MORVELAN_LAYERS ${_layers} PARENT_SCOPE)
   set(MORVELAN_LAYER_TARGETS ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when a layer's link check is not part of the default
+# build, as the build files stand once they are all read, naming each layer
+# whose library exists and whose <library>_links is missing or left out.
+function(morvelan_require_link_checks)
+  morvelan_read_layers(_layers)
+  set(_missing)
+  foreach(layer ${_layers})
+    morvelan_layer_target(${layer} _target)
+    if(NOT TARGET ${_target})
+      continue()
+    endif()
+    set(_why)
+    if(NOT TARGET ${_target}_links)
+      set(_why "has no link check ${_target}_links")
+    else()
+      get_target_property(_excluded ${_target}_links EXCLUDE_FROM_ALL)
+      get_target_property(_folder ${_target}_links SOURCE_DIR)
+      get_directory_property(_folder_excluded DIRECTORY ${_folder} EXCLUDE_FROM_ALL)
+      if(_excluded)
+        set(_why "has its link check ${_target}_links left out of the default build (EXCLUDE_FROM_ALL ${_excluded})")
+      elseif(_folder_excluded)
+        set(_why "has its link check ${_target}_links in a folder left out of the default build (${_folder})")
+      endif()
+    endif()
+    if(_why)
+      list(APPEND _missing "layer ${layer} ${_why}")
+    endif()
+  endforeach()
+  if(_missing)
+    list(JOIN _missing "\n  " _list)
+    message(FATAL_ERROR "Every layer's link check must be part of the default build, or a call into a layer above "
+                        "goes unseen:\n  ${_list}")
+  endif()
 endfunction()
 
 # The layers' link graph, for the layer check (tools/check_layers.py --build

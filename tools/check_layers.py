@@ -27,18 +27,27 @@ The check reads the sources' text, and, given a build (--build) or a compiler
   its own fails the check, however it was reached: through a linked folder, a
   header outside src/ and app/, a path that leaves the tree and comes back, an
   include path, a precompiled header, or a directive spelled oddly
-  (#/**/include, #import).
+  (#/**/include, #import). With a build, also no file of the build folder but
+  the compiling target's own generated moc and resource files
+  (<target>_autogen): a copy of a header made there, found through an include
+  path, is named with the tree's file it copies.
 - What the compiler made: no undefined weak symbol (nm's "w" or "v") in a
   layer's library (or object) but the toolchain's own (TOOLCHAIN_WEAK): through
   one, a call into a layer above links as a null address instead of failing
   the layers' link checks, however the declaration was spelled. With a build,
-  also no definition, weak or strong, in a layer's library, outside a COMDAT
-  group (inline functions' and templates' shared copies), of a symbol a higher
-  layer defines too (readelf): the higher one would replace a weak one at link
-  time, and of two strong ones in archives the link takes whichever it meets
-  first, without a word. And no object in a layer's library that no compiler
-  rule of the build made: the output of a custom command, an object added as a
-  source, a member none of the library's inputs accounts for.
+  also no symbol that two layers (or a layer and the program's own objects)
+  both define, unless both definitions sit in COMDAT groups (inline
+  functions' and templates' shared copies; readelf): the higher one would
+  replace a lower weak one at link time, of two strong ones in archives the
+  link takes whichever it meets first, and a higher layer's own definition
+  beside a lower layer's shared copy is what the lower layer's calls run
+  wherever they are not inlined, all without a word. No symbol that a layer's
+  library leaves undefined and only a higher layer defines: a call into the
+  layer above, whatever the layer's link check was given to link. And no
+  object in a layer's library that no compiler rule of the build made: the
+  output of a custom command, an object added as a source, a member none of
+  the library's inputs accounts for. Each library is read once by nm and once
+  by readelf.
 - What the build links (with a build): no layer's library links a higher
   layer's, directly or through other targets, by the link record the
   configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake);
@@ -68,6 +77,7 @@ is missing or fails, or the arguments are wrong.
 """
 import argparse
 import collections
+import hashlib
 import os
 import re
 import shlex
@@ -291,9 +301,10 @@ def depfile_paths(text):
     return paths
 
 
-def undefined_weak(nm, objects):
-    """The undefined weak symbols (nm's "w" and "v") of the objects or
-    libraries, but the toolchain's own: (file, symbol). One nm for all."""
+def undefined_symbols(nm, objects):
+    """The undefined symbols of the objects or libraries: (file, symbol, nm's
+    type letter), the file of a library's member as "library[member]". One nm
+    for all."""
     if not objects:
         return []
     run = subprocess.run([nm, "-P", "-A", "--undefined-only"] + list(objects), capture_output=True, text=True)
@@ -303,9 +314,16 @@ def undefined_weak(nm, objects):
     for line in run.stdout.splitlines():
         where, _, rest = line.rpartition(": ")
         fields = rest.split()
-        if len(fields) >= 2 and fields[1] in ("w", "v") and not TOOLCHAIN_WEAK.match(fields[0]):
-            found.append((where, fields[0]))
+        if len(fields) >= 2:
+            found.append((where, fields[0], fields[1]))
     return found
+
+
+def undefined_weak(undefined):
+    """The undefined weak symbols (nm's "w" and "v") among `undefined`, but the
+    toolchain's own: (file, symbol)."""
+    return [(where, symbol) for where, symbol, kind in undefined
+            if kind in ("w", "v") and not TOOLCHAIN_WEAK.match(symbol)]
 
 
 def compiled_reads(root, compiler):
@@ -434,6 +452,7 @@ def build_reads(root, build, ninja):
     uncompiled = {}
     records = dependency_records(build, ninja)
     reads, missing, stale = {}, [], []
+    compiled_by = {}   # the key of each compilation's reads -> the target that compiled it
     for layer, target, artifact in artifacts:
         # The compilations whose objects go into the artifact, and those they
         # need (a precompiled header): every one has its record. The objects of the
@@ -470,6 +489,8 @@ def build_reads(root, build, ninja):
                     inside = tree_path(real_root, source if os.path.isabs(source) else os.path.join(build, source))
                     source = inside or source
                     reads[(f"{source} (in {artifact})", layer)] = record[1]
+                    owner = OBJECT_TARGET.search(node)
+                    compiled_by[(f"{source} (in {artifact})", layer)] = owner.group(1) if owner else target
                 for item in explicit + implicit:
                     if item in outputs and item not in seen and COMPILER_RULE.match(outputs[item]):
                         seen.add(item)
@@ -482,7 +503,66 @@ def build_reads(root, build, ninja):
         if not os.path.isfile(os.path.join(build, artifact)):
             raise BuildError(f"no {artifact} in {build}: build it first")
     return reads, [(layer, target, os.path.join(build, artifact), objects.get(artifact, []))
-                   for layer, target, artifact in artifacts], uncompiled
+                   for layer, target, artifact in artifacts], uncompiled, compiled_by
+
+
+# The target whose compile rule made an object (CMakeFiles/<target>.dir/...).
+OBJECT_TARGET = re.compile(r"(?:^|/)CMakeFiles/([^/]+)\.dir/")
+# What a target's automatic moc and resource compilers write into its
+# <target>_autogen folder and its compilations read.
+AUTOGEN_FILE = re.compile(r"^(?:mocs_compilation(?:_\w+)?\.cpp|moc_[^/]+\.cpp|[^/]+\.moc|qrc_[^/]+\.cpp"
+                          r"|ui_[^/]+\.h|moc_predefs\.h)$")
+
+
+def build_folder_reads(root, build, reads, compiled_by):
+    """Files in the build folder that compilations of a layer read, but their
+    own target's generated moc and resource files (<target>_autogen): a copy
+    of a header made while configuring or building, found through an include
+    path, is another layer's code the tree's paths no longer show. Returns
+    (compiled file, the file read (relative to the build folder), own layer,
+    the tree's file it is a copy of or None, that file's layer)."""
+    real_build = os.path.realpath(build)
+    found, copies, real_of = [], None, {}
+    for key, paths in sorted(reads.items()):
+        source, own = key
+        autogen = f"{compiled_by.get(key, '')}_autogen"
+        seen = set()
+        for path in paths:
+            if path not in real_of:
+                real_of[path] = os.path.realpath(path)
+            real = real_of[path]
+            if not real.startswith(real_build + os.sep):
+                continue
+            read = os.path.relpath(real, real_build).replace(os.sep, "/")
+            parts = read.split("/")
+            if autogen in parts[:-1] and AUTOGEN_FILE.match(parts[-1]):
+                continue
+            if read in seen:
+                continue
+            seen.add(read)
+            if copies is None:
+                copies = tree_copies(root)
+            original = copies.get(file_key(real))
+            found.append((source, read, own, original, layer_of(original) if original else None))
+    return found
+
+
+def file_key(path):
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return None
+    return (len(data), hashlib.sha1(data).hexdigest())
+
+
+def tree_copies(root):
+    """The tree's source files by their contents, to name what a file in the
+    build folder is a copy of."""
+    found = {}
+    for path in source_files(root):
+        found.setdefault(file_key(os.path.join(root, path)), path)
+    return found
 
 
 def read_link_record(build):
@@ -601,34 +681,76 @@ def demangled(symbol):
     return f" ({name})" if run.returncode == 0 and name and name != symbol else ""
 
 
-def replaced_definitions(readelf, artifacts):
-    """Definitions in a layer's library, weak or strong, outside COMDAT groups,
-    of a symbol that a higher layer defines too: a weak one is replaced by the
-    higher one's at link time; of two strong ones in archives the link takes
-    whichever member it pulls in first, and says nothing. Either way a call in
-    the lower layer can run the higher layer's code. Returns (member, symbol,
-    own layer, member of the higher layer, its layer, weak)."""
+def layer_definitions(readelf, artifacts):
+    """What each layer defines, bottom to top: [(layer, symbol -> [(member,
+    binding, outside a COMDAT group)])]. The program's own objects stand for
+    the program (app): it holds every layer."""
     rank = {name: i for i, name in enumerate(LAYERS)}
     defined = []
-    for layer, _, path, objects in artifacts:
+    for layer, _, path, objects in sorted(artifacts, key=lambda a: rank[a[0]]):
         symbols = collections.defaultdict(list)
-        # The program's own objects stand for it: the program holds every layer.
         for part in (objects if layer == "app" else [path]):
             for name, where in defined_symbols(readelf, part).items():
                 symbols[name].extend(where)
         defined.append((layer, symbols))
-    found = []
-    for layer, symbols in defined:
+    return defined
+
+
+def twice_defined(defined):
+    """Symbols that two layers define, where not both sit in COMDAT groups
+    (the shared copies of inline functions and templates, of which the link
+    keeps one and any is right). A lower layer's own definition is replaced
+    by the higher one's at link time when it is weak, and when both are
+    strong in archives the link takes whichever member it pulls in first,
+    without a word; a higher layer's own definition beside a lower layer's
+    shared copy is taken for the lower layer's calls wherever they are not
+    inlined. Either way a call in the lower layer can run the higher layer's
+    code. Returns (member, symbol, its layer, the other layer's member, that
+    layer, how): how is "weak" or "strong" for a lower layer's own
+    definition (member and layer are the lower one's), "again" for a higher
+    layer's own definition beside a lower layer's shared copy (member and
+    layer are the higher one's)."""
+    found, again = [], set()
+    for i, (layer, symbols) in enumerate(defined):
         for name, where in sorted(symbols.items()):
             if TOOLCHAIN_WEAK.match(name):
                 continue
-            for member, bind, plain in where:
-                if not plain:
+            own = [w for w in where if w[2]]
+            for other, theirs in defined[i + 1:]:
+                if name not in theirs:
                     continue
-                for other, theirs in defined:
-                    if rank[other] > rank[layer] and name in theirs:
-                        found.append((member, name, layer, theirs[name][0][0], other, bind == "WEAK"))
-                        break
+                if own:
+                    member, bind, _ = own[0]
+                    found.append((member, name, layer, theirs[name][0][0], other, "weak" if bind == "WEAK" else "strong"))
+                    break
+                for member, _, plain in theirs[name]:
+                    if plain and (member, name) not in again:
+                        again.add((member, name))
+                        found.append((member, name, other, where[0][0], layer, "again"))
+    return found
+
+
+def undefined_above(defined, undefined, artifacts):
+    """Symbols that a layer's library leaves undefined (nm's "U") and that a
+    higher layer defines while neither the layer itself nor one below does: a
+    call into the layer above, which only a link that takes in the higher
+    layer's code resolves. Returns (member, symbol, own layer, the higher
+    layer's member, its layer)."""
+    rank = {name: i for i, name in enumerate(LAYERS)}
+    library = {path: layer for layer, _, path, _ in artifacts if layer != "app"}
+    found = []
+    for where, symbol, kind in undefined:
+        if kind != "U":
+            continue
+        own = library.get(where.split("[", 1)[0] if where.endswith("]") else where)
+        if own is None:
+            continue
+        if any(symbol in symbols for layer, symbols in defined if rank[layer] <= rank[own]):
+            continue
+        for layer, symbols in defined:
+            if rank[layer] > rank[own] and symbol in symbols:
+                found.append((where, symbol, own, symbols[symbol][0][0], layer))
+                break
     return found
 
 
@@ -880,21 +1002,27 @@ def main(argv):
 
     # What the compiler read and made.
     read_upward, weak, links, replaced, foreign, uncompiled = [], [], [], [], [], []
+    calls_up, build_folder = [], []
     if args.build or args.compile:
         work = None
         try:
             if args.build:
-                reads, artifacts, made_otherwise = build_reads(args.root, args.build, args.ninja)
+                reads, artifacts, made_otherwise, compiled_by = build_reads(args.root, args.build, args.ninja)
                 libraries = [a for a in artifacts if a[0] != "app"]
                 objects = [path for _, _, path, _ in libraries]
                 links = upward_links(args.build)
                 foreign = foreign_links(args.build)
                 uncompiled = uncompiled_objects(args.root, args.build, args.readelf, artifacts, made_otherwise)
-                replaced = replaced_definitions(args.readelf, artifacts)
+                defined = layer_definitions(args.readelf, artifacts)
+                replaced = twice_defined(defined)
+                build_folder = build_folder_reads(args.root, args.build, reads, compiled_by)
             else:
                 reads, objects, work = compiled_reads(args.root, args.compile)
             read_upward = upward_reads(args.root, reads)
-            weak = undefined_weak(args.nm, objects)
+            undefined = undefined_symbols(args.nm, objects)
+            weak = undefined_weak(undefined)
+            if args.build:
+                calls_up = undefined_above(defined, undefined, artifacts)
         except BuildError as e:
             print(f"check_layers: {e}", file=sys.stderr)
             return 2
@@ -949,15 +1077,29 @@ def main(argv):
               "instead of failing the link check")
     if args.build:
         inside = lambda where: os.path.relpath(where, args.build) if where.startswith(os.path.abspath(args.build)) else where
-        replaced = [(inside(w), s, own, inside(h), theirs, wk) for w, s, own, h, theirs, wk in replaced]
-    for where, symbol, own, higher, theirs, weak_one in replaced:
-        if weak_one:
+        replaced = [(inside(w), s, own, inside(h), theirs, how) for w, s, own, h, theirs, how in replaced]
+        calls_up = [(re.sub(r"\[(.*)\]$", r"(\1)", inside(w)), s, own, inside(h), theirs)
+                    for w, s, own, h, theirs in calls_up]
+    for where, symbol, own, higher, theirs, how in replaced:
+        if how == "again":
+            print(f"{where}: definition of {symbol}{demangled(symbol)} outside a COMDAT group, which layer {theirs} "
+                  f"holds as the shared copy of an inline function or template ({higher}): wherever the call is not "
+                  f"inlined, the link takes one for both, so layer {own} must not define again what layer {theirs}, "
+                  "which is below it, defines")
+        elif how == "weak":
             print(f"{where}: weak definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): "
                   f"layer {own} must not be replaced by layer {theirs}, which is above it")
         else:
             print(f"{where}: definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): "
                   f"the link takes whichever it meets first, so layer {own} must not define what layer {theirs}, "
                   "which is above it, defines")
+    for where, symbol, own, higher, theirs in calls_up:
+        print(f"{where}: undefined symbol {symbol}{demangled(symbol)}, which layer {theirs} defines ({higher}) and "
+              f"no layer up to {own} does: layer {own} must not call into layer {theirs}, which is above it")
+    for source, read, own, original, theirs in build_folder:
+        copy = f" (a copy of {original}, layer {theirs})" if original else ""
+        print(f"{source}: the compiler read {read} from the build folder{copy}: layer {own}'s compilations must read "
+              "from the build folder only their own target's generated moc and resource files")
     for library, own, member, how in uncompiled:
         print(f"{library}({member}): no compiler rule of the build made this object ({how}): layer {own}'s library "
               "must hold only what the build compiles from the layer's sources")
@@ -973,7 +1115,7 @@ def main(argv):
     for key in sorted(gone):
         print(f"note: no longer found, remove from the baseline: {key}")
 
-    if new or refused or read_upward or weak or replaced or links or foreign or uncompiled:
+    if new or refused or read_upward or weak or replaced or links or foreign or uncompiled or calls_up or build_folder:
         if new:
             print(f"check_layers: {len(new)} upward include(s) not in the baseline")
         if refused:
@@ -983,7 +1125,11 @@ def main(argv):
         if weak:
             print(f"check_layers: {len(weak)} undefined weak symbol(s)")
         if replaced:
-            print(f"check_layers: {len(replaced)} definition(s) outside COMDAT groups that a higher layer defines too")
+            print(f"check_layers: {len(replaced)} definition(s) outside COMDAT groups that another layer defines too")
+        if calls_up:
+            print(f"check_layers: {len(calls_up)} undefined symbol(s) that only a higher layer defines")
+        if build_folder:
+            print(f"check_layers: {len(build_folder)} file(s) of the build folder read by a layer's compilation")
         if links:
             print(f"check_layers: {len(links)} link(s) to a higher layer")
         if foreign:

@@ -29,7 +29,10 @@ const size_t kSizes[] = {1, 40, BlockPool::LargestBlock};
 // objects of its size are made and dropped, nor while as many are kept; the
 // quarantine holds at least QuarantineBytes before the first comes back.
 TEST(BlockPoolQuarantine, DroppedBlockWaitsBehindManyLaterObjects) {
-    if (!kAddressSanitizer) GTEST_SKIP() << "built without AddressSanitizer";
+#if !defined(MORVELAN_ASAN)
+    // The quarantine and the poisoning exist only under the sanitizer.
+    GTEST_SKIP() << "built without AddressSanitizer";
+#else
     static_assert(BlockPool::QuarantineBytes >= (size_t{16} << 20));
     for (size_t bytes : kSizes) {
         BlockPool pool;
@@ -48,6 +51,7 @@ TEST(BlockPoolQuarantine, DroppedBlockWaitsBehindManyLaterObjects) {
         EXPECT_TRUE(__asan_address_is_poisoned(dropped)) << bytes;
         for (void* p : kept) pool.Free(p, bytes);
     }
+#endif
 }
 
 // A read through a pointer to a dropped block is reported after 20,000 later

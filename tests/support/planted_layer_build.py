@@ -4,12 +4,15 @@ built (tests/fixtures/layer_build/CMakeLists.txt) and runs the layer check's
 build half on it (tools/check_layers.py --build).
 
 Usage: planted_layer_build.py --plant DIR --work DIR --cmake CMAKE --ninja NINJA
-           --cxx CXX --nm NM --readelf READELF (--refused REGEX | --passes)
+           --cxx CXX --nm NM --readelf READELF [--link-checks]
+           (--refused REGEX | --passes | --configure-refused REGEX)
 
 With --refused, succeeds only when the check refuses the tree (exit status 1)
-and its output matches REGEX; with --passes, only when the check passes. A
-tree that cannot be configured or built fails, whatever was expected: a build
-error is no refusal.
+and its output matches REGEX; with --passes, only when the check passes; with
+--configure-refused, only when the configuration stops with a message that
+matches REGEX. A tree that cannot be configured or built fails otherwise,
+whatever was expected: a build error is no refusal. --link-checks gives each
+layer's library its link check, as the program's build does.
 """
 import argparse
 import os
@@ -34,12 +37,19 @@ def main(argv):
     expect = parser.add_mutually_exclusive_group(required=True)
     expect.add_argument("--refused")
     expect.add_argument("--passes", action="store_true")
+    expect.add_argument("--configure-refused")
+    parser.add_argument("--link-checks", action="store_true")
     args = parser.parse_args(argv)
 
     shutil.rmtree(args.work, ignore_errors=True)
     status, output = run([args.cmake, "-S", os.path.join(ROOT, "tests", "fixtures", "layer_build"), "-B", args.work,
                           "-G", "Ninja", f"-DCMAKE_MAKE_PROGRAM={args.ninja}", f"-DCMAKE_CXX_COMPILER={args.cxx}",
-                          f"-DPLANT={os.path.abspath(args.plant)}", f"-DMORVELAN_ROOT={ROOT}"])
+                          f"-DPLANT={os.path.abspath(args.plant)}", f"-DMORVELAN_ROOT={ROOT}",
+                          f"-DPLANT_LINK_CHECKS={'ON' if args.link_checks else 'OFF'}"])
+    if args.configure_refused is not None:
+        print(output)
+        return refusal(status != 0, output, args.configure_refused, f"{args.plant} configures; its configuration "
+                       "should stop", "the configuration's refusal")
     if status != 0:
         print(output)
         print(f"planted_layer_build: {args.plant} does not configure")
@@ -58,11 +68,17 @@ def main(argv):
             print(f"planted_layer_build: the check refused the tree (exit status {status}); it should pass")
             return 1
         return 0
-    if status != 1:
-        print(f"planted_layer_build: the check ended with exit status {status}; it should refuse the tree (1)")
+    return refusal(status == 1, output, args.refused,
+                   f"the check ended with exit status {status}; it should refuse the tree (1)", "the refusal")
+
+
+def refusal(refused, output, expected, otherwise, what):
+    """0 when the step refused the tree saying `expected`; else 1, saying why."""
+    if not refused:
+        print(f"planted_layer_build: {otherwise}")
         return 1
-    if not re.search(args.refused, output):
-        print(f"planted_layer_build: the refusal does not say: {args.refused}")
+    if not re.search(expected, output):
+        print(f"planted_layer_build: {what} does not say: {expected}")
         return 1
     return 0
 
