@@ -9,9 +9,9 @@ cd "$(dirname "$0")"
 ensure_packages
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVELAN_SANITIZE=ON >/dev/null
 cmake --build build/test "${build_jobs[@]}"
-# The tests and benchmarks once more without the sanitizer, syntax only, as a
-# plain Debug build with the tests compiles them (what only the sanitizer
-# declares is missing there as in a plain Release build).
+# The tests and benchmarks that speak of the sanitizer once more without it,
+# syntax only, as a plain Debug build with the tests compiles them (what only
+# the sanitizer declares is missing there as in a plain Release build).
 python3 tests/support/compile_without_sanitizer.py --build build/test --jobs "$parallel_jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
