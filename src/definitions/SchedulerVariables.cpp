@@ -218,24 +218,32 @@ void DeleteScheduler(int16_t slot) {
 
 void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
     if (slot < 0 || slot >= MaxSchedulers) return;
-    for (int k = 0; k < 4; ++k) {
-        GuardedStep("SchedulerSelectedErr", [&] {
-            gScheduler[slot].Variable[k] = targets[k];
-            if (targets[k].empty()) return;
-            const int16_t t = FindVarIndex(targets[k]);
-            const int16_t g = FindVarIndex(SchedulerVariablesOf(static_cast<int16_t>(slot + 1)).value[static_cast<size_t>(k)]);
-            // The device keeps the target's values in it: it takes the target's
-            // type whoever made it.
-            if (t < 0 || g < 0 || t == g || gVar[t].Typ == gVar[g].Typ) return;
-            tVariable& value = gVar[g];
-            const tVariable& target = gVar[t];
-            value.Typ = target.Typ;
-            value.Laenge = TypeLength(value.Typ, value.Laenge);
-            value.Dezimal = target.Dezimal;
-            value.Offset = target.Offset;
-            value.Faktor = target.Faktor;
-            value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
-        });
+    for (int k = 0; k < 4; ++k) gScheduler[slot].Variable[k] = targets[k];
+    // A target may be another value variable of the same scheduler, which takes its
+    // own target's type on the way: the passes go on until none changes (four
+    // carry a type along the longest such chain).
+    bool changed = true;
+    for (int pass = 0; pass < 4 && changed; ++pass) {
+        changed = false;
+        for (int k = 0; k < 4; ++k) {
+            GuardedStep("SchedulerSelectedErr", [&] {
+                if (targets[k].empty()) return;
+                const int16_t t = FindVarIndex(targets[k]);
+                const int16_t g = FindVarIndex(SchedulerVariablesOf(static_cast<int16_t>(slot + 1)).value[static_cast<size_t>(k)]);
+                // The device keeps the target's values in it: it takes the target's
+                // type whoever made it.
+                if (t < 0 || g < 0 || t == g || gVar[t].Typ == gVar[g].Typ) return;
+                tVariable& value = gVar[g];
+                const tVariable& target = gVar[t];
+                value.Typ = target.Typ;
+                value.Laenge = TypeLength(value.Typ, value.Laenge);
+                value.Dezimal = target.Dezimal;
+                value.Offset = target.Offset;
+                value.Faktor = target.Faktor;
+                value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
+                changed = true;
+            });
+        }
     }
 }
 
