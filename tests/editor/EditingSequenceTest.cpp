@@ -372,7 +372,8 @@ TEST(EditingSequence, UndoRedoAndNamesHoldOnRandomCommands) {
 // names the pages use) among page edits (fields and bitmaps that name
 // variables and library bitmaps, deleting objects, new and deleted pages, going
 // to a page) and Undo and Redo: after every step each reference names a variable
-// that exists, an element index within its count, every placed bitmap an entry
+// that exists, an element index within its count (and every element alias an
+// element of a variable that exists: a rename takes the aliases along), every placed bitmap an entry
 // of the library, and every standing scheduler finds its variables in the shape
 // it needs. An object that names what an earlier step removed or renamed is
 // reported with that step. Undo and Redo are never refused over a name a rename
@@ -396,7 +397,7 @@ const char* const kLibraryNames[] = {"Pump", "Valve", "Fan", "Lamp"};
 // The names a rename or a new variable draws: a scheduler's, "Constant", others.
 std::vector<std::string> DrawnNames() {
     std::vector<std::string> names = {"Constant", "Constant", "Constant", "__SchedulerHolidays", "A", "B", "Arr",
-                                      "Lim", "Temp"};
+                                      "Lim", "Temp", "Arr<2>", "Arr<0>", "Temp<1>"};
     for (int16_t n : {1, 2})
         for (const std::string& own : SchedulerVarNames(n)) names.push_back(own);
     return names;
@@ -430,12 +431,13 @@ bool PageUpdate(int16_t slot, bool isNew, const VariablePageFields& f) {
     if (!VariableUpdateRefusal(slot, isNew, f).empty()) return false;
     const std::string old = gVar[slot].Name;
     StoreVariableRecord(slot, f);
-    if (!isNew && old != f.name) {
-        RenameVarInDefinitions(old, f.name);
-        int16_t n = 0;
-        RenameAssignedVars(old, f.name, n);
-        RenameVarInPages(old, f.name);
-    }
+    if (!isNew && old != f.name)
+        for (const auto& [from, to] : CarryElementAliases(old, f.name)) {
+            RenameVarInDefinitions(from, to);
+            int16_t n = 0;
+            RenameAssignedVars(from, to, n);
+            RenameVarInPages(from, to);
+        }
     SchedulersFollowTargets();
     return true;
 }
@@ -494,6 +496,13 @@ std::string DefinitionsBroken() {
         if (v.Name.empty()) continue;
         for (const std::string* f : {&v.SNVTVariable, &v.Backup})
             if (std::string p = check(*f); !p.empty()) return v.Name + ": " + p;
+        // An element alias stands on an element of a variable that exists.
+        if (const size_t lt = v.Name.find('<'); lt != std::string::npos) {
+            const size_t gt = v.Name.find('>', lt);
+            const std::string element =
+                v.Name.substr(0, lt) + "[" + v.Name.substr(lt + 1, gt == std::string::npos ? gt : gt - lt - 1) + "]";
+            if (std::string p = check(element); !p.empty()) return "the alias " + v.Name + ": " + p;
+        }
     }
     for (const PagePtr& page : *gPages)
         for (const PageObjectPtr& o : *page)
