@@ -15,6 +15,7 @@
 //   NextVariableName(counter), CanAddVariable(), DeleteVariable(slot), DropNewVariable(slot)
 //   RenameAssignedVars(old, new, count)       rename / delete assigned variables
 //   RenameVarInPages(old, new)                rename in the page objects, returns count
+//   CarriedAliases(old, new), CarryElementAliases(old, new)   a renamed variable's element aliases
 // DefinitionUsers.h
 //   VariableUsers(name), ElementUsers(name, count), ElementIndexOf(field), ConstantFieldUser(name),
 //   AssignedVariables(nv), EnumerationUsers(id), LibraryBitmapUsers(name)

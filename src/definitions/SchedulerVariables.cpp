@@ -240,26 +240,35 @@ void DeleteScheduler(int16_t slot) {
 
 void SchedulerUpdate(int16_t slot, const std::array<std::string, 4>& targets) {
     if (slot < 0 || slot >= MaxSchedulers) return;
-    for (int k = 0; k < 4; ++k) {
-        GuardedStep("SchedulerSelectedErr", [&] {
-            gScheduler[slot].Variable[k] = targets[k];
-            if (targets[k].empty()) return;
-            // The device keeps the target's values in it: it takes the target's
-            // type whoever made it, and of the same type only the length.
-            int16_t t = -1, g = -1;
-            if (!TargetAndValue(static_cast<int16_t>(slot + 1), static_cast<int16_t>(k), t, g)) return;
-            tVariable& value = gVar[g];
-            const tVariable& target = gVar[t];
-            if (value.Typ != target.Typ) {
-                value.Typ = target.Typ;
-                value.Laenge = TypeLength(value.Typ, value.Laenge);
-                value.Dezimal = target.Dezimal;
-                value.Offset = target.Offset;
-                value.Faktor = target.Faktor;
-                value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
-            }
-            TakeTargetLength(value, target);
-        });
+    for (int k = 0; k < 4; ++k) gScheduler[slot].Variable[k] = targets[k];
+    // A target may be another value variable of the same scheduler, which takes its
+    // own target's type on the way: the passes go on until none changes (four
+    // carry a type along the longest such chain).
+    bool changed = true;
+    for (int pass = 0; pass < 4 && changed; ++pass) {
+        changed = false;
+        for (int k = 0; k < 4; ++k) {
+            GuardedStep("SchedulerSelectedErr", [&] {
+                if (targets[k].empty()) return;
+                // The device keeps the target's values in it: it takes the target's
+                // type whoever made it, and of the same type only the length.
+                int16_t t = -1, g = -1;
+                if (!TargetAndValue(static_cast<int16_t>(slot + 1), static_cast<int16_t>(k), t, g)) return;
+                tVariable& value = gVar[g];
+                const tVariable& target = gVar[t];
+                const int16_t typeBefore = value.Typ, lengthBefore = value.Laenge;
+                if (value.Typ != target.Typ) {
+                    value.Typ = target.Typ;
+                    value.Laenge = TypeLength(value.Typ, value.Laenge);
+                    value.Dezimal = target.Dezimal;
+                    value.Offset = target.Offset;
+                    value.Faktor = target.Faktor;
+                    value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
+                }
+                TakeTargetLength(value, target);
+                if (value.Typ != typeBefore || value.Laenge != lengthBefore) changed = true;
+            });
+        }
     }
 }
 

@@ -243,6 +243,29 @@ void DropNewVariable(int16_t slot) {
     gVar[slot].Name.clear();
 }
 
+std::vector<CarriedAlias> CarriedAliases(const std::string& oldName, const std::string& newName) {
+    std::vector<CarriedAlias> aliases;
+    if (oldName.empty()) return aliases;
+    for (int i = 0; i < MaxVars; ++i) {
+        const std::string& name = gVar[i].Name;
+        if (IsElementAlias(name) && name.compare(0, name.find('<'), oldName) == 0)
+            aliases.push_back({static_cast<int16_t>(i), name, newName + name.substr(name.find('<'))});
+    }
+    return aliases;
+}
+
+std::vector<std::pair<std::string, std::string>> CarryElementAliases(const std::string& oldName,
+                                                                     const std::string& newName) {
+    std::vector<std::pair<std::string, std::string>> renames = {{oldName, newName}};
+    if (oldName == newName || newName.empty()) return renames;
+    for (const CarriedAlias& alias : CarriedAliases(oldName, newName)) {
+        if (alias.oldName == newName) continue;   // the renamed variable itself
+        gVar[alias.slot].Name = alias.newName;
+        renames.emplace_back(alias.oldName, alias.newName);
+    }
+    return renames;
+}
+
 void RenameAssignedVars(const std::string& oldName, const std::string& newName, int16_t& count) {
     count = 0;
     for (int i = 0; i < MaxVars; ++i) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "definitions/FieldChecks.h"
@@ -105,6 +106,22 @@ bool IsPredefinedVariable(int16_t slot);
 void DeleteVariable(int16_t slot);
 // Cancel of a new variable: only the name is cleared; gVarCount stays.
 void DropNewVariable(int16_t slot);
+
+// An element alias ("Hist<2>") of a renamed variable and the name it takes with
+// it ("Hust<2>": the base part replaced, "<" and what follows kept).
+struct CarriedAlias {
+    int16_t slot = -1;
+    std::string oldName;
+    std::string newName;
+};
+// The element aliases of the variable oldName (the variables whose text before
+// their first "<" is oldName), in slot order, each with its name under newName.
+std::vector<CarriedAlias> CarriedAliases(const std::string& oldName, const std::string& newName);
+// A renamed variable's element aliases take the new name with it. Returns the
+// renames whose uses follow, as (old, new): the variable's own first, then each
+// alias's. Only the aliases' records change here; their uses are the caller's to follow.
+std::vector<std::pair<std::string, std::string>> CarryElementAliases(const std::string& oldName,
+                                                                     const std::string& newName);
 
 // Renames, or with an empty newName deletes, every variable whose source
 // (SNVTVariable) or destination (Backup) belongs to oldName: the field's name part

@@ -5,6 +5,8 @@
 #include "definitions/DefinitionTrees.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/SchedulerVariables.h"
+#include "data/Lookups.h"
+#include "store/VariableList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
 
@@ -67,6 +69,31 @@ int ElementCountOfText(const std::string& text) {
     return static_cast<int>(std::min(n, 4096.0));
 }
 
+std::string ElementAliasRefusal(int16_t slot, const std::string& name) {
+    if (!IsElementAlias(name)) return {};
+    std::string base;
+    int32_t index = -1;
+    SplitElementAlias(name, base, index);
+    if (base.empty())
+        return "The Variable " + name + " is an element alias without a base: its name must begin with the name of " +
+               "the Variable whose element it is !";
+    const int16_t baseSlot = FindVarIndex(base);
+    if (baseSlot < 0 || baseSlot == slot)
+        return "The Variable " + name + " is an element alias of " + base + ", but no Variable is named " + base +
+               " !";
+    // The index is written as a whole number: "Hist<x>" or "Hist<2" names no element.
+    const size_t lt = name.find('<'), gt = name.find('>', lt);
+    const bool digits = gt != std::string::npos && gt > lt + 1 &&
+                        std::all_of(name.begin() + static_cast<long>(lt) + 1, name.begin() + static_cast<long>(gt),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    const int16_t elements = gVar[baseSlot].Array;
+    if (!digits || index < 0 || index >= elements)
+        return "The Variable " + name + " is an element alias of " + base + ", which has " +
+               std::to_string(elements) + " elements: its element index must be below " + std::to_string(elements) +
+               " !";
+    return {};
+}
+
 std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields) {
     if (slot < 0 || slot >= MaxVars) return {};
     const tVariable& v = gVar[slot];
@@ -82,7 +109,16 @@ std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFi
             SchedulerVariableUpdateRefusal(isNew ? int16_t{-1} : slot, fields.name, typ, length, elements);
         !refusal.empty())
         return refusal;
+    if (isNew || renamed)
+        if (std::string refusal = ElementAliasRefusal(slot, fields.name); !refusal.empty()) return refusal;
     if (isNew) return {};
+    // The element aliases take the new name with the variable: none may find it borne.
+    if (renamed)
+        for (const CarriedAlias& alias : CarriedAliases(v.Name, fields.name))
+            if (VariableNameTaken(alias.newName, alias.slot))
+                return "The Variable " + v.Name + " cannot be renamed to " + fields.name + ": its element alias " +
+                       alias.oldName + " would become " + alias.newName + ", and the Variable-Name " +
+                       alias.newName + " already exists !";
     // There the renamed field would read as the fixed number, no longer as the variable.
     if (renamed && IsConstantWord(fields.name))
         if (const std::string user = ConstantFieldUser(v.Name); !user.empty())

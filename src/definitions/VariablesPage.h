@@ -36,5 +36,12 @@ int ElementCountOfText(const std::string& text);
 // scheduler finds, or another type, element count or Text length for a variable
 // it finds (unless that brings it to the shape the scheduler needs); the name "Constant"
 // while a field where that word stands for a number names the variable; fewer
-// elements while something holds an element index at or above the new count.
+// elements while something holds an element index at or above the new count; a
+// new or renamed element alias that ElementAliasRefusal refuses; a new name that
+// would give one of the variable's element aliases a name another variable bears.
+// The refusal of storing the variable in slot under name when name is an
+// element alias ("Hist<2>") whose base names no other variable, or whose index is
+// not below the base's element count; "" otherwise.
+std::string ElementAliasRefusal(int16_t slot, const std::string& name);
+
 std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields);

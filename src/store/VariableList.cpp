@@ -20,6 +20,16 @@
 
 namespace fs = std::filesystem;
 
+void SplitElementAlias(const std::string& name, std::string& base, int32_t& index) {
+    const size_t lt = name.find('<');
+    base = name.substr(0, lt);
+    index = -1;
+    if (lt == std::string::npos) return;
+    const size_t gt = name.find('>', lt);
+    const double i = LeadingNumber(name.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1));
+    index = (i >= 0 && i <= 32767) ? static_cast<int32_t>(i) : -1;
+}
+
 namespace {
 
 constexpr int32_t PageSize = 4096;
@@ -32,19 +42,10 @@ bool StartsWithAt(std::string_view name) { return !name.empty() && name[0] == '@
 
 bool IsAlias(const std::string& name) { return IsElementAlias(name); }
 
-// An element alias "Base<i>": its base name and index (-1 when not usable).
-void SplitAlias(const std::string& name, std::string& base, int32_t& index) {
-    const size_t lt = name.find('<');
-    base = name.substr(0, lt);
-    const size_t gt = name.find('>', lt);
-    const double i = LeadingNumber(name.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1));
-    index = (i >= 0 && i <= 32767) ? static_cast<int32_t>(i) : -1;
-}
-
 // The alias's base slot, or -1.
 int AliasBase(const std::string& name, int32_t& index) {
     std::string base;
-    SplitAlias(name, base, index);
+    SplitElementAlias(name, base, index);
     if (base.empty() || index < 0) return -1;
     return FindVarIndex(base);
 }

@@ -32,6 +32,11 @@ private:
 // array. A Faktor of 0 (or empty) becomes 1. Returns the slots in that order.
 std::vector<int> PlaceVariables();
 
+// An element alias "Base<i>": base is the text before its first "<", index the
+// number between that "<" and the next ">" (-1 when that is no number of 0 to
+// 32767, or the name holds no "<").
+void SplitElementAlias(const std::string& name, std::string& base, int32_t& index);
+
 // Writes the list to `path` (the ".Bak" of the old file is kept; under gTempSave the
 // "$" copy of gVarListFile is written instead). Enumerations without entries and
 // network variables without a type are not written and are reported. Returns false

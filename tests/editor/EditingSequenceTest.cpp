@@ -378,7 +378,9 @@ TEST(EditingSequence, UndoRedoAndNamesHoldOnRandomCommands) {
 // to a page, Copy and Paste, objects copied in another project, Export and
 // Import > Morvelan-File...) and Undo and Redo: after every step each reference
 // of a definition names a variable that exists, an element index within its
-// count, and every standing scheduler finds its variables in the shape it needs.
+// count (and every element alias an element of a variable that exists: a
+// rename takes the aliases along), and every standing scheduler finds its
+// variables in the shape it needs.
 // Paste and the import place what they bring, also objects naming what the
 // project does not hold (copied before a rename or a deletion, or in another
 // project, or exported before): each such object they place is named, with its
@@ -408,7 +410,7 @@ const char* const kLibraryNames[] = {"Pump", "Valve", "Fan", "Lamp"};
 // The names a rename or a new variable draws: a scheduler's, "Constant", others.
 std::vector<std::string> DrawnNames() {
     std::vector<std::string> names = {"Constant", "Constant", "Constant", "__SchedulerHolidays", "A", "B", "Arr",
-                                      "Lim", "Temp"};
+                                      "Lim", "Temp", "Arr<2>", "Arr<0>", "Temp<1>"};
     for (int16_t n : {1, 2})
         for (const std::string& own : SchedulerVarNames(n)) names.push_back(own);
     return names;
@@ -442,12 +444,13 @@ bool PageUpdate(int16_t slot, bool isNew, const VariablePageFields& f) {
     if (!VariableUpdateRefusal(slot, isNew, f).empty()) return false;
     const std::string old = gVar[slot].Name;
     StoreVariableRecord(slot, f);
-    if (!isNew && old != f.name) {
-        RenameVarInDefinitions(old, f.name);
-        int16_t n = 0;
-        RenameAssignedVars(old, f.name, n);
-        RenameVarInPages(old, f.name);
-    }
+    if (!isNew && old != f.name)
+        for (const auto& [from, to] : CarryElementAliases(old, f.name)) {
+            RenameVarInDefinitions(from, to);
+            int16_t n = 0;
+            RenameAssignedVars(from, to, n);
+            RenameVarInPages(from, to);
+        }
     SchedulersFollowTargets();
     return true;
 }
@@ -506,6 +509,13 @@ std::string DefinitionsBroken() {
         if (v.Name.empty()) continue;
         for (const std::string* f : {&v.SNVTVariable, &v.Backup})
             if (std::string p = check(*f); !p.empty()) return v.Name + ": " + p;
+        // An element alias stands on an element of a variable that exists.
+        if (const size_t lt = v.Name.find('<'); lt != std::string::npos) {
+            const size_t gt = v.Name.find('>', lt);
+            const std::string element =
+                v.Name.substr(0, lt) + "[" + v.Name.substr(lt + 1, gt == std::string::npos ? gt : gt - lt - 1) + "]";
+            if (std::string p = check(element); !p.empty()) return "the alias " + v.Name + ": " + p;
+        }
     }
     return {};
 }

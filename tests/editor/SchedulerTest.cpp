@@ -328,6 +328,12 @@ TEST(Scheduler, TargetsGiveTheirTypeToTheValueVariables) {
     CreateSchedulerVars(1);
     EXPECT_EQ(Var("__VarScheduler1_2").Typ, 8);
     EXPECT_EQ(Var("__VarScheduler1_1").Typ, gEnum[weekday].ID);
+
+    // A target that is a later value variable of the scheduler: the type reaches
+    // the first along the chain in one Update.
+    SchedulerUpdate(0, {"__VarScheduler1_2", "__VarScheduler1_3", "__VarScheduler1_4", "Day"});
+    for (const char* name : {"__VarScheduler1_1", "__VarScheduler1_2", "__VarScheduler1_3", "__VarScheduler1_4"})
+        EXPECT_EQ(Var(name).Typ, gEnum[weekday].ID) << name;
 }
 
 // Over a table of targets and the three roads a value variable takes its target's

@@ -22,6 +22,7 @@
 #include "platform/Platform.h"
 #include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 namespace {
@@ -389,24 +390,37 @@ void frmVarDef::NodeUpdate() {
         const bool wasNew = IsNewOn(2);
         m_IsNew = false;
         if (!wasNew && oldName != r.Name) {
+            // The variable's element aliases take the new name with it, whatever
+            // the answers below; their uses follow as the variable's own do.
+            const auto renames = CarryElementAliases(oldName, gVar[slot].Name);
+            for (size_t k = 1; k < renames.size(); ++k)
+                if (QTreeWidgetItem* node = treeVars->Find("#" + std::to_string(FindVarIndex(renames[k].second) + 1)))
+                    KeyedTree::SetText(node, renames[k].second);
             // Operations and schedulers follow the name in any case: none may
             // name a variable that is gone.
-            const int16_t inDefinitions = RenameVarInDefinitions(oldName, gVar[slot].Name);
+            int inDefinitions = 0;
+            for (const auto& [from, to] : renames) inDefinitions += RenameVarInDefinitions(from, to);
             if (inDefinitions > 0) {
                 Guard("NodeUpdateErr", [&] { FillTreeTimer(); });
                 Guard("NodeUpdateErr", [&] { FillLogicTree(); });
             }
-            int16_t n = 0;
+            int assignedCount = 0;
             const bool assigned = MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo,
                                          MsgIcon::None, "Variable update in assigned vars") == MsgResult::Yes;
-            if (assigned) RenameAssignedVars(oldName, gVar[slot].Name, n);
+            if (assigned)
+                for (const auto& [from, to] : renames) {
+                    int16_t n = 0;
+                    RenameAssignedVars(from, to, n);
+                    assignedCount += n;
+                }
             if (assigned || inDefinitions > 0)
-                MsgBox(std::to_string(n + inDefinitions) + " assignments found and renamed", MsgButtons::OK,
-                       MsgIcon::None, "Renamed variables");
+                MsgBox(std::to_string(assignedCount + inDefinitions) + " assignments found and renamed",
+                       MsgButtons::OK, MsgIcon::None, "Renamed variables");
             if (MsgBox("Do want to change the name in pages ?", MsgButtons::YesNo, MsgIcon::None,
                        "Variables update in pages") == MsgResult::Yes) {
-                const int16_t n = RenameVarInPages(oldName, gVar[slot].Name);
-                MsgBox(std::to_string(n) + " assignments found and renamed", MsgButtons::OK, MsgIcon::None,
+                int inPages = 0;
+                for (const auto& [from, to] : renames) inPages += RenameVarInPages(from, to);
+                MsgBox(std::to_string(inPages) + " assignments found and renamed", MsgButtons::OK, MsgIcon::None,
                        "Renamed variables in pages");
             }
         }

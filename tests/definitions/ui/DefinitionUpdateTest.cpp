@@ -517,6 +517,67 @@ TEST(DefinitionUpdate, ARenamedVariableIsFollowedByOperationsAndSchedulers) {
               TestUi().Texts().end());
 }
 
+TEST(DefinitionUpdate, AnElementAliasIsStoredOnlyOnAnElementOfAVariable) {
+    enum class Road { New, RenamePlain, RenameAlias };
+    struct Case {
+        Road road;
+        const char* name;
+        std::string refusal;   // "" = stored
+    };
+    const std::string noBase = "The Variable Gone<2> is an element alias of Gone, but no Variable is named Gone !";
+    const auto past = [](const std::string& name) {
+        return "The Variable " + name +
+               " is an element alias of Hist, which has 5 elements: its element index must be below 5 !";
+    };
+    const Case cases[] = {
+        {Road::New, "Gone<2>", noBase},
+        {Road::New, "Hist<9>", past("Hist<9>")},
+        {Road::New, "Hist<5>", past("Hist<5>")},
+        {Road::New, "Hist<x>", past("Hist<x>")},
+        {Road::New, "Hist<3", past("Hist<3")},
+        {Road::New, "<2>", "The Variable <2> is an element alias without a base: its name must begin with the name of the "
+                            "Variable whose element it is !"},
+        {Road::New, "Hist<4>", ""},
+        {Road::RenamePlain, "Gone<2>", noBase},
+        {Road::RenamePlain, "Hist<9>", past("Hist<9>")},
+        {Road::RenamePlain, "Hist<0>", ""},
+        {Road::RenameAlias, "Hist<9>", past("Hist<9>")},
+        {Road::RenameAlias, "Gone<2>", noBase},
+        {Road::RenameAlias, "Hist<3>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " on road " + std::to_string(static_cast<int>(c.road)));
+        Fresh();
+        NewVariable("Hist", "signed long", "", "", 5, 0, 0, 1.0f, "", 0);
+        NewVariable("Hist<2>", "signed long", "", "", 1, 0, 0, 1.0f, "", 0);
+        NewVariable("Plain", "signed long", "", "", 1, 0, 0, 1.0f, "", 0);
+        std::vector<std::string> names = VariableNames();
+        Window win;
+        frmVarDef& w = win.w;
+        if (c.road == Road::New) {
+            win.Click(w.treeVars, "signed long");
+            w.cmdAdd->click();
+            names.push_back(gVar[w.m_VarIndex].Name);
+        } else {
+            win.Click(w.treeVars, Key(c.road == Road::RenamePlain ? "Plain" : "Hist<2>"));
+        }
+        w.txtName->setText(c.name);
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::No};
+        w.cmdUpdate->click();
+        if (!c.refusal.empty()) {
+            ASSERT_FALSE(TestUi().messages.empty());
+            EXPECT_EQ(TestUi().messages[0].text, c.refusal);
+            EXPECT_EQ(TestUi().messages[0].title, "Variable update");
+            EXPECT_EQ(VariableNames(), names);
+            EXPECT_TRUE(w.m_Changed);
+        } else {
+            EXPECT_GE(FindVarIndex(c.name), 0);
+            EXPECT_EQ(TestUi().messages[0].text, "Do you really want to update the Variable: " + std::string(c.name) + " ?");
+        }
+    }
+}
+
 TEST(DefinitionUpdate, AVariableAnOperationOrSchedulerUsesCannotBeDeleted) {
     struct Case {
         const char* variable;
