@@ -1,5 +1,7 @@
 #include "data/Lookups.h"
 
+#include <algorithm>
+
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/Tables.h"
@@ -51,6 +53,18 @@ int16_t FindVarIndex(const std::string& name) {
     for (int i = 0; i < MaxVars; ++i)
         if (gVar[static_cast<size_t>(i)].Name == name) return static_cast<int16_t>(i);
     return -1;
+}
+
+DestinationTarget DestinationTargetOf(const std::string& destination) {
+    const std::string name = destination.substr(0, destination.find_first_of(".["));
+    if (FindVarIndex(name) >= 0) return DestinationTarget::Variable;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (name.empty() || !letter(name[0]) ||
+        !std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); }))
+        return DestinationTarget::NotIdentifier;
+    for (int s = 0; s < MaxNVs; ++s)
+        if (gNV[static_cast<size_t>(s)].Name == name) return DestinationTarget::NetworkVariable;
+    return DestinationTarget::Nothing;
 }
 
 int16_t GetTypeSize(int16_t typeCode, int16_t length) {

@@ -12,6 +12,14 @@ int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when
 // whose name holds "<". It has no address defines of its own in the generated files.
 inline bool IsElementAlias(std::string_view name) { return name.find('<') != std::string_view::npos; }
 
+// What the name part of a variable's destination (its text up to the first "." or
+// "[") names: a network variable, which a line of the older Neuron C file can
+// assign to; a variable of the list (its name there is a string define); or, not
+// being a C identifier (ASCII letters, digits and "_", not a digit first) or
+// naming nothing, no object at all.
+enum class DestinationTarget { NetworkVariable, Variable, NotIdentifier, Nothing };
+DestinationTarget DestinationTargetOf(const std::string& destination);
+
 // While one lives, FindVarIndex and the generator's searches by name answer
 // from an index of the definitions as they were when it was made, instead of
 // searching the tables: for runs that read the definitions without renaming a

@@ -22,11 +22,15 @@ void ResetGenerationRun() {
     gRun.AliasUses.clear();
 }
 
+namespace {
+void NoteUnfitUse(const tNameUse& why) {
+    const auto same = [&](const tNameUse& u) { return u.Slot == why.Slot && u.Use == why.Use && u.Other == why.Other; };
+    if (std::none_of(gRun.AliasUses.begin(), gRun.AliasUses.end(), same)) gRun.AliasUses.push_back(why);
+}
+}  // namespace
+
 const std::string& WrittenName(const std::string& text, const tNameUse& why) {
-    if (IsElementAlias(text)) {
-        const auto same = [&](const tNameUse& u) { return u.Slot == why.Slot && u.Use == why.Use && u.Other == why.Other; };
-        if (std::none_of(gRun.AliasUses.begin(), gRun.AliasUses.end(), same)) gRun.AliasUses.push_back(why);
-    }
+    if (IsElementAlias(text)) NoteUnfitUse(why);
     return text;
 }
 
@@ -36,7 +40,10 @@ const std::string& UsedName(int slot, NameUse use, int other) {
 }
 
 const std::string& DestinationName(int slot) {
-    return WrittenName(gVar[static_cast<size_t>(slot)].Backup, {static_cast<int16_t>(slot), NameUse::DestinationText, -1});
+    const std::string& text = gVar[static_cast<size_t>(slot)].Backup;
+    const tNameUse why{static_cast<int16_t>(slot), NameUse::DestinationText, -1};
+    if (!IsElementAlias(text) && DestinationTargetOf(text) != DestinationTarget::NetworkVariable) NoteUnfitUse(why);
+    return WrittenName(text, why);
 }
 
 tLocation DeviceLocation(int32_t a) {

@@ -127,7 +127,8 @@ struct tGenerationRun {
     int16_t LogTabSlots = 0;              // slots in use (highest entered slot + 1)
     int16_t CmpTabSlots = 0;
     std::vector<tVarType> VarTypeTab;
-    std::vector<tNameUse> AliasUses;      // element aliases written where a name stands, each use once, in order met
+    std::vector<tNameUse> AliasUses;      // element aliases written where a name stands, and destinations no line
+                                          // can assign to, each use once, in order met
 };
 
 extern tGenerationRun gRun;
@@ -146,7 +147,8 @@ const std::string& WrittenName(const std::string& text, const tNameUse& why);
 const std::string& UsedName(int slot, NameUse use, int other = -1);
 
 // The destination text of the variable in slot, for a line that assigns the
-// variable's value to it.
+// variable's value to it. A text whose name part names no network variable
+// (DestinationTargetOf) is noted in gRun.AliasUses as an alias is.
 const std::string& DestinationName(int slot);
 
 // A project that exceeds a table limit: the run stops and no table is written.

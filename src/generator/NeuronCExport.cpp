@@ -92,12 +92,28 @@ std::string Header() {
 // The element aliases the older file writes where a name stands, one finding an
 // alias (in slot order) with every use that writes it: an alias has no address
 // defines of its own, so the text would name nothing. A destination text is told
-// as the variable it names, or else as the destination of its own variable.
+// as the variable it names, or else as the destination of its own variable. A
+// destination that is no alias but names no network variable is told as the
+// destination of its variable, with what it names.
+// What a destination the older file cannot assign to names instead of a network variable.
+std::string UnassignableText(const std::string& destination) {
+    const std::string name = destination.substr(0, destination.find_first_of(".["));
+    switch (DestinationTargetOf(destination)) {
+    case DestinationTarget::Variable: return "names the variable \"" + name + "\", not a network variable";
+    case DestinationTarget::NotIdentifier:
+        return "is not the name of a network variable (a letter or \"_\" first, then letters, digits and \"_\")";
+    case DestinationTarget::Nothing: return "names no network variable";
+    case DestinationTarget::NetworkVariable: break;
+    }
+    return "";
+}
+
 std::vector<UnfitName> WrittenAliases() {
     struct Written {
         int16_t slot;        // the variable the finding names
         std::string name;    // the text written
         std::string use;
+        NameFault fault = NameFault::ElementAlias;
     };
     std::vector<Written> written;
     for (const tNameUse& u : gRun.AliasUses) {
@@ -110,6 +126,10 @@ std::vector<UnfitName> WrittenAliases() {
                                "for the variable \"" + gVar[static_cast<size_t>(u.Other)].Name + "\", which takes it as its source"});
             break;
         case NameUse::DestinationText: {
+            if (!IsElementAlias(v.Backup)) {
+                written.push_back({u.Slot, v.Backup, UnassignableText(v.Backup), NameFault::Destination});
+                break;
+            }
             int16_t named = -1;
             for (int i = 0; i < MaxVars && named < 0; ++i)
                 if (gVar[static_cast<size_t>(i)].Name == v.Backup) named = static_cast<int16_t>(i);
@@ -128,10 +148,12 @@ std::vector<UnfitName> WrittenAliases() {
     for (size_t i = 0; i < written.size();) {
         const tVariable& v = gVar[static_cast<size_t>(written[i].slot)];
         UnfitName alias{written[i].name, {GeneratedFileKind::OlderNeuronC},
-                        {NameSource::Kind::Variable, written[i].slot, v.Name, ""}, NameFault::ElementAlias, ""};
+                        {NameSource::Kind::Variable, written[i].slot, v.Name, ""}, written[i].fault, ""};
         alias.source.where = DefinitionPlace(alias.source);
         size_t end = i;
-        while (end < written.size() && written[end].slot == written[i].slot && written[end].name == written[i].name) ++end;
+        while (end < written.size() && written[end].slot == written[i].slot && written[end].name == written[i].name &&
+               written[end].fault == written[i].fault)
+            ++end;
         for (size_t t = i; t < end; ++t)
             alias.use += (t == i ? "" : t + 1 == end ? " and " : ", ") + written[t].use;
         found.push_back(std::move(alias));

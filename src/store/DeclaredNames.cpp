@@ -166,6 +166,111 @@ NameFault FaultOf(const Piecewise& name, bool identifier) {
     return identifier ? Reserved().Find(name) : NameFault::NotIdentifier;
 }
 
+// The words the generated files write for the project's network variables beside
+// the names they declare: the SNVT type of each declaration (for the network
+// variables the files declare), and each member of a path that a variable's source
+// or destination names after a network variable's name ("state" in
+// "nviHeatRequest.state", "x" in "nvoA.x[2]"). A define of a variable or an
+// enumeration bearing one would take it over; a network variable bearing a type
+// would stand where the type does. Made in one pass over the tables, looked up by
+// the hash of the declared name.
+class NetworkVariableWords {
+public:
+    enum class Use : uint8_t { Type, Source, Destination };
+    struct Word {
+        std::string_view text;
+        uint64_t hash = 0;
+        Use use = Use::Type;
+        int16_t slot = -1;   // Type: the network variable's; else the variable's
+    };
+
+    NetworkVariableWords() {
+        std::array<int16_t, NVMask + 1> nvs{};   // 0 free, else 1 + the network variable's slot
+        for (int s = 0; s < MaxNVs; ++s) {
+            const tNV& nv = gNV[static_cast<size_t>(s)];
+            if (nv.Name.empty()) continue;
+            size_t at = Spread(HashOn(HashStart, nv.Name)) & NVMask;
+            while (nvs[at] != 0) at = (at + 1) & NVMask;
+            nvs[at] = static_cast<int16_t>(s + 1);
+            if (nv.IO == "input" || nv.IO == "output") AddWords(nv.Type, 0, Use::Type, s);
+        }
+        const auto namesNV = [&](std::string_view name) {
+            for (size_t at = Spread(HashOn(HashStart, name)) & NVMask; nvs[at] != 0; at = (at + 1) & NVMask)
+                if (gNV[static_cast<size_t>(nvs[at] - 1)].Name == name) return true;
+            return false;
+        };
+        for (int i = 0; i < MaxVars; ++i) {
+            const tVariable& v = gVar[static_cast<size_t>(i)];
+            if (v.Name.empty()) continue;
+            for (const auto& [text, use] : {std::pair<const std::string&, Use>{v.SNVTVariable, Use::Source},
+                                            std::pair<const std::string&, Use>{v.Backup, Use::Destination}}) {
+                // A member is named after a "."; the name part ends at the first "." or "[".
+                const size_t dot = text.find('.');
+                if (dot == std::string::npos) continue;
+                const size_t end = std::min(dot, text.find('['));
+                if (namesNV(std::string_view(text).substr(0, end))) AddWords(text, end, use, i);
+            }
+        }
+        if (words_.empty()) return;
+        size_t size = 64;
+        while (size < 4 * words_.size()) size *= 2;
+        table_.assign(size, 0);
+        std::vector<Word> kept;
+        for (const Word& w : words_) {
+            size_t at = Spread(w.hash) & (size - 1);
+            bool met = false;
+            for (; table_[at] != 0 && !met; at = (at + 1) & (size - 1)) met = kept[table_[at] - 1].text == w.text;
+            if (met) continue;
+            kept.push_back(w);
+            table_[at] = static_cast<uint32_t>(kept.size());
+        }
+        words_ = std::move(kept);
+    }
+
+    // The first use of the word that the name is, or nothing; `types`: only a type.
+    const Word* Find(const Piecewise& name, bool types) const {
+        if (table_.empty()) return nullptr;
+        const size_t mask = table_.size() - 1;
+        for (size_t at = Spread(name.hash) & mask; table_[at] != 0; at = (at + 1) & mask) {
+            const Word& w = words_[table_[at] - 1];
+            if (w.hash == name.hash && name.Equals(w.text)) return types && w.use != Use::Type ? nullptr : &w;
+        }
+        return nullptr;
+    }
+
+    // Where the files write the word.
+    static std::string UseText(const Word& w) {
+        if (w.use == Use::Type)
+            return "the type of the network variable \"" + gNV[static_cast<size_t>(w.slot)].Name + "\"";
+        const tVariable& v = gVar[static_cast<size_t>(w.slot)];
+        return w.use == Use::Source ? "a member in the source \"" + v.SNVTVariable + "\" of the variable \"" + v.Name + "\""
+                                    : "a member in the destination \"" + v.Backup + "\" of the variable \"" + v.Name + "\"";
+    }
+
+private:
+    static constexpr size_t NVMask = 255;   // more than four times the network variables
+
+    // The words of `text` from `from` on: all of them for a type, those after a "."
+    // for a member path.
+    void AddWords(std::string_view text, size_t from, Use use, int slot) {
+        for (size_t i = from; i < text.size();) {
+            if (!kIdentifierChar[static_cast<unsigned char>(text[i])]) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < text.size() && kIdentifierChar[static_cast<unsigned char>(text[end])]) ++end;
+            const std::string_view word = text.substr(i, end - i);
+            if (IsIdentifierStart(word[0]) && (use == Use::Type || (i > 0 && text[i - 1] == '.')))
+                words_.push_back({word, HashOn(HashStart, word), use, static_cast<int16_t>(slot)});
+            i = end;
+        }
+    }
+
+    std::vector<Word> words_;
+    std::vector<uint32_t> table_;   // 0 free, else 1 + the index into words_
+};
+
 // Where a declaration comes from, without its texts: a definition's kind and
 // slot, or a constant's index.
 struct SourceRef {
@@ -308,7 +413,12 @@ private:
     void NoteUnfit(const Piecewise& name, SourceRef source, bool identifier) {
         const size_t key = static_cast<size_t>(source.kind) * SlotsPerKind + static_cast<size_t>(source.index);
         if (notedIn_[key] == fileOrdinal_) return;   // its first unfit name in this file is noted
-        const NameFault fault = FaultOf(name, identifier);
+        NameFault fault = FaultOf(name, identifier);
+        const NetworkVariableWords::Word* word = nullptr;
+        if (fault == NameFault::None && identifier) {
+            word = words_.Find(name, source.kind == Kind::NetworkVariable);
+            if (word) fault = NameFault::NetworkVariableWord;
+        }
         if (fault == NameFault::None) return;
         notedIn_[key] = fileOrdinal_;
         // The same name in an earlier file: one finding for both files.
@@ -320,12 +430,14 @@ private:
             }
         }
         entryOf_[key] = static_cast<int32_t>(found_.unfit.size());
-        found_.unfit.push_back({name.Text(), {file_}, Source(source), fault, ""});
+        found_.unfit.push_back(
+            {name.Text(), {file_}, Source(source), fault, word ? NetworkVariableWords::UseText(*word) : ""});
     }
 
     static constexpr size_t SlotsPerKind = 2048;   // beyond every table's slots
 
     const std::vector<std::string>& constants_;
+    const NetworkVariableWords words_;
     GeneratedFileKind file_ = GeneratedFileKind::Header;
     uint8_t fileOrdinal_ = 0;         // 1, 2, 3 for the files walked
     std::vector<uint32_t> table_;     // 0 free, else 1 + the index into declared_
@@ -411,6 +523,8 @@ std::string FaultText(const UnfitName& u) {
     case NameFault::GeneratorWord: return "is a word the generated files use in their own text";
     case NameFault::ElementAlias:
         return "is an element alias, which has no address defines of its own, and would be written " + u.use;
+    case NameFault::NetworkVariableWord: return "is a word the generated files write for the network variables: " + u.use;
+    case NameFault::Destination: return "is a destination the older file cannot assign to: it " + u.use;
     case NameFault::None: break;
     }
     return "";

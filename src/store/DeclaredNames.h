@@ -8,6 +8,11 @@
 //                   "Cnt" + the name of every polled one;
 //   the .nc.old     the same, every variable at 4095 or above (its name, _pg, _adr),
 //                   every enumeration, and the scaling constants;
+// and both write, for the network variables, words no definition declares but that
+// a define of one would take over: the SNVT type of each declaration, and each
+// member a variable's source or destination names after a network variable's name
+// ("state" in "nviHeatRequest.state"). A variable or an enumeration bearing one of
+// them, or a network variable bearing such a type, is told as unfit.
 // A name is compared exactly, as C compares it. An element alias ("Arr<3>") has no
 // address defines of its own in either file.
 //
@@ -47,6 +52,8 @@ enum class NameFault {
     Keyword,         // a keyword of C89
     GeneratorWord,   // a word the generated files use in their own text
     ElementAlias,    // an element alias, which names no address define, written where a name stands
+    NetworkVariableWord,   // a word the generated files write for a network variable (its type, a member)
+    Destination,     // a destination the older file assigns to that names no network variable
 };
 
 // The words no definition may declare, in one list: the keywords of C89, the
@@ -66,7 +73,8 @@ struct UnfitName {
     std::vector<GeneratedFileKind> files;    // the files that would declare it
     NameSource source;
     NameFault fault = NameFault::None;
-    std::string use;   // ElementAlias: what the text names it for ("for its source \"nviFlow\"")
+    std::string use;   // ElementAlias: what the text names it for ("for its source \"nviFlow\""); NetworkVariableWord:
+                       // where the files write the word; Destination: what the destination names
 };
 
 // The clashes and the unfit names of the tables as they stand in `files`, from one

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "support/TestEnvironment.h"
 #include "IdentifierPositions.h"
 #include "NameClashCases.h"
+#include "NetworkVariableWordCases.h"
 #include "OddNames.h"
 #include "support/ForeignEncodings.h"
 #include "PlantProjectSupport.h"
@@ -249,6 +251,68 @@ TEST(BatchGenerationProcess, ANameDeclaredTwiceOrUnfitFailsTheBuildAndIsNotWritt
             EXPECT_EQ(fs::exists(dir + "iVars.h"), !c.header);
             EXPECT_EQ(ReadFileBytes(dir + "plant.lst"), list);
         }
+}
+
+namespace {
+
+// The times `word` stands as a word in the lines of `text` that are no directive.
+size_t WordCount(const std::string& text, const std::string& word) {
+    const auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t n = 0;
+    for (const std::string& line : clash::Lines(text)) {
+        if (line.rfind("#", 0) == 0) continue;
+        for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1))
+            if ((at == 0 || !part(line[at - 1])) && (at + word.size() >= line.size() || !part(line[at + word.size()])))
+                ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// A definition bearing a word the generated files write for a network variable,
+// and a destination the older file cannot assign to, fail the build naming the
+// definition and the word's use (or the variable and its destination); neither
+// Neuron C file is written. The cases that build pass the C preprocessor whole, and
+// every type and member word of the network variables comes out of it as it went in.
+TEST(BatchGenerationProcess, AWordWrittenForANetworkVariableOrADestinationNoLineCanAssignToFailsTheBuild) {
+    std::vector<nvword::Case> cases = nvword::WordCases();
+    for (nvword::Case& c : nvword::DestinationCases(nvword::kOfferedInTheExample)) cases.push_back(std::move(c));
+    cases.push_back({"the example as it stands", "boiler", [](const std::string&) {}, ""});
+    cases.push_back({"the fixture with its inputs", "plant", [](const std::string& dir) { clash::AddInputs(dir); }, ""});
+    const bool preprocessor = std::system("cpp --version >/dev/null 2>&1") == 0;
+    for (const nvword::Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = TempDir() + "/";
+        const std::string from = c.project == "boiler" ? std::string(MORVELAN_EXAMPLES) + "/boiler"
+                                                       : std::string(MORVELAN_FIXTURES) + "/generator/plant";
+        for (const auto& entry : fs::directory_iterator(from))
+            fs::copy_file(entry.path(), dir + entry.path().filename().string());
+        c.make(dir);
+        const ProcessRun run = RunProgram(dir + c.project + ".mvl");
+        const std::string nc = dir + c.project + ".nc";
+        if (!c.said.empty()) {
+            EXPECT_EQ(run.status, 1) << run.errors;
+            const std::string said = clash::InDir(c.said, dir);
+            EXPECT_NE(run.errors.find(said.substr(said.find(": \""))), std::string::npos) << said << "\n" << run.errors;
+            EXPECT_FALSE(fs::exists(nc));
+            EXPECT_FALSE(fs::exists(nc + ".old"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors, "");
+        if (!preprocessor) continue;
+        for (const std::string& file : {nc, nc + ".old", dir + "iVars.h"}) {
+            const std::string text = ReadFileBytes(file);
+            const int status = std::system(("cpp -P -undef -std=c89 -Werror '" + file + "' >'" + dir + "cpp.out' 2>'" +
+                                            dir + "cpp.txt'").c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << file << "\n" << ReadFileBytes(dir + "cpp.txt");
+            const std::string out = ReadFileBytes(dir + "cpp.out");
+            for (const char* word : {"SNVT_temp_p", "SNVT_switch", "SNVT_str_asc", "SNVT_time_stamp", "state", "value",
+                                     "nviHeatRequest", "nvoFlowTemp", "nvoTemp"})
+                EXPECT_EQ(WordCount(out, word), WordCount(text, word)) << file << ": " << word;
+        }
+    }
 }
 
 // A project with an array in each memory and element aliases of them builds, and

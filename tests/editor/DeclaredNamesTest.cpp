@@ -16,8 +16,10 @@
 #include <vector>
 #include <sys/wait.h>
 
+#include "data/Lookups.h"
 #include "data/Tables.h"
 #include "device/DeviceLink.h"
+#include "definitions/VariablesPage.h"
 #include "editor/ProjectCommands.h"
 #include "generator/BatchGeneration.h"
 #include "generator/FileTransferExport.h"
@@ -30,6 +32,7 @@
 #include "support/SimulatedDisplay.h"
 #include "IdentifierPositions.h"
 #include "NameClashCases.h"
+#include "NetworkVariableWordCases.h"
 #include "PlantProjectSupport.h"
 
 namespace fs = std::filesystem;
@@ -231,7 +234,8 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // Each place where a writer of the older Neuron C file spells a variable's name,
 // both ways: with a plain variable there (the alias's twin) the project builds and
 // every name its files write where C expects one is one, the place's line among
-// them; with the element alias there, a run that makes an image writes the line
+// them (a plain variable as another's destination, which no line can assign to,
+// is refused instead); with the element alias there, a run that makes an image writes the line
 // with the alias in it, the scan of the identifier positions finds exactly the
 // aliases the warning names, and the place's line is among its findings.
 TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
@@ -251,19 +255,30 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
             gCmdLine = dir + "plant.mvl";
             TestUi().messages.clear();
             ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
-            ASSERT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0) << AllMessages();
-            const std::string old = ReadFileBytes(dir + "plant.nc.old");
-            EXPECT_NE(old.find(written), std::string::npos) << written << "\n" << [&] {
-                std::string lines;
-                for (const std::string& l : clash::Lines(old))
-                    for (const auto& [alias, twin] : kAliasTwins)
-                        if (l.find(twin) != std::string::npos && l.find("#define") == std::string::npos) lines += l;
-                return lines;
-            }();
-            for (const char* file : {"plant.nc", "plant.nc.old", "iVars.h"}) {
-                const names::Scan scan = names::ScanIdentifierPositions(ReadFileBytes(dir + file));
-                EXPECT_EQ(scan.findings, std::vector<std::string>()) << file;
-                for (const auto& [kind, count] : scan.seen) seen[kind] += count;
+            // A plain variable as another's destination is no name the older file
+            // can assign to: the build is refused naming it.
+            if (const size_t assigned = written.find(" = (ptr->"); assigned != std::string::npos) {
+                const std::string twin = names::Trim(written.substr(0, assigned));
+                EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
+                EXPECT_NE(AllMessages().find("is a destination the older file cannot assign to: it names the variable \"" +
+                                             twin + "\", not a network variable"),
+                          std::string::npos)
+                    << AllMessages();
+            } else {
+                ASSERT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0) << AllMessages();
+                const std::string old = ReadFileBytes(dir + "plant.nc.old");
+                EXPECT_NE(old.find(written), std::string::npos) << written << "\n" << [&] {
+                    std::string lines;
+                    for (const std::string& l : clash::Lines(old))
+                        for (const auto& [alias, twin] : kAliasTwins)
+                            if (l.find(twin) != std::string::npos && l.find("#define") == std::string::npos) lines += l;
+                    return lines;
+                }();
+                for (const char* file : {"plant.nc", "plant.nc.old", "iVars.h"}) {
+                    const names::Scan scan = names::ScanIdentifierPositions(ReadFileBytes(dir + file));
+                    EXPECT_EQ(scan.findings, std::vector<std::string>()) << file;
+                    for (const auto& [kind, count] : scan.seen) seen[kind] += count;
+                }
             }
             gCmdLine.clear();
         }
@@ -514,4 +529,125 @@ TEST(DeclaredNames, ABuildThatSucceedsNeverDeclaresANameTwice) {
     // Both roads were taken.
     EXPECT_GT(succeeded, 10);
     EXPECT_GT(failed, 10);
+}
+
+namespace {
+
+// A copy of the case's project (with a program folder holding the character
+// generator), read with its SNVT list; the messages of the reading are kept.
+std::string ReadCase(const nvword::Case& c, std::string& opened) {
+    const std::string dir = plant::CopyProject();
+    if (c.project == "boiler") {
+        for (const std::string file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst"}) fs::remove(dir + file);
+        for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+            fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    }
+    c.make(dir);
+    gSNVTFile = dir + "SNVT.lst";
+    ReadSNVTList();
+    TestUi().messages.clear();
+    EXPECT_TRUE(OpenProjectFile(dir + c.project + ".mvl"));
+    opened = AllMessages();
+    return dir;
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
+// The File-Transfer export of the project read: it is made, and `name` is named
+// once in its one warning (nothing is said when `name` is empty).
+void ExpectTheImageIsMadeNaming(const std::string& dir, const std::string& name) {
+    TestUi().messages.clear();
+    ASSERT_TRUE(ExportFileTransfer(dir + "image.bin")) << AllMessages();
+    EXPECT_EQ(ReadFileBytes(dir + "image.bin").size(), 0x10000u);
+    const std::string said = AllMessages();
+    if (name.empty()) {
+        EXPECT_EQ(said.find("would not be taken by a C compiler"), std::string::npos) << said;
+        return;
+    }
+    EXPECT_EQ(Count(said, "would not be taken by a C compiler; the image holds addresses only"), 1u) << said;
+    EXPECT_EQ(Count(said, "\"" + name + "\" of "), 1u) << said;
+}
+
+// The name a refusal names first ("boiler.nc.old: \"state\" of ..." -> state).
+std::string NamedIn(const std::string& said) {
+    const size_t open = said.find('"');
+    return said.substr(open + 1, said.find('"', open + 1) - open - 1);
+}
+
+}  // namespace
+
+// A variable or an enumeration that bears a word the generated files write for a
+// network variable (the SNVT type of its declaration, a member a source or
+// destination names after it), or a network variable that bears such a type: Open
+// names it once, Export > NeuronC writes neither file and names it with the word's
+// use, the File-Transfer export names it once and makes its image. A variable
+// "value" while nothing names that member, and a network variable "state", build.
+TEST(DeclaredNames, AWordTheFilesWriteForANetworkVariableIsUnfitOnEveryRoad) {
+    for (const nvword::Case& c : nvword::WordCases()) {
+        SCOPED_TRACE(c.what);
+        std::string opened;
+        const std::string dir = ReadCase(c, opened);
+        const std::string nc = dir + c.project + ".nc";
+        TestUi().messages.clear();
+        if (c.said.empty()) {
+            EXPECT_EQ(opened, "");
+            EXPECT_TRUE(ExportNeuronC(nc)) << AllMessages();
+            EXPECT_TRUE(fs::exists(nc) && fs::exists(nc + ".old"));
+            ExpectTheImageIsMadeNaming(dir, "");
+            continue;
+        }
+        const std::string said = clash::InDir(c.said, dir);
+        EXPECT_EQ(Count(opened, said), 1u) << said << "\n" << opened;
+        EXPECT_EQ(Count(opened, "\"" + NamedIn(said) + "\" of "), 1u) << opened;
+        EXPECT_FALSE(ExportNeuronC(nc));
+        EXPECT_FALSE(fs::exists(nc));
+        EXPECT_FALSE(fs::exists(nc + ".old"));
+        const std::string refused = AllMessages();
+        EXPECT_NE(refused.find(nc + " and " + nc + ".old were not written: a name would not be taken by a C compiler."),
+                  std::string::npos)
+            << refused;
+        EXPECT_NE(refused.find(said.substr(said.find(": \""))), std::string::npos) << said << "\n" << refused;
+        ExpectTheImageIsMadeNaming(dir, NamedIn(said));
+    }
+}
+
+// A one-element variable's destination is assigned to in the older file: one that
+// names a variable of the list (each display variable the destination box offers,
+// an array's element), nothing, or is no name, is refused by Export > NeuronC
+// naming the variable and its destination (Open says nothing of it), and named
+// once by the File-Transfer export, which makes its image.
+TEST(DeclaredNames, ADestinationTheOlderFileCannotAssignToIsRefusedByTheExport) {
+    std::vector<std::string> offered;
+    {
+        std::string opened;
+        const nvword::Case example{"the example", "boiler", [](const std::string&) {}, ""};
+        const std::string dir = ReadCase(example, opened);
+        const int16_t tooCold = FindVarIndex("TooCold");
+        ASSERT_GE(tooCold, 0);
+        for (const std::string& entry : BackupEntries(0, 1, "TooCold"))
+            if (!entry.empty() && FindVarIndex(entry) >= 0) offered.push_back(entry);
+        EXPECT_EQ(offered, nvword::kOfferedInTheExample);
+        EXPECT_TRUE(ExportNeuronC(dir + "boiler.nc")) << AllMessages();
+    }
+    for (const nvword::Case& c : nvword::DestinationCases(offered)) {
+        SCOPED_TRACE(c.what);
+        std::string opened;
+        const std::string dir = ReadCase(c, opened);
+        EXPECT_EQ(opened, "");
+        const std::string nc = dir + "boiler.nc";
+        TestUi().messages.clear();
+        EXPECT_FALSE(ExportNeuronC(nc));
+        EXPECT_FALSE(fs::exists(nc));
+        EXPECT_FALSE(fs::exists(nc + ".old"));
+        const std::string said = clash::InDir(c.said, dir), refused = AllMessages();
+        EXPECT_NE(refused.find(nc + " and " + nc + ".old were not written: a name would not be taken by a C compiler.\r\n" +
+                               dir + said),
+                  std::string::npos)
+            << said << "\n" << refused;
+        ExpectTheImageIsMadeNaming(dir, NamedIn(said));
+    }
 }
