@@ -703,6 +703,7 @@ TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
     const std::string repo = TempDir() + "/";
     fs::copy_file(std::string(MORVELAN_FIXTURES) + "/../../run.sh", repo + "run.sh");
     fs::create_directories(repo + ".ci");
+    fs::copy_file(std::string(MORVELAN_FIXTURES) + "/../../.ci/jobs.sh", repo + ".ci/jobs.sh");
     WriteFileBytes(repo + ".ci/packages.sh", "ensure_packages() { echo 'package check'; }\n");
     fs::create_directories(repo + "tools");
     WriteFileBytes(repo + "tools/cmake", "#!/bin/sh\necho \"build: $*\"\nexit 0\n");
@@ -716,8 +717,9 @@ TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
     fs::create_directories(caller + "/projects");
     WriteFileBytes(caller + "/projects/plant.mvl", "");
     const std::string out = TempDir() + "/out.txt", err = TempDir() + "/err.txt";
-    const std::string command = "cd '" + caller + "' && PATH='" + repo + "tools':\"$PATH\" '" + repo +
-                                "run.sh' projects/plant.mvl >'" + out + "' 2>'" + err + "'";
+    const std::string command = "cd '" + caller + "' && unset MORVELAN_JOBS && PATH='" + repo +
+                                "tools':\"$PATH\" '" + repo + "run.sh' projects/plant.mvl >'" + out + "' 2>'" +
+                                err + "'";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(err);
     // Standard output holds what the program printed and nothing else; what the
@@ -726,6 +728,20 @@ TEST(BatchGenerationProcess, RunShPassesRelativePathsAsTheCallerMeantThem) {
     const std::string said = ReadFileBytes(err);
     EXPECT_NE(said.find("package check\n"), std::string::npos) << said;
     EXPECT_NE(said.find("build: --build build/release --target morvelan\n"), std::string::npos) << said;
+    // A machine busy with other work: fewer jobs for the build, and a number
+    // that is none is refused before anything is built.
+    const std::string fewer = "cd '" + caller + "' && MORVELAN_JOBS=2 PATH='" + repo + "tools':\"$PATH\" '" + repo +
+                              "run.sh' projects/plant.mvl >'" + out + "' 2>'" + err + "'";
+    const int fewerStatus = std::system(fewer.c_str());
+    EXPECT_TRUE(WIFEXITED(fewerStatus) && WEXITSTATUS(fewerStatus) == 0) << ReadFileBytes(err);
+    EXPECT_NE(ReadFileBytes(err).find("build: --build build/release --target morvelan -j 2\n"), std::string::npos)
+        << ReadFileBytes(err);
+    const std::string none = "cd '" + caller + "' && MORVELAN_JOBS=many '" + repo + "run.sh' projects/plant.mvl >'" +
+                             out + "' 2>'" + err + "'";
+    const int noneStatus = std::system(none.c_str());
+    EXPECT_TRUE(WIFEXITED(noneStatus) && WEXITSTATUS(noneStatus) == 2);
+    EXPECT_NE(ReadFileBytes(err).find("MORVELAN_JOBS must be a whole number"), std::string::npos) << ReadFileBytes(err);
+    EXPECT_EQ(ReadFileBytes(out), "");
 }
 
 TEST(BatchGenerationProcess, NoSNVTListAnywhereNamesEveryPlaceLookedAt) {

@@ -583,6 +583,13 @@ struct NotHeld {
         const auto it = counts.find({page, key});
         return it == counts.end() ? 0 : it->second;
     }
+    // How many references on the page name what is not held.
+    int OnPage(const std::string& page) const {
+        int total = 0;
+        for (const auto& [where, count] : byLine)
+            if (where.first == page) total += count;
+        return total;
+    }
 };
 NotHeld NotHeldOnPages() {
     NotHeld n;
@@ -942,6 +949,13 @@ void RunDefinitionSequences(const int (&weights)[std::size(kDefOpNames)], long l
                 const auto& [page, name] = where;
                 const bool placed = op == DefOp::ImportPages || NotHeld::Of(notHeldBefore.byName, page, name) < count;
                 if (!placed || !broken.empty()) continue;
+                // A rename answered Yes takes a reference that already named what
+                // is not held (an element past its array's end) along to the new
+                // name: nothing more is not held on the page than before.
+                if (op == DefOp::Rename && notHeldAfter.OnPage(page) <= notHeldBefore.OnPage(page)) {
+                    told.insert(name);
+                    continue;
+                }
                 if (places) {
                     told.insert(name);
                     for (const auto& [at, lines] : notHeldAfter.byLine) {
