@@ -232,6 +232,7 @@ std::vector<Seen> Opened(const std::function<void()>& command,
         Appearances::Track& track = appearances.tracks[dialog];
         s.settled = QRect(dialog->windowHandle()->mapToGlobal(QPoint(0, 0)), dialog->size());
         const int movedBefore = track.moved;
+        const QRect farthestBefore = track.farthest;
         track.settled = true;
         track.settledAt = s.settled;
         Settle(150);
@@ -245,8 +246,9 @@ std::vector<Seen> Opened(const std::function<void()>& command,
         s.title = FromQString(dialog->windowTitle());
         // Moves before it settled are the window manager's or the placement's own: shown, not judged.
         if (track.exposed && std::max(movedBefore, Apart(s.settled, s.first)) > 2)
-            std::cout << s.title << " moved before it settled: first at " << Text(s.first) << ", settled at "
-                      << Text(s.settled) << std::endl;
+            std::cout << s.title << " moved before it settled: first at " << Text(s.first) << ", as far as "
+                      << Text(movedBefore > 0 ? farthestBefore : s.settled) << ", settled at " << Text(s.settled)
+                      << std::endl;
         const QRect g = dialog->geometry();
         s.state = "inside " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
                   "x" + std::to_string(g.height()) + (dialog->windowHandle()->isExposed() ? " exposed" : " not exposed") +
