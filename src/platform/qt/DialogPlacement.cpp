@@ -146,8 +146,17 @@ QRect ClientArea(const QWidget* window) {
     return handle ? handle->geometry() : window->geometry();
 }
 
-// The position last asked of the window system for a dialog being placed.
+// The position last asked of the window system for a dialog being placed, and
+// the client position that request was meant to give it.
 const char* const kAsked = "morvelanAsked";
+const char* const kWanted = "morvelanWanted";
+
+// Asks the window system for `ask`, meant to put the client area at `client`.
+void Ask(QWidget* window, const QPoint& ask, const QPoint& client) {
+    window->setProperty(kAsked, ask);
+    window->setProperty(kWanted, client);
+    window->windowHandle()->setPosition(ask);  // asked even where the widget believes it is there already
+}
 
 // Puts the window's frame at `frame`'s top left, kept on the screen of
 // `reference`; the window shrinks to the screen where its minimum size allows,
@@ -182,10 +191,9 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
         // A window about to be mapped: asked where the window manager will
         // put it where wanted.
         const QPoint ask = client - gMapOffset;
-        window->setProperty(kAsked, ask);
         window->setProperty(kMapAsked, ask);
         window->setProperty(kBeforeMap, now);
-        handle->setPosition(ask);
+        Ask(window, ask, client);
         return true;
     }
     if (now == client && window->geometry().topLeft() == client) return false;
@@ -194,12 +202,24 @@ bool PlaceFrame(QWidget* window, QRect frame, const QMargins& margins, const QWi
         return true;
     }
     const QVariant asked = window->property(kAsked);
-    // The window is where it was asked to be; the window manager's answer is yet to come.
-    if (!settled && asked.isValid() && asked.toPoint() == now) return false;
+    if (!settled && asked.isValid() && asked.toPoint() == now) {
+        // The window is where it was asked to be; the window manager's answer is yet to come.
+        if (window->property(kWanted).toPoint() == client) return false;
+        // Its size changed meanwhile and the position wanted with it: asked again at
+        // once, by the map offset while the window manager is still framing it.
+        LearnMapOffset(window);
+        if (!window->property(kMapAsked).isValid()) {
+            Ask(window, client, client);
+            return true;
+        }
+        const QPoint ask = client - gMapOffset;
+        window->setProperty(kMapAsked, ask);
+        window->setProperty(kBeforeMap, now);  // a configure still reporting the first request answers nothing
+        Ask(window, ask, client);
+        return true;
+    }
     LearnMapOffset(window);
-    const QPoint ask = settled && asked.isValid() ? asked.toPoint() + (client - now) : client;
-    window->setProperty(kAsked, ask);
-    handle->setPosition(ask);  // asked even where the widget believes it is there already
+    Ask(window, settled && asked.isValid() ? asked.toPoint() + (client - now) : client, client);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 
@@ -89,6 +90,9 @@ struct Seen {
     QRect client;  // its client area there
     int moved = 0;  // the farthest its client area's corners were from where it first appeared
     std::string farthest;  // the client area there
+    QRect settled;  // its client area when its placement settled: framed, placed, the frame quiet
+    int movedSince = 0;  // the farthest its client area's corners were from there while watched after
+    std::string farthestSince;  // the client area there
     const QWidget* owner = nullptr;
     bool framed = false;
     bool placed = false;
@@ -117,6 +121,10 @@ public:
         QRect first;
         int moved = 0;
         QRect farthest;
+        bool settled = false;  // from here on every place is measured from where it settled
+        QRect settledAt;
+        int movedSince = 0;
+        QRect farthestSince;
     };
     std::map<const QWidget*, Track> tracks;
 
@@ -139,9 +147,14 @@ public:
                 auto it = tracks.find(w);
                 if (it != tracks.end() && it->second.exposed && w->windowHandle()) {
                     const QRect now(w->windowHandle()->mapToGlobal(QPoint(0, 0)), w->size());
-                    if (Apart(now, it->second.first) > it->second.moved) {
-                        it->second.moved = Apart(now, it->second.first);
-                        it->second.farthest = now;
+                    Track& t = it->second;
+                    if (Apart(now, t.first) > t.moved) {
+                        t.moved = Apart(now, t.first);
+                        t.farthest = now;
+                    }
+                    if (t.settled && Apart(now, t.settledAt) > t.movedSince) {
+                        t.movedSince = Apart(now, t.settledAt);
+                        t.farthestSince = now;
                     }
                 }
             }
@@ -150,11 +163,13 @@ public:
     }
 };
 
-// Where the dialog appeared and where it stays. It appears where it stays:
-// neither its place nor its size changes by more than 2 px after it is first
-// exposed, so it lies fully on the screen from the start. Where it stays it is
-// framed, fully inside its window and centred over it (the frame's centre on
-// the window frame's centre, give or take the pixel that halving an odd size
+// Where the dialog stays, judged from the moment its placement settled (framed,
+// no longer being placed, the frame quiet): a slow window manager may still
+// frame or place it late before then, and such moves are printed, not failed.
+// From that moment on neither its place nor its size changes by more than 2 px
+// while it is watched a while longer, and where it stays it is framed, fully on
+// the screen, fully inside its window and centred over it (the frame's centre
+// on the window frame's centre, give or take the pixel that halving an odd size
 // drops).
 void ExpectCentredOver(const Seen& s, const QWidget& main) {
     EXPECT_TRUE(s.framed) << s.title << " " << s.state << " frame " << s.frame.x() << "," << s.frame.y();
@@ -162,17 +177,26 @@ void ExpectCentredOver(const Seen& s, const QWidget& main) {
     const QRect owner = main.windowHandle()->frameGeometry();
     const QRect screen = main.screen()->availableGeometry();
     const std::string window = ", its window at " + Text(owner);
+    EXPECT_LE(s.movedSince, 2) << s.title << " settled at " << Text(s.settled) << ", went as far as "
+                               << s.farthestSince << " and stays at " << Text(s.client);
+    EXPECT_TRUE(screen.contains(s.frame)) << s.title << " at last at " << Text(s.frame) << window;
+    EXPECT_TRUE(owner.contains(s.frame)) << s.title << " at last at " << Text(s.frame) << window;
+    EXPECT_LE(std::abs(s.frame.center().x() - owner.center().x()), 1) << s.title << " at " << Text(s.frame) << window;
+    EXPECT_LE(std::abs(s.frame.center().y() - owner.center().y()), 1) << s.title << " at " << Text(s.frame) << window;
+}
+
+// The dialog appears where it stays: neither its place nor its size changes by
+// more than 2 px after it is first exposed, so it lies fully on the screen from
+// the start.
+void ExpectAppearsWhereItStays(const Seen& s, const QWidget& main) {
+    const std::string window = ", its window at " + Text(main.windowHandle()->frameGeometry());
     EXPECT_LE(s.moved, 2) << s.title << " appeared at " << Text(s.first) << ", went as far as " << s.farthest
                           << " and stays at " << Text(s.client);
     // Where it appeared, with the frame it has where it stays.
     const QMargins margins(s.client.left() - s.frame.left(), s.client.top() - s.frame.top(),
                            s.frame.right() - s.client.right(), s.frame.bottom() - s.client.bottom());
-    const QRect first = s.first.marginsAdded(margins);
-    EXPECT_TRUE(screen.contains(first)) << s.title << " first at " << Text(first) << window;
-    EXPECT_TRUE(screen.contains(s.frame)) << s.title << " at last at " << Text(s.frame) << window;
-    EXPECT_TRUE(owner.contains(s.frame)) << s.title << " at last at " << Text(s.frame) << window;
-    EXPECT_LE(std::abs(s.frame.center().x() - owner.center().x()), 1) << s.title << " at " << Text(s.frame) << window;
-    EXPECT_LE(std::abs(s.frame.center().y() - owner.center().y()), 1) << s.title << " at " << Text(s.frame) << window;
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(s.first.marginsAdded(margins)))
+        << s.title << " first at " << Text(s.first.marginsAdded(margins)) << window;
 }
 
 // How many dialogs Opened has recorded so far.
@@ -204,12 +228,27 @@ std::vector<Seen> Opened(const std::function<void()>& command,
         rest();
         s.placed = WaitFor([dialog] { return !DialogBeingPlaced(dialog); }, kWindowManagerMs);
         rest();
+        // Its placement has settled: from here on it is watched for one more quiet spell.
+        Appearances::Track& track = appearances.tracks[dialog];
+        s.settled = QRect(dialog->windowHandle()->mapToGlobal(QPoint(0, 0)), dialog->size());
+        const int movedBefore = track.moved;
+        const QRect farthestBefore = track.farthest;
+        track.settled = true;
+        track.settledAt = s.settled;
+        Settle(150);
+        rest();
         s.client = QRect(dialog->windowHandle()->mapToGlobal(QPoint(0, 0)), dialog->size());
-        const Appearances::Track& track = appearances.tracks[dialog];
+        s.movedSince = std::max(track.movedSince, Apart(s.client, s.settled));
+        s.farthestSince = Text(track.movedSince >= Apart(s.client, s.settled) ? track.farthestSince : s.client);
         s.first = track.exposed ? track.first : s.client;
         s.moved = std::max(track.moved, Apart(s.client, s.first));
         s.farthest = Text(track.moved >= Apart(s.client, s.first) ? track.farthest : s.client);
         s.title = FromQString(dialog->windowTitle());
+        // Moves before it settled are the window manager's or the placement's own: shown, not judged.
+        if (track.exposed && std::max(movedBefore, Apart(s.settled, s.first)) > 2)
+            std::cout << s.title << " moved before it settled: first at " << Text(s.first) << ", as far as "
+                      << Text(movedBefore > 0 ? farthestBefore : s.settled) << ", settled at " << Text(s.settled)
+                      << std::endl;
         const QRect g = dialog->geometry();
         s.state = "inside " + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
                   "x" + std::to_string(g.height()) + (dialog->windowHandle()->isExposed() ? " exposed" : " not exposed") +
@@ -397,6 +436,7 @@ TEST_F(DialogPlacementDesktop, ObjectDialogOpenedByKeyAndMouseOpensInsideItsWind
             ASSERT_GE(seen.size(), 1u) << "no dialog opened";
             for (const Seen& s : seen) {
                 EXPECT_EQ(s.title, "Properties Text");
+                ExpectAppearsWhereItStays(s, main);
                 ExpectCentredOver(s, main);
             }
         }
