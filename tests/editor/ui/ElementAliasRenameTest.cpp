@@ -250,7 +250,9 @@ TEST(ElementAliasRename, AliasesKeepTheirElementAndTheirUsesFollowAsAnswered) {
             EXPECT_EQ(use.reference(), use.expected(assigned, pages));
             ASSERT_TRUE(ProjectSave());
             const int status = Build(dir);
-            if (use.builds && assigned && pages) EXPECT_EQ(status, 0) << TestUi().Texts().back();
+            if (use.builds && assigned && pages) {
+                EXPECT_EQ(status, 0) << TestUi().Texts().back();
+            }
 
             // Read back: each alias bears the new name and lies on its element.
             ASSERT_TRUE(Open(dir));
