@@ -52,7 +52,8 @@ class QuietUi : public Ui {
 public:
     int messages = 0;
     std::string first, last;
-    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&, MsgEscape) override {
+    MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string&, MsgEscape,
+                     MsgDefault) override {
         if (messages++ == 0) first = text;
         last = text;
         return DefaultAnswer(buttons);

@@ -24,7 +24,8 @@ namespace {
 // Answers every question with its first button and cancels every dialog.
 class QuietUi : public Ui {
 public:
-    MsgResult MsgBox(const std::string&, MsgButtons buttons, MsgIcon, const std::string&, MsgEscape) override {
+    MsgResult MsgBox(const std::string&, MsgButtons buttons, MsgIcon, const std::string&, MsgEscape,
+                     MsgDefault) override {
         return DefaultAnswer(buttons);
     }
     std::optional<std::string> FileOpen(const FileDialogSpec&) override { return std::nullopt; }

@@ -38,6 +38,28 @@ int16_t SchedulerNumberOwning(const std::string& name) {
 
 namespace {
 
+// The base name of an element alias: the text before its first "<".
+std::string AliasBaseName(const std::string& alias) { return alias.substr(0, alias.find('<')); }
+
+// The slot of a target found through find (a slot, -1 for none), an element
+// alias standing for its base.
+template <class Find>
+int16_t TargetSlot(const std::string& target, Find&& find) {
+    if (target.empty()) return -1;
+    const int16_t t = find(target);
+    if (t < 0 || !IsElementAlias(target)) return t;
+    const int16_t base = find(AliasBaseName(target));
+    return base >= 0 ? base : t;
+}
+
+}  // namespace
+
+int16_t SchedulerTargetSlot(const std::string& target) {
+    return TargetSlot(target, [](const std::string& name) { return FindVarIndex(name); });
+}
+
+namespace {
+
 // The enumerations the definition editor looks at: slots up to gEnumCount.
 template <class Match>
 int FindEnum(Match&& match) {
@@ -104,7 +126,7 @@ std::vector<SchedulerVariableShape> ShapesOf(int16_t n, Find&& find) {
         SchedulerVariableShape value{own.value[j], "", kSchedulerElements};
         if (n >= 1 && n <= MaxSchedulers) {
             const std::string& target = gScheduler[static_cast<size_t>(n - 1)].Variable[j];
-            if (const int16_t t = target.empty() ? int16_t{-1} : find(target); t >= 0) {
+            if (const int16_t t = TargetSlot(target, find); t >= 0) {
                 value.typ = gVar[static_cast<size_t>(t)].Typ;
                 value.length = LengthThatSizes(value.typ, gVar[static_cast<size_t>(t)].Laenge);
                 value.typeName = TypeNameOfCode(value.typ);
@@ -150,8 +172,11 @@ std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
         const tScheduler& s = gScheduler[static_cast<size_t>(n - 1)];
         if (s.Name.empty()) continue;
         for (const std::string& name : SchedulerVarNames(n)) slots.emplace(name, int16_t{-1});
-        for (const std::string& target : s.Variable)
-            if (!target.empty()) slots.emplace(target, int16_t{-1});
+        for (const std::string& target : s.Variable) {
+            if (target.empty()) continue;
+            slots.emplace(target, int16_t{-1});
+            if (IsElementAlias(target)) slots.emplace(AliasBaseName(target), int16_t{-1});
+        }
     }
     if (slots.empty()) return faults;
     slots.emplace(kSchedulerHolidays, int16_t{-1});

@@ -8,6 +8,7 @@
 #include "data/DateText.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "data/SchedulerNames.h"
 #include "data/Tables.h"
 
 namespace {
@@ -184,9 +185,7 @@ std::string NumberToIdentifier(const Variant& value) {
 }
 
 int16_t GetSchedulerVarSize(int slot, int target) {
-    const std::string& name = gScheduler[slot].Variable[target];
-    if (name.empty()) return 1;
-    const int16_t i = FindVarIndex(name);
+    const int16_t i = SchedulerTargetSlot(gScheduler[slot].Variable[target]);
     if (i < 0) return 1;
     return GetTypeSize(gVar[i].Typ, gVar[i].Laenge);
 }

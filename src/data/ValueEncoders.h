@@ -40,8 +40,8 @@ std::string GetCycleBytes(int16_t& cycleCode, int32_t elementCount, const std::s
 // decimal sign becomes "_", a leading "-" becomes "M" ("-1.5" -> "M1_5").
 std::string NumberToIdentifier(const Variant& value);
 
-// GetTypeSize of target j (0..3) of the scheduler in slot; 1 when the target is
-// empty or unknown.
+// GetTypeSize of target j (0..3) of the scheduler in slot (of its base's element
+// for an element alias, SchedulerTargetSlot); 1 when the target is empty or unknown.
 int16_t GetSchedulerVarSize(int slot, int target);
 
 // The 4-byte initial value of a variable by its type code. Fails with Overflow (6)

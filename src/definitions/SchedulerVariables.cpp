@@ -81,11 +81,10 @@ void TakeTargetLength(tVariable& value, const tVariable& target) {
     value.Bytes = ToInteger(static_cast<double>(GetTypeSize(value.Typ, value.Laenge)) * value.Array);
 }
 
-// The slots of target j of scheduler n and of its value variable; false when
-// either is missing or both are the same variable.
+// The slots of target j of scheduler n (its base's for an element alias) and of
+// its value variable; false when either is missing or both are the same variable.
 bool TargetAndValue(int16_t n, int16_t j, int16_t& t, int16_t& g) {
-    const std::string& target = gScheduler[n - 1].Variable[static_cast<size_t>(j)];
-    t = target.empty() ? int16_t{-1} : FindVarIndex(target);
+    t = SchedulerTargetSlot(gScheduler[n - 1].Variable[static_cast<size_t>(j)]);
     g = FindVarIndex(SchedulerVariablesOf(n).value[static_cast<size_t>(j)]);
     return t >= 0 && g >= 0 && t != g;
 }
@@ -185,9 +184,7 @@ std::string SchedulerVariableUpdateRefusal(int16_t slot, const std::string& newN
 
 std::string GetSchedulerVarType(int16_t slot, int16_t j) {
     if (slot < 0 || slot >= MaxSchedulers || j < 0 || j > 3) return DefaultValueType;
-    const std::string& target = gScheduler[slot].Variable[j];
-    if (target.empty()) return DefaultValueType;
-    const int16_t v = FindVarIndex(target);
+    const int16_t v = SchedulerTargetSlot(gScheduler[slot].Variable[j]);
     if (v < 0) return DefaultValueType;
     return TypeNameOfCode(gVar[v].Typ);
 }

@@ -22,7 +22,8 @@ void CreateHolidayVar();
 // is left alone and reported in one message (New refuses before that can happen).
 void CreateSchedulerVars(int16_t n);
 // The type name of target j (0..3) of the scheduler in slot: the type of the
-// variable it names ("unsigned short" for an empty target or one naming no variable).
+// variable it names, of its base for an element alias ("unsigned short" for an
+// empty target or one naming no variable).
 std::string GetSchedulerVarType(int16_t slot, int16_t j);
 // The variables of the scheduler in slot that its Delete frees: those of its
 // twelve names that a scheduler generated, in creation order.

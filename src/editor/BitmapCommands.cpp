@@ -1,6 +1,7 @@
 #include "editor/BitmapCommands.h"
 
 #include "editor/EditorState.h"
+#include "editor/PlacedNames.h"
 #include "editor/Repaint.h"
 #include "editor/Simulation.h"
 #include "editor/UndoRing.h"
@@ -8,10 +9,14 @@
 
 void RunBitmapEditor(int16_t mode) {
     if (gSimuActive) return;   // the editing commands rest while the simulation runs
+    const PlacedObjects placed;
     gBitmapMode = mode;
     TheUi().RunModal("frmBitmap");
     Update_picTemp();
     SaveUndo(UndoKind::ObjectsChanged);
+    // Paste places the bitmap with its variable as typed.
+    if (mode == 2)
+        for (const PageObjectPtr& object : placed.Added()) TellBitmapVariableNotHeld(object, "Bitmap");
 }
 
 void mnuBitmapNeu_Click() { RunBitmapEditor(1); }

@@ -11,6 +11,7 @@
 #include "model/ObjectContext.h"
 #include "model/ObjectSupport.h"
 #include "model/PageObjectFactory.h"
+#include "model/cBitmap.h"
 #include "model/cLines.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
@@ -146,7 +147,9 @@ void mnuEditCopyBM_Click() {
 
 void mnuEditProperties_Click() {
     if (!SelectionOnPage()) return;
-    if (gAktObj->Tag() == ObjectKind::Bitmap) {
+    const auto bitmap = std::dynamic_pointer_cast<cBitmap>(gAktObj);
+    const std::string variableBefore = bitmap ? bitmap->Variable() : std::string();
+    if (bitmap) {
         gBitmapMode = 0;
         TheUi().RunModal("frmBitmap");
     } else {
@@ -155,6 +158,8 @@ void mnuEditProperties_Click() {
     // The dialogs write into the object without telling whether they did.
     gSaved = false;
     RepaintAndSnapshot();
+    // An Ok that gave the bitmap another variable names one the project does not hold.
+    if (bitmap && bitmap->Variable() != variableBefore) TellBitmapVariableNotHeld(bitmap, "Bitmap");
 }
 
 void Form_KeyDown(int16_t KeyCode, int16_t) {

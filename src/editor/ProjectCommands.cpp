@@ -16,7 +16,6 @@
 #include "model/cPages.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
-#include "platform/QuestionDefault.h"
 #include "store/Backup.h"
 #include "store/BitmapLibrary.h"
 #include "store/DeclaredNames.h"
@@ -147,8 +146,8 @@ bool AgreeToDrop(const std::vector<std::string>& leaving, const std::string& lac
     }
     text += question;
     // Yes drops what the pages use: Return answers No.
-    const SecondButtonDefault noByDefault;
-    return MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, title) == MsgResult::Yes;
+    return MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, title, MsgEscape::Answers, MsgDefault::Second) ==
+           MsgResult::Yes;
 }
 
 // A project read with a scheduler that cannot be built is opened all the same;

@@ -19,7 +19,7 @@ int gShownMessages = 0;
 int ShownMessageCount() { return gShownMessages; }
 
 MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
-                 MsgEscape escape) {
+                 MsgEscape escape, MsgDefault defaultButton) {
     ++gShownMessages;
-    return TheUi().MsgBox(text, buttons, icon, title, escape);
+    return TheUi().MsgBox(text, buttons, icon, title, escape, defaultButton);
 }

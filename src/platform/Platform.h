@@ -26,7 +26,8 @@ Platform& ThePlatform();
 
 // Shows a message through the current Ui (shorthand used everywhere).
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK, MsgIcon icon = MsgIcon::None,
-                 const std::string& title = "", MsgEscape escape = MsgEscape::Answers);
+                 const std::string& title = "", MsgEscape escape = MsgEscape::Answers,
+                 MsgDefault defaultButton = MsgDefault::First);
 // How many messages MsgBox has shown since the program started (the batch build
 // fails when any was shown during its run).
 int ShownMessageCount();

@@ -15,7 +15,7 @@ MsgResult DefaultAnswer(MsgButtons buttons) {
 }
 
 MsgResult BatchUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon, const std::string& title,
-                          MsgEscape) {
+                          MsgEscape, MsgDefault) {
     ++messages_;
     std::cerr << (title.empty() ? "Morvelan" : title) << ": " << text << std::endl;
     return DefaultAnswer(buttons);

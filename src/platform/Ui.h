@@ -14,6 +14,9 @@ enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, I
 // (Cancel where there is one, else the last button), or nothing at all, so that
 // the question stays until one of its buttons is clicked.
 enum class MsgEscape { Answers, Ignored };
+// Which button Return answers: the first (Yes, OK), or the second (No) on a
+// question whose Yes drops work.
+enum class MsgDefault { First, Second };
 // The answers carry the classic numbers.
 enum class MsgResult { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
@@ -34,7 +37,7 @@ public:
     // An empty title shows the program's title ("Morvelan").
     virtual MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
                              MsgIcon icon = MsgIcon::None, const std::string& title = "",
-                             MsgEscape escape = MsgEscape::Answers) = 0;
+                             MsgEscape escape = MsgEscape::Answers, MsgDefault defaultButton = MsgDefault::First) = 0;
     // A path, or nothing when the user cancelled.
     virtual std::optional<std::string> FileOpen(const FileDialogSpec& spec) = 0;
     virtual std::optional<std::string> FileSave(const FileDialogSpec& spec) = 0;
@@ -51,7 +54,7 @@ public:
 class BatchUi : public Ui {
 public:
     MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
-                     MsgEscape escape) override;
+                     MsgEscape escape, MsgDefault defaultButton) override;
     std::optional<std::string> FileOpen(const FileDialogSpec& spec) override;
     std::optional<std::string> FileSave(const FileDialogSpec& spec) override;
     std::optional<int32_t> ChooseColor(int32_t initial) override;

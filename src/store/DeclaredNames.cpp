@@ -9,6 +9,9 @@
 
 #include "data/Lookups.h"
 #include "data/Tables.h"
+#include "platform/Platform.h"
+#include "store/ProjectState.h"
+#include "store/SNVTList.h"
 
 namespace {
 
@@ -172,17 +175,20 @@ NameFault FaultOf(const Piecewise& name, bool identifier) {
 // or destination names after a network variable's name ("state" in
 // "nviHeatRequest.state", "x" in "nvoA.x[2]"). A define of a variable or an
 // enumeration bearing one would take it over; a network variable bearing a type
-// would stand where the type does. Made in one pass over the tables, looked up by
-// the hash of the declared name.
+// would stand where the type does. Beside them, every type of the SNVT list the
+// project reads and of the program's own list: the device's compiler knows the
+// standard types whatever list a project reads, so none may be declared either.
+// Made in one pass over the tables, looked up by the hash of the declared name.
 class NetworkVariableWords {
 public:
-    enum class Use : uint8_t { Type, Source, Destination };
+    enum class Use : uint8_t { Type, Source, Destination, ListType };
     struct Word {
         std::string_view text;
         uint64_t hash = 0;
         Use use = Use::Type;
-        int16_t slot = -1;   // Type: the network variable's; else the variable's
+        int16_t slot = -1;   // Type: the network variable's; ListType: ProjectList or ProgramList; else the variable's
     };
+    static constexpr int16_t ProjectList = -1, ProgramList = -2;
 
     NetworkVariableWords() {
         std::array<int16_t, NVMask + 1> nvs{};   // 0 free, else 1 + the network variable's slot
@@ -199,6 +205,8 @@ public:
                 if (gNV[static_cast<size_t>(nvs[at] - 1)].Name == name) return true;
             return false;
         };
+        for (int r = 0; r < MaxSNVTs; ++r) AddTypeName(gSNVT[static_cast<size_t>(r)].Name, ProjectList);
+        for (const std::string& type : ProgramSNVTTypeNames()) AddTypeName(type, ProgramList);
         for (int i = 0; i < MaxVars; ++i) {
             const tVariable& v = gVar[static_cast<size_t>(i)];
             if (v.Name.empty()) continue;
@@ -233,7 +241,8 @@ public:
         const size_t mask = table_.size() - 1;
         for (size_t at = Spread(name.hash) & mask; table_[at] != 0; at = (at + 1) & mask) {
             const Word& w = words_[table_[at] - 1];
-            if (w.hash == name.hash && name.Equals(w.text)) return types && w.use != Use::Type ? nullptr : &w;
+            if (w.hash == name.hash && name.Equals(w.text))
+                return types && w.use != Use::Type && w.use != Use::ListType ? nullptr : &w;
         }
         return nullptr;
     }
@@ -242,6 +251,10 @@ public:
     static std::string UseText(const Word& w) {
         if (w.use == Use::Type)
             return "the type of the network variable \"" + gNV[static_cast<size_t>(w.slot)].Name + "\"";
+        if (w.use == Use::ListType) {
+            if (w.slot == ProgramList) return "a type of the program's SNVT list " + TheProgram().folder + "/SNVT.LST";
+            return gSNVTListRead.empty() ? std::string("a type of the SNVT list") : "a type of the SNVT list " + gSNVTListRead;
+        }
         const tVariable& v = gVar[static_cast<size_t>(w.slot)];
         return w.use == Use::Source ? "a member in the source \"" + v.SNVTVariable + "\" of the variable \"" + v.Name + "\""
                                     : "a member in the destination \"" + v.Backup + "\" of the variable \"" + v.Name + "\"";
@@ -249,6 +262,16 @@ public:
 
 private:
     static constexpr size_t NVMask = 255;   // more than four times the network variables
+
+    // A type of an SNVT list, by the name of its row (a member's row names its
+    // type before the ".").
+    void AddTypeName(std::string_view row, int16_t list) {
+        const std::string_view type = row.substr(0, row.find('.'));
+        if (type.empty() || !IsIdentifierStart(type[0])) return;
+        for (const char c : type)
+            if (!kIdentifierChar[static_cast<unsigned char>(c)]) return;
+        words_.push_back({type, HashOn(HashStart, type), Use::ListType, list});
+    }
 
     // The words of `text` from `from` on: all of them for a type, those after a "."
     // for a member path.
@@ -417,7 +440,9 @@ private:
         const NetworkVariableWords::Word* word = nullptr;
         if (fault == NameFault::None && identifier) {
             word = words_.Find(name, source.kind == Kind::NetworkVariable);
-            if (word) fault = NameFault::NetworkVariableWord;
+            if (word)
+                fault = word->use == NetworkVariableWords::Use::ListType ? NameFault::SNVTType
+                                                                         : NameFault::NetworkVariableWord;
         }
         if (fault == NameFault::None) return;
         notedIn_[key] = fileOrdinal_;
@@ -524,6 +549,7 @@ std::string FaultText(const UnfitName& u) {
     case NameFault::ElementAlias:
         return "is an element alias, which has no address defines of its own, and would be written " + u.use;
     case NameFault::NetworkVariableWord: return "is a word the generated files write for the network variables: " + u.use;
+    case NameFault::SNVTType: return "is a standard network variable type, which the device's compiler knows: " + u.use;
     case NameFault::Destination: return "is a destination the older file cannot assign to: it " + u.use;
     case NameFault::None: break;
     }

@@ -12,7 +12,9 @@
 // a define of one would take over: the SNVT type of each declaration, and each
 // member a variable's source or destination names after a network variable's name
 // ("state" in "nviHeatRequest.state"). A variable or an enumeration bearing one of
-// them, or a network variable bearing such a type, is told as unfit.
+// them, or a network variable bearing such a type, is told as unfit; so is any of
+// them bearing the name of a type of the SNVT list the project reads or of the
+// program's own list (SNVTType), which the device's compiler knows.
 // A name is compared exactly, as C compares it. An element alias ("Arr<3>") has no
 // address defines of its own in either file.
 //
@@ -53,6 +55,7 @@ enum class NameFault {
     GeneratorWord,   // a word the generated files use in their own text
     ElementAlias,    // an element alias, which names no address define, written where a name stands
     NetworkVariableWord,   // a word the generated files write for a network variable (its type, a member)
+    SNVTType,        // the name of a type of the project's SNVT list or of the program's own
     Destination,     // a destination the older file assigns to that names no network variable
 };
 
@@ -74,7 +77,8 @@ struct UnfitName {
     NameSource source;
     NameFault fault = NameFault::None;
     std::string use;   // ElementAlias: what the text names it for ("for its source \"nviFlow\""); NetworkVariableWord:
-                       // where the files write the word; Destination: what the destination names
+                       // where the files write the word; SNVTType: the list that holds the type; Destination:
+                       // what the destination names
 };
 
 // The clashes and the unfit names of the tables as they stand in `files`, from one

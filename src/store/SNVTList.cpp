@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -75,9 +77,14 @@ std::string ElementType(const std::string& text) {
     return p == std::string::npos || p + 5 > text.size() ? std::string() : TrimText(text.substr(p + 5));
 }
 
+using SNVTTable = SlotTable<tSNVT, 801>;
+
+// Reads the lines of a list into a table and the type numbers of its text types
+// (gSNVT and gTextSNVTIDs for the list the project uses).
 class Reader {
 public:
-    explicit Reader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    Reader(std::vector<std::string> lines, SNVTTable& table, std::set<int16_t>& textIDs)
+        : lines_(std::move(lines)), table_(table), textIDs_(textIDs) {}
 
     void Run() {
         while (!lines_.AtEnd()) HandleLine(lines_.Next());
@@ -88,7 +95,7 @@ public:
 
 private:
     tSNVT& Row(int r) {
-        if (r >= 0 && r < MaxSNVTs) return gSNVT[static_cast<size_t>(r)];
+        if (r >= 0 && r < MaxSNVTs) return table_[static_cast<size_t>(r)];
         ++ignored_;
         scratch_ = tSNVT{};
         return scratch_;
@@ -139,12 +146,12 @@ private:
         }
     }
 
-    tSNVT& RowRef(int r) { return r >= 0 && r < MaxSNVTs ? gSNVT[static_cast<size_t>(r)] : scratch_; }
+    tSNVT& RowRef(int r) { return r >= 0 && r < MaxSNVTs ? table_[static_cast<size_t>(r)] : scratch_; }
 
     // The four-element rule, or the text rule for unsigned char.
     void ElementRules(tSNVT& row, bool text) {
         if (text) {
-            gTextSNVTIDs.insert(row.TypeID);
+            textIDs_.insert(row.TypeID);
             row.IDType = 16;
             row.Size = std::min<int16_t>(row.Array, 15);
             row.Array = 1;
@@ -256,6 +263,8 @@ private:
     }
 
     Lines lines_;
+    SNVTTable& table_;
+    std::set<int16_t>& textIDs_;
     int row_ = -1;
     int ignored_ = 0;
     tSNVT scratch_;
@@ -388,7 +397,7 @@ void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
     }
     for (auto& row : gSNVT) row = tSNVT{};
     std::vector<std::string> repeats;
-    Reader reader(TypesOnce(*file, repeats));
+    Reader reader(TypesOnce(*file, repeats), gSNVT, gTextSNVTIDs);
     try {
         reader.Run();
     } catch (const ProgramError& e) {
@@ -403,4 +412,69 @@ void ReadSNVTList(const std::vector<std::string>& lookedAt, bool ask) {
         MsgBox(std::to_string(reader.Ignored()) + " SNVT records ignored", MsgButtons::OK, MsgIcon::Exclamation);
     else if (reader.Rows() == 0)
         MsgBox("No SNVT types found in " + gSNVTFile, MsgButtons::OK, MsgIcon::Exclamation);
+}
+
+std::vector<std::string> SNVTTypeNames(const std::string& path) {
+    std::vector<std::string> names;
+    try {
+        ItemFileReader file = ItemFileReader::FromFile(path, TextFileKind::SNVTList);
+        std::vector<std::string> repeats;
+        auto table = std::make_unique<SNVTTable>();
+        std::set<int16_t> textIDs;
+        Reader reader(TypesOnce(file, repeats), *table, textIDs);
+        try {
+            reader.Run();
+        } catch (const ProgramError&) {
+            // The rows read before the failure stand, as in the table.
+        }
+        std::unordered_set<std::string> met;
+        for (int r = 0; r < MaxSNVTs; ++r) {
+            const std::string& name = (*table)[static_cast<size_t>(r)].Name;
+            if (name.empty()) continue;
+            std::string type = name.substr(0, name.find('.'));
+            if (met.insert(type).second) names.push_back(std::move(type));
+        }
+    } catch (const ProgramError&) {
+        // A list that cannot be read has no types.
+    }
+    return names;
+}
+
+namespace {
+
+// The program's list as last read, and the file it was read from.
+struct ProgramListRead {
+    std::string path;
+    fs::file_time_type time;
+    uintmax_t size = 0;
+    std::vector<std::string> names;
+};
+ProgramListRead gProgramListRead;
+bool gProgramListReadOnce = false;
+
+}  // namespace
+
+void ForgetProgramSNVTTypeNames() {
+    gProgramListRead = ProgramListRead{};
+    gProgramListReadOnce = false;
+}
+
+const std::vector<std::string>& ProgramSNVTTypeNames() {
+    ProgramListRead& read = gProgramListRead;
+    bool& once = gProgramListReadOnce;
+    const std::string spelled = TheProgram().folder + "/SNVT.LST";
+    std::string path = FindFileNoCase(spelled);
+    if (path.empty()) path = spelled;
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    const uintmax_t size = ec ? 0 : fs::file_size(path, ec);
+    if (ec) {
+        read = ProgramListRead{path, {}, 0, {}};
+        once = false;
+        return read.names;
+    }
+    if (once && read.path == path && read.time == time && read.size == size) return read.names;
+    read = ProgramListRead{path, time, size, SNVTTypeNames(path)};
+    once = true;
+    return read.names;
 }

@@ -36,6 +36,18 @@ std::string ProjectFolderSNVTList(const std::string& folder);
 // the program's folder (DefaultSNVTFile).
 std::string SNVTListOfProject(const std::string& folder);
 
+// The names of the types of the SNVT list at `path` as ReadSNVTList reads them (a
+// structured type's name once, without its members; in list order), read without
+// a word and leaving gSNVT as it stands; none when the list cannot be read.
+std::vector<std::string> SNVTTypeNames(const std::string& path);
+
+// The type names of the program's own list, "SNVT.LST" in the program's folder
+// (whatever list the settings or a project name): read once, and again only when
+// the file's time or size changes.
+const std::vector<std::string>& ProgramSNVTTypeNames();
+// Drops what ProgramSNVTTypeNames read (the store layer's reset).
+void ForgetProgramSNVTTypeNames();
+
 // The VarTypeCode of an SNVT element type ("unsigned long" 1, "signed short" 4,
 // "signed long" 5, any other 0).
 int16_t GetSNVTBaseTypeCode(const std::string& elementType);

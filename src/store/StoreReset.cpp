@@ -5,6 +5,7 @@
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
+#include "store/SNVTList.h"
 
 void ResetStoreLayer() {
     ResetModelLayer();
@@ -12,4 +13,5 @@ void ResetStoreLayer() {
     ResetProjectHooks();
     ResetReaderMessages();
     ResetDefinitionPlaces();
+    ForgetProgramSNVTTypeNames();
 }

@@ -28,6 +28,7 @@
 #include "store/DeclaredNames.h"
 #include "data/ErrorLog.h"
 #include "store/ReaderMessages.h"
+#include "store/SNVTList.h"
 #include "support/FakeSerialPort.h"
 #include "support/SimulatedDisplay.h"
 #include "IdentifierPositions.h"
@@ -537,6 +538,9 @@ namespace {
 // generator), read with its SNVT list; the messages of the reading are kept.
 std::string ReadCase(const nvword::Case& c, std::string& opened) {
     const std::string dir = plant::CopyProject();
+    // The program's own SNVT list, beside it as the program ships it.
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/SNVT.LST", TheProgram().folder + "/SNVT.LST",
+                  fs::copy_options::overwrite_existing);
     if (c.project == "boiler") {
         for (const std::string file : {"plant.mvl", "plant.lst", "plant.bib", "SNVT.lst"}) fs::remove(dir + file);
         for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
@@ -612,6 +616,51 @@ TEST(DeclaredNames, AWordTheFilesWriteForANetworkVariableIsUnfitOnEveryRoad) {
             << refused;
         EXPECT_NE(refused.find(said.substr(said.find(": \""))), std::string::npos) << said << "\n" << refused;
         ExpectTheImageIsMadeNaming(dir, NamedIn(said));
+    }
+}
+
+// Every type of the program's own SNVT list and of the example's list, borne by a
+// variable, an enumeration or a network variable added to the example, is its one
+// unfit name; the two the example's network variables declare are told as their
+// types, the others as standard types. The example itself has none.
+TEST(DeclaredNames, EveryTypeOfTheProgramsAndTheProjectsSNVTListIsUnfitAsAName) {
+    std::string opened;
+    const std::string dir = ReadCase({"the example", "boiler", [](const std::string&) {}, ""}, opened);
+    ASSERT_EQ(opened, "");
+    ASSERT_EQ(FindNameFaults(kEveryGeneratedFile).unfit.size(), 0u);
+    std::vector<std::string> types = ProgramSNVTTypeNames();
+    ASSERT_GE(types.size(), 30u);
+    for (const std::string& type : SNVTTypeNames(dir + "SNVT.lst"))
+        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+    const auto freeSlot = [](auto& table) {
+        int free = 0;
+        while (!table[static_cast<size_t>(free)].Name.empty()) ++free;
+        return static_cast<size_t>(free);
+    };
+    const size_t variable = freeSlot(gVar), enumeration = freeSlot(gEnum), nv = freeSlot(gNV);
+    const tVariable plain = gVar[static_cast<size_t>(FindVarIndex("TooCold"))];
+    const tEnum anEnumeration = gEnum[0];
+    const tNV* found = std::find_if(gNV.begin(), gNV.end(), [](const tNV& n) { return n.Name == "nvoFlowTemp"; });
+    ASSERT_NE(found, gNV.end());
+    const tNV output = *found;
+    ASSERT_FALSE(anEnumeration.Name.empty());
+    for (const std::string& type : types) {
+        for (const NameSource::Kind kind :
+             {NameSource::Kind::Variable, NameSource::Kind::Enumeration, NameSource::Kind::NetworkVariable}) {
+            SCOPED_TRACE(type + " as kind " + std::to_string(static_cast<int>(kind)));
+            if (kind == NameSource::Kind::Variable) (gVar[variable] = plain).Name = type;
+            if (kind == NameSource::Kind::Enumeration) (gEnum[enumeration] = anEnumeration).Name = type;
+            if (kind == NameSource::Kind::NetworkVariable) (gNV[nv] = output).Name = type;
+            const std::vector<UnfitName> unfit = FindNameFaults(kEveryGeneratedFile).unfit;
+            gVar[variable] = tVariable{};
+            gEnum[enumeration] = tEnum{};
+            gNV[nv] = tNV{};
+            ASSERT_EQ(unfit.size(), 1u);
+            EXPECT_EQ(unfit[0].name, type);
+            EXPECT_EQ(unfit[0].source.kind, kind);
+            const bool declared = type == "SNVT_temp_p" || type == "SNVT_switch";
+            EXPECT_EQ(unfit[0].fault, declared ? NameFault::NetworkVariableWord : NameFault::SNVTType);
+        }
     }
 }
 

@@ -13,7 +13,6 @@
 #include "model/cBitmaps.h"
 #include "model/cPages.h"
 #include "store/BitmapLibrary.h"
-#include "platform/QuestionDefault.h"
 #include "store/DeclaredNames.h"
 #include "store/InternalVariables.h"
 #include "store/ProjectSet.h"
@@ -224,23 +223,13 @@ TEST(ImportQuestion, ALibraryThatLacksPlacedBitmapsIsTakenOnlyAfterYes) {
 // Return answers No on both questions: Yes drops what the pages use. A message
 // asked afterwards has its first button as the default again.
 TEST(ImportQuestion, NoIsTheDefaultAnswer) {
-    // The scripted Ui, noting for each message whether No is its default.
-    class DefaultNotingUi : public ScriptedUi {
-    public:
-        std::vector<bool> noIsDefault;
-        MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
-                         MsgEscape escape) override {
-            noIsDefault.push_back(SecondButtonIsDefault());
-            return ScriptedUi::MsgBox(text, buttons, icon, title, escape);
-        }
-    };
     const std::string dir = TempDir();
     OpenPlant(dir);
     WriteList(dir + "/other.lst", {"Other"});
     ResetTables();
     ASSERT_TRUE(OpenProjectFile(dir + "/plant.mvl"));
     WriteFileBytes(dir + "/other.bib", Library({"B"}));
-    auto ui = std::make_shared<DefaultNotingUi>();
+    auto ui = std::make_shared<ScriptedUi>();
     ThePlatform().ui = ui;
     ui->files = {dir + "/other.lst", dir + "/other.bib"};
     ui->answers = {MsgResult::No, MsgResult::No};
@@ -250,7 +239,9 @@ TEST(ImportQuestion, NoIsTheDefaultAnswer) {
     ASSERT_EQ(ui->messages.size(), 3u);
     EXPECT_EQ(ui->messages[0].title, "Variable-List import");
     EXPECT_EQ(ui->messages[1].title, "Bitmap-Library import");
-    EXPECT_EQ(ui->noIsDefault, (std::vector<bool>{true, true, false}));
+    std::vector<MsgDefault> defaults;
+    for (const RecordedMessage& m : ui->messages) defaults.push_back(m.defaultButton);
+    EXPECT_EQ(defaults, (std::vector<MsgDefault>{MsgDefault::Second, MsgDefault::Second, MsgDefault::First}));
     EXPECT_GE(FindVarIndex("RoomTemp"), 0);
 }
 

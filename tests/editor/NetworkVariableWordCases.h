@@ -120,6 +120,43 @@ inline std::vector<Case> WordCases() {
                      },
                      "plant.nc and plant.nc.old: \"SNVT_time_stamp\" of the network variable \"SNVT_time_stamp\" (line 66 of "
                      "{dir}plant.lst)" + unfit + TypeOf("nviTime")});
+    // The types of the program's own SNVT list ("SNVT.LST" in its folder) that the
+    // example's list lacks, and a type of the project's own list that no network
+    // variable uses: the device's compiler knows them all.
+    const std::string standard = " is a standard network variable type, which the device's compiler knows: ";
+    const std::string programs = standard + "a type of the program's SNVT list ";
+    cases.push_back({"a variable named SNVT_lev_percent", "boiler",
+                     [](const std::string& dir) {
+                         InsertInList(dir, "boiler", kExampleVariable, clash::Variable("SNVT_lev_percent", 0));
+                     },
+                     "boiler.nc.old: \"SNVT_lev_percent\" of the variable \"SNVT_lev_percent\" (line 73 of "
+                     "{dir}boiler.lst)" + programs});
+    cases.push_back({"an enumeration named SNVT_amp", "boiler",
+                     [](const std::string& dir) {
+                         InsertInList(dir, "boiler", kExampleEnumeration, "\"SNVT_amp\",46,4,1,0,\"On\",\"\"");
+                     },
+                     "boiler.nc.old: \"SNVT_amp\" of the enumeration \"SNVT_amp\" (line 74 of {dir}boiler.lst)" +
+                         programs});
+    cases.push_back({"an output network variable named SNVT_flow", "boiler",
+                     [](const std::string& dir) {
+                         InsertInList(dir, "boiler", kExampleNetworkVariable,
+                                      NetworkVariable("SNVT_flow", "SNVT_temp_p", "output"));
+                     },
+                     "boiler.nc and boiler.nc.old: \"SNVT_flow\" of the network variable \"SNVT_flow\" (line 117 of "
+                     "{dir}boiler.lst)" + programs});
+    cases.push_back({"a variable named as a type of the project's list that no network variable uses", "plant",
+                     [](const std::string& dir) {
+                         clash::AddInputs(dir);
+                         std::string snvt = ReadFileBytes(dir + "SNVT.lst");
+                         const size_t first = snvt.find("Type ID: 105");
+                         std::string own = snvt.substr(first, snvt.find("Type ID:", first + 1) - first);
+                         own.replace(own.find("Type ID: 105"), 12, "Type ID: 240");
+                         own.replace(own.find("SNVT_temp_p"), 11, "SNVT_plant_own");
+                         WriteFileBytes(dir + "SNVT.lst", snvt + "\r\n" + own);
+                         InsertInList(dir, "plant", kPlantVariable, clash::Variable("SNVT_plant_own", 0));
+                     },
+                     "plant.nc.old: \"SNVT_plant_own\" of the variable \"SNVT_plant_own\" (line 59 of {dir}plant.lst)" +
+                         standard + "a type of the SNVT list {dir}SNVT.lst"});
     return cases;
 }
 

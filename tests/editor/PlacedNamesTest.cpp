@@ -10,6 +10,9 @@
 #include "PagesTestSupport.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
+#include "dialogs/BitmapEditor.h"
+#include "editor/BitmapCommands.h"
+#include "editor/UndoRedo.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/VariableRecords.h"
 #include "editor/ClipboardCommands.h"
@@ -146,6 +149,71 @@ TEST(PlacedNames, PasteOfAnObjectNamingWhatWentSinceItWasCopiedPlacesItAndSaysSo
         told = PasteMessages(plant.ui);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_NE(told[0].text.find("page \"Other\" (2):\n" + c.line), std::string::npos);
+    }
+}
+
+// The bitmap window's Ok places a bitmap (Bitmap > Paste), or gives a placed one
+// another variable (Properties), as typed; a variable the project does not hold
+// is named once with the bitmap's page and place. An Ok that leaves the variable
+// as it was says nothing, and Undo and Redo add no message.
+TEST(PlacedNames, TheBitmapWindowNamesATypedVariableTheProjectDoesNotHold) {
+    struct Case {
+        const char* what;
+        bool paste;           // else Properties of the placed bitmap
+        std::string before;   // the placed bitmap's variable before
+        std::string typed;
+        std::string line;     // "" when nothing is told
+    };
+    const std::string ghost = "the Variable Ghost, named by the Variable of a bitmap at ";
+    const std::vector<Case> cases = {
+        {"Paste with a held variable", true, "", "RoomTemp", ""},
+        {"Paste without a variable", true, "", "", ""},
+        {"Paste with a variable nothing bears", true, "", "Ghost", ghost + "40,48"},
+        {"Properties to a held variable", false, "Ghost", "RoomTemp", ""},
+        {"Properties to a variable nothing bears", false, "RoomTemp", "Ghost", ghost + "120,8"},
+        {"Properties to an element past the array", false, "", "Arr[7]",
+         "the element Arr[7], past the end of Arr, named by the Variable of a bitmap at 120,8"},
+        {"Properties leaving a variable nothing bears", false, "Ghost", "Ghost", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plant plant;
+        plant.bitmap->Variable(c.before);
+        plant.ui.onModal = [&c](const std::string& window) {
+            if (window != "frmBitmap") return 0;
+            BitmapEditor e;
+            e.Form_Load();
+            if (gBitmapMode == 2) e.txtXY = {"40", "48"};
+            e.cboVariable = c.typed;
+            e.cmdOK_Click();
+            return 1;
+        };
+        const long before = gPage->Count();
+        plant.ui.messages.clear();
+        if (c.paste) {
+            mnuBitmapEinfuegen_Click();
+        } else {
+            Select({plant.bitmap});
+            mnuEditProperties_Click();
+        }
+        ASSERT_EQ(gPage->Count(), before + (c.paste ? 1 : 0));
+        const auto placed = std::dynamic_pointer_cast<cBitmap>(c.paste ? gPage->Item(gPage->Count()) : plant.bitmap);
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->Variable(), c.typed);
+        if (c.line.empty()) {
+            EXPECT_EQ(plant.ui.Texts(), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(plant.ui.messages.size(), 1u) << ::testing::PrintToString(plant.ui.Texts());
+            EXPECT_EQ(plant.ui.messages[0].title, "Bitmap");
+            EXPECT_EQ(plant.ui.messages[0].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(plant.ui.messages[0].text,
+                      "The bitmap names what the project does not hold:\n\npage \"Main\" (1):\n" + c.line +
+                          "\n\nIt was placed as it is: define what is missing, or change it.");
+        }
+        plant.ui.messages.clear();
+        UndoStep();
+        RedoStep();
+        EXPECT_EQ(plant.ui.Texts(), std::vector<std::string>{});
     }
 }
 

@@ -82,6 +82,23 @@ inline std::vector<Case> Cases() {
     cases.push_back({"__SchedulerHolidays of type 35",
                      "Scheduler1: __SchedulerHolidays is Date short, 16 elements (needs Day/Month, 16 elements)",
                      [] { Reshape("__SchedulerHolidays", 35, 16); }});
+    // A value variable at the length of its element-alias Text target's own record
+    // while the alias's base holds shorter elements, as a list saved before the
+    // value followed the base holds it: the alias's element is the base's.
+    cases.push_back({"__VarScheduler1_2 of another length than the base of its element-alias Text target",
+                     "Scheduler1: __VarScheduler1_2 is Text (16 characters), 24 elements (needs Text (8 "
+                     "characters), 24 elements)",
+                     [] {
+                         const int16_t names = NewVariable("Names", "Text", "", "", 4, 0, 0, 1.0f, "", 0);
+                         gVar[static_cast<size_t>(names)].Laenge = 8;
+                         gVar[static_cast<size_t>(names)].Bytes = 32;
+                         const int16_t alias = NewVariable("Names<2>", "Text", "", "", 1, 0, 0, 1.0f, "", 0);
+                         gVar[static_cast<size_t>(alias)].Laenge = 16;
+                         gVar[static_cast<size_t>(alias)].Bytes = 16;
+                         gScheduler[0].Variable[1] = "Names<2>";
+                         Var("__VarScheduler1_2").Laenge = 16;
+                         Reshape("__VarScheduler1_2", 16, 24);
+                     }});
     // A value variable of its Text target's type and another length, as a list
     // saved before the length followed the target holds it.
     cases.push_back({"__VarScheduler1_2 of another length than its Text target",

@@ -5,6 +5,7 @@
 // entrance's look; Save is never refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "data/Lookups.h"
 #include "data/SchedulerNames.h"
 #include "data/Tables.h"
+#include "data/ValueEncoders.h"
 #include "definitions/FieldChecks.h"
 #include "definitions/SchedulerVariables.h"
 #include "device/Download.h"
@@ -299,20 +301,28 @@ TEST(UnfitScheduler, UpdateNamesTargetsThatNameNoVariable) {
 }
 
 // A value variable left at another length than its Text target's (as a list saved
-// before the length followed the target holds it) opens as unfit; Update on the
-// Schedulers page mends it.
+// before the length followed the target holds it), or than the element of its
+// element-alias target's base, opens as unfit; Update on the Schedulers page mends
+// it, and the scheduler's block then tells the device the element's size.
 TEST(UnfitScheduler, UpdateGivesAValueVariableItsTextTargetsLength) {
-    const std::vector<unfit::Case> cases = unfit::Cases();
-    const unfit::Case& c = cases.back();
-    ASSERT_EQ(c.what, "__VarScheduler1_2 of another length than its Text target");
-    const std::string dir = unfit::SavedProject(&c);
-    TestUi().messages.clear();
-    ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
-    FillTypeTables(false);
-    EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{c.line});
-    const tScheduler& s = gScheduler[0];
-    SchedulerUpdate(0, {s.Variable[0], s.Variable[1], s.Variable[2], s.Variable[3]});
-    EXPECT_EQ(SchedulerBuildRefusal(), "");
-    EXPECT_EQ(unfit::Var("__VarScheduler1_2").Laenge, 20);
-    EXPECT_EQ(unfit::Var("__VarScheduler1_2").Bytes, 480);
+    const std::vector<std::pair<std::string, int16_t>> mended = {
+        {"__VarScheduler1_2 of another length than its Text target", 20},
+        {"__VarScheduler1_2 of another length than the base of its element-alias Text target", 8}};
+    for (const auto& [what, length] : mended) {
+        SCOPED_TRACE(what);
+        const std::vector<unfit::Case> cases = unfit::Cases();
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const unfit::Case& k) { return k.what == what; });
+        ASSERT_NE(c, cases.end());
+        const std::string dir = unfit::SavedProject(&*c);
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
+        FillTypeTables(false);
+        EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{c->line});
+        const tScheduler& s = gScheduler[0];
+        SchedulerUpdate(0, {s.Variable[0], s.Variable[1], s.Variable[2], s.Variable[3]});
+        EXPECT_EQ(SchedulerBuildRefusal(), "");
+        EXPECT_EQ(unfit::Var("__VarScheduler1_2").Laenge, length);
+        EXPECT_EQ(unfit::Var("__VarScheduler1_2").Bytes, 24 * length);
+        EXPECT_EQ(GetSchedulerVarSize(0, 1), length);
+    }
 }

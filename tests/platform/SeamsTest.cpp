@@ -39,10 +39,14 @@ TEST(ScriptedUi, AnswersFromQueueAndRecords) {
 TEST(BatchUi, PrintsMessagesOnStandardErrorAndTakesTheFirstButton) {
     BatchUi ui;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ui.MsgBox("File not found", MsgButtons::OK, MsgIcon::Critical, "", MsgEscape::Answers), MsgResult::OK);
-    EXPECT_EQ(ui.MsgBox("Overwrite?", MsgButtons::YesNo, MsgIcon::Question, "Export", MsgEscape::Ignored),
+    EXPECT_EQ(ui.MsgBox("File not found", MsgButtons::OK, MsgIcon::Critical, "", MsgEscape::Answers, MsgDefault::First),
+              MsgResult::OK);
+    // The first button, whichever button Return would answer.
+    EXPECT_EQ(ui.MsgBox("Overwrite?", MsgButtons::YesNo, MsgIcon::Question, "Export", MsgEscape::Ignored,
+                        MsgDefault::Second),
               MsgResult::Yes);
-    EXPECT_EQ(ui.MsgBox("Retry?", MsgButtons::RetryCancel, MsgIcon::None, "", MsgEscape::Answers), MsgResult::Retry);
+    EXPECT_EQ(ui.MsgBox("Retry?", MsgButtons::RetryCancel, MsgIcon::None, "", MsgEscape::Answers, MsgDefault::First),
+              MsgResult::Retry);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Morvelan: File not found\nExport: Overwrite?\nMorvelan: Retry?\n");
     EXPECT_EQ(ui.MessageCount(), 3);

@@ -1,8 +1,8 @@
 #include "support/ScriptedUi.h"
 
 MsgResult ScriptedUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
-                             MsgEscape escape) {
-    messages.push_back({text, buttons, icon, title, escape});
+                             MsgEscape escape, MsgDefault defaultButton) {
+    messages.push_back({text, buttons, icon, title, escape, defaultButton});
     if (answers.empty()) return DefaultAnswer(buttons);
     const MsgResult r = answers.front();
     answers.pop_front();

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "platform/MessageFit.h"
-#include "platform/QuestionDefault.h"
 
 #include "platform/qt/DialogPlacement.h"
 #include "platform/qt/Win1252.h"
@@ -117,7 +116,7 @@ private:
 }  // namespace
 
 MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
-                       MsgEscape escape) {
+                       MsgEscape escape, MsgDefault defaultButton) {
     FittingMessageBox box(Parent(), text);
     AnswerOnlyByButton answerOnlyByButton;
     if (escape == MsgEscape::Ignored) box.installEventFilter(&answerOnlyByButton);
@@ -140,7 +139,7 @@ MsgResult QtUi::MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon
     case MsgButtons::RetryCancel: set = QMessageBox::Retry | QMessageBox::Cancel; break;
     }
     box.setStandardButtons(set);
-    if (SecondButtonIsDefault()) {
+    if (defaultButton == MsgDefault::Second) {
         // The buttons in the order the message names them (Yes before No).
         QList<QPushButton*> ordered;
         for (QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Abort, QMessageBox::Retry,

@@ -10,7 +10,7 @@
 class QtUi : public Ui {
 public:
     MsgResult MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
-                     MsgEscape escape) override;
+                     MsgEscape escape, MsgDefault defaultButton) override;
     std::optional<std::string> FileOpen(const FileDialogSpec& spec) override;
     std::optional<std::string> FileSave(const FileDialogSpec& spec) override;
     std::optional<int32_t> ChooseColor(int32_t initial) override;

@@ -21,6 +21,8 @@
 #include "editor/ProgramState.h"
 #include "model/cText.h"
 #include "data/Lookups.h"
+#include "data/SchedulerNames.h"
+#include "data/ValueEncoders.h"
 #include "store/VariableList.h"
 
 namespace {
@@ -575,6 +577,40 @@ TEST(DefinitionUpdate, AnElementAliasIsStoredOnlyOnAnElementOfAVariable) {
             EXPECT_GE(FindVarIndex(c.name), 0);
             EXPECT_EQ(TestUi().messages[0].text, "Do you really want to update the Variable: " + std::string(c.name) + " ?");
         }
+    }
+}
+
+// A scheduler whose Text target is an element alias keeps its values in elements of
+// the alias's base: the base's length raised and lowered on the Variables page
+// makes the value variable follow, and the scheduler's block tells the device the
+// element's size.
+TEST(DefinitionUpdate, AValueVariableFollowsTheBaseOfItsElementAliasTarget) {
+    Fresh();
+    const int16_t names = NewVariable("Names", "Text", "", "", 4, 0, 0, 1.0f, "", 0);
+    gVar[names].Laenge = 16;
+    gVar[names].Bytes = 64;
+    const int16_t alias = NewVariable("Names<2>", "Text", "", "", 1, 0, 0, 1.0f, "", 0);
+    gVar[alias].Laenge = 16;
+    gVar[alias].Bytes = 16;
+    ASSERT_EQ(NewScheduler(), 1);
+    SchedulerUpdate(0, {"Names<2>", "", "", ""});
+    const int16_t value = FindVarIndex("__VarScheduler1_1");
+    ASSERT_EQ(gVar[value].Laenge, 16);
+    Window win;
+    frmVarDef& w = win.w;
+    for (const int16_t length : {8, 12}) {
+        SCOPED_TRACE(length);
+        win.Click(w.treeVars, Key("Names"));
+        Enter(w.txtLen, std::to_string(length));
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes};
+        w.cmdUpdate->click();
+        ASSERT_EQ(gVar[names].Laenge, length) << ::testing::PrintToString(TestUi().Texts());
+        EXPECT_EQ(gVar[value].Typ, gVar[names].Typ);
+        EXPECT_EQ(gVar[value].Laenge, length);
+        EXPECT_EQ(gVar[value].Bytes, 24 * length);
+        EXPECT_EQ(GetSchedulerVarSize(0, 0), length);
+        EXPECT_EQ(SchedulerShapeFaultLines(SchedulerShapeFaults()), std::vector<std::string>{});
     }
 }
 

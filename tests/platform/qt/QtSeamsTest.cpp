@@ -24,7 +24,6 @@
 
 #include "platform/MessageFit.h"
 #include "platform/ProgramError.h"
-#include "platform/QuestionDefault.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/BatchSettingsStore.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -374,9 +373,8 @@ MsgResult WhileShown(MsgEscape escape, const std::function<void(QMessageBox*)>& 
     });
     poll.start();
     QtUi ui;
-    std::optional<SecondButtonDefault> secondButton;
-    if (noByDefault) secondButton.emplace();
-    return ui.MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, "Exit", escape);
+    return ui.MsgBox(text, MsgButtons::YesNo, MsgIcon::Question, "Exit", escape,
+                     noByDefault ? MsgDefault::Second : MsgDefault::First);
 }
 
 void PressKey(QMessageBox* box, Qt::Key key) {
