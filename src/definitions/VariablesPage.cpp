@@ -89,8 +89,6 @@ std::string ElementAliasRefusal(int16_t slot, const std::string& name, int32_t e
     case AliasFault::BaseIsItself:
         return alias + ", which is the Variable being renamed: an element alias names an element of another "
                        "Variable !";
-    case AliasFault::BaseOneElement:
-        return alias + ", which has one element: only a Variable of several elements has element aliases !";
     case AliasFault::IndexPastBase:
         return alias + ", which has " + std::to_string(judged.baseElements) +
                " elements: its element index must be below " + std::to_string(judged.baseElements) + " !";

@@ -1,5 +1,7 @@
 #include "store/ElementAliases.h"
 
+#include <algorithm>
+
 #include "data/Tables.h"
 #include "store/DeclaredNames.h"
 
@@ -39,10 +41,9 @@ AliasJudgement JudgeElementAlias(int16_t slot, const std::string& name, int32_t 
         return judged;
     }
     const tVariable& base = gVar[static_cast<size_t>(judged.baseSlot)];
-    judged.baseElements = base.Array;
-    if (base.Array <= 1 || IsElementAlias(base.Name))
-        judged.fault = AliasFault::BaseOneElement;
-    else if (judged.form.index >= base.Array)
+    judged.baseElements = std::max<int32_t>(base.Array, 1);
+    // The base's name holds no "<": it is never an alias itself.
+    if (judged.form.index >= judged.baseElements)
         judged.fault = AliasFault::IndexPastBase;
     else if (elements > 1)
         judged.fault = AliasFault::SeveralElements;
@@ -59,7 +60,6 @@ std::string AliasFaultText(const AliasJudgement& judged) {
                "and nothing after \">\")";
     case AliasFault::NoBase: return "no variable is named " + base;
     case AliasFault::BaseIsItself: return base + " is the variable that would bear it";
-    case AliasFault::BaseOneElement: return base + " has one element, and only an array has element aliases";
     case AliasFault::IndexPastBase:
         return base + " has " + std::to_string(judged.baseElements) + " elements, so the index must be below " +
                std::to_string(judged.baseElements);

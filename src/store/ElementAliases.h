@@ -13,7 +13,6 @@ enum class AliasFault {
     Form,              // not base "<" index ">" (ReadElementAlias)
     NoBase,            // no other variable bears the base's name
     BaseIsItself,      // the base is the variable that would bear the alias
-    BaseOneElement,    // the base has one element (or is an alias itself)
     IndexPastBase,     // the index is not below the base's elements
     SeveralElements,   // the alias itself would have more than one element
 };
