@@ -45,6 +45,24 @@ const std::vector<int16_t>& IndexedSlots(const std::unordered_map<std::string, s
     return it == map.end() ? none : it->second;
 }
 
+ElementAliasName ReadElementAlias(std::string_view name) {
+    ElementAliasName read;
+    const size_t lt = name.find('<');
+    if (lt == std::string_view::npos) return read;
+    read.alias = true;
+    read.base = std::string(name.substr(0, lt));
+    const std::string_view digits = name.substr(lt + 1, name.size() >= lt + 2 ? name.size() - lt - 2 : 0);
+    if (lt == 0 || name.back() != '>' || digits.empty() || (digits.size() > 1 && digits[0] == '0')) return read;
+    int64_t index = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return read;
+        index = std::min<int64_t>(index * 10 + (c - '0'), INT32_MAX);
+    }
+    read.wellFormed = true;
+    read.index = static_cast<int32_t>(index);
+    return read;
+}
+
 int16_t FindVarIndex(const std::string& name) {
     if (gDefinitionIndex) {
         const auto it = gDefinitionIndex->names.find(name);

@@ -12,6 +12,19 @@ int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when
 // whose name holds "<". It has no address defines of its own in the generated files.
 inline bool IsElementAlias(std::string_view name) { return name.find('<') != std::string_view::npos; }
 
+// The one reading of the alias form. alias: the name holds "<" (IsElementAlias).
+// base: the text before its first "<" ("" for no alias). wellFormed: the name is
+// a base that is not empty, "<", an index of decimal digits without sign, blank
+// or leading zero ("0" itself allowed), and ">", with nothing after it; index is
+// then that number (at most INT32_MAX), else -1.
+struct ElementAliasName {
+    bool alias = false;
+    bool wellFormed = false;
+    std::string base;
+    int32_t index = -1;
+};
+ElementAliasName ReadElementAlias(std::string_view name);
+
 // What the name part of a variable's destination (its text up to the first "." or
 // "[") names: a network variable, which a line of the older Neuron C file can
 // assign to; a variable of the list (its name there is a string define); or, not

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/SchedulerNames.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 #include "definitions/DefinitionSupport.h"
 #include "model/Document.h"
@@ -36,13 +37,12 @@ std::vector<std::string> ObjectReferences(const cPageObject& object) {
 }
 
 // An element alias "Base<i>" of an older list stands at element i of Base: as a
-// reference "Base[i]". "" for any other name.
+// reference "Base[i]". One not of the alias form still names its base, as the
+// whole reference "Base". "" for any other name.
 std::string AliasReference(const std::string& name) {
-    const size_t lt = name.find('<');
-    if (lt == std::string::npos || lt == 0) return {};
-    const size_t gt = name.find('>', lt);
-    return name.substr(0, lt) + "[" + name.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1) +
-           "]";
+    const ElementAliasName read = ReadElementAlias(name);
+    if (read.base.empty()) return {};
+    return read.wellFormed ? read.base + "[" + std::to_string(read.index) + "]" : read.base;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/ProgramError.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
+#include "store/VariableList.h"
 
 namespace {
 
@@ -204,6 +205,8 @@ void StoreVariableRecord(int16_t slot, const VariablePageFields& f) {
     });
     r.PopupRelation = f.popupRelation;
     GuardedStep(title, [&] { r.Bytes = ByteCount(r); });
+    // An element alias is its element of the array, as the list writer lays it out.
+    PlaceElementAlias(slot);
 }
 
 bool VariableNameTaken(const std::string& name, int16_t exceptSlot) {
@@ -248,8 +251,8 @@ std::vector<CarriedAlias> CarriedAliases(const std::string& oldName, const std::
     if (oldName.empty()) return aliases;
     for (int i = 0; i < MaxVars; ++i) {
         const std::string& name = gVar[i].Name;
-        if (IsElementAlias(name) && name.compare(0, name.find('<'), oldName) == 0)
-            aliases.push_back({static_cast<int16_t>(i), name, newName + name.substr(name.find('<'))});
+        if (const ElementAliasName read = ReadElementAlias(name); read.alias && read.base == oldName)
+            aliases.push_back({static_cast<int16_t>(i), name, newName + name.substr(read.base.size())});
     }
     return aliases;
 }

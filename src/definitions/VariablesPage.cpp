@@ -6,6 +6,7 @@
 #include "definitions/DefinitionUsers.h"
 #include "definitions/SchedulerVariables.h"
 #include "data/Lookups.h"
+#include "store/ElementAliases.h"
 #include "store/VariableList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
@@ -69,30 +70,72 @@ int ElementCountOfText(const std::string& text) {
     return static_cast<int>(std::min(n, 4096.0));
 }
 
-std::string ElementAliasRefusal(int16_t slot, const std::string& name) {
-    if (!IsElementAlias(name)) return {};
-    std::string base;
-    int32_t index = -1;
-    SplitElementAlias(name, base, index);
-    if (base.empty())
-        return "The Variable " + name + " is an element alias without a base: its name must begin with the name of " +
-               "the Variable whose element it is !";
-    const int16_t baseSlot = FindVarIndex(base);
-    if (baseSlot < 0 || baseSlot == slot)
-        return "The Variable " + name + " is an element alias of " + base + ", but no Variable is named " + base +
-               " !";
-    // The index is written as a whole number: "Hist<x>" or "Hist<2" names no element.
-    const size_t lt = name.find('<'), gt = name.find('>', lt);
-    const bool digits = gt != std::string::npos && gt > lt + 1 &&
-                        std::all_of(name.begin() + static_cast<long>(lt) + 1, name.begin() + static_cast<long>(gt),
-                                    [](char c) { return c >= '0' && c <= '9'; });
-    const int16_t elements = gVar[baseSlot].Array;
-    if (!digits || index < 0 || index >= elements)
-        return "The Variable " + name + " is an element alias of " + base + ", which has " +
-               std::to_string(elements) + " elements: its element index must be below " + std::to_string(elements) +
-               " !";
+std::string ElementAliasRefusal(int16_t slot, const std::string& name, int32_t elements, bool renaming) {
+    AliasJudgement judged = JudgeElementAlias(slot, name, elements);
+    // A new variable's own placeholder name is no base.
+    if (!renaming && judged.fault == AliasFault::BaseIsItself) judged.fault = AliasFault::NoBase;
+    const std::string& base = judged.form.base;
+    const std::string alias = "The Variable " + name + " is an element alias of " + base;
+    switch (judged.fault) {
+    case AliasFault::None: break;
+    case AliasFault::Form:
+        if (base.empty())
+            return "The Variable " + name + " is an element alias without a base: its name must begin with the name "
+                   "of the Variable whose element it is !";
+        return "The Variable " + name + " is no element alias: its name must be the name of the Variable whose "
+               "element it is, \"<\", an element index of decimal digits without sign, blank or leading zero, and "
+               "\">\", with nothing after it !";
+    case AliasFault::NoBase: return alias + ", but no Variable is named " + base + " !";
+    case AliasFault::BaseIsItself:
+        return alias + ", which is the Variable being renamed: an element alias names an element of another "
+                       "Variable !";
+    case AliasFault::IndexPastBase:
+        return alias + ", which has " + std::to_string(judged.baseElements) +
+               " elements: its element index must be below " + std::to_string(judged.baseElements) + " !";
+    case AliasFault::SeveralElements:
+        return alias + " and cannot have " + std::to_string(elements) + " elements: an element alias is one element !";
+    }
     return {};
 }
+
+namespace {
+
+// What keeps the variable in slot from becoming the element alias `name` that
+// the page's fields would store: its own element aliases, its source or
+// destination, other variables that take it as their source or destination
+// (an alias has no address defines, so the generated files could not name it).
+std::string AliasBearerRefusal(int16_t slot, bool isNew, const VariablePageFields& fields) {
+    const std::string& old = gVar[slot].Name;
+    const std::string who = isNew ? "The Variable " + fields.name + " cannot be stored"
+                                  : "The Variable " + old + " cannot be renamed to " + fields.name;
+    if (!isNew && old != fields.name) {
+        std::vector<std::string> aliases;
+        for (const CarriedAlias& a : CarriedAliases(old, fields.name)) aliases.push_back(a.oldName);
+        if (!aliases.empty())
+            return who + ": an element alias has no element aliases of its own, and " + old + " has " +
+                   UserList(aliases) + " !";
+    }
+    if (!TrimText(fields.source).empty() || !TrimText(fields.backup).empty()) {
+        std::string what;
+        if (!TrimText(fields.source).empty()) what = "the source " + fields.source;
+        if (!TrimText(fields.backup).empty()) what += std::string(what.empty() ? "" : " and ") + "the destination " + fields.backup;
+        return who + ": an element alias has no source or destination, and it would have " + what + " !";
+    }
+    if (!isNew && old != fields.name) {
+        std::vector<std::string> takers;
+        for (int i = 0; i < MaxVars; ++i) {
+            const tVariable& v = gVar[static_cast<size_t>(i)];
+            if (i != slot && !v.Name.empty() && (ReferenceBelongsTo(v.SNVTVariable, old) || ReferenceBelongsTo(v.Backup, old)))
+                takers.push_back(v.Name);
+        }
+        if (!takers.empty())
+            return who + ": no Variable takes an element alias as its source or destination, and " +
+                   UserList(takers) + (takers.size() == 1 ? " takes " : " take ") + old + " !";
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields) {
     if (slot < 0 || slot >= MaxVars) return {};
@@ -109,8 +152,12 @@ std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFi
             SchedulerVariableUpdateRefusal(isNew ? int16_t{-1} : slot, fields.name, typ, length, elements);
         !refusal.empty())
         return refusal;
-    if (isNew || renamed)
-        if (std::string refusal = ElementAliasRefusal(slot, fields.name); !refusal.empty()) return refusal;
+    if (IsElementAlias(fields.name)) {
+        if (std::string refusal = ElementAliasRefusal(slot, fields.name, elements, renamed); !refusal.empty())
+            return refusal;
+        if (isNew || renamed)
+            if (std::string refusal = AliasBearerRefusal(slot, isNew, fields); !refusal.empty()) return refusal;
+    }
     if (isNew) return {};
     // The element aliases take the new name with the variable: none may find it borne.
     if (renamed)

@@ -36,12 +36,18 @@ int ElementCountOfText(const std::string& text);
 // scheduler finds, or another type, element count or Text length for a variable
 // it finds (unless that brings it to the shape the scheduler needs); the name "Constant"
 // while a field where that word stands for a number names the variable; fewer
-// elements while something holds an element index at or above the new count; a
-// new or renamed element alias that ElementAliasRefusal refuses; a new name that
-// would give one of the variable's element aliases a name another variable bears.
-// The refusal of storing the variable in slot under name when name is an
-// element alias ("Hist<2>") whose base names no other variable, or whose index is
-// not below the base's element count; "" otherwise.
-std::string ElementAliasRefusal(int16_t slot, const std::string& name);
+// elements while something holds an element index at or above the new count; an
+// element alias that ElementAliasRefusal refuses; a new name or a rename into an
+// element alias while the variable has element aliases of its own, a source or
+// a destination, or another variable takes it as its source or destination; a
+// new name that would give one of the variable's element aliases a name another
+// variable bears.
+// The refusal of storing the variable in slot under name with `elements`
+// elements when name is an element alias ("Hist<2>") that JudgeElementAlias finds
+// unfit: not of the alias form, a base that names no other variable or has one
+// element, an index not below the base's element count, or several elements of
+// its own; "" otherwise. renaming: the slot's variable is renamed to name, so a
+// base of its present name is the variable being renamed.
+std::string ElementAliasRefusal(int16_t slot, const std::string& name, int32_t elements = 1, bool renaming = false);
 
 std::string VariableUpdateRefusal(int16_t slot, bool isNew, const VariablePageFields& fields);

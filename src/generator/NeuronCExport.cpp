@@ -22,6 +22,7 @@
 #include "data/Lookups.h"
 #include "data/SchedulerNames.h"
 #include "store/DeclaredNames.h"
+#include "store/ElementAliases.h"
 #include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -166,7 +167,8 @@ std::vector<UnfitName> WrittenAliases() {
 
 SchedulerLook::SchedulerLook(const std::string& title) {
     if (gFitSchedulerLooks > 0) return;   // an outer entrance of the run has looked
-    refused_ = RefuseUnfitSchedulers(title);
+    const bool schedulers = RefuseUnfitSchedulers(title);
+    refused_ = RefuseUnfitElementAliases(title) || schedulers;
     holds_ = !refused_;
     if (holds_) ++gFitSchedulerLooks;
 }
@@ -178,7 +180,10 @@ SchedulerLook::~SchedulerLook() {
 bool PrepareGeneration(const std::string& errorTitle) {
     // The schedulers' block must never reach a file: a run whose entrance did not
     // look is refused here, before the temporary copy is written.
-    if (gFitSchedulerLooks == 0 && RefuseUnfitSchedulers(errorTitle)) return false;
+    if (gFitSchedulerLooks == 0) {
+        const bool schedulers = RefuseUnfitSchedulers(errorTitle);
+        if (RefuseUnfitElementAliases(errorTitle) || schedulers) return false;
+    }
     if (!RunHook(gGenerationHooks.SaveTempProject,
                  "The project could not be saved to its temporary copy. Nothing was generated.", errorTitle))
         return false;
@@ -196,6 +201,16 @@ std::string NeuronCFileName(const std::string& projectFile) {
 
 bool RefuseUnfitSchedulers(const std::string& title) {
     const std::string refusal = SchedulerBuildRefusal();
+    if (refusal.empty()) return false;
+    if (IsBatchBuild())
+        HoldBatchMessage(refusal, title);
+    else
+        MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, title);
+    return true;
+}
+
+bool RefuseUnfitElementAliases(const std::string& title) {
+    const std::string refusal = ElementAliasBuildRefusal();
     if (refusal.empty()) return false;
     if (IsBatchBuild())
         HoldBatchMessage(refusal, title);

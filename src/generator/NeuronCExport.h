@@ -19,8 +19,9 @@ void ResetGenerationHooks();
 
 // The preparation of every generation run, where the exports, the download and
 // the batch build meet before any file is written: refuses a project whose
-// schedulers cannot be built (RefuseUnfitSchedulers, titled errorTitle) unless
-// the run's entrance looked at them already (SchedulerLook), then saves the
+// schedulers cannot be built (RefuseUnfitSchedulers, titled errorTitle) or that
+// holds an element alias naming no element of an array (RefuseUnfitElementAliases)
+// unless the run's entrance looked at them already (SchedulerLook), then saves the
 // project to its temporary copy and reads it back. False when the run was
 // refused or either step was cancelled or failed: the run must stop and write
 // nothing (a message has been shown, also in batch mode).
@@ -32,9 +33,16 @@ bool PrepareGeneration(const std::string& errorTitle);
 // batch build) and returns true; false, showing nothing, when the project is fit.
 bool RefuseUnfitSchedulers(const std::string& title);
 
+// Refuses a generation while an element alias names no element of an array
+// (ElementAliasBuildRefusal): a display field would take another variable's
+// address. Shows why titled `title` (held for its report in the batch build) and
+// returns true; false, showing nothing, when every alias is fit.
+bool RefuseUnfitElementAliases(const std::string& title);
+
 // The look an entrance of a generation run (a menu command, an export, the batch
-// build) takes at the schedulers before it asks for a file or writes anything:
-// RefuseUnfitSchedulers titled `title`. While one that found them fit lives, the
+// build) takes at the schedulers and the element aliases before it asks for a
+// file or writes anything: RefuseUnfitSchedulers and RefuseUnfitElementAliases
+// titled `title`. While one that found them fit lives, the
 // run's preparation takes its word instead of looking again, and so does an
 // entrance inside the run (the File-Transfer export under its menu command). An
 // entrance that lets events run before its generation (the download, whose

@@ -11,6 +11,7 @@
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
 #include "store/DeclaredNames.h"
+#include "store/ElementAliases.h"
 #include "store/InternalVariables.h"
 #include "data/ItemFile.h"
 #include "store/ReaderMessages.h"
@@ -21,13 +22,9 @@
 namespace fs = std::filesystem;
 
 void SplitElementAlias(const std::string& name, std::string& base, int32_t& index) {
-    const size_t lt = name.find('<');
-    base = name.substr(0, lt);
-    index = -1;
-    if (lt == std::string::npos) return;
-    const size_t gt = name.find('>', lt);
-    const double i = LeadingNumber(name.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1));
-    index = (i >= 0 && i <= 32767) ? static_cast<int32_t>(i) : -1;
+    const ElementAliasName read = ReadElementAlias(name);
+    base = read.alias ? read.base : name;
+    index = read.wellFormed ? read.index : -1;
 }
 
 namespace {
@@ -41,14 +38,6 @@ constexpr const char* EndOfBlock = "@EndOfBlock";
 bool StartsWithAt(std::string_view name) { return !name.empty() && name[0] == '@'; }
 
 bool IsAlias(const std::string& name) { return IsElementAlias(name); }
-
-// The alias's base slot, or -1.
-int AliasBase(const std::string& name, int32_t& index) {
-    std::string base;
-    SplitElementAlias(name, base, index);
-    if (base.empty() || index < 0) return -1;
-    return FindVarIndex(base);
-}
 
 // A Faktor of 0 (or empty) becomes 1 and an Offset that is not a number 0, as the
 // reader would take them, so that a list reads back as it was written.
@@ -537,6 +526,19 @@ int32_t AddressPlacer::Place(int16_t memory, int32_t bytes) {
     return address;
 }
 
+void PlaceElementAlias(int16_t slot) {
+    const int16_t b = FitAliasBase(slot);
+    if (b < 0) return;
+    tVariable& v = gVar[static_cast<size_t>(slot)];
+    const tVariable& base = gVar[static_cast<size_t>(b)];
+    const int16_t size = GetTypeSize(base.Typ, base.Laenge);
+    v.Adresse = base.Adresse + static_cast<int32_t>(size) * ReadElementAlias(v.Name).index;
+    v.Typ = base.Typ;
+    v.Bytes = size;
+    v.Array = 1;
+    v.MemoryLocation = base.MemoryLocation;
+}
+
 std::vector<int> PlaceVariables() {
     std::vector<int> order;
     AddressPlacer placer;
@@ -558,17 +560,7 @@ std::vector<int> PlaceVariables() {
         tVariable& v = gVar[static_cast<size_t>(i)];
         if (v.Name.empty() || !IsAlias(v.Name)) continue;
         FixFactor(v);
-        int32_t index = -1;
-        const int b = AliasBase(v.Name, index);
-        if (b >= 0) {
-            const tVariable& base = gVar[static_cast<size_t>(b)];
-            const int16_t size = GetTypeSize(base.Typ, base.Laenge);
-            v.Adresse = base.Adresse + static_cast<int32_t>(size) * index;
-            v.Typ = base.Typ;
-            v.Bytes = size;
-            v.Array = 1;
-            v.MemoryLocation = base.MemoryLocation;
-        }
+        PlaceElementAlias(static_cast<int16_t>(i));
         order.push_back(i);
     }
     return order;
@@ -1006,18 +998,21 @@ private:
                 ignored_.Add("variable");
                 continue;
             }
-            if (IsAlias(v.Name)) {
-                int32_t index = -1;
-                const int b = AliasBase(v.Name, index);
-                if (b >= 0) {
-                    const tVariable& base = gVar[static_cast<size_t>(b)];
-                    v.Adresse = base.Adresse + static_cast<int32_t>(GetTypeSize(base.Typ, base.Laenge)) * index;
-                }
-            } else {
-                v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
-            }
+            const bool alias = IsAlias(v.Name);
+            if (!alias) v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
             varPlaces_[static_cast<size_t>(nextVar_)] = Place();
-            gVar[static_cast<size_t>(nextVar_++)] = std::move(v);
+            const int16_t slot = static_cast<int16_t>(nextVar_++);
+            gVar[static_cast<size_t>(slot)] = std::move(v);
+            // An alias takes its element's address; an unfit one keeps the address read.
+            if (alias) {
+                const int16_t b = FitAliasBase(slot);
+                if (b >= 0) {
+                    tVariable& a = gVar[static_cast<size_t>(slot)];
+                    const tVariable& base = gVar[static_cast<size_t>(b)];
+                    a.Adresse = base.Adresse + static_cast<int32_t>(GetTypeSize(base.Typ, base.Laenge)) *
+                                                   ReadElementAlias(a.Name).index;
+                }
+            }
         }
     }
 
@@ -1176,6 +1171,8 @@ void ReadVarList(const std::string& path, bool merge) {
             gProject.MaxArrayBuffers = 10;
             ResetDefinitionPlaces();
             ReadVarListOld(file);
+            if (const std::string notice = UnfitElementAliasNotice(path); !notice.empty())
+                ReaderMessage(notice, MsgIcon::Exclamation);
             return;
         }
     }
@@ -1207,4 +1204,6 @@ void ReadVarList(const std::string& path, bool merge) {
     reading.Finish();
     reading.KeepPlaces();
     reading.ReportNameClashes();
+    if (const std::string notice = UnfitElementAliasNotice(path); !notice.empty())
+        ReaderMessage(notice, MsgIcon::Exclamation);
 }

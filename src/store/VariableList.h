@@ -32,10 +32,15 @@ private:
 // array. A Faktor of 0 (or empty) becomes 1. Returns the slots in that order.
 std::vector<int> PlaceVariables();
 
-// An element alias "Base<i>": base is the text before its first "<", index the
-// number between that "<" and the next ">" (-1 when that is no number of 0 to
-// 32767, or the name holds no "<").
+// An element alias "Base<i>" as ReadElementAlias reads it: base is the text before
+// its first "<" (the whole name when it holds none), index the element index of
+// a well-formed alias, else -1.
 void SplitElementAlias(const std::string& name, std::string& base, int32_t& index);
+
+// The fit element alias in slot (FitAliasBase) takes address, type, size and
+// memory from its element of the base, as the list writer lays it out; any other
+// variable is left as it is.
+void PlaceElementAlias(int16_t slot);
 
 // Writes the list to `path` (the ".Bak" of the old file is kept; under gTempSave the
 // "$" copy of gVarListFile is written instead). Enumerations without entries and

@@ -85,3 +85,44 @@ TEST(Lookups, InStrRev) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lookups, ReadElementAliasReadsTheFormWhole) {
+    const struct {
+        const char* name;
+        bool alias, wellFormed;
+        const char* base;
+        int32_t index;
+    } cases[] = {
+        {"Temp", false, false, "", -1},
+        {"Temp<0>", true, true, "Temp", 0},
+        {"Temp<12>", true, true, "Temp", 12},
+        {"Temp<99999999999>", true, true, "Temp", INT32_MAX},
+        {"Temp<01>", true, false, "Temp", -1},
+        {"Temp<00>", true, false, "Temp", -1},
+        {"Temp< 1>", true, false, "Temp", -1},
+        {"Temp<1 >", true, false, "Temp", -1},
+        {"Temp<+1>", true, false, "Temp", -1},
+        {"Temp<-1>", true, false, "Temp", -1},
+        {"Temp<1><2>", true, false, "Temp", -1},
+        {"Temp<1>x", true, false, "Temp", -1},
+        {"Temp<>", true, false, "Temp", -1},
+        {"Temp<1", true, false, "Temp", -1},
+        {"Temp<", true, false, "Temp", -1},
+        {"Temp<x>", true, false, "Temp", -1},
+        {"<1>", true, false, "", -1},
+        {"Temp>1<", true, false, "Temp>1", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ElementAliasName read = ReadElementAlias(c.name);
+        EXPECT_EQ(read.alias, c.alias);
+        EXPECT_EQ(read.alias, IsElementAlias(c.name));
+        EXPECT_EQ(read.wellFormed, c.wellFormed);
+        EXPECT_EQ(read.base, c.base);
+        EXPECT_EQ(read.index, c.index);
+    }
+}
+
+}  // namespace

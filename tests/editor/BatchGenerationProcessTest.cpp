@@ -23,6 +23,7 @@
 #include "OddNames.h"
 #include "support/ForeignEncodings.h"
 #include "PlantProjectSupport.h"
+#include "UnfitAliasCases.h"
 #include "UnfitSchedulerCases.h"
 
 namespace fs = std::filesystem;
@@ -912,5 +913,22 @@ TEST(BatchGenerationProcess, AnUnfitSchedulerFailsTheBuildBeforeAnyFileIsWritten
         EXPECT_NE(run.errors.find(c.line), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find("Nothing was generated"), std::string::npos) << run.errors;
         EXPECT_EQ(FileNames(dir), before);
+    }
+}
+
+// An element alias that names no element of an array: exit 1 naming it, and
+// neither Neuron C file is written.
+TEST(BatchGenerationProcess, AnUnfitElementAliasFailsTheBuildNamingIt) {
+    for (const unfitalias::Case& c : unfitalias::Cases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = unfitalias::Project(&c);
+        const ProcessRun run = RunProgram(dir + "boiler.mvl");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("Nothing was generated: these element aliases name no element of an array:"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_NE(run.errors.find(unfitalias::Line(c, dir)), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(dir + "boiler.nc"));
+        EXPECT_FALSE(fs::exists(dir + "boiler.nc.old"));
     }
 }

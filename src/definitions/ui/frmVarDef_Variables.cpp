@@ -371,7 +371,8 @@ void frmVarDef::NodeUpdate() {
             if (!IsNewOn(2)) {
                 QTreeWidgetItem* node = CurrentNode();
                 if (!node) node = treeVars->Find(key);
-                if (Text(cboType) != m_ParentText || !node) {
+                // An element alias takes its array's type, whatever the list showed.
+                if (Text(cboType) != m_ParentText || !node || IsElementAlias(r.Name)) {
                     if (node) treeVars->RemoveKey(KeyedTree::KeyOf(node));
                     added = treeVars->AddNode(parentKey, key, r.Name);
                 } else {

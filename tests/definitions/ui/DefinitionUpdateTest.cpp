@@ -531,12 +531,19 @@ TEST(DefinitionUpdate, AnElementAliasIsStoredOnlyOnAnElementOfAVariable) {
         return "The Variable " + name +
                " is an element alias of Hist, which has 5 elements: its element index must be below 5 !";
     };
+    const auto form = [](const std::string& name) {
+        return "The Variable " + name + " is no element alias: its name must be the name of the Variable whose "
+               "element it is, \"<\", an element index of decimal digits without sign, blank or leading zero, and "
+               "\">\", with nothing after it !";
+    };
     const Case cases[] = {
         {Road::New, "Gone<2>", noBase},
         {Road::New, "Hist<9>", past("Hist<9>")},
         {Road::New, "Hist<5>", past("Hist<5>")},
-        {Road::New, "Hist<x>", past("Hist<x>")},
-        {Road::New, "Hist<3", past("Hist<3")},
+        {Road::New, "Hist<x>", form("Hist<x>")},
+        {Road::New, "Hist<3", form("Hist<3")},
+        {Road::New, "Hist<03>", form("Hist<03>")},
+        {Road::RenamePlain, "Hist<1><2>", form("Hist<1><2>")},
         {Road::New, "<2>", "The Variable <2> is an element alias without a base: its name must begin with the name of the "
                             "Variable whose element it is !"},
         {Road::New, "Hist<4>", ""},

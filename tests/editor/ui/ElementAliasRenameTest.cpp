@@ -31,6 +31,7 @@
 #include "generator/BatchGeneration.h"
 #include "model/VariableFields.h"
 #include "model/cText.h"
+#include "store/ElementAliases.h"
 #include "store/ProjectState.h"
 #include "store/SNVTList.h"
 #include "store/VariableList.h"
@@ -304,10 +305,10 @@ TEST(ElementAliasRename, ANameAnAliasWouldTakeIsRefusedAndNothingChanges) {
     const std::string dir = StoredExample(
         [](std::string& list) {
             Replace(list, "\"HeatRequest\",\"TooCold\"", "\"Modes<1>\",\"TooCold\"");
-            const size_t at = list.find('\n', list.find("\"Modes<1>\",")) + 1;
-            list.insert(at, clash::Record("Levels<2>", 0, 1, 1) + "\r\n");
         },
         [] { FieldShowing("Modes<2>"); });
+    // An alias of no variable, which a list would have named on reading.
+    NewVariable("Levels<2>", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
     const std::vector<std::string> names = VariableNames();
     const std::string refs = References();
     Window win;
@@ -324,6 +325,101 @@ TEST(ElementAliasRename, ANameAnAliasWouldTakeIsRefusedAndNothingChanges) {
     EXPECT_EQ(VariableNames(), names);
     EXPECT_EQ(References(), refs);
     EXPECT_EQ(KeyedTree::TextOf(win.w.treeVars->Find(Key("Modes<2>"))), "Modes<2>");
+}
+
+// A rename into an alias name is taken only when the result builds: the variable
+// has one element, no aliases of its own, no source or destination, and no
+// other variable takes it as its source or destination, and the new name is a
+// well-formed alias of an element of another variable. Taken, the project keeps
+// every variable's shape and address over a save and a reopen, and builds.
+TEST(ElementAliasRename, ARenameIntoAnAliasNameIsTakenOnlyWhenTheResultBuilds) {
+    const std::string modes3 = "Modes<3>";
+    const auto cannot = [](const std::string& old, const std::string& why) {
+        return "The Variable " + old + " cannot be renamed to Modes<3>: " + why + " !";
+    };
+    struct Case {
+        const char* old;
+        std::string name;
+        std::string refusal;   // "" = taken
+    };
+    const Case cases[] = {
+        {"Hist", modes3, "The Variable Modes<3> is an element alias of Modes and cannot have 3 elements: an element "
+                         "alias is one element !"},
+        {"Hist", "Hist<1>", "The Variable Hist<1> is an element alias of Hist, which is the Variable being renamed: an "
+                            "element alias names an element of another Variable !"},
+        {"Plain", "Modes<03>",
+         "The Variable Modes<03> is no element alias: its name must be the name of the Variable whose element it is, "
+         "\"<\", an element index of decimal digits without sign, blank or leading zero, and \">\", with nothing after "
+         "it !"},
+        {"Plain", "Modes<4>", "The Variable Modes<4> is an element alias of Modes, which has 4 elements: its element "
+                              "index must be below 4 !"},
+        {"Plain", "Gone<1>", "The Variable Gone<1> is an element alias of Gone, but no Variable is named Gone !"},
+        {"Solo", modes3, cannot("Solo", "an element alias has no element aliases of its own, and Solo has Solo<0>")},
+        {"Fed", modes3,
+         cannot("Fed", "an element alias has no source or destination, and it would have the source HeatRequest")},
+        {"Told", modes3,
+         cannot("Told", "an element alias has no source or destination, and it would have the destination nvoFlowTemp")},
+        {"Taken", modes3,
+         cannot("Taken", "no Variable takes an element alias as its source or destination, and Taker takes Taken")},
+        {"Plain", modes3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.old) + " to " + c.name);
+        ResetProgramState();
+        TestUi().messages.clear();
+        const std::string dir = StoredExample(
+            [](std::string& list) {
+                const size_t at = list.find('\n', list.find("\"Modes<1>\",")) + 1;
+                std::string more;
+                for (const char* name : {"Plain", "Solo", "Solo<0>", "Fed", "Told", "Taken", "Taker"})
+                    more += clash::Record(name, 0, 1, 1) + "\r\n";
+                list.insert(at, clash::Record("Hist", 0, 3, 3) + "\r\n" + clash::Record("Hist<2>", 0, 1, 1) + "\r\n" + more);
+            },
+            [] {});
+        gVar[FindVarIndex("Fed")].SNVTVariable = "HeatRequest";
+        gVar[FindVarIndex("Told")].Backup = "nvoFlowTemp";
+        gVar[FindVarIndex("Taker")].SNVTVariable = "Taken";
+        const std::vector<std::string> names = VariableNames();
+        Window win;
+        win.Click(win.w.treeVars, Key(c.old));
+        win.w.txtName->setText(QString::fromStdString(c.name));
+        TestUi().messages.clear();
+        TestUi().answers = {MsgResult::Yes, MsgResult::No, MsgResult::No};
+        win.w.cmdUpdate->click();
+        ASSERT_FALSE(TestUi().messages.empty());
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(TestUi().messages[0].text, c.refusal);
+            EXPECT_EQ(TestUi().messages[0].title, "Variable update");
+            EXPECT_EQ(VariableNames(), names);
+            continue;
+        }
+        EXPECT_LT(FindVarIndex(c.old), 0);
+        ASSERT_GE(FindVarIndex(c.name), 0);
+        // At once the element of its array, as the list writer lays it out.
+        // Every variable's shape and address, whatever slot the reading gives it.
+        const auto shape = [] {
+            std::vector<std::string> lines;
+            for (const tVariable& v : gVar)
+                if (!v.Name.empty())
+                    lines.push_back(v.Name + " " + std::to_string(v.Typ) + " " + std::to_string(v.Array) + " " +
+                                    std::to_string(v.Bytes) + " " + std::to_string(v.MemoryLocation) + " " +
+                                    std::to_string(v.Adresse));
+            std::sort(lines.begin(), lines.end());
+            return lines;
+        };
+        const tVariable& alias = gVar[FindVarIndex(c.name)];
+        const tVariable& base = gVar[FindVarIndex("Modes")];
+        EXPECT_EQ(alias.Adresse, base.Adresse + 3);
+        EXPECT_EQ(alias.Typ, base.Typ);
+        ASSERT_TRUE(ProjectSave());
+        const std::vector<std::string> saved = shape();
+        EXPECT_EQ(gVar[FindVarIndex(c.name)].Adresse, gVar[FindVarIndex("Modes")].Adresse + 3);
+        TestUi().messages.clear();
+        ASSERT_TRUE(Open(dir));
+        EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages.front().text;
+        EXPECT_EQ(shape(), saved);
+        EXPECT_EQ(Build(dir), 0) << TestUi().Texts().back();
+    }
 }
 
 // Every stored form the tests hold, opened: each variable that holds element
@@ -365,6 +461,7 @@ TEST(ElementAliasRename, EveryStoredFormRenamesItsArraysWithTheirAliases) {
         gEnglish = true;
         FillTypeTables(false);
         form.open();
+        EXPECT_EQ(UnfitElementAliasLines(), std::vector<std::string>{});
         std::vector<std::string> holding;
         for (const tVariable& v : gVar) {
             if (v.Name.empty() || !IsElementAlias(v.Name)) continue;
