@@ -38,17 +38,16 @@ int16_t SchedulerNumberOwning(const std::string& name) {
 
 namespace {
 
-// The base name of an element alias: the text before its first "<".
-std::string AliasBaseName(const std::string& alias) { return alias.substr(0, alias.find('<')); }
-
 // The slot of a target found through find (a slot, -1 for none), an element
 // alias standing for its base.
 template <class Find>
 int16_t TargetSlot(const std::string& target, Find&& find) {
     if (target.empty()) return -1;
     const int16_t t = find(target);
-    if (t < 0 || !IsElementAlias(target)) return t;
-    const int16_t base = find(AliasBaseName(target));
+    if (t < 0) return t;
+    const ElementAliasName alias = ReadElementAlias(target);
+    if (!alias.wellFormed) return t;
+    const int16_t base = find(alias.base);
     return base >= 0 ? base : t;
 }
 
