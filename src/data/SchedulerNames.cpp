@@ -174,7 +174,8 @@ std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
         for (const std::string& target : s.Variable) {
             if (target.empty()) continue;
             slots.emplace(target, int16_t{-1});
-            if (IsElementAlias(target)) slots.emplace(AliasBaseName(target), int16_t{-1});
+            if (const ElementAliasName alias = ReadElementAlias(target); alias.wellFormed)
+                slots.emplace(alias.base, int16_t{-1});
         }
     }
     if (slots.empty()) return faults;
