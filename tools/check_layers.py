@@ -41,21 +41,26 @@ The check reads the sources' text, and, given a build (--build) or a compiler
   replace a lower weak one at link time, of two strong ones in archives the
   link takes whichever it meets first, and a higher layer's own definition
   beside a lower layer's shared copy is what the lower layer's calls run
-  wherever they are not inlined, all without a word. No symbol that a layer's
-  library leaves undefined and only a higher layer defines: a call into the
-  layer above, whatever the layer's link check was given to link. And no
-  object in a layer's library that no compiler rule of the build made: the
-  output of a custom command, an object added as a source, a member none of
-  the library's inputs accounts for. Each library is read once by nm and once
-  by readelf.
-- What the build links (with a build): no layer's library links a higher
-  layer's, directly or through other targets, by the link record the
-  configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake);
-  and links nothing that is not one of the build's own targets (a path, a -l
-  flag, an imported library, a link option; morvelan_layer_link_items.txt)
-  but the external libraries named in EXTERNAL_TARGET and RUNTIME_LIBRARIES
-  (the Qt modules, Threads, the C and C++ runtime), none of whose files, nor
-  any link directory, may lie in the build folder.
+  wherever they are not inlined, all without a word. No symbol that two
+  layers define as shared copies that differ (the section's bytes with its
+  relocated fields masked, or what its relocations point at; read from the
+  objects themselves), unless the debugging information shows both copies'
+  code starting at the same source line: one definition the compiler laid
+  out a little differently per file. And no object in a layer's library that
+  is not the layer's own: the output of a custom command, an object added as
+  a source, a member none of the library's inputs accounts for, an object
+  another target compiled. Each library is read once by nm and once by
+  readelf.
+- What the links take in (with a build): the link of the program and of each
+  layer's link check, by its command in the build (ninja -t commands), takes
+  in only the layers' own libraries (a link check: its layer's and those
+  below), its own objects, the external libraries (EXTERNAL_LIBRARY: Qt, the
+  test framework) and the toolchain's runtimes (RUNTIME_LIBRARIES), with the
+  options that choose how it links (DRIVER_OPTION, LINKER_WORD). Anything
+  else (another target's objects or archive, a file, -l, -L, another link
+  option) is refused, naming the link, the item, the target that makes it
+  and the layer that hands it on (the configuration's link record,
+  morvelan_layer_links.txt, cmake/MorvelanLayers.cmake).
   The build check needs a Ninja build; without one it fails, saying so.
 
 Usage:
