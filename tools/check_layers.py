@@ -937,21 +937,22 @@ def link_closure(build, ninja, outputs, libraries):
 
 
 def archive_members(path):
-    """The members of an archive (or the object itself): [(name, bytes)]."""
+    """The members of an archive (or the object itself): [(name, its bytes as
+    a view into the file's)]."""
     with open(path, "rb") as f:
-        data = f.read()
-    if data.startswith(b"\x7fELF"):
+        data = memoryview(f.read())
+    if data[:4] == b"\x7fELF":
         return [(os.path.basename(path), data)]
-    if not data.startswith(b"!<arch>\n"):
+    if data[:8] != b"!<arch>\n":
         raise BuildError(f"{path} is neither an archive nor an ELF object")
     members, names, at = [], b"", 8
     while at + 60 <= len(data):
-        header = data[at:at + 60]
+        header = bytes(data[at:at + 60])
         name, size = header[:16].decode("latin-1").rstrip(), int(header[48:58])
         body = data[at + 60:at + 60 + size]
         at += 60 + size + (size & 1)
         if name == "//":
-            names = body
+            names = bytes(body)
         elif name.startswith("/") and name[1:].isdigit():
             start = int(name[1:])
             members.append((names[start:names.index(b"/\n", start)].decode("latin-1"), body))
@@ -973,7 +974,7 @@ class ElfObject:
     def __init__(self, data, where):
         if data[:6] != b"\x7fELF\x02\x01":
             raise BuildError(f"{where}: not a 64-bit little-endian ELF object")
-        self.data = data
+        self.data = data = bytes(data)
         self.machine = struct.unpack_from("<H", data, 0x12)[0]
         shoff, = struct.unpack_from("<Q", data, 0x28)
         shnum, shstrndx = struct.unpack_from("<HH", data, 0x3C)
@@ -1121,10 +1122,15 @@ def differing_shared_copies(defined, artifacts, objdump="objdump"):
     member, symbol, its layer, higher member, its layer)], the differing
     symbols that a copy without debugging information leaves untold)."""
     paths = {layer: [path] if layer != "app" else objects for layer, _, path, objects in artifacts}
-    parsed = {}
+    parsed, copies = {}, {}
 
     def copy_in(layer, member, symbol):
         """(the copy, the file that holds it, its member, its section's name) or None."""
+        if (member, symbol) not in copies:
+            copies[(member, symbol)] = find_copy(layer, member, symbol)
+        return copies[(member, symbol)]
+
+    def find_copy(layer, member, symbol):
         for path in paths.get(layer, []):
             if member != path and not member.startswith(path + "("):
                 continue
@@ -1152,35 +1158,44 @@ def differing_shared_copies(defined, artifacts, objdump="objdump"):
             mine, theirs = copy_in(layer, where[0][0], symbol), copy_in(lower, lower_member, symbol)
             if mine is not None and theirs is not None and mine[0] != theirs[0]:
                 differing.append((lower_member, symbol, lower, where[0][0], layer, theirs[1:], mine[1:]))
-    # Where each differing copy's code starts, by the line table: one objdump
-    # a file, its first instruction only.
-    wanted = collections.defaultdict(set)
+    # Where each differing copy's code starts, by the line table: the members
+    # that hold them written out, and one objdump for all, its first
+    # instruction of each section only.
+    wanted, sections = {}, set()
     for *_, theirs, mine in differing:
-        for path, _, section in (theirs, mine):
-            wanted[path].add(section)
+        for path, member, section in (theirs, mine):
+            wanted[member] = parsed[(path, member)]
+            sections.add(section)
     places = {}
-    for path, sections in wanted.items():
-        sections = sorted(sections)
-        for i in range(0, len(sections), 200):
+    if wanted:
+        work = tempfile.mkdtemp(prefix="check_layers_")
+        try:
+            files = {}
+            for number, (member, elf) in enumerate(sorted(wanted.items())):
+                files[os.path.join(work, f"{number}.o")] = member
+                with open(os.path.join(work, f"{number}.o"), "wb") as f:
+                    f.write(elf.data)
             command = [objdump, "-d", "-l", "--stop-address=1"]
-            for section in sections[i:i + 200]:
+            for section in sorted(sections):
                 command += ["-j", section]
-            run = subprocess.run(command + [path], capture_output=True, text=True)
-            member, section = path, None
-            for line in run.stdout.splitlines():
-                m = re.match(r"^(\S.*):\s+file format ", line)
-                if m:
-                    member = f"{path}({m.group(1)})" if m.group(1) != path else path
-                    continue
-                m = re.match(r"^Disassembly of section (\S+):$", line)
-                if m:
-                    section = m.group(1)
-                    continue
-                m = re.match(r"^(/\S*|\S+\.\w+):(\d+)", line)
-                if m and section and (member, section) not in places:
-                    # The file by its name: the same header may be named by
-                    # another folder in another file's debugging information.
-                    places[(member, section)] = (os.path.basename(m.group(1)), m.group(2))
+            run = subprocess.run(command + sorted(files), capture_output=True, text=True)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        member, section = None, None
+        for line in run.stdout.splitlines():
+            m = re.match(r"^(\S+\.o):\s+file format ", line)
+            if m:
+                member = files.get(m.group(1))
+                continue
+            m = re.match(r"^Disassembly of section (\S+):$", line)
+            if m:
+                section = m.group(1)
+                continue
+            m = re.match(r"^(/\S*|\S+\.\w+):(\d+)", line)
+            if m and member and section and (member, section) not in places:
+                # The file by its name: the same header may be named by
+                # another folder in another file's debugging information.
+                places[(member, section)] = (os.path.basename(m.group(1)), m.group(2))
 
     def one_definition(a, b):
         """Both copies start at the same line of the same file. A member the
