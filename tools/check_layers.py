@@ -1003,8 +1003,8 @@ class ElfObject:
         _, _, _, _, offset, size, link, _, _, _ = self.sections[self.symtab]
         strings = self.sections[link][4]
         self.entries = []
-        for n in range(size // 24):
-            name, info, _, shndx, value, _ = struct.unpack_from("<IBBHQQ", data, offset + 24 * n)
+        for n, (name, info, _, shndx, value, _) in enumerate(struct.iter_unpack("<IBBHQQ",
+                                                                                 data[offset:offset + size])):
             if shndx == 0xFFFF and xindex is not None:
                 shndx, = struct.unpack_from("<I", data, self.sections[xindex][4] + 4 * n)
             self.entries.append((name, info, shndx, value))
