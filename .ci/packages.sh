@@ -1,8 +1,8 @@
 # Shared by run.sh and test.sh: installs what the build and the tests need on
-# Debian 12 (Xvfb, openbox, icewm and xdotool: the dialog placement test runs on
+# Debian 12 (Xvfb, openbox, icewm, xdotool and xprop: the dialog placement test runs on
 # a real desktop under two window managers and types and clicks through the X
 # server).
-PACKAGES="cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev xvfb openbox icewm xdotool"
+PACKAGES="cmake ninja-build g++ python3 libgtest-dev libbenchmark-dev qt6-base-dev qt6-serialport-dev libgl-dev xvfb openbox icewm xdotool x11-utils"
 ensure_packages() {
   local missing=""
   for p in $PACKAGES; do

@@ -41,21 +41,26 @@ The check reads the sources' text, and, given a build (--build) or a compiler
   replace a lower weak one at link time, of two strong ones in archives the
   link takes whichever it meets first, and a higher layer's own definition
   beside a lower layer's shared copy is what the lower layer's calls run
-  wherever they are not inlined, all without a word. No symbol that a layer's
-  library leaves undefined and only a higher layer defines: a call into the
-  layer above, whatever the layer's link check was given to link. And no
-  object in a layer's library that no compiler rule of the build made: the
-  output of a custom command, an object added as a source, a member none of
-  the library's inputs accounts for. Each library is read once by nm and once
-  by readelf.
-- What the build links (with a build): no layer's library links a higher
-  layer's, directly or through other targets, by the link record the
-  configuration writes (morvelan_layer_links.txt, cmake/MorvelanLayers.cmake);
-  and links nothing that is not one of the build's own targets (a path, a -l
-  flag, an imported library, a link option; morvelan_layer_link_items.txt)
-  but the external libraries named in EXTERNAL_TARGET and RUNTIME_LIBRARIES
-  (the Qt modules, Threads, the C and C++ runtime), none of whose files, nor
-  any link directory, may lie in the build folder.
+  wherever they are not inlined, all without a word. No symbol that two
+  layers define as shared copies that differ (the section's bytes with its
+  relocated fields masked, or what its relocations point at; read from the
+  objects themselves), unless the debugging information shows both copies'
+  code starting at the same source line: one definition the compiler laid
+  out a little differently per file. And no object in a layer's library that
+  is not the layer's own: the output of a custom command, an object added as
+  a source, a member none of the library's inputs accounts for, an object
+  another target compiled. Each library is read once by nm and once by
+  readelf.
+- What the links take in (with a build): the link of the program and of each
+  layer's link check, by its command in the build (ninja -t commands), takes
+  in only the layers' own libraries (a link check: its layer's and those
+  below), its own objects, the external libraries (EXTERNAL_LIBRARY: Qt, the
+  test framework) and the toolchain's runtimes (RUNTIME_LIBRARIES), with the
+  options that choose how it links (DRIVER_OPTION, LINKER_WORD). Anything
+  else (another target's objects or archive, a file, -l, -L, another link
+  option) is refused, naming the link, the item, the target that makes it
+  and the layer that hands it on (the configuration's link record,
+  morvelan_layer_links.txt, cmake/MorvelanLayers.cmake).
   The build check needs a Ninja build; without one it fails, saying so.
 
 Usage:
@@ -76,12 +81,14 @@ is refused, 1 otherwise, 2 when a file has no layer, a build record or compile
 is missing or fails, or the arguments are wrong.
 """
 import argparse
+import bisect
 import collections
 import hashlib
 import os
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -503,7 +510,7 @@ def build_reads(root, build, ninja):
         if not os.path.isfile(os.path.join(build, artifact)):
             raise BuildError(f"no {artifact} in {build}: build it first")
     return reads, [(layer, target, os.path.join(build, artifact), objects.get(artifact, []))
-                   for layer, target, artifact in artifacts], uncompiled, compiled_by
+                   for layer, target, artifact in artifacts], uncompiled, compiled_by, outputs
 
 
 # The target whose compile rule made an object (CMakeFiles/<target>.dir/...).
@@ -583,32 +590,6 @@ def read_link_record(build):
         if name.strip():
             links[name.strip()] = rest.split()
     return links
-
-
-def upward_links(build):
-    """The layers' libraries that link a higher layer's, directly or through
-    other targets, by the link record the configuration wrote (MorvelanLayers.cmake):
-    (target, its layer, the higher target, its layer, the chain of links)."""
-    links = read_link_record(build)
-    targets = layer_targets()
-    rank = {name: i for i, name in enumerate(LAYERS)}
-    found = []
-    for start in sorted(t for t in links if t in targets):
-        own = targets[start]
-        chain = {start: [start]}
-        queue = [start]
-        while queue:
-            node = queue.pop(0)
-            for link in links.get(node, []):
-                if link in chain:
-                    continue
-                chain[link] = chain[node] + [link]
-                theirs = targets.get(link)
-                if theirs is not None and rank[theirs] > rank[own]:
-                    found.append((start, own, link, theirs, chain[link]))
-                else:
-                    queue.append(link)
-    return found
 
 
 READELF_FILE = re.compile(r"^File: (.+)$")
@@ -730,52 +711,24 @@ def twice_defined(defined):
     return found
 
 
-def undefined_above(defined, undefined, artifacts):
-    """Symbols that a layer's library leaves undefined (nm's "U") and that a
-    higher layer defines while neither the layer itself nor one below does: a
-    call into the layer above, which only a link that takes in the higher
-    layer's code resolves. Returns (member, symbol, own layer, the higher
-    layer's member, its layer)."""
-    rank = {name: i for i, name in enumerate(LAYERS)}
-    library = {path: layer for layer, _, path, _ in artifacts if layer != "app"}
-    found = []
-    for where, symbol, kind in undefined:
-        if kind != "U":
-            continue
-        own = library.get(where.split("[", 1)[0] if where.endswith("]") else where)
-        if own is None:
-            continue
-        if any(symbol in symbols for layer, symbols in defined if rank[layer] <= rank[own]):
-            continue
-        for layer, symbols in defined:
-            if rank[layer] > rank[own] and symbol in symbols:
-                found.append((where, symbol, own, symbols[symbol][0][0], layer))
-                break
-    return found
-
-
-def library_layers(build):
-    """The layers' library files by name (libmorvelan_editor.a -> editor), to
-    tell whose code a file in the build folder is."""
-    return {f"lib{target}.a": layer for target, layer in layer_targets().items() if layer != "app"}
-
-
-def whose(build, path):
-    """ ", layer X's library" for a file that is a layer's library (by name)."""
-    layer = library_layers(build).get(os.path.basename(path))
-    return f", layer {layer}'s library" if layer else ""
-
-
 def uncompiled_objects(root, build, readelf, artifacts, uncompiled):
     """Objects in a layer's library that no compiler rule of the build made:
     those the build graph shows made by another rule (a custom command) or by
-    none (an object added as a source), and members the library holds that
-    none of its inputs accounts for. Returns (library, layer, member, how)."""
+    none (an object added as a source), members the library holds that
+    none of its inputs accounts for, and objects another target compiled (an
+    object library's): code that is not the layer's own. Returns (library,
+    layer, member, how)."""
     real_root = os.path.realpath(root)
     found = []
-    for layer, _, path, objects in artifacts:
+    for layer, target, path, objects in artifacts:
         if layer == "app":
             continue
+        for o in objects:
+            node = os.path.relpath(o, build).replace(os.sep, "/")
+            owner = OBJECT_TARGET.search(node)
+            if owner and owner.group(1) != target:
+                found.append((os.path.basename(path), layer, os.path.basename(o),
+                              f"an object compiled for target {owner.group(1)} ({node})"))
         members, _ = read_archive(readelf, path)
         compiled = collections.Counter(os.path.basename(o) for o in objects)
         others = {os.path.basename(n): (n, rule, inputs) for n, rule, inputs in uncompiled.get(path, [])}
@@ -796,99 +749,471 @@ def uncompiled_objects(root, build, readelf, artifacts, uncompiled):
                 how = f"{node}, {made}" + (f" from {'; '.join(sources)}" if sources else "")
             else:
                 how = "among none of the library's inputs"
+            how = f"no compiler rule of the build made this object ({how})"
             found.append((os.path.basename(path), layer, name, how))
     return found
 
 
-LINK_ITEMS = "morvelan_layer_link_items.txt"
-# The external libraries a layer's library may link besides the build's own
-# targets: the Qt modules the build finds (imported targets Qt6::X, Qt::X),
-# Threads, and the C and C++ runtime by name (as a bare name or -l flag).
-# Whatever those link in turn is theirs. None of their files may lie in the
-# build folder.
-EXTERNAL_TARGET = re.compile(r"^(?:Qt6?::\w+|Threads::Threads)$")
-RUNTIME_LIBRARIES = {"c", "m", "dl", "rt", "pthread", "util", "atomic", "gcc", "gcc_s",
-                     "stdc++", "stdc++fs", "c++", "c++abi", "c++fs"}
-RUNTIME_OPTIONS = {"-pthread"}
-
-
-def runtime_item(item):
-    name = item[2:] if item.startswith("-l") else item
-    return item in RUNTIME_OPTIONS or name in RUNTIME_LIBRARIES
-
-
-def foreign_links(build):
-    """What the layers' libraries link, directly or through other targets, that
-    is not one of the build's own targets, by the configuration's record
-    (LINK_ITEMS): a path, a -l flag or a name, an imported library, a link
-    option, unless it is one of the external libraries named above; and, for
-    those too, any file or link directory in the build folder. Returns
-    (target, its layer, what is linked, the chain of links)."""
-    path = os.path.join(build, LINK_ITEMS)
-    try:
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().splitlines()
-    except OSError as e:
-        raise BuildError(f"no record of the layers' link items ({path}: {e.strerror}): "
-                         "configure the build again with cmake/MorvelanLayers.cmake")
-    items = collections.defaultdict(list)
-    for line in lines:
-        fields = line.split("\t")
-        if len(fields) >= 3:
-            items[fields[0]].append((fields[1], fields[2], [f for f in fields[3:] if f]))
+def link_holders(build):
+    """The targets each layer's library takes in, directly or through targets
+    that are no layer's, by the link record the configuration wrote
+    (MorvelanLayers.cmake; a name inside a generator expression counts
+    whatever its condition): target -> the layers' libraries that hand it on."""
     links = read_link_record(build)
+    targets = layer_targets()
+    holders = collections.defaultdict(list)
+    for start in sorted(t for t in links if t in targets):
+        seen, queue = {start}, [start]
+        while queue:
+            for link in links.get(queue.pop(0), []):
+                if link not in seen and link not in targets:
+                    seen.add(link)
+                    holders[link].append(start)
+                    queue.append(link)
+    return holders
+
+
+# What a link of the program or of a layer's link check may take in besides
+# the layers' own libraries and its own objects: the external libraries the
+# check names (Qt, with the OpenGL libraries its Gui module links, and the test
+# framework) and the toolchain's runtimes (C, C++, math, threads, and the
+# sanitizers', which -fsanitize brings).
+EXTERNAL_LIBRARY = re.compile(r"^lib(?:Qt6\w+|GLX|OpenGL|GL|EGL|gtest|gtest_main|gmock|gmock_main)\.(?:so(?:\.[\d.]+)?|a)$")
+RUNTIME_LIBRARIES = {"c", "m", "dl", "rt", "pthread", "util", "atomic", "gcc", "gcc_s", "stdc++", "stdc++fs",
+                     "c++", "c++abi", "c++fs", "asan", "ubsan", "lsan", "tsan"}
+RUNTIME_LIBRARY = re.compile(r"^lib(?:" + "|".join(sorted(map(re.escape, RUNTIME_LIBRARIES))) + r")\.(?:so(?:\.[\d.]+)?|a)$")
+# The compiler driver's options that choose how it compiles or links, not what:
+# debugging, optimisation, machine and sanitizer options, threads, a position
+# independent program, and these options of the linker (-Wl,): the whole-
+# archive bracket CMake writes, as-needed, groups, the run path, the build id,
+# -z's hardening words and a symbol's trace.
+DRIVER_OPTION = re.compile(r"^-(?:g\S*|O\w*|f(?!plugin)[\w-]+(?:=[\w,.-]+)?|m[\w-]+(?:=[\w.-]+)?|pthread|rdynamic"
+                           r"|pie|no-pie|static-pie|W(?!l,)[\w-]*(?:=\S*)?|std=\S+|[DU]\w+(?:=\S*)?)$")
+LINKER_WORD = re.compile(r"^(?:--push-state|--pop-state|--whole-archive|--no-whole-archive|--as-needed|--no-as-needed"
+                         r"|--start-group|--end-group|-\(|-\)|--gc-sections|--no-gc-sections|-O\d|--build-id(?:=\w+)?"
+                         r"|--enable-new-dtags|--disable-new-dtags|--eh-frame-hdr|--hash-style=\w+|--trace-symbol=\S+"
+                         r"|-Bdynamic|-Bstatic)$")
+LINKER_VALUE_WORD = {"-rpath", "-rpath-link", "-z"}
+LINKER_Z_WORD = {"relro", "norelro", "now", "lazy", "noexecstack", "defs", "origin", "separate-code",
+                 "noseparate-code"}
+
+
+def link_commands(ninja, build, files):
+    """The command that links each file, by the build's own rules (ninja -t
+    commands -s): file -> the words of the link's compiler call."""
+    found = {}
+    for file in files:
+        run = subprocess.run([ninja, "-C", build, "-t", "commands", "-s", file], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise BuildError(f"{ninja} -t commands in {build}: {(run.stderr or run.stdout).strip()}")
+        lines = run.stdout.strip().splitlines()
+        words = []
+        for part in re.split(r"\s&&\s", lines[-1] if lines else ""):
+            try:
+                split = shlex.split(part)
+            except ValueError:
+                continue
+            if "-o" in split and split.index("-o") + 1 < len(split) and \
+                    os.path.normpath(split[split.index("-o") + 1]) == os.path.normpath(file):
+                words = split
+        if not words:
+            raise BuildError(f"no command that links {file} in {build}")
+        # A response file stands for its words.
+        expanded = []
+        for word in words[1:]:
+            if word.startswith("@") and os.path.isfile(os.path.join(build, word[1:])):
+                with open(os.path.join(build, word[1:]), encoding="utf-8") as f:
+                    expanded.extend(shlex.split(f.read()))
+            else:
+                expanded.append(word)
+        found[file] = expanded
+    return found
+
+
+def link_closure(build, ninja, outputs, libraries):
+    """What the links of the program and of each layer's link check take in
+    that they may not: anything but the layers' own libraries (in a layer's
+    link check, that layer's and those below it), the link's own objects, the
+    external libraries and runtimes named above and the driver's options
+    that choose how it links. `libraries` maps each layer's library file (as
+    the build names it) to its layer. Returns (the linking target, its layer
+    or "the program", what it takes in)."""
+    rank = {name: i for i, name in enumerate(LAYERS)}
+    targets = layer_targets()
+    links = {"morvelan": "app"}
+    links.update({t + "_links": layer for t, layer in targets.items() if layer != "app"})
+    # A target is its file, or a phony name for the file it stands for.
+    files = {t: t for t in links if re.match(r"^\w+_LINKER__", outputs.get(t, ""))}
+    present = [t for t in links if outputs.get(t) == "phony"]
+    for target, (_, explicit, _) in ninja_graph(ninja, build, present).items():
+        for file in explicit:
+            files[file] = target
+    commands = link_commands(ninja, build, files)
+    holders = None
     real_build = os.path.realpath(build)
 
-    def in_build(p):
-        real = os.path.realpath(p if os.path.isabs(p) else os.path.join(build, p))
+    def in_build(path):
+        real = os.path.realpath(path if os.path.isabs(path) else os.path.join(build, path))
         return real == real_build or real.startswith(real_build + os.sep)
 
-    targets = layer_targets()
+    def maker(path):
+        """The target that makes a file of the build folder, and who hands it on."""
+        nonlocal holders
+        node = os.path.relpath(os.path.realpath(os.path.join(build, path)), real_build).replace(os.sep, "/")
+        owner = OBJECT_TARGET.search(node)
+        name = owner.group(1) if owner else None
+        if name is None:
+            rule = outputs.get(node, "")
+            m = re.match(r"^\w+?_(?:LINKER|LIBRARY_LINKER)__(.+?)_[A-Za-z]*$", rule)
+            if m:
+                name = m.group(1)
+            elif rule:
+                return f"made by the rule {rule}"
+            else:
+                return "which nothing in the build makes"
+        if holders is None:
+            holders = link_holders(build)
+        handed = holders.get(name, [])
+        layer = layer_targets().get(name)
+        return (f"of target {name}" + (f", layer {layer}" if layer else "") +
+                (f", handed on by {', '.join(handed)}" if handed else ""))
+
     found = []
-    for start in sorted(t for t in links if t in targets):
-        own = targets[start]
-        chain, queue, outside = {start: [start]}, [start], {start: False}
-        while queue:
-            node = queue.pop(0)
-            external = outside[node]
-            for kind, item, files in items.get(node, []):
-                problem = None
-                if kind == "imported":
-                    named = external or EXTERNAL_TARGET.match(item)
-                    inside = [f for f in files if in_build(f)]
-                    if not named:
-                        where = "; ".join(f + whose(build, f) for f in files) or "no file"
-                        problem = f"the imported library {item} ({where}), which is not a target of the build"
-                    elif inside:
-                        problem = (f"the imported library {item}, whose file {inside[0]}{whose(build, inside[0])} "
-                                   "lies in the build folder")
-                elif kind == "library":
-                    if external or runtime_item(item):
-                        if os.path.isabs(item) and in_build(item):
-                            problem = f"the file {item}{whose(build, item)}, which lies in the build folder"
+    for file, target in sorted(files.items()):
+        own = links[target]
+        words = commands[file]
+        i = 0
+        while i < len(words):
+            word = words[i]
+            i += 1
+            problem = None
+            if word == "-o":
+                i += 1
+                continue
+            if word.startswith("-Wl,") or word == "-Xlinker":
+                parts = word[4:].split(",") if word.startswith("-Wl,") else [words[i] if i < len(words) else ""]
+                if word == "-Xlinker":
+                    i += 1
+                j = 0
+                while j < len(parts):
+                    part = parts[j]
+                    j += 1
+                    if part in LINKER_VALUE_WORD:
+                        value = parts[j] if j < len(parts) else ""
+                        j += 1
+                        if part == "-z" and value not in LINKER_Z_WORD:
+                            problem = f"the link option {word}"
+                        elif part != "-z" and in_build(value):
+                            problem = f"the link option {word}, which names the build folder"
+                    elif not LINKER_WORD.match(part):
+                        problem = f"the link option {word}"
+            elif word.startswith("-l"):
+                name = word[2:]
+                if not (name in RUNTIME_LIBRARIES or EXTERNAL_LIBRARY.match(f"lib{name}.so")):
+                    problem = f"the library {word}"
+            elif word.startswith("-"):
+                if not DRIVER_OPTION.match(word):
+                    problem = f"the option {word}"
+            else:
+                base = os.path.basename(word)
+                node = os.path.relpath(os.path.realpath(os.path.join(build, word)), real_build).replace(os.sep, "/")
+                if in_build(word):
+                    layer = libraries.get(node)
+                    owner = OBJECT_TARGET.search(node)
+                    if layer is not None:
+                        if own != "app" and rank[layer] > rank[own]:
+                            problem = (f"{node}, layer {layer}'s library, which is above layer {own}")
+                    elif owner and owner.group(1) == target:
+                        pass   # its own objects
                     else:
-                        what = "the file" if os.path.isabs(item) or "/" in item else "the library"
-                        layer = library_layers(build).get(f"lib{item[2:]}.a" if item.startswith("-l") else "")
-                        note = whose(build, item) or (f", layer {layer}'s library" if layer else "")
-                        problem = f"{what} {item}{note}, which is not a target of the build"
-                elif kind == "directory":
-                    if in_build(item):
-                        problem = f"from the link directory {item}, which lies in the build folder"
-                elif kind == "option":
-                    if not external and item not in RUNTIME_OPTIONS:
-                        problem = f"with the link option {item}, which is not a target of the build"
-                    elif any(in_build(w) for w in re.split(r"[\s,=]+", item) if os.path.isabs(w)):
-                        problem = f"with the link option {item}, which names a file in the build folder"
-                if problem:
-                    found.append((start, own, problem, chain[node]))
-            for link in links.get(node, []):
-                # Another layer's library answers for its own items.
-                if link in chain or link in targets:
+                        what = ("the object" if owner or base.endswith((".o", ".obj")) else
+                                "the archive" if base.endswith(".a") else "the file")
+                        problem = f"{what} {node}, {maker(word)}"
+                elif not (EXTERNAL_LIBRARY.match(base) or RUNTIME_LIBRARY.match(base)):
+                    problem = f"the file {word}"
+            if problem:
+                found.append((target, own, problem))
+    return found
+
+
+def archive_members(path):
+    """The members of an archive (or the object itself): [(name, its bytes as
+    a view into the file's)]."""
+    with open(path, "rb") as f:
+        data = memoryview(f.read())
+    if data[:4] == b"\x7fELF":
+        return [(os.path.basename(path), data)]
+    if data[:8] != b"!<arch>\n":
+        raise BuildError(f"{path} is neither an archive nor an ELF object")
+    members, names, at = [], b"", 8
+    while at + 60 <= len(data):
+        header = bytes(data[at:at + 60])
+        name, size = header[:16].decode("latin-1").rstrip(), int(header[48:58])
+        body = data[at + 60:at + 60 + size]
+        at += 60 + size + (size & 1)
+        if name == "//":
+            names = bytes(body)
+        elif name.startswith("/") and name[1:].isdigit():
+            start = int(name[1:])
+            members.append((names[start:names.index(b"/\n", start)].decode("latin-1"), body))
+        elif name not in ("/", "/SYM64/"):
+            members.append((name.rstrip("/"), body))
+    return members
+
+
+# x86-64 relocations whose field is 8 bytes wide (the others are 4), and those
+# relative to the place, whose target lies 4 bytes past the addend.
+WIDE_RELOCATIONS = {1, 24, 25, 26, 17, 18}
+PLACE_RELOCATIONS = {2, 4, 9, 41, 42, 19, 22, 26}
+
+
+class ElfObject:
+    """The sections, symbols and COMDAT groups of one 64-bit little-endian ELF
+    object, enough to compare two copies of a shared definition."""
+
+    def __init__(self, data, where):
+        if data[:6] != b"\x7fELF\x02\x01":
+            raise BuildError(f"{where}: not a 64-bit little-endian ELF object")
+        self.data = data = bytes(data)
+        self.machine = struct.unpack_from("<H", data, 0x12)[0]
+        shoff, = struct.unpack_from("<Q", data, 0x28)
+        shnum, shstrndx = struct.unpack_from("<HH", data, 0x3C)
+        first = struct.unpack_from("<IIQQQQIIQQ", data, shoff)
+        if shnum == 0:
+            shnum = first[5]
+        if shstrndx == 0xFFFF:
+            shstrndx = first[6]
+        self.sections = [struct.unpack_from("<IIQQQQIIQQ", data, shoff + 64 * i) for i in range(shnum)]
+        names = self.sections[shstrndx]
+        self.names = [self.string(names[4], s[0]) for s in self.sections]
+        self.group_of, self.relocations, self.symbols, xindex = {}, collections.defaultdict(list), {}, None
+        self._places = None
+        for index, (_, kind, _, _, offset, size, link, info, _, _) in enumerate(self.sections):
+            if kind == 17:   # a group
+                words = struct.unpack_from(f"<{size // 4}I", data, offset)
+                if words and words[0] & 1:
+                    for member in words[1:]:
+                        self.group_of[member] = index
+            elif kind in (4, 9):   # relocations of section `info`
+                self.relocations[info].append(index)
+            elif kind == 2:
+                self.symtab = index
+            elif kind == 18:
+                xindex = index
+        _, _, _, _, offset, size, link, _, _, _ = self.sections[self.symtab]
+        strings = self.sections[link][4]
+        self.entries = []
+        for n, (name, info, _, shndx, value, _) in enumerate(struct.iter_unpack("<IBBHQQ",
+                                                                                 data[offset:offset + size])):
+            if shndx == 0xFFFF and xindex is not None:
+                shndx, = struct.unpack_from("<I", data, self.sections[xindex][4] + 4 * n)
+            self.entries.append((name, info, shndx, value))
+        self.strings = strings
+        for n, (name, info, shndx, _) in enumerate(self.entries):
+            if info >> 4 in (1, 2, 10) and shndx in self.group_of:
+                self.symbols[self.string(strings, name)] = n
+
+    def string(self, offset, at):
+        end = self.data.index(b"\0", offset + at)
+        return self.data[offset + at:end].decode("latin-1")
+
+    def section_of(self, symbol):
+        """The index of the section that holds a symbol's shared copy."""
+        n = self.symbols.get(symbol)
+        return None if n is None else self.entries[n][2]
+
+    def copy(self, symbol):
+        """The shared copy of `symbol`: its section's bytes with every relocated
+        field masked, and the relocations' places and targets."""
+        shndx = self.section_of(symbol)
+        if shndx is None:
+            return None
+        group = self.group_of[shndx]
+        _, kind, _, _, offset, size, _, _, _, _ = self.sections[shndx]
+        body = bytearray(b"" if kind == 8 else self.data[offset:offset + size])
+        targets = []
+        for index in self.relocations.get(shndx, []):
+            _, rkind, _, _, roffset, rsize, _, _, _, _ = self.sections[index]
+            width = 24 if rkind == 4 else 16
+            for r in range(rsize // width):
+                place, info = struct.unpack_from("<QQ", self.data, roffset + width * r)
+                addend = struct.unpack_from("<q", self.data, roffset + width * r + 16)[0] if rkind == 4 else 0
+                rtype, rsymbol = info & 0xFFFFFFFF, info >> 32
+                field = 8 if self.machine == 62 and rtype in WIDE_RELOCATIONS else 4
+                body[place:place + field] = b"\0" * len(body[place:place + field])
+                targets.append((place, self.target(rsymbol, rtype, addend, group, symbol)))
+        return bytes(body), tuple(sorted(targets))
+
+    def target(self, n, rtype, addend, group, symbol):
+        """What a relocation points at, as it reads in any copy: a symbol by
+        its name; a place in a section of the same group by its section's name
+        (the symbol's name left out) and offset; a constant or string of a
+        merged section by its bytes; another section by its name and offset."""
+        name, info, shndx, value = self.entries[n]
+        if info & 0xF != 3:
+            return ("symbol", self.string(self.strings, name), addend)
+        _, _, flags, _, offset, size, _, _, _, entsize = self.sections[shndx]
+        section = self.names[shndx]
+        if self.group_of.get(shndx) == group:
+            return ("own", section.replace(symbol, "*"), addend)
+        at = addend + (4 if self.machine == 62 and rtype in PLACE_RELOCATIONS else 0)
+        start = offset + max(at, 0)
+        if self.sections[shndx][1] == 8:   # zeroed data
+            return ("zeroed", section)
+        if flags & 0x10:   # merged constants or strings
+            end = self.data.index(b"\0", start) if flags & 0x20 else start + max(entsize, 1)
+            return ("merged", section, bytes(self.data[start:min(end, offset + size)]))
+        # The file's own data (a constant, a table, the sanitizer's notes of a
+        # place in the source) lies elsewhere in each file: its bytes up to
+        # the next place the file's code points at stand for it.
+        end = min(start + 16, offset + size)
+        places = self.places(shndx)
+        later = bisect.bisect_right(places, at)
+        if later < len(places):
+            end = min(end, offset + places[later])
+        return ("data", section, bytes(self.data[start:end]))
+
+    def places(self, shndx):
+        """The offsets in a section that the code's relocations point at."""
+        if self._places is None:
+            self._places = collections.defaultdict(set)
+            for target, indexes in self.relocations.items():
+                if not self.sections[target][2] & 0x4:   # code only
                     continue
-                chain[link] = chain[node] + [link]
-                outside[link] = external or bool(EXTERNAL_TARGET.match(link))
-                queue.append(link)
-    return sorted(set((t, o, p, tuple(c)) for t, o, p, c in found), key=lambda f: (f[0], f[2]))
+                for index in indexes:
+                    _, rkind, _, _, roffset, rsize, _, _, _, _ = self.sections[index]
+                    if rkind != 4:
+                        continue
+                    for r in range(rsize // 24):
+                        _, info, addend = struct.unpack_from("<QQq", self.data, roffset + 24 * r)
+                        n, rtype = info >> 32, info & 0xFFFFFFFF
+                        if self.entries[n][1] & 0xF == 3:
+                            at = addend + (4 if self.machine == 62 and rtype in PLACE_RELOCATIONS else 0)
+                            self._places[self.entries[n][2]].add(at)
+            self._places = {k: sorted(v) for k, v in self._places.items()}
+        return self._places.get(shndx, [])
+
+
+_ELF_CACHE = {}
+
+
+def elf_members(path):
+    """The ELF objects of an archive (or the object itself) by member, as
+    readelf names them ("library(member)"): [(member, ElfObject)]."""
+    if path not in _ELF_CACHE:
+        members = archive_members(path)
+        named = [(f"{path}({name})" if len(members) > 1 or not path.endswith(name) else path, data)
+                 for name, data in members]
+        _ELF_CACHE[path] = named
+    return _ELF_CACHE[path]
+
+
+def differing_shared_copies(defined, artifacts, objdump="objdump"):
+    """Symbols that two layers both define only as shared (COMDAT) copies,
+    where the copies differ: their section's bytes (relocated fields masked)
+    or what their relocations point at. The link keeps one copy for every
+    caller, so a higher layer's different copy (an explicit specialisation of
+    a lower layer's template, an inline function of the same name) can run
+    for the lower layer's calls. The compiler may lay out one definition a
+    little differently from file to file (an exception cleanup it can leave
+    out where it knows a callee does not throw, a position-independent
+    load): copies whose code starts at the same line of the same source file,
+    by the debugging information, are one definition. Returns ([(lower
+    member, symbol, its layer, higher member, its layer)], the differing
+    symbols that a copy without debugging information leaves untold)."""
+    paths = {layer: [path] if layer != "app" else objects for layer, _, path, objects in artifacts}
+    parsed, copies = {}, {}
+
+    def copy_in(layer, member, symbol):
+        """(the copy, the file that holds it, its member, its section's name) or None."""
+        if (member, symbol) not in copies:
+            copies[(member, symbol)] = find_copy(layer, member, symbol)
+        return copies[(member, symbol)]
+
+    def find_copy(layer, member, symbol):
+        for path in paths.get(layer, []):
+            if member != path and not member.startswith(path + "("):
+                continue
+            for name, data in elf_members(path):
+                if name != member:
+                    continue
+                if (path, name) not in parsed:
+                    parsed[(path, name)] = ElfObject(data, name)
+                elf = parsed[(path, name)]
+                found = elf.copy(symbol)
+                if found is not None:
+                    return found, path, name, elf.names[elf.section_of(symbol)]
+        return None
+
+    differing = []
+    first = {}   # symbol -> (layer, member) of its lowest shared copy
+    for layer, symbols in defined:
+        for symbol, where in symbols.items():
+            if any(plain for _, _, plain in where) or TOOLCHAIN_WEAK.match(symbol):
+                continue
+            if symbol not in first:
+                first[symbol] = (layer, where[0][0])
+                continue
+            lower, lower_member = first[symbol]
+            mine, theirs = copy_in(layer, where[0][0], symbol), copy_in(lower, lower_member, symbol)
+            if mine is not None and theirs is not None and mine[0] != theirs[0]:
+                differing.append((lower_member, symbol, lower, where[0][0], layer, theirs[1:], mine[1:]))
+    # Where each differing copy's code starts, by the line table: the members
+    # that hold them written out, and one objdump for all, its first
+    # instruction of each section only.
+    wanted, sections = {}, set()
+    for *_, theirs, mine in differing:
+        for path, member, section in (theirs, mine):
+            wanted[member] = parsed[(path, member)]
+            sections.add(section)
+    places = {}
+    if wanted:
+        work = tempfile.mkdtemp(prefix="check_layers_")
+        try:
+            files = {}
+            for number, (member, elf) in enumerate(sorted(wanted.items())):
+                files[os.path.join(work, f"{number}.o")] = member
+                with open(os.path.join(work, f"{number}.o"), "wb") as f:
+                    f.write(elf.data)
+            command = [objdump, "-d", "-l", "--stop-address=1"]
+            for section in sorted(sections):
+                command += ["-j", section]
+            run = subprocess.run(command + sorted(files), capture_output=True, text=True)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        member, section = None, None
+        for line in run.stdout.splitlines():
+            m = re.match(r"^(\S+\.o):\s+file format ", line)
+            if m:
+                member = files.get(m.group(1))
+                continue
+            m = re.match(r"^Disassembly of section (\S+):$", line)
+            if m:
+                section = m.group(1)
+                continue
+            m = re.match(r"^(/\S*|\S+\.\w+):(\d+)", line)
+            if m and member and section and (member, section) not in places:
+                # The file by its name: the same header may be named by
+                # another folder in another file's debugging information.
+                places[(member, section)] = (os.path.basename(m.group(1)), m.group(2))
+
+    def one_definition(a, b):
+        """Both copies start at the same line of the same file. A member the
+        compiler defines implicitly (a destructor) is named by the line of its
+        class and the file it was compiled in."""
+        here, there = places.get((a[1], a[2])), places.get((b[1], b[2]))
+        if here[1] != there[1]:
+            return False
+        compiled = lambda place, member: re.sub(r"\.o(?:bj)?\)?$", "", member).endswith(place[0])
+        return here[0] == there[0] or compiled(here, a[1]) or compiled(there, b[1])
+
+    found, unplaced = [], []
+    for lower_member, symbol, lower, member, layer, theirs, mine in differing:
+        if places.get((mine[1], mine[2])) is None or places.get((theirs[1], theirs[2])) is None:
+            unplaced.append(symbol)
+        elif not one_definition(mine, theirs):
+            found.append((lower_member, symbol, lower, member, layer))
+    return found, sorted(set(unplaced))
 
 
 def include_circles(root):
@@ -984,6 +1309,7 @@ def main(argv):
     parser.add_argument("--compile", metavar="CXX", help="compile the tree's sources with CXX and check that")
     parser.add_argument("--nm", default="nm")
     parser.add_argument("--readelf", default="readelf")
+    parser.add_argument("--objdump", default="objdump")
     args = parser.parse_args(argv)
 
     unknown = set(LAYER_OF_PATH.values()) - set(LAYERS)
@@ -1001,28 +1327,27 @@ def main(argv):
         return 2
 
     # What the compiler read and made.
-    read_upward, weak, links, replaced, foreign, uncompiled = [], [], [], [], [], []
-    calls_up, build_folder = [], []
+    read_upward, weak, closure, replaced, differing, uncompiled, build_folder = [], [], [], [], [], [], []
+    unplaced = []
     if args.build or args.compile:
         work = None
         try:
             if args.build:
-                reads, artifacts, made_otherwise, compiled_by = build_reads(args.root, args.build, args.ninja)
+                reads, artifacts, made_otherwise, compiled_by, outputs = build_reads(args.root, args.build, args.ninja)
                 libraries = [a for a in artifacts if a[0] != "app"]
                 objects = [path for _, _, path, _ in libraries]
-                links = upward_links(args.build)
-                foreign = foreign_links(args.build)
+                closure = link_closure(args.build, args.ninja, outputs,
+                                       {os.path.relpath(path, args.build): layer for layer, _, path, _ in libraries})
                 uncompiled = uncompiled_objects(args.root, args.build, args.readelf, artifacts, made_otherwise)
                 defined = layer_definitions(args.readelf, artifacts)
                 replaced = twice_defined(defined)
+                differing, unplaced = differing_shared_copies(defined, artifacts, args.objdump)
                 build_folder = build_folder_reads(args.root, args.build, reads, compiled_by)
             else:
                 reads, objects, work = compiled_reads(args.root, args.compile)
             read_upward = upward_reads(args.root, reads)
             undefined = undefined_symbols(args.nm, objects)
             weak = undefined_weak(undefined)
-            if args.build:
-                calls_up = undefined_above(defined, undefined, artifacts)
         except BuildError as e:
             print(f"check_layers: {e}", file=sys.stderr)
             return 2
@@ -1078,8 +1403,7 @@ def main(argv):
     if args.build:
         inside = lambda where: os.path.relpath(where, args.build) if where.startswith(os.path.abspath(args.build)) else where
         replaced = [(inside(w), s, own, inside(h), theirs, how) for w, s, own, h, theirs, how in replaced]
-        calls_up = [(re.sub(r"\[(.*)\]$", r"(\1)", inside(w)), s, own, inside(h), theirs)
-                    for w, s, own, h, theirs in calls_up]
+        differing = [(inside(w), s, own, inside(h), theirs) for w, s, own, h, theirs in differing]
     for where, symbol, own, higher, theirs, how in replaced:
         if how == "again":
             print(f"{where}: definition of {symbol}{demangled(symbol)} outside a COMDAT group, which layer {theirs} "
@@ -1093,29 +1417,32 @@ def main(argv):
             print(f"{where}: definition of {symbol}{demangled(symbol)}, which layer {theirs} defines too ({higher}): "
                   f"the link takes whichever it meets first, so layer {own} must not define what layer {theirs}, "
                   "which is above it, defines")
-    for where, symbol, own, higher, theirs in calls_up:
-        print(f"{where}: undefined symbol {symbol}{demangled(symbol)}, which layer {theirs} defines ({higher}) and "
-              f"no layer up to {own} does: layer {own} must not call into layer {theirs}, which is above it")
+    for where, symbol, own, higher, theirs in differing:
+        print(f"{where}: shared copy of {symbol}{demangled(symbol)}, which layer {theirs} defines as a shared copy "
+              f"that differs ({higher}): the link keeps one copy for both, so layer {own}'s calls may run layer "
+              f"{theirs}'s code; layers {own} and {theirs} must not define the same shared symbol differently")
     for source, read, own, original, theirs in build_folder:
         copy = f" (a copy of {original}, layer {theirs})" if original else ""
         print(f"{source}: the compiler read {read} from the build folder{copy}: layer {own}'s compilations must read "
               "from the build folder only their own target's generated moc and resource files")
     for library, own, member, how in uncompiled:
-        print(f"{library}({member}): no compiler rule of the build made this object ({how}): layer {own}'s library "
-              "must hold only what the build compiles from the layer's sources")
-    for target, own, what, chain in foreign:
-        through = f" (through {' -> '.join(chain[1:])})" if len(chain) > 1 else ""
-        print(f"{target}: links {what}{through}: layer {own} must link only the build's own targets and the external "
-              "libraries the layer check names (the Qt modules, Threads, the C and C++ runtime)")
-    for target, own, higher, theirs, chain in links:
-        through = f" (through {' -> '.join(chain[1:-1])})" if len(chain) > 2 else ""
-        print(f"{target}: links {higher}{through}: layer {own} must not link layer {theirs}, which is above it")
+        print(f"{library}({member}): {how}: layer {own}'s library must hold only what the build compiles from the "
+              "layer's sources for its own target")
+    for target, own, what in closure:
+        who = "the program" if own == "app" else f"layer {own}'s link check"
+        print(f"{target} ({who}): links {what}: a link of {'the program' if own == 'app' else f'layer {own}'} may take "
+              "in only the layers' own libraries" + ("" if own == "app" else f" up to {own}") + ", its own objects, "
+              "the external libraries the layer check names (Qt, the test framework) and the toolchain's runtimes")
 
+    if unplaced:
+        print(f"note: {len(unplaced)} shared symbol(s) whose layers' copies differ could not be told one definition "
+              "or two: the build has no debugging information to say where each copy's code starts (a build with -g, "
+              f"such as the tests' Debug build, checks them): {', '.join(unplaced[:3])}{', ...' if len(unplaced) > 3 else ''}")
     gone = known - {baseline_key(u[0], u[2]) for u in upward}
     for key in sorted(gone):
         print(f"note: no longer found, remove from the baseline: {key}")
 
-    if new or refused or read_upward or weak or replaced or links or foreign or uncompiled or calls_up or build_folder:
+    if new or refused or read_upward or weak or replaced or differing or closure or uncompiled or build_folder:
         if new:
             print(f"check_layers: {len(new)} upward include(s) not in the baseline")
         if refused:
@@ -1126,16 +1453,14 @@ def main(argv):
             print(f"check_layers: {len(weak)} undefined weak symbol(s)")
         if replaced:
             print(f"check_layers: {len(replaced)} definition(s) outside COMDAT groups that another layer defines too")
-        if calls_up:
-            print(f"check_layers: {len(calls_up)} undefined symbol(s) that only a higher layer defines")
+        if differing:
+            print(f"check_layers: {len(differing)} shared symbol(s) whose layers' copies differ")
         if build_folder:
             print(f"check_layers: {len(build_folder)} file(s) of the build folder read by a layer's compilation")
-        if links:
-            print(f"check_layers: {len(links)} link(s) to a higher layer")
-        if foreign:
-            print(f"check_layers: {len(foreign)} link item(s) that are not the build's own")
+        if closure:
+            print(f"check_layers: {len(closure)} item(s) that a link may not take in")
         if uncompiled:
-            print(f"check_layers: {len(uncompiled)} object(s) that no compiler rule made")
+            print(f"check_layers: {len(uncompiled)} object(s) that are not the layer's own")
         return 1
     print(f"check_layers: no new upward include ({len(upward)} known, listed in the baseline)")
     return 0

@@ -4,15 +4,15 @@ built (tests/fixtures/layer_build/CMakeLists.txt) and runs the layer check's
 build half on it (tools/check_layers.py --build).
 
 Usage: planted_layer_build.py --plant DIR --work DIR --cmake CMAKE --ninja NINJA
-           --cxx CXX --nm NM --readelf READELF [--link-checks]
+           --cxx CXX --nm NM --readelf READELF
            (--refused REGEX | --passes | --configure-refused REGEX)
 
 With --refused, succeeds only when the check refuses the tree (exit status 1)
 and its output matches REGEX; with --passes, only when the check passes; with
 --configure-refused, only when the configuration stops with a message that
 matches REGEX. A tree that cannot be configured or built fails otherwise,
-whatever was expected: a build error is no refusal. --link-checks gives each
-layer's library its link check, as the program's build does.
+whatever was expected: a build error is no refusal. Each layer's library has
+its link check, as in the program's build.
 """
 import argparse
 import os
@@ -38,14 +38,13 @@ def main(argv):
     expect.add_argument("--refused")
     expect.add_argument("--passes", action="store_true")
     expect.add_argument("--configure-refused")
-    parser.add_argument("--link-checks", action="store_true")
     args = parser.parse_args(argv)
 
     shutil.rmtree(args.work, ignore_errors=True)
     status, output = run([args.cmake, "-S", os.path.join(ROOT, "tests", "fixtures", "layer_build"), "-B", args.work,
-                          "-G", "Ninja", f"-DCMAKE_MAKE_PROGRAM={args.ninja}", f"-DCMAKE_CXX_COMPILER={args.cxx}",
-                          f"-DPLANT={os.path.abspath(args.plant)}", f"-DMORVELAN_ROOT={ROOT}",
-                          f"-DPLANT_LINK_CHECKS={'ON' if args.link_checks else 'OFF'}"])
+                          "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Debug", f"-DCMAKE_MAKE_PROGRAM={args.ninja}",
+                          f"-DCMAKE_CXX_COMPILER={args.cxx}",
+                          f"-DPLANT={os.path.abspath(args.plant)}", f"-DMORVELAN_ROOT={ROOT}"])
     if args.configure_refused is not None:
         print(output)
         return refusal(status != 0, output, args.configure_refused, f"{args.plant} configures; its configuration "
