@@ -248,12 +248,16 @@ std::string SchedulerShapeNotice() {
                         "another shape than they need:");
 }
 
+std::string SchedulerShapeReason() {
+    return FaultMessage("the schedulers miss these variables or find them in another shape than they need:");
+}
+
 std::string SchedulerBuildRefusal() {
-    return FaultMessage("Nothing was generated: the schedulers miss these variables or find them in another "
-                        "shape than they need:");
+    const std::string reason = SchedulerShapeReason();
+    return reason.empty() ? "" : "Nothing was generated: " + reason;
 }
 
 std::string SchedulerSendRefusal() {
-    return FaultMessage("Nothing was sent to the device: the schedulers miss these variables or find them in "
-                        "another shape than they need:");
+    const std::string reason = SchedulerShapeReason();
+    return reason.empty() ? "" : "Nothing was sent to the device: " + reason;
 }

@@ -95,6 +95,9 @@ std::string SchedulerShapeMending();
 // schedulers' block ("" when every standing scheduler finds its variables).
 std::string SchedulerShapeNotice();
 std::string SchedulerBuildRefusal();
+// The same without its first words ("the schedulers miss these variables ..."),
+// for a refusal that says in its own words what was not done.
+std::string SchedulerShapeReason();
 // The refusal of every download kind, which sends nothing ("" when every standing
 // scheduler finds its variables).
 std::string SchedulerSendRefusal();

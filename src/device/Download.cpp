@@ -437,10 +437,10 @@ struct CancelTaken {
 
 }  // namespace
 
-bool GenerateDownloadParts(std::string& work) {
+bool GenerateDownloadParts(std::string& work, const std::string& warned) {
     // The initial data are written once, with the run-time tables.
     std::string init;
-    if (!ExportNeuronC(work + "neuron.exp", NeuronCRun::ImagePart, &init)) return false;
+    if (!ExportNeuronC(work + "neuron.exp", NeuronCRun::ImagePart, &init, warned)) return false;
     // The generation read the project back: its folder is the work directory.
     work = GetProjectPath();
     gPageExp = work + "Page.exp";
@@ -456,15 +456,31 @@ DeviceResult SendProject(DownloadKind kind) {
         result.outcome = DeviceOutcome::NotStarted;
         return result;
     }
-    // While a scheduler misses a variable or finds one in another shape, no kind
-    // is downloaded: every generation writes "init.bin", which holds the
-    // schedulers' block, and "Last Data" would send the one a run left. Nothing is
-    // written and the port is not opened. The preparation of the generation looks
-    // again, after the waits that let events run.
-    if (std::string refusal = SchedulerSendRefusal(); !refusal.empty()) {
+    // Refused before anything is written, dialled or sent, the port not opened.
+    // A kind that generates runs every check its generation refuses a project
+    // by, and gives the generation's warning here, once. "Last Data" generates
+    // nothing, but sends the schedulers' block a run left in "init.bin": not
+    // while a scheduler misses a variable or finds one in another shape. The
+    // generation checks again, after the waits that let events run.
+    const bool generate = kind != DownloadKind::Last;
+    const auto refuse = [&result](std::string refusal) {
         result.outcome = DeviceOutcome::Refused;
         result.messages.push_back(std::move(refusal));
         return result;
+    };
+    std::string warned;
+    if (!generate) {
+        if (std::string refusal = SchedulerSendRefusal(); !refusal.empty()) return refuse(std::move(refusal));
+    } else {
+        const std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
+        GenerationVerdict verdict = CheckGeneration(work + "neuron.exp", NeuronCRun::ImagePart);
+        if (verdict.Refused()) {
+            std::string refusal = "Nothing was sent to the device: ";
+            for (size_t i = 0; i < verdict.reasons.size(); ++i) refusal += (i ? "\r\n" : "") + verdict.reasons[i];
+            return refuse(std::move(refusal));
+        }
+        if (!verdict.warning.empty()) MsgBox(verdict.warning, MsgButtons::OK, MsgIcon::Exclamation);
+        warned = std::move(verdict.warning);
     }
     const CancelTaken cancelTaken;
     DeviceView& view = TheDeviceView();
@@ -495,7 +511,6 @@ DeviceResult SendProject(DownloadKind kind) {
         // A project saved but never read back has no work directory yet: its own
         // folder stands in until the generation has read its temporary copy.
         std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
-        const bool generate = kind != DownloadKind::Last;
         Parts parts;
         if (!generate) {
             parts = PrepareParts(work, kind, run.n);
@@ -509,7 +524,7 @@ DeviceResult SendProject(DownloadKind kind) {
             busy = true;
             // An image whose generation stopped is not sent: its tables would be
             // missing or appended to the previous run's initial data.
-            if (!GenerateDownloadParts(work)) return endBeforeSending(DeviceOutcome::NotStarted, "");
+            if (!GenerateDownloadParts(work, warned)) return endBeforeSending(DeviceOutcome::NotStarted, "");
             parts = PrepareParts(work, kind, run.n);
             if (!parts.refusal.empty()) {
                 ClosePortOnDirectLine();

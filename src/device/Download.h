@@ -30,19 +30,23 @@ enum class DownloadKind : int16_t {
     Bitmap = 3,  // "Bitmap Data"
 };
 
-// Does nothing for a project that was never saved. Every kind is refused with
-// SchedulerSendRefusal's message, before anything is generated or written or the
-// port opened, while the project's schedulers cannot be built. The messages that
-// close the download (a refusal, why it ended early, errors logged meanwhile)
-// come back in the result for the window to show.
+// Does nothing for a project that was never saved. Before anything is generated
+// or written, the port opened or a number dialled: a kind that generates is
+// refused with "Nothing was sent to the device: " and the reasons of every check
+// its generation refuses a project by (CheckGeneration), and shows the
+// generation's warning once, then goes on; "Last Data" is refused with
+// SchedulerSendRefusal's message while the project's schedulers cannot be built.
+// The messages that close the download (a refusal, why it ended early, errors
+// logged meanwhile) come back in the result for the window to show.
 DeviceResult SendProject(DownloadKind kind);
 
 // The download's generation: the Neuron C export (which saves and reads back the
 // project), the page and bitmap images, and "init.bin" with its run-time tables,
 // each file written once, whole. work: the folder to start from; on success it
-// is the work directory the parts were written to. False when a step stopped
-// (its reason has been shown): unfit schedulers stop it before any file is written.
-bool GenerateDownloadParts(std::string& work);
+// is the work directory the parts were written to. warned: the warning given
+// already, not given again. False when a step stopped (its reason has been
+// shown): unfit schedulers stop it before any file is written.
+bool GenerateDownloadParts(std::string& work, const std::string& warned = "");
 
 // One frame without the "M" prefix: address (2 bytes), the data, the 16-bit sum of
 // address and data bytes, 0xA5.

@@ -57,26 +57,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Whether text[from, ...) is one whole record: count, address and type, as many
-// data bytes as the count gives and the checksum that fits them (all these bytes
-// sum to a multiple of 256), followed by nothing but blanks or control characters.
-bool WholeRecordFrom(const std::string& text, size_t from) {
-    const int32_t count = HexValue(text, from, 2);
-    if (count < 0) return false;
-    const size_t end = from + 2 * (5 + static_cast<size_t>(count));   // past the checksum
-    int32_t sum = 0;
-    for (size_t i = from; i < end; i += 2) {
-        const int32_t b = HexValue(text, i, 2);
-        if (b < 0) return false;
-        sum += b;
-    }
-    if (sum % 256 != 0) return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 32 || u == 127;
-    });
-}
-
 // Whether line[0, colon) is made only of what shows as nothing in front of a
 // record: the codes 0 to 32 and 127, the UTF-8 byte-order mark EF BB BF and the
 // no-break space (UTF-8 C2 A0, or A0 alone).
@@ -97,16 +77,28 @@ bool OnlyBlankBefore(const std::string& line, size_t colon) {
     return true;
 }
 
-// Whether a line that does not start with ":" still holds a record the chip
-// would miss if the line were passed over: the text after its first ":" is a
-// whole record, whatever stands in front (a byte-order mark of a file joined on,
-// a line or paragraph separator, a zero-width space, half a character, a word),
-// or a record of any shape stands behind nothing that shows. Other lines, comments
-// with a ":" among them, are no record.
+// Whether some ":" of the line is followed by eight hexadecimal digits: what a
+// record's count, address and type would be.
+bool RecordStartIn(const std::string& line) {
+    for (size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1)) {
+        if (line.size() - colon - 1 < 8) return false;
+        if (std::all_of(line.begin() + static_cast<std::ptrdiff_t>(colon + 1),
+                        line.begin() + static_cast<std::ptrdiff_t>(colon + 9), [](char c) { return HexDigit(c) >= 0; }))
+            return true;
+    }
+    return false;
+}
+
+// Whether a line that does not start with ":" may hold a record the chip would
+// miss if the line were passed over: a ":" in it begins what can be a record,
+// whole or damaged, whatever stands in front (a byte-order mark of a file joined
+// on, a line or paragraph separator, a zero-width space, half a character, a
+// word, another ":"), or its first ":" stands behind nothing that shows. Only a
+// line with neither is a comment ("Time:12:00:00", "; note: 0000000000").
 bool HiddenRecord(const std::string& line) {
     const size_t colon = line.find(':');
     if (colon == std::string::npos) return false;
-    return WholeRecordFrom(line, colon + 1) || OnlyBlankBefore(line, colon);
+    return RecordStartIn(line) || OnlyBlankBefore(line, colon);
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ struct HexImage {
 // message). Each of these marks the image as faulty, as do a record whose length
 // byte disagrees with its data, an extended address record (02, 04) with a base
 // other than 0, records without an end-of-file record, and a record set in: a
-// line whose text after its first ":" is a whole record with the right checksum,
-// whatever stands in front, or whose ":" follows only what shows as nothing (the
-// codes 0 to 32 and 127, a UTF-8 byte-order mark, a no-break space). Other lines
-// that do not start with ":" are passed over; the byte-order mark at the file's
-// very start is no part of its first line. False when the file cannot be read:
+// line that does not start with ":" but has a ":" followed by eight hexadecimal
+// digits (a record's count, address and type, whole or not, whatever stands in
+// front), or whose first ":" follows only what shows as nothing (the codes 0 to
+// 32 and 127, a UTF-8 byte-order mark, a no-break space). Other lines that do
+// not start with ":" are comments and passed over; the byte-order mark at the
+// file's very start is no part of its first line. False when the file cannot be read:
 // the image is then an empty one marked as unreadable, so nothing of an earlier
 // file is taken for this one.
 bool ReadHexFile(const std::string& path, HexImage& image);

@@ -418,9 +418,8 @@ std::string FileTransferName() {
 
 bool ExportFileTrans(const std::function<void(const std::string&)>& exportFileTransfer) {
     // Refused before a name is asked for or the temporary copy is written; the
-    // export and its preparation take this look's word.
-    const SchedulerLook schedulers("Error in ExportFileTransfer");
-    if (schedulers.Refused()) return false;
+    // export's preparation looks again.
+    if (RefuseUnfitProject("Error in ExportFileTransfer")) return false;
     const auto path = AskSave("Export FileTransfer as", "Morvelan-FileTransfer (*.bin)|*.bin|All files (*.*)|*.*",
                               "bin", FileTransferName());
     if (!path) return false;

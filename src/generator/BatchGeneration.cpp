@@ -14,10 +14,9 @@ int GenerateBatchFiles(const std::string& projectFile) {
     if (gCmdLine.empty()) gCmdLine = projectFile;
     bool ok = false;
     try {
-        // Nothing is written for a project whose schedulers cannot be built: the
-        // look holds for the whole run, so the export does not look again.
-        const SchedulerLook schedulers("Error in ExportNeuronC");
-        if (!schedulers.Refused()) {
+        // Nothing is written for a project whose schedulers or element aliases cannot be built, not
+        // even iVars.h, which comes before the Neuron C export's own look.
+        if (!RefuseUnfitProject("Error in ExportNeuronC")) {
             ok = ExportDefine(FolderOf(projectFile) + "iVars.h");
             ok = ExportNeuronC(NeuronCFileName(projectFile)) && ok;
         }

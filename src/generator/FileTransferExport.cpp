@@ -66,8 +66,8 @@ bool GenerateParts() {
 }  // namespace
 
 bool ExportFileTransfer(const std::string& outputFile) {
-    const SchedulerLook schedulers(kTitle);
-    if (schedulers.Refused()) return false;
+    // A project whose schedulers cannot be built is refused by the preparation
+    // of the Neuron C export, the run's first step, before anything is written.
     WaitCursor wait;
     bool written = false;
     try {

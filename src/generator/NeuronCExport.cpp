@@ -1,6 +1,7 @@
 #include "generator/NeuronCExport.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "generator/GeneratedText.h"
@@ -37,9 +38,6 @@ void ResetGenerationHooks() { gGenerationHooks = ProjectGenerationHooks(); }
 namespace {
 
 constexpr const char* kTitle = "Error in ExportNeuronC";
-
-// Entrances of the run in progress that looked at the schedulers and found them fit.
-int gFitSchedulerLooks = 0;
 
 // A failure of the driver itself: shown unless the command line is set (a batch
 // build holds it for its report); the run goes on.
@@ -163,27 +161,101 @@ std::vector<UnfitName> WrittenAliases() {
     return found;
 }
 
+// The two Neuron C texts of a run, made in memory, and what its checks need of
+// the making.
+struct NeuronCTexts {
+    std::string nc, old;
+    std::string tableLimit;   // the limit of a table the project goes beyond; nothing else was made then
+    NameFindings names;       // the names the files would declare twice, and the unfit ones
+};
+
+const std::vector<GeneratedFileKind> kNeuronCFiles = {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC};
+
+// Makes the texts from the tables as they stand. showFailures: a failure of a
+// section's writer is shown (the run goes on without what it would have made);
+// a check that only looks shows nothing, and the run that follows it shows it.
+NeuronCTexts MakeTexts(NeuronCRun run, bool showFailures) {
+    EmptyWorkingTables();
+    NeuronCTexts t;
+    t.nc = Header();
+    // Runs one section; a table limit ends the making.
+    const auto section = [showFailures](std::string& out, int emptyLines, const auto& writer) {
+        try {
+            writer(out);
+        } catch (const TableLimitError&) {
+            throw;
+        } catch (const std::exception& e) {
+            if (showFailures) ShowDriverFailure(e);
+        }
+        EmptyLines(out, emptyLines);
+    };
+    std::string& nc = t.nc;
+    std::string& old = t.old;
+    try {
+        int enumDefCount = 0;
+        section(old, 2, [](std::string& o) { WriteScaleConstants(o); });
+        section(old, 2, [](std::string& o) { WriteFlashDefines(o); });
+        section(old, 2, [&](std::string& o) { enumDefCount = WriteEnumDefines(o); });
+        section(old, 2, [&](std::string& o) { WriteVarTypeTabelle(o, enumDefCount); });
+        section(old, 2, [](std::string& o) { WriteVarAddressDefines(o); });
+        section(old, 2, [](std::string& o) { WriteNVDeclarations(o); });
+        section(nc, 2, [](std::string& o) { WriteNVDeclarations(o); });
+        section(old, 2, [](std::string& o) { WritePollNVs(o); });
+        section(nc, 2, [](std::string& o) { WritePollNVs(o); });
+        section(nc, 0, [](std::string&) { BuildNVElementTable(); });
+        section(nc, 1, [](std::string& o) { WritePtrNVElements(o); });
+        section(nc, 1, [](std::string& o) { WritePropNVs(o); });
+        section(nc, 1, [](std::string& o) { WriteNVUpdateSwitch(o); });
+        section(old, 1, [](std::string& o) { WriteNVoutVarZeiger(o); });
+        section(old, 1, [](std::string& o) { WriteSetClock(o); });
+        section(old, 1, [](std::string& o) { WriteNVUpdateHandlers(o); });
+    } catch (const TableLimitError& e) {
+        t.tableLimit = e.Description();
+        return t;
+    }
+    // The export looks at the files it writes; a run that makes an image names every
+    // unfit name in its warning.
+    std::vector<std::string> constants;
+    for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
+    t.names = FindNameFaults(run == NeuronCRun::Export ? kNeuronCFiles : kEveryGeneratedFile, constants, DefinitionPlace);
+    for (UnfitName& u : WrittenAliases()) t.names.unfit.push_back(std::move(u));
+    return t;
+}
+
+// A refusal of the name checks worded for no files (an empty `what`): what it
+// says after " not written: ".
+std::string ReasonOf(const std::string& refusal) {
+    constexpr std::string_view head = " not written: ";
+    return refusal.starts_with(head) ? refusal.substr(head.size()) : refusal;
+}
+
+// Why a run whose texts were made writes neither file: every reason, in the
+// order they are told. Each check that refuses a generation is one line here
+// (the schedulers and the element aliases are looked at before anything is made:
+// SchedulerShapeReason, ElementAliasReason).
+std::vector<std::string> GenerationRefusal(const NeuronCTexts& t, NeuronCRun run, const std::string& file) {
+    std::vector<std::string> reasons;
+    const auto add = [&reasons](std::string reason) {
+        if (!reason.empty()) reasons.push_back(std::move(reason));
+    };
+    add(t.tableLimit);
+    add(ReasonOf(NameClashRefusal(t.names.clashes, kNeuronCFiles, file, "")));
+    if (run == NeuronCRun::Export) add(ReasonOf(UnfitNameRefusal(t.names.unfit, kNeuronCFiles, file, "")));
+    return reasons;
+}
+
+// What a run that makes an image says once and goes on: the unfit names, which
+// its image holds as addresses only.
+std::string GenerationWarning(const NeuronCTexts& t, NeuronCRun run) {
+    return run == NeuronCRun::Export ? "" : UnfitNameWarning(t.names.unfit);
+}
+
 }  // namespace
 
-SchedulerLook::SchedulerLook(const std::string& title) {
-    if (gFitSchedulerLooks > 0) return;   // an outer entrance of the run has looked
-    const bool schedulers = RefuseUnfitSchedulers(title);
-    refused_ = RefuseUnfitElementAliases(title) || schedulers;
-    holds_ = !refused_;
-    if (holds_) ++gFitSchedulerLooks;
-}
-
-SchedulerLook::~SchedulerLook() {
-    if (holds_) --gFitSchedulerLooks;
-}
-
 bool PrepareGeneration(const std::string& errorTitle) {
-    // The schedulers' block must never reach a file: a run whose entrance did not
-    // look is refused here, before the temporary copy is written.
-    if (gFitSchedulerLooks == 0) {
-        const bool schedulers = RefuseUnfitSchedulers(errorTitle);
-        if (RefuseUnfitElementAliases(errorTitle) || schedulers) return false;
-    }
+    // Neither the schedulers' block nor an alias that names no element may reach a
+    // file: refused here, before the temporary copy is written.
+    if (RefuseUnfitProject(errorTitle)) return false;
     if (!RunHook(gGenerationHooks.SaveTempProject,
                  "The project could not be saved to its temporary copy. Nothing was generated.", errorTitle))
         return false;
@@ -219,7 +291,24 @@ bool RefuseUnfitElementAliases(const std::string& title) {
     return true;
 }
 
-bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage) {
+bool RefuseUnfitProject(const std::string& title) {
+    const bool schedulers = RefuseUnfitSchedulers(title);
+    return RefuseUnfitElementAliases(title) || schedulers;
+}
+
+GenerationVerdict CheckGeneration(const std::string& file, NeuronCRun run) {
+    // The schedulers and the element aliases are looked at before anything is made.
+    std::vector<std::string> unfit;
+    for (std::string reason : {SchedulerShapeReason(), ElementAliasReason()})
+        if (!reason.empty()) unfit.push_back(std::move(reason));
+    if (!unfit.empty()) return {std::move(unfit), ""};
+    const DefinitionIndex index;
+    ClearErrorLog();
+    const NeuronCTexts texts = MakeTexts(run, false);
+    return {GenerationRefusal(texts, run, file), GenerationWarning(texts, run)};
+}
+
+bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage, const std::string& warned) {
     const bool announceErrors = run == NeuronCRun::Export;
     WaitCursor wait;
     if (!PrepareGeneration(kTitle)) return false;
@@ -236,74 +325,29 @@ bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initIma
     } catch (const std::exception& e) {
         ShowDriverFailure(e);
     }
-    EmptyWorkingTables();
 
-    std::string nc = Header();
-    std::string old;
-    // Runs one section; a table limit ends the run before anything is written.
-    const auto section = [](std::string& out, int emptyLines, const auto& writer) {
-        try {
-            writer(out);
-        } catch (const TableLimitError&) {
-            throw;
-        } catch (const std::exception& e) {
-            ShowDriverFailure(e);
-        }
-        EmptyLines(out, emptyLines);
-    };
-    try {
-        int enumDefCount = 0;
-        section(old, 2, [](std::string& o) { WriteScaleConstants(o); });
-        section(old, 2, [](std::string& o) { WriteFlashDefines(o); });
-        section(old, 2, [&](std::string& o) { enumDefCount = WriteEnumDefines(o); });
-        section(old, 2, [&](std::string& o) { WriteVarTypeTabelle(o, enumDefCount); });
-        section(old, 2, [](std::string& o) { WriteVarAddressDefines(o); });
-        section(old, 2, [](std::string& o) { WriteNVDeclarations(o); });
-        section(nc, 2, [](std::string& o) { WriteNVDeclarations(o); });
-        section(old, 2, [](std::string& o) { WritePollNVs(o); });
-        section(nc, 2, [](std::string& o) { WritePollNVs(o); });
-        section(nc, 0, [](std::string&) { BuildNVElementTable(); });
-        section(nc, 1, [](std::string& o) { WritePtrNVElements(o); });
-        section(nc, 1, [](std::string& o) { WritePropNVs(o); });
-        section(nc, 1, [](std::string& o) { WriteNVUpdateSwitch(o); });
-        section(old, 1, [](std::string& o) { WriteNVoutVarZeiger(o); });
-        section(old, 1, [](std::string& o) { WriteSetClock(o); });
-        section(old, 1, [](std::string& o) { WriteNVUpdateHandlers(o); });
-    } catch (const TableLimitError& e) {
+    const NeuronCTexts texts = MakeTexts(run, true);
+    if (!texts.tableLimit.empty()) {
         // A project beyond the tables cannot be generated: nothing is written.
-        WriteErrorLog(e.Description());
-        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::Critical, kTitle);
+        WriteErrorLog(texts.tableLimit);
+        MsgBox(texts.tableLimit, MsgButtons::OK, MsgIcon::Critical, kTitle);
         if (announceErrors) ShowErrorLogNotice();
         return false;
     }
-
-    // Files that would declare a name twice, or (for the export itself) a name no C
-    // compiler takes, are not written (neither of the two).
-    std::vector<std::string> constants;
-    for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
-    const std::vector<GeneratedFileKind> files = {GeneratedFileKind::NeuronC, GeneratedFileKind::OlderNeuronC};
-    const std::string what = file + " and " + file + ".old were";
-    // The export looks at the files it writes; a run that makes an image names every
-    // unfit name in its warning.
-    NameFindings found =
-        FindNameFaults(run == NeuronCRun::Export ? files : kEveryGeneratedFile, constants, DefinitionPlace);
-    for (UnfitName& u : WrittenAliases()) found.unfit.push_back(std::move(u));
-    const std::vector<UnfitName>& unfit = found.unfit;
-    std::string refusal = NameClashRefusal(found.clashes, files, file, what);
-    if (run == NeuronCRun::Export) {
-        if (const std::string more = UnfitNameRefusal(unfit, files, file, what); !more.empty())
-            refusal += (refusal.empty() ? "" : "\r\n") + more;
-    } else if (const std::string warning = UnfitNameWarning(unfit); !warning.empty()) {
+    if (const std::string warning = GenerationWarning(texts, run); !warning.empty() && warning != warned)
         MsgBox(warning, MsgButtons::OK, MsgIcon::Exclamation);
-    }
-    if (!refusal.empty()) {
+    const std::vector<std::string> reasons = GenerationRefusal(texts, run, file);
+    if (!reasons.empty()) {
+        std::string refusal;
+        for (const std::string& reason : reasons)
+            refusal += (refusal.empty() ? "" : "\r\n") + file + " and " + file + ".old were not written: " + reason;
         if (IsBatchBuild())
             HoldBatchMessage(refusal, kTitle);
         else
             MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, kTitle);
         return false;
     }
-    for (const auto& [path, text] : {std::pair{file, &nc}, std::pair{file + ".old", &old}}) {
+    for (const auto& [path, text] : {std::pair{file, &texts.nc}, std::pair{file + ".old", &texts.old}}) {
         try {
             WriteGeneratedFile(path, *text);
         } catch (const std::exception& e) {
@@ -320,8 +364,8 @@ void ShowErrorLogNotice() {
 
 void mnuExportNeuronC_Click() {
     try {
-        const SchedulerLook schedulers(kTitle);
-        if (schedulers.Refused()) return;
+        // Refused before the file is asked for; the run's preparation looks again.
+        if (RefuseUnfitProject(kTitle)) return;
         FileDialogSpec dialog;
         dialog.title = "NeuronC-Export to";
         dialog.filter = "NeuronC-Export (*.nc)|*.nc|All files (*.*)|*.*";

@@ -3,6 +3,7 @@
 // ".old" twin, written from the project as saved to its temporary copy.
 #include <functional>
 #include <string>
+#include <vector>
 
 // How a generation run saves the project to its "$" copies and reads it back.
 // Each returns false when it was cancelled or failed (after showing why). The
@@ -19,12 +20,12 @@ void ResetGenerationHooks();
 
 // The preparation of every generation run, where the exports, the download and
 // the batch build meet before any file is written: refuses a project whose
-// schedulers cannot be built (RefuseUnfitSchedulers, titled errorTitle) or that
-// holds an element alias naming no element of an array (RefuseUnfitElementAliases)
-// unless the run's entrance looked at them already (SchedulerLook), then saves the
-// project to its temporary copy and reads it back. False when the run was
-// refused or either step was cancelled or failed: the run must stop and write
-// nothing (a message has been shown, also in batch mode).
+// schedulers cannot be built or that holds an element alias naming no element of
+// an array (RefuseUnfitProject, titled errorTitle), then saves the project to its
+// temporary copy and reads it back. False when the run was refused or either step
+// was cancelled or failed: the run must stop and write nothing (a message has been
+// shown, also in batch mode). It always looks itself: an entrance looks first only
+// where it must refuse before it asks for a file.
 bool PrepareGeneration(const std::string& errorTitle);
 
 // Refuses a generation whose files would hold the schedulers' block while a
@@ -39,28 +40,9 @@ bool RefuseUnfitSchedulers(const std::string& title);
 // returns true; false, showing nothing, when every alias is fit.
 bool RefuseUnfitElementAliases(const std::string& title);
 
-// The look an entrance of a generation run (a menu command, an export, the batch
-// build) takes at the schedulers and the element aliases before it asks for a
-// file or writes anything: RefuseUnfitSchedulers and RefuseUnfitElementAliases
-// titled `title`. While one that found them fit lives, the
-// run's preparation takes its word instead of looking again, and so does an
-// entrance inside the run (the File-Transfer export under its menu command). An
-// entrance that lets events run before its generation (the download, whose
-// waits leave the definition window in reach) holds none, so its preparation
-// looks again.
-class SchedulerLook {
-public:
-    explicit SchedulerLook(const std::string& title);
-    ~SchedulerLook();
-    SchedulerLook(const SchedulerLook&) = delete;
-    SchedulerLook& operator=(const SchedulerLook&) = delete;
-    // True when the look refused the run (and said why).
-    bool Refused() const { return refused_; }
-
-private:
-    bool refused_ = false;
-    bool holds_ = false;
-};
+// RefuseUnfitSchedulers and RefuseUnfitElementAliases, each telling its own
+// findings: true when either refused.
+bool RefuseUnfitProject(const std::string& title);
 
 // The proposed Neuron C file of a project file: its extension (after the file
 // name's last ".") replaced by "nc", or ".nc" appended when it has none.
@@ -73,13 +55,35 @@ std::string NeuronCFileName(const std::string& projectFile);
 // takes refuses the export but is only named in a warning to an image run.
 enum class NeuronCRun { Export, ImagePart };
 
+// What the checks of a Neuron C generation say of the project as its tables stand.
+struct GenerationVerdict {
+    // Why the run would write nothing, each a sentence that follows the words of
+    // whoever refuses ("a name would be declared twice.\r\n..."); none when it
+    // would write its files.
+    std::vector<std::string> reasons;
+    // What the run says once and goes on ("" for nothing): the unfit names a run
+    // that makes an image only warns of.
+    std::string warning;
+    bool Refused() const { return !reasons.empty(); }
+};
+
+// Every check by which the generation of `file` refuses the project (the
+// schedulers, the table limits, the names declared twice, ...), run on the
+// tables as they stand with the texts made in memory: no file is written
+// (the error log aside, as the run itself keeps it) and nothing is shown. A
+// download runs it before it opens its port.
+GenerationVerdict CheckGeneration(const std::string& file, NeuronCRun run);
+
 // Writes file and file + ".old", and the initial data "init.bin" into the work
 // directory. False when the run stopped before writing (the preparation refused
-// unfit schedulers or failed, the project exceeds a table limit, or a name would
-// be declared twice or, for NeuronCRun::Export, would not be taken by a compiler). With initImage the
-// initial data are made into it instead of "init.bin": a caller that writes them
-// with the run-time tables (ExportTabs) writes "init.bin" once, whole.
-bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export, std::string* initImage = nullptr);
+// unfit schedulers or failed, the project exceeds a table limit, or a check of
+// CheckGeneration refused it; for NeuronCRun::Export also a name no compiler
+// takes). With initImage the initial data are made into it instead of
+// "init.bin": a caller that writes them with the run-time tables (ExportTabs)
+// writes "init.bin" once, whole. warned: the warning the run's entrance gave
+// already (a download's check before its port); the run does not give it again.
+bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export, std::string* initImage = nullptr,
+                   const std::string& warned = "");
 
 // The menu command Export > NeuronC: asks for the file and exports.
 void mnuExportNeuronC_Click();

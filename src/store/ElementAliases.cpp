@@ -94,6 +94,9 @@ std::string UnfitElementAliasNotice(const std::string& path) {
                  " hold element aliases that name no element of an array, and no build takes them:");
 }
 
+std::string ElementAliasReason() { return Lines("these element aliases name no element of an array:"); }
+
 std::string ElementAliasBuildRefusal() {
-    return Lines("Nothing was generated: these element aliases name no element of an array:");
+    const std::string reason = ElementAliasReason();
+    return reason.empty() ? "" : "Nothing was generated: " + reason;
 }

@@ -47,3 +47,6 @@ std::vector<std::string> UnfitElementAliasLines();
 std::string UnfitElementAliasNotice(const std::string& path);
 // The refusal of a generation run while an alias is unfit; "" when every alias is fit.
 std::string ElementAliasBuildRefusal();
+// The same without its opening words, for a refusal that says them its own way
+// (the download's "Nothing was sent to the device: ").
+std::string ElementAliasReason();

@@ -456,19 +456,77 @@ TEST_F(BootTest, AWholeRecordBehindAnyLeadIsRefusedBeforeTheErase) {
     EXPECT_TRUE(display.chip == chipBefore);
 }
 
+// A line that does not start with its record but has a ":" followed by eight
+// hexadecimal digits (a record's count, address and type) may hold a record the
+// chip would miss: refused naming the line, before the erase, whether what
+// follows is whole or damaged (a wrong checksum, a length byte that does not
+// match, text after it, a second ":", two records), and whatever stands in
+// front (a next-line character, a word). The same damage at the line's start is
+// refused naming the line as well.
+TEST_F(BootTest, ADamagedRecordAnywhereInALineIsRefusedBeforeTheErase) {
+    const std::string indented = "record indented: its \":\" is not the first character of the line";
+    struct Damage {
+        const char* name;
+        std::string record;      // in place of the good ":020020000304D7"
+        std::string atStart;     // the fault when it starts the line
+    };
+    const Damage damages[] = {
+        {"wrong checksum", ":020020000304D8", "wrong checksum"},
+        {"one data pair more than its length byte", ":02002000030405D7", "length byte does not match its data"},
+        {"text after the record", ":020020000304D7 ; ok", "wrong checksum"},
+        {"a no-break space after the record", ":020020000304D7\xA0", "wrong checksum"},
+        {"a second colon", "::020020000304D7", "invalid record"},
+        {"two records", ":020020000304D7:020030000506C3", "wrong checksum"},
+    };
+    struct Place {
+        const char* name;
+        std::string lead;
+    };
+    const Place places[] = {{"at the line's start", ""}, {"behind a next-line character", "\xC2\x85"},
+                            {"behind a word", "see "}};
+    struct Case {
+        std::string name, line, fault;
+    };
+    std::vector<Case> cases;
+    for (const Damage& d : damages)
+        for (const Place& p : places)
+            cases.push_back({std::string(d.name) + " " + p.name, p.lead + d.record, p.lead.empty() ? d.atStart : indented});
+    // Comment lines whose ":" is followed by eight hexadecimal digits.
+    for (const char* line : {"ID:0000000000 of the build", "CRC:0123456789ABCDEF", "Time:12:00:00 build:0badcafe",
+                             "v:1234567 w:12345678"})
+        cases.push_back({line, line, indented});
+    StartChip();
+    display.chip[0x10] = 0x5A;   // a byte an erase would clear
+    const std::vector<uint8_t> chipBefore = display.chip;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            HexFileWith(":020010000102EB\r\n" + c.line + "\r\n:020030000506C3\r\n:00000001FF\r\n");
+        TestUi().messages.clear();
+        const size_t written = port->writes.size();
+        std::vector<std::string> shown;
+        EXPECT_EQ(RunAllSteps(path, shown), (std::vector<std::string>{"0 red", "1 red", "2 red", "3 red"}));
+        ASSERT_FALSE(MessageTexts().empty());
+        EXPECT_EQ(MessageTexts().back(), "The HEX file " + path + " has a fault in line 2 (" + c.fault +
+                                             "): nothing was erased or written on the chip.");
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(port->writes.size(), written);
+        EXPECT_TRUE(display.chip == chipBefore);
+    }
+}
+
 // Files whose extra bytes stand where no record is lost program exactly, each
 // step green: a byte-order mark at the very start (the file's own), a comment
 // line with letters of other alphabets in front of a ":" (Windows-1252 and UTF-8,
 // "à" ending in A0 among them), a form feed alone on a line, comment lines whose
-// text after the ":" has hexadecimal digits but is no whole record.
+// ":" are followed by fewer than eight hexadecimal digits.
 TEST_F(BootTest, MarksCommentsAndFormFeedsThatHideNoRecordProgramExactly) {
     const std::string records = ":020010000102EB\r\n:020020000304D7\r\n";
     const std::string files[] = {
         "\xEF\xBB\xBF" + records + ":00000001FF\r\n",
         "\xC4\xD6\xDC\xE9: Pr\xFC" "fstand\r\n\xC3\xA0\xC3\xA9\xC3\xB6: pr\xC3\xBC" "fstand\r\n" + records + ":00000001FF\r\n",
         ":020010000102EB\r\n\f\r\n:020020000304D7\r\n:00000001FF\r\n",
-        "ID:0000000000 of the build\r\nCRC:0123456789ABCDEF\r\nTime:12:00:00\r\n; note: 0000000000\r\n" + records +
-            ":00000001FF\r\n",
+        "Time:12:00:00\r\n; note: 0000000000\r\nv:1234567 of 8\r\nx:ABCDEFG\r\nend:\r\n" + records + ":00000001FF\r\n",
     };
     StartChip();
     for (const std::string& text : files) {

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "data/ErrorLog.h"
 #include "platform/ProgramError.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
+#include "generator/TableTestSupport.h"
+#include "data/SchedulerNames.h"
 #include "store/ProjectState.h"
 
 namespace {
@@ -25,6 +28,45 @@ void UseTempProgramFolderWithCharGenerator() {
     const std::string dir = TempDir();
     ThePlatform().info.folder = dir;
     WriteFileBytes(dir + "/char.cg", "");
+}
+
+// The output network variable nvoTemp (SNVT_temp_p) that the variable Out1 feeds.
+void TemperatureOutput() {
+    tabletest::Row(0, 105, "SNVT_temp_p", 5, 0, 2, "signed long");
+    tabletest::NV(0, "nvoTemp", "output", 105, "SNVT_temp_p");
+    tVariable& out = tabletest::Var(0, "Out1", 5, 0x3000);
+    out.Bytes = 2;
+    out.Backup = "nvoTemp";
+    out.Faktor = int16_t{1};
+}
+
+// Where a part lands in the device's memory.
+size_t PartAddress(const std::string& file, size_t length) {
+    return file == "Page.bin" ? 0 : file == "init.bin" ? 0xEFFF - length : 0xF000;
+}
+
+bool Carries(DownloadKind kind, const std::string& file) {
+    return kind == DownloadKind::All || kind == DownloadKind::Last || (kind == DownloadKind::Page && file == "Page.bin") ||
+           (kind == DownloadKind::Init && file == "init.bin") || (kind == DownloadKind::Bitmap && file == "bitmap.bin");
+}
+
+// The display's memory holds exactly the parts in `work` the kind carries, at
+// their places, and elsewhere what it held (or the blanks a frame carries
+// beyond its part).
+void ExpectOnlyTheParts(const std::string& flash, const std::string& work, DownloadKind kind) {
+    const std::string untouched = SimulatedDisplay{}.flash;
+    std::string expected = untouched;
+    for (const char* file : {"Page.bin", "init.bin", "bitmap.bin"}) {
+        const std::string part = ReadFileBytes(work + file);
+        ASSERT_FALSE(part.empty()) << file;
+        if (Carries(kind, file)) expected.replace(PartAddress(file, part.size()), part.size(), part);
+    }
+    ASSERT_EQ(flash.size(), expected.size());
+    for (size_t a = 0; a < expected.size(); ++a)
+        if (flash[a] != expected[a] && !(flash[a] == ' ' && expected[a] == untouched[a])) {
+            ADD_FAILURE() << "the memory differs at address " << a;
+            return;
+        }
 }
 
 }  // namespace
@@ -471,6 +513,180 @@ TEST_F(DownloadTest, RegeneratingKindsSendTheNewPartsTheySelect) {
     EXPECT_TRUE(std::filesystem::exists(work + "bitmap.exp"));
     EXPECT_EQ(gPageExp, work + "Page.exp");
     EXPECT_EQ(gBiblioFile, work + "bitmap.exp");
+}
+
+// A kind that generates runs every check its generation refuses a project by
+// before the port is opened or a number dialled: refused with one message, the
+// same on a direct line and over a modem, nothing on the line, the display's
+// memory and the parts as they were, no Neuron C file. Mended, each kind sends
+// exactly the parts it generated.
+TEST_F(DownloadTest, AProjectItsGenerationRefusesIsRefusedBeforeThePortThenSentOnceMended) {
+    UseTempProgramFolderWithCharGenerator();
+    gGenerationHooks.SaveTempProject = [] { return true; };
+    gGenerationHooks.ReloadTempProject = [] { return true; };
+    TemperatureOutput();
+    struct Case {
+        const char* name;
+        std::function<void()> spoil, mend;
+        std::string message;   // "" for SchedulerSendRefusal's
+        bool startsWith = false;
+    };
+    const std::vector<Case> cases = {
+        {"a variable named as a network variable", [] { tabletest::Var(1, "nvoTemp", 5, 0x3002).Bytes = 2; },
+         [] { gVar[1].Name = "Temp2"; },
+         "Nothing was sent to the device: a name would be declared twice.\r\n" + work +
+             "neuron.exp.old: \"nvoTemp\" of the variable \"nvoTemp\" and of the network variable \"nvoTemp\""},
+        {"two names declared twice",
+         [] {
+             tabletest::Var(1, "nvoTemp", 5, 0x3002).Bytes = 2;
+             tabletest::Var(2, "Out1", 5, 0x3004).Bytes = 2;
+         },
+         [] { gVar[1] = gVar[2] = tVariable{}; },
+         "Nothing was sent to the device: a name would be declared twice.\r\n" + work +
+             "neuron.exp.old: \"Out1\" of the variable \"Out1\" and of the variable \"Out1\"\r\n" + work +
+             "neuron.exp.old: \"nvoTemp\" of the variable \"nvoTemp\" and of the network variable \"nvoTemp\""},
+        {"a scheduler without its variables", [] { gScheduler[0].Name = "Scheduler1"; },
+         [] { gScheduler[0].Name.clear(); }, ""},
+        {"network variables beyond the element table",
+         [] {
+             tabletest::Row(1, 7, "SNVT_big", 1, 0, 2, "unsigned long");
+             gSNVT[1].Array = 100;
+             for (int n = 1; n <= 21; ++n) tabletest::NV(n, "nvoBig" + std::to_string(n), "output", 7, "SNVT_big");
+         },
+         [] {
+             for (int n = 1; n <= 21; ++n) gNV[static_cast<size_t>(n)] = tNV{};
+         },
+         "Nothing was sent to the device: The network variables have more than ", true},
+    };
+    const DownloadKind generating[] = {DownloadKind::All, DownloadKind::Page, DownloadKind::Init, DownloadKind::Bitmap};
+    const auto files = [this] {
+        std::string all;
+        for (const auto& entry : std::filesystem::directory_iterator(work))
+            all += entry.path().filename().string() + "=" + ReadFileBytes(entry.path().string()) + "\n";
+        return all;
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        const std::string message = c.message.empty() ? SchedulerSendRefusal() : c.message;
+        ASSERT_FALSE(message.empty());
+        const std::string before = files();
+        for (const bool modem : {false, true}) {
+            for (const DownloadKind kind : generating) {
+                SCOPED_TRACE(std::string(c.name) + (modem ? " over a modem, kind " : " direct, kind ") +
+                             std::to_string(static_cast<int>(kind)));
+                SimulatedDisplay d;
+                d.modem = modem;
+                auto p = InstallFakePort(&d);
+                gVerbindung = modem ? 1 : 0;
+                gPhone = "0815";
+                TestUi().messages.clear();
+                SendFromWindow(kind);
+                ASSERT_EQ(MessageTexts().size(), 1u);
+                if (c.startsWith) {
+                    EXPECT_EQ(MessageTexts()[0].rfind(message, 0), 0u) << MessageTexts()[0];
+                } else {
+                    EXPECT_EQ(MessageTexts()[0], message);
+                }
+                EXPECT_EQ(p->opens, 0);
+                EXPECT_TRUE(p->writes.empty());
+                EXPECT_TRUE(d.log.empty());
+                EXPECT_EQ(d.flash, SimulatedDisplay{}.flash);
+                EXPECT_EQ(files(), before);
+                EXPECT_TRUE(view.menus);
+            }
+        }
+        c.mend();
+        for (const bool modem : {false, true}) {
+            for (const DownloadKind kind : generating) {
+                SCOPED_TRACE(std::string(c.name) + " mended" + (modem ? " over a modem, kind " : " direct, kind ") +
+                             std::to_string(static_cast<int>(kind)));
+                SimulatedDisplay d;
+                d.modem = modem;
+                d.restartTicks = 0;
+                auto p = InstallFakePort(&d);
+                gVerbindung = modem ? 1 : 0;
+                TestUi().messages.clear();
+                SendFromWindow(kind);
+                EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+                ExpectOnlyTheParts(d.flash, work, kind);
+                EXPECT_TRUE(std::filesystem::exists(work + "neuron.exp"));
+            }
+        }
+        std::filesystem::remove(work + "neuron.exp");
+        std::filesystem::remove(work + "neuron.exp.old");
+    }
+}
+
+// "Last Data" generates nothing: after a generating kind was refused, it sends
+// exactly the files the last good run wrote.
+TEST_F(DownloadTest, LastDataAfterARefusedGenerationSendsTheLastGoodRunsFiles) {
+    UseTempProgramFolderWithCharGenerator();
+    gGenerationHooks.SaveTempProject = [] { return true; };
+    gGenerationHooks.ReloadTempProject = [] { return true; };
+    TemperatureOutput();
+    display.restartTicks = 0;
+    SendFromWindow(DownloadKind::All);
+    ASSERT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+    std::map<std::string, std::string> good;
+    for (const char* file : {"Page.bin", "init.bin", "bitmap.bin"}) good[file] = ReadFileBytes(work + file);
+
+    tabletest::Var(1, "nvoTemp", 5, 0x3002).Bytes = 2;
+    TestUi().messages.clear();
+    SendFromWindow(DownloadKind::All);
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_EQ(MessageTexts()[0].rfind("Nothing was sent to the device: a name would be declared twice.", 0), 0u);
+
+    SimulatedDisplay d;
+    d.restartTicks = 0;
+    auto p = InstallFakePort(&d);
+    TestUi().messages.clear();
+    SendFromWindow(DownloadKind::Last);
+    EXPECT_TRUE(MessageTexts().empty()) << MessageTexts()[0];
+    for (const auto& [file, bytes] : good) {
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(ReadFileBytes(work + file), bytes) << file;
+        EXPECT_EQ(d.flash.substr(PartAddress(file, bytes.size()), bytes.size()), bytes) << file;
+    }
+}
+
+// The names a run that makes an image only warns of (here a keyword and a
+// destination that names no network variable): every kind that generates says
+// so once, before anything goes on the line, and then sends exactly its parts.
+TEST_F(DownloadTest, AWarnedProjectIsWarnedOnceBeforeThePortThenSentExactly) {
+    UseTempProgramFolderWithCharGenerator();
+    gGenerationHooks.SaveTempProject = [] { return true; };
+    gGenerationHooks.ReloadTempProject = [] { return true; };
+    TemperatureOutput();
+    tabletest::Var(1, "while", 5, 0x3002).Bytes = 2;
+    tVariable& lost = tabletest::Var(2, "Out2", 5, 0x3004);
+    lost.Bytes = 2;
+    lost.Backup = "nvoNobody";
+    const std::string warning =
+        "These names would not be taken by a C compiler; the image holds addresses only and is made all the same:"
+        "\r\n\"while\" of the variable \"while\" is a keyword of C"
+        "\r\n\"nvoNobody\" of the variable \"Out2\" is a destination the older file cannot assign to: it names no "
+        "network variable";
+    for (const bool modem : {false, true}) {
+        for (const DownloadKind kind : {DownloadKind::All, DownloadKind::Page, DownloadKind::Init, DownloadKind::Bitmap}) {
+            SCOPED_TRACE(std::string(modem ? "over a modem, kind " : "direct, kind ") + std::to_string(static_cast<int>(kind)));
+            SimulatedDisplay d;
+            d.modem = modem;
+            d.restartTicks = 0;
+            auto p = InstallFakePort(&d);
+            gVerbindung = modem ? 1 : 0;
+            gPhone = "0815";
+            size_t saidBeforeTheLine = 99;
+            p->afterWrite = [&] {
+                if (saidBeforeTheLine == 99) saidBeforeTheLine = TestUi().messages.size();
+            };
+            TestUi().messages.clear();
+            SendFromWindow(kind);
+            p->afterWrite = nullptr;
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{warning});
+            EXPECT_EQ(saidBeforeTheLine, 1u);
+            ExpectOnlyTheParts(d.flash, work, kind);
+        }
+    }
 }
 
 TEST_F(DownloadTest, ANeverSavedProjectIsNotSent) {

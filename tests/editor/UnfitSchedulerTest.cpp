@@ -1,8 +1,7 @@
 // A standing scheduler that misses one of its variables or finds it in another
 // shape: Open opens the project and says so once; Import asks first; the exports
 // and every download kind refuse before writing a file or opening the port, and
-// so does every generation run that reaches its preparation without its
-// entrance's look; Save is never refused.
+// so does the preparation of every generation run; Save is never refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,11 +138,11 @@ TEST(UnfitScheduler, OpenSaysItOnceAndEveryGenerationOfTheBlockIsRefused) {
     SetDeviceView(nullptr);
 }
 
-// The generation runs started behind their entrances' backs (the Neuron C export
-// itself, its run for an image, the download's generation) are refused by their
+// The generation runs started without an entrance (the Neuron C export itself,
+// its run for an image, the download's generation) are refused by their
 // preparation with the same message: no file is written, not even the temporary
 // copies.
-TEST(UnfitScheduler, ARunThatReachesItsPreparationWithoutALookWritesNothing) {
+TEST(UnfitScheduler, ARunStartedWithoutAnEntranceIsRefusedByItsPreparation) {
     for (const unfit::Case& c : unfit::Cases()) {
         SCOPED_TRACE(c.what);
         const std::string dir = unfit::SavedProject(&c);

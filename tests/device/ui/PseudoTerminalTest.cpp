@@ -677,6 +677,9 @@ TEST(PseudoTerminal, AFaultyHexFileNeverReachesTheChip) {
                   "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
              Case{":020010000102EB\r\n\xE2\x80\x8B:020020000304D7\r\n:00000001FF\r\n",
                   "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
+             // Behind a next-line character, a record with a wrong checksum: not passed over either.
+             Case{":020000000102FB\r\n\xC2\x85:10001000000102030405060708090A0B0C0D0E0F69\r\n:00000001FF\r\n",
+                  "has a fault in line 2 (record indented: its \":\" is not the first character of the line)"},
          }) {
         SCOPED_TRACE(c.fault);
         SimulatedDisplay display;
