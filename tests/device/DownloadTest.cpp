@@ -545,6 +545,16 @@ TEST_F(DownloadTest, AProjectItsGenerationRefusesIsRefusedBeforeThePortThenSentO
          "Nothing was sent to the device: a name would be declared twice.\r\n" + work +
              "neuron.exp.old: \"Out1\" of the variable \"Out1\" and of the variable \"Out1\"\r\n" + work +
              "neuron.exp.old: \"nvoTemp\" of the variable \"nvoTemp\" and of the network variable \"nvoTemp\""},
+        {"an element alias past its array",
+         [] {
+             tabletest::Var(1, "Hist", 5, 0x3002).Bytes = 2;
+             gVar[1].Array = 3;
+             tabletest::Var(2, "Hist<3>", 5, 0x3008).Bytes = 2;
+         },
+         [] { gVar[1] = gVar[2] = tVariable{}; },
+         "Nothing was sent to the device: these element aliases name no element of an array:\r\nHist<3>: Hist has 3 "
+         "elements, so the index must be below 3",
+         true},
         {"a scheduler without its variables", [] { gScheduler[0].Name = "Scheduler1"; },
          [] { gScheduler[0].Name.clear(); }, ""},
         {"network variables beyond the element table",
