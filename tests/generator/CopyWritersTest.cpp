@@ -205,6 +205,22 @@ TEST(CopyWriters, CyclesOfBindingsEnd) {
                      "   NVoutVarZeiger( add2_addr( Q_pg, Q_adr, 0), &rbuffer);\r\n");
 }
 
+TEST(CopyWriters, EveryCopyWriterFollowsOnlyTheSourcesThatNameItsVariableWhole) {
+    Var(0, "Src", 5, 0x2000);
+    Bound(1, "Longer", 5, "Src2");   // another variable's name that begins with Src
+    Bound(2, "Exact", 5, "Src");
+    Bound(3, "Src2", 5, "");
+    const std::string exact = "write_ext_mem( Exact_pg";
+    std::string bound, ext, time;
+    WriteBoundVarCopies(bound, 0, "buf_sgn16", "cSGN16", 0);
+    WriteExtMemCopies(ext, 0, 0, 2);
+    WriteTimeCopies(time, 0, 0);
+    for (const std::string& out : {bound, ext, time}) {
+        EXPECT_NE(out.find(exact), std::string::npos) << out;
+        EXPECT_EQ(out.find("Longer"), std::string::npos) << out;
+    }
+}
+
 TEST(CopyWriters, ArraysWithASavingCycleAreCopiedByTheFixedLengthWriters) {
     Var(0, "Src", 16, 0x2000);
     tVariable& h = Bound(1, "Hist", 16, "Src");
