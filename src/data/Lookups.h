@@ -25,6 +25,14 @@ struct ElementAliasName {
 };
 ElementAliasName ReadElementAlias(std::string_view name);
 
+// True when text is head itself or continues it with "." or "[": the names of a
+// reference read whole, so "nviTemp" goes on in "nviTemp.value" and "nviTemp[1]",
+// and "nviArr[1]" in "nviArr[1].value", while neither goes on in "nviTemp2" or
+// "nviArr[10]".
+inline bool ContinuesReference(std::string_view text, std::string_view head) {
+    return text.starts_with(head) && (text.size() == head.size() || text[head.size()] == '.' || text[head.size()] == '[');
+}
+
 // What the name part of a variable's destination (its text up to the first "." or
 // "[") names: a network variable, which a line of the older Neuron C file can
 // assign to; a variable of the list (its name there is a string define); or, not

@@ -10,6 +10,7 @@
 #include "generator/ScaleConstants.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
+#include "data/Lookups.h"
 #include "data/Tables.h"
 
 namespace {
@@ -225,15 +226,17 @@ int BoundVarIndex::NextExactly(int start, const std::string& source) const {
     return it != entries_.end() && it->source == source ? it->slot : NoSlot;
 }
 
-int BoundVarIndex::NextBeginning(int start, const std::string& prefix) {
-    auto [found, made] = beginning_.try_emplace(prefix);
+int BoundVarIndex::NextContinuing(int start, const std::string& head) {
+    auto [found, made] = continuing_.try_emplace(head);
     std::vector<int16_t>& slots = found->second;
     if (made) {
-        // The sources that begin with the prefix follow each other from the first
-        // that is not below it.
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), prefix,
-                                   [](const Entry& e, const std::string& p) { return e.source < p; });
-        for (; it != entries_.end() && it->source.starts_with(prefix); ++it) slots.push_back(it->slot);
+        // The sources that begin with the head follow each other from the first
+        // that is not below it; of them, those that go on with a new name part
+        // are not bound to it.
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), head,
+                                   [](const Entry& e, const std::string& h) { return e.source < h; });
+        for (; it != entries_.end() && it->source.starts_with(head); ++it)
+            if (ContinuesReference(it->source, head)) slots.push_back(it->slot);
         std::sort(slots.begin(), slots.end());
     }
     const auto next = std::lower_bound(slots.begin(), slots.end(), start);
@@ -244,9 +247,10 @@ int FindNextBoundVar(int start, const std::string& ref, int length) {
     if (ref.empty() || start >= NoSlot) return NoSlot;
     const size_t dot = ref.find('.');
     if (gBoundVarIndex && length == static_cast<int>(ref.size())) {
-        // The whole reference: with a "." the source must equal it, else begin with it.
+        // The whole reference: with a "." the source must equal it, else be it or
+        // go on from it with "." or "[".
         const int from = std::max(start, 0);
-        return dot == std::string::npos ? gBoundVarIndex->NextBeginning(from, ref)
+        return dot == std::string::npos ? gBoundVarIndex->NextContinuing(from, ref)
                                         : gBoundVarIndex->NextExactly(from, ref);
     }
     const size_t n = static_cast<size_t>(std::max(length, 0));
@@ -255,8 +259,11 @@ int FindNextBoundVar(int start, const std::string& ref, int length) {
     const std::string_view tail = dot == std::string_view::npos ? std::string_view() : whole.substr(dot);
     for (int j = std::max(start, 0); j < NoSlot; ++j) {
         const std::string_view s = gVar[static_cast<size_t>(j)].SNVTVariable;
+        if (dot == std::string_view::npos) {
+            if (ContinuesReference(s, head)) return j;
+            continue;
+        }
         if (s.substr(0, n) != head) continue;
-        if (dot == std::string_view::npos) return j;
         if ((s.size() > dot ? s.substr(dot) : std::string_view()) == tail) return j;
     }
     return NoSlot;

@@ -39,9 +39,12 @@ bool UsesIntegerOffset(int slot);
 // True when the variable's Offset is not 0.
 bool HasOffset(int slot);
 
-// The first slot at or after start whose variable is bound to ref (its source
-// begins with ref when ref holds no "."; equals ref otherwise). 2000 when none,
-// also for an empty ref.
+// The first slot at or after start whose variable is bound to ref: when ref holds
+// no ".", its source is ref or goes on from it with "." or "[" (nviTemp binds
+// nviTemp, nviTemp.value and nviTemp[1], never nviTemp2; nviArr[1] never binds
+// nviArr[10]); otherwise its source equals ref. Only the first length characters
+// of ref are compared, and with a "." in ref the source's part from that "." on
+// must equal ref's. 2000 when none, also for an empty ref.
 int FindNextBoundVar(int start, const std::string& ref, int length);
 
 // While one lives, FindNextBoundVar and the event-log lines answer from an index
@@ -58,9 +61,9 @@ public:
     // The first slot at or after start (0 or more) whose source is exactly
     // source; 2000 when none.
     int NextExactly(int start, const std::string& source) const;
-    // The first slot at or after start (0 or more) whose source begins with
-    // prefix; 2000 when none.
-    int NextBeginning(int start, const std::string& prefix);
+    // The first slot at or after start (0 or more) whose source is head or goes
+    // on from it with "." or "["; 2000 when none.
+    int NextContinuing(int start, const std::string& head);
 
 private:
     struct Entry {
@@ -68,7 +71,7 @@ private:
         int16_t slot = 0;
     };
     std::vector<Entry> entries_;   // the bound slots by source, then by slot
-    std::unordered_map<std::string, std::vector<int16_t>> beginning_;   // prefix -> slots, ascending
+    std::unordered_map<std::string, std::vector<int16_t>> continuing_;   // head -> slots, ascending
     bool active_ = false;
 };
 

@@ -214,6 +214,21 @@ inline void AddArraysAndAliases(const std::string& dir, const std::string& histA
     for (size_t i = 0; i < records.size(); ++i) InsertLine(dir, 59 + i, records[i]);
 }
 
+// The SNVT list's entries of the text type SNVT_str_asc (36) and the time type
+// SNVT_time_stamp (84), to append to a list that lacks them.
+inline std::string TextAndTimeTypes() {
+    std::string types = "\r\nType ID: 36\r\nName: SNVT_str_asc\r\nCmt: Character string\r\nFmt: %s\r\nLen: 31\r\n"
+                        "Flds: 1\r\nType: array [31] of unsigned char\r\nRange: 0,FF\r\nScale: 1,0,0\r\nOffset: 0\r\n"
+                        "Size: 31\r\nUnits: characters\r\n\r\nType ID: 84\r\nName: SNVT_time_stamp\r\nCmt: Time stamp\r\n"
+                        "Fmt: %u/%u/%u %u:%u:%u\r\nLen: 7\r\nFlds: 6\r\nType: struct of 6 fields\r\n";
+    const char* const fields[] = {"year", "month", "day", "hour", "minute", "second"};
+    for (int f = 0; f < 6; ++f)
+        types += std::string("  ") + fields[f] + (f == 0 ? " is unsigned long" : " is unsigned short") +
+                 "\r\nRange: 0,FF\r\nScale: 1,0,0\r\nOffset: " + std::to_string(f == 0 ? 0 : f + 1) + "\r\nSize: " +
+                 (f == 0 ? "2" : "1") + "\r\nUnits: " + fields[f] + "\r\n";
+    return types;
+}
+
 // The input network variables the handlers are written for, after plant's output
 // nvoTemp: a temperature (nviTemp), an array of three (nviLevels), a text (nviText)
 // and a time stamp (nviTime); the two types plant's SNVT list lacks join it.
@@ -228,16 +243,7 @@ inline void AddInputs(const std::string& dir) {
         "\"nviTime\",84,\"SNVT_time_stamp\",\"input\",\"\",\"\",\"\",\"\",1,\"\",0,0,\"\"\r\n"};
     lines.insert(lines.begin() + static_cast<long>(end), inputs.begin(), inputs.end());
     WriteFileBytes(dir + "plant.lst", Join(lines));
-    std::string types = "\r\nType ID: 36\r\nName: SNVT_str_asc\r\nCmt: Character string\r\nFmt: %s\r\nLen: 31\r\n"
-                        "Flds: 1\r\nType: array [31] of unsigned char\r\nRange: 0,FF\r\nScale: 1,0,0\r\nOffset: 0\r\n"
-                        "Size: 31\r\nUnits: characters\r\n\r\nType ID: 84\r\nName: SNVT_time_stamp\r\nCmt: Time stamp\r\n"
-                        "Fmt: %u/%u/%u %u:%u:%u\r\nLen: 7\r\nFlds: 6\r\nType: struct of 6 fields\r\n";
-    const char* const fields[] = {"year", "month", "day", "hour", "minute", "second"};
-    for (int f = 0; f < 6; ++f)
-        types += std::string("  ") + fields[f] + (f == 0 ? " is unsigned long" : " is unsigned short") +
-                 "\r\nRange: 0,FF\r\nScale: 1,0,0\r\nOffset: " + std::to_string(f == 0 ? 0 : f + 1) + "\r\nSize: " +
-                 (f == 0 ? "2" : "1") + "\r\nUnits: " + fields[f] + "\r\n";
-    WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + types);
+    WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + TextAndTimeTypes());
 }
 
 // The refusal's words for an element alias of the list's line `line`, followed by the uses.

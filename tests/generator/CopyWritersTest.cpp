@@ -31,6 +31,12 @@ TEST(CopyWriters, BindingRule) {
     Bound(5, "F", 1, "Temp1");
     Bound(6, "G", 1, "nviX.value");
     Bound(7, "H", 1, "nviX[3].value");
+    Bound(9, "I", 1, "nviArr[10]");
+    Bound(10, "J", 1, "nviArr[1].value");
+    Bound(11, "K", 1, "nviArr[11]");
+    Bound(12, "L", 1, "nviArr[1]");
+    Bound(13, "M", 1, "Temp[2]");
+    Bound(14, "N", 1, "nviTemp2");
     Bound(1999, "Z", 1, "Temp");
     struct Case {
         int start;
@@ -38,32 +44,47 @@ TEST(CopyWriters, BindingRule) {
         int slot;
         int length = -1;   // -1: the reference's own length
     } cases[] = {
-        {0, "Temp", 0},        // no ".": the source begins with the reference
-        {1, "Temp", 3},
-        {4, "Temp", 5},
-        {6, "Temp", 1999},
+        // No ".": the source is the reference or goes on from it with "." or "[",
+        // never with more of the same name.
+        {0, "Temp", 3},
+        {4, "Temp", 13},
+        {14, "Temp", 1999},
         {1999, "Temp", 1999},
-        {-5, "Temp", 0},
+        {-5, "Temp", 3},
         {0, "Temp1", 5},
+        {0, "Temp2", 0},
         {0, "Temp3", 2000},
-        {0, "nviX.value", 1},  // with ".": the source equals it
+        {0, "Tem", 2000},
+        {0, "nviTemp", 2},
+        {3, "nviTemp", 2000},
+        {0, "nviTemp2", 14},
+        {0, "nvi", 2000},
+        {0, "nviX", 1},
+        {2, "nviX", 4},
+        {5, "nviX", 6},
+        {7, "nviX", 7},
+        {0, "nviX[3]", 7},
+        {0, "nviArr[1]", 10},      // its member, then itself: never nviArr[10] or [11]
+        {11, "nviArr[1]", 12},
+        {13, "nviArr[1]", 2000},
+        {0, "nviArr[10]", 9},
+        {10, "nviArr[10]", 2000},
+        {0, "nviArr", 9},
+        // With ".": the source equals it.
+        {0, "nviX.value", 1},
         {2, "nviX.value", 6},
         {7, "nviX.value", 2000},
         {0, "nviX.value2", 4},
         {0, "nviX.val", 2000},
-        {0, "nviX", 1},
-        {2, "nviX", 4},
-        {0, "nviX[3].value", 7},
-        {0, "nviX[3]", 7},
-        {0, "nviTemp", 2},
-        {0, "nvi", 1},
+        {0, "nviArr[1].value", 10},
         {0, "", 2000},         // an empty name binds nothing
         {2000, "Temp", 2000},
-        // A length other than the reference's: its head, and with "." its tail.
-        {0, "Temp9", 0, 4},
+        // A length other than the reference's: its head, read whole, and with "."
+        // its tail.
+        {0, "Temp9", 3, 4},
         {2, "nviX.value", 6, 2},   // "nv" at the head and ".value" from the dot on
-        {0, "Temp", 3, 9},         // longer than the reference: the whole source
-        {8, "Temp", 8, 0},         // no head at all: any source, an empty one too
+        {0, "Temp", 3, 9},         // longer than the reference: the reference itself
+        {8, "Temp", 8, 0},         // no head at all: an empty source
     };
     for (const bool indexed : {false, true}) {
         std::optional<BoundVarIndex> index;
@@ -162,7 +183,7 @@ TEST(CopyWriters, BoundVarCopiesForms) {
 }
 
 TEST(CopyWriters, CyclesOfBindingsEnd) {
-    // P takes Q's value and Q takes P's; R takes its own name's prefix.
+    // P takes Q's value and Q takes P's, and so do R and R2.
     Bound(0, "P", 1, "Q");
     Bound(1, "Q", 1, "P").Backup = "nvoQ";
     Bound(2, "R", 32, "R2");
@@ -182,6 +203,22 @@ TEST(CopyWriters, CyclesOfBindingsEnd) {
     WriteBoundVarCopies(bound, 0, "buf_uns16", "cUNS16", 0);
     EXPECT_EQ(bound, "   write_ext_mem( Q_pg, Q_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns16));\r\n"
                      "   NVoutVarZeiger( add2_addr( Q_pg, Q_adr, 0), &rbuffer);\r\n");
+}
+
+TEST(CopyWriters, EveryCopyWriterFollowsOnlyTheSourcesThatNameItsVariableWhole) {
+    Var(0, "Src", 5, 0x2000);
+    Bound(1, "Longer", 5, "Src2");   // another variable's name that begins with Src
+    Bound(2, "Exact", 5, "Src");
+    Bound(3, "Src2", 5, "");
+    const std::string exact = "write_ext_mem( Exact_pg";
+    std::string bound, ext, time;
+    WriteBoundVarCopies(bound, 0, "buf_sgn16", "cSGN16", 0);
+    WriteExtMemCopies(ext, 0, 0, 2);
+    WriteTimeCopies(time, 0, 0);
+    for (const std::string& out : {bound, ext, time}) {
+        EXPECT_NE(out.find(exact), std::string::npos) << out;
+        EXPECT_EQ(out.find("Longer"), std::string::npos) << out;
+    }
 }
 
 TEST(CopyWriters, ArraysWithASavingCycleAreCopiedByTheFixedLengthWriters) {

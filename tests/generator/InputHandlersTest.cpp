@@ -145,7 +145,7 @@ TEST(InputHandlers, ArrayNetworkVariableAndElementPass) {
               "   UNS08 k;\r\n"
               "\r\n"
               "   k = nv_array_index;\r\n"
-              // the type's own row binds every member's variables by prefix
+              // the type's own row binds every member's variables: their sources go on from it with "."
               "   rbuffer.buf_uns08 = nviX[k];\r\n"
               "   Schreibe_Ext_RAM( add2_addr( Arr_pg, Arr_adr, (k * 2)) , &rbuffer, (UNS08) sizeof(rbuffer.buf_uns08));\r\n"
               "   if (k == 3)\r\n"

@@ -1,0 +1,272 @@
+// Which variables each input network variable feeds, in the two generated forms
+// of one project: the handlers of the older Neuron C file (built by the program as
+// a process and by Export > NeuronC) and the link table of the File-Transfer
+// export. The example gets references where one name begins another.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+#include "data/Lookups.h"
+#include "data/Tables.h"
+#include "generator/FileTransferExport.h"
+#include "generator/GenerationRun.h"
+#include "generator/NeuronCExport.h"
+#include "NameClashCases.h"
+#include "PlantProjectSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::set<std::string>;
+
+// What a handler writes: into which variables, with how many bytes, in its main
+// part and in the block of each element (-1: outside every element block).
+struct Write {
+    std::string name;
+    int bytes = 0;
+    int element = -1;
+};
+using Handlers = std::map<std::string, std::vector<Write>>;
+
+int BufferMemberBytes(const std::string& member) {
+    static const std::map<std::string, int> bytes = {{"buf_uns08", 1}, {"buf_sgn08", 1}, {"buf_uns16", 2},
+                                                     {"buf_sgn16", 2}, {"buf_sgn32", 4}, {"buf_float", 4},
+                                                     {"buf_time", 7}};
+    const auto found = bytes.find(member);
+    return found == bytes.end() ? -1 : found->second;
+}
+
+// The writes of every "when (nv_update_occurs(...))" block of the older file.
+Handlers ReadHandlers(const std::string& text) {
+    static const std::regex write(R"((?:write_ext_mem|Schreibe_Ext_RAM)\( (?:add2_addr\( )?([A-Za-z_]\w*)_pg, )");
+    static const std::regex bySizeof(R"(sizeof\(\w+\.(\w+)\)\);$)");
+    static const std::regex byCount(R"(, (?:\(UNS08\) )?(\d+)\);$)");
+    static const std::regex element(R"(^   if \(k == (\d+)\)$)");
+    Handlers handlers;
+    std::vector<Write>* current = nullptr;
+    int block = -1;
+    for (std::string line : clash::Lines(text)) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        std::smatch m;
+        if (line.starts_with("when (nv_update_occurs(")) {
+            const std::string nv = line.substr(23, line.find(')') - 23);
+            current = &handlers[nv];
+            block = -1;
+        } else if (!current) {
+            continue;
+        } else if (line == "}") {
+            current = nullptr;
+        } else if (std::regex_match(line, m, element)) {
+            block = std::stoi(m[1]);
+        } else if (line == "   }") {
+            block = -1;
+        } else if (std::regex_search(line, m, write)) {
+            Write w{m[1], -1, block};
+            std::smatch size;
+            if (std::regex_search(line, size, bySizeof))
+                w.bytes = BufferMemberBytes(size[1]);
+            else if (std::regex_search(line, size, byCount))
+                w.bytes = std::stoi(size[1]);
+            current->push_back(w);
+        }
+    }
+    return handlers;
+}
+
+Names WrittenBy(const std::vector<Write>& writes, int element) {
+    Names names;
+    for (const Write& w : writes)
+        if (element == -2 || w.element == element) names.insert(w.name);
+    return names;
+}
+
+// The variables the link table's records from `first` on reach, through their
+// chain and then through the records of each variable reached.
+void Reached(int first, Names& names) {
+    const auto nameAt = [](int32_t page, int32_t addr) {
+        for (const tVariable& v : gVar) {
+            if (v.Name.empty()) continue;
+            const tLocation at = DeviceLocation(v.Adresse);
+            if (at.Page == page && at.Offset == addr) return v.Name;
+        }
+        return std::string();
+    };
+    std::set<int> seen;
+    for (int r = first; r >= 0 && seen.insert(r).second;) {
+        const tNVTab& rec = gRun.NVTab[static_cast<size_t>(r)];
+        r = rec.NextRec > 0 ? rec.NextRec : -1;   // 0: the chain ends
+        if (rec.DstPage == 255 || (rec.DstPage == 0 && rec.DstAddr == 0)) continue;   // an output or nothing
+        const std::string name = nameAt(rec.DstPage, rec.DstAddr);
+        EXPECT_NE(name, "") << "a record writes to no variable's address";
+        if (name.empty() || !names.insert(name).second) continue;
+        for (int v = gRun.NVInputElementCount; v < gRun.NVTabVarEnd; ++v)
+            if (gRun.NVTab[static_cast<size_t>(v)].RecComment == name) Reached(v, names);
+    }
+}
+
+// What the link table binds to the input network variable `nv`: with `element`
+// -2 all its elements, else the elements of that element of an array.
+Names LinkedTo(const std::string& nv, int element) {
+    Names names;
+    for (int i = 0; i < gRun.NVInputElementCount; ++i) {
+        const tNVElement& e = gRun.NVElements[static_cast<size_t>(i)];
+        if (gNV[static_cast<size_t>(e.NVSlot)].Name != nv) continue;
+        if (element != -2 && !ContinuesReference(e.Path, nv + "[" + std::to_string(element) + "]")) continue;
+        Reached(i, names);
+    }
+    return names;
+}
+
+// A run of the program as a process, without a display, with a home of its own.
+int RunBatchBuild(const std::string& project, std::string& errors) {
+    const std::string home = TempDir();
+    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + home +
+                                "/config' HOME='" + home + "' '" + MORVELAN_BIN_DIR + "/morvelan' '" + project +
+                                "' >/dev/null 2>'" + home + "/err.txt'";
+    const int status = std::system(command.c_str());
+    errors = ReadFileBytes(home + "/err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> inputs;    // network variables added to the example
+    std::vector<std::string> records;   // variables added next to OutsideTemp, in this order and reversed
+    bool textAndTime;                   // the example's SNVT list gets SNVT_str_asc and SNVT_time_stamp
+    std::map<std::string, Names> handlers;   // every input's handler: the variables it writes
+    std::map<int, Names> elements;           // nviArr's element blocks: the variables each writes
+};
+
+std::string Input(const std::string& name, int typeId, const std::string& type, int elements = 1) {
+    return "\"" + name + "\"," + std::to_string(typeId) + ",\"" + type + "\",\"input\",\"\",\"\",\"\",\"\"," +
+           std::to_string(elements) + ",\"\",0,0,\"\"";
+}
+
+std::vector<Case> Cases() {
+    using clash::Record;
+    const Names outside = {"OutsideTemp"}, heat = {"HeatRequest"};
+    const auto array = [&](const char* what, int typeId, const std::string& type, int typ, int bytes) {
+        return Case{what,
+                    {Input("nviArr", typeId, type, 12)},
+                    {Record("Arr1", typ, bytes, 1, "nviArr[1]"), Record("Arr10", typ, bytes, 1, "nviArr[10]"),
+                     Record("Arr11", typ, bytes, 1, "nviArr[11]")},
+                    typeId != 105,
+                    {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}, {"nviArr", {"Arr1", "Arr10", "Arr11"}}},
+                    {{0, {}}, {1, {"Arr1"}}, {2, {}}, {10, {"Arr10"}}, {11, {"Arr11"}}}};
+    };
+    return {
+        {"nviOutsideTemp beside nviOutsideTemp2",
+         {Input("nviOutsideTemp2", 105, "SNVT_temp_p")},
+         {Record("OutsideTemp2", 5, 2, 1, "nviOutsideTemp2")},
+         false,
+         {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}, {"nviOutsideTemp2", {"OutsideTemp2"}}},
+         {}},
+        {"nviOutsideTemp beside nviOutsideTempOk, whose member is bound",
+         {Input("nviOutsideTempOk", 95, "SNVT_switch")},
+         {Record("SensorOk", 0, 1, 1, "nviOutsideTempOk.state")},
+         false,
+         {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}, {"nviOutsideTempOk", {"SensorOk"}}},
+         {}},
+        {"the variable sources OutsideTemp and OutsideTempMax",
+         {},
+         {Record("OutsideTempMax", 5, 2, 1), Record("MaxShown", 5, 2, 1, "OutsideTempMax")},
+         false,
+         {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}},
+         {}},
+        array("nviArr[1] beside nviArr[10] and nviArr[11], a plain type", 105, "SNVT_temp_p", 5, 2),
+        array("nviArr[1] beside nviArr[10] and nviArr[11], a time type", 84, "SNVT_time_stamp", 32, 7),
+        array("nviArr[1] beside nviArr[10] and nviArr[11], a character type", 36, "SNVT_str_asc", 16, 5),
+    };
+}
+
+// The example in a fresh folder with the case's additions: its variables right
+// after OutsideTemp, or reversed right before it.
+std::string MakeProject(const Case& c, bool reversed) {
+    const std::string dir = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+        fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    std::vector<std::string> lines = clash::Lines(ReadFileBytes(dir + "boiler.lst"));
+    size_t at = 0;
+    while (at < lines.size() && !lines[at].starts_with("\"OutsideTemp\",")) ++at;
+    EXPECT_LT(at, lines.size());
+    std::vector<std::string> records;
+    for (const std::string& r : c.records) records.push_back(r + "\r\n");
+    if (reversed)
+        lines.insert(lines.begin() + static_cast<long>(at), records.rbegin(), records.rend());
+    else
+        lines.insert(lines.begin() + static_cast<long>(at + 1), records.begin(), records.end());
+    size_t end = 0;
+    while (end < lines.size() && lines[end].find("\".TypeID\"") == std::string::npos) ++end;
+    for (const std::string& nv : c.inputs) lines.insert(lines.begin() + static_cast<long>(end++), nv + "\r\n");
+    WriteFileBytes(dir + "boiler.lst", clash::Join(lines));
+    if (c.textAndTime) WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + clash::TextAndTimeTypes());
+    return dir;
+}
+
+// Every handler writes exactly the variables the case names, and each element
+// block of nviArr exactly its element's, each with the size of its type.
+void ExpectTheCase(const Case& c, const Handlers& handlers) {
+    EXPECT_EQ(handlers.size(), c.handlers.size());
+    for (const auto& [nv, names] : c.handlers) {
+        SCOPED_TRACE(nv);
+        const auto found = handlers.find(nv);
+        ASSERT_NE(found, handlers.end());
+        EXPECT_EQ(WrittenBy(found->second, -2), names);
+        for (const Write& w : found->second) {
+            const int16_t slot = FindVarIndex(w.name);
+            ASSERT_GE(slot, 0) << w.name;
+            const tVariable& v = gVar[static_cast<size_t>(slot)];
+            EXPECT_EQ(w.bytes, GetTypeSize(static_cast<int16_t>(v.Typ), v.Laenge)) << w.name;
+        }
+        if (nv != "nviArr") continue;
+        for (const auto& [e, inBlock] : c.elements) EXPECT_EQ(WrittenBy(found->second, e), inBlock) << "k == " << e;
+    }
+}
+
+}  // namespace
+
+// The two generated forms of one project give one answer: the handler of each
+// input writes the variables the link table binds to it, and each element block
+// those of its element, on references where one name begins another, with the
+// variables in both orders of the list.
+TEST(BindingTable, EachInputFeedsOnlyTheVariablesBoundToItInBothGeneratedForms) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    for (const Case& c : Cases()) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reversed ? ", reversed" : ""));
+            const std::string dir = MakeProject(c, reversed);
+            std::string errors;
+            EXPECT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0) << errors;
+            EXPECT_EQ(errors, "");
+            const Handlers built = ReadHandlers(ReadFileBytes(dir + "boiler.nc.old"));
+
+            TestUi().messages.clear();
+            gSNVTFile = dir + "SNVT.lst";
+            ReadSNVTList();
+            ASSERT_TRUE(OpenProjectFile(dir + "boiler.mvl"));
+            TestUi().files.push_back(dir + "menu.nc");
+            mnuExportNeuronC_Click();
+            const Handlers exported = ReadHandlers(ReadFileBytes(dir + "menu.nc.old"));
+            TestUi().files.push_back(dir + "boiler.bin");
+            mnuExportFileTrans_Click();
+            for (const RecordedMessage& m : TestUi().messages) ADD_FAILURE() << m.text;
+
+            ExpectTheCase(c, built);
+            ExpectTheCase(c, exported);
+            for (const auto& [nv, writes] : exported) {
+                EXPECT_EQ(WrittenBy(writes, -2), LinkedTo(nv, -2)) << nv;
+                if (nv != "nviArr") continue;
+                for (int e = 0; e < 12; ++e) EXPECT_EQ(WrittenBy(writes, e), LinkedTo(nv, e)) << "k == " << e;
+            }
+        }
+    }
+}
