@@ -110,13 +110,10 @@ std::string VariableBindingRefusal(int16_t slot, bool isNew, const VariablePageF
            " would no longer fit it !";
 }
 
-std::string VariableRenameWithoutUsersRefusal(int16_t slot, const std::string& newName) {
+std::string VariableRenameWithoutUsersRefusal(int16_t slot) {
     if (slot < 0 || slot >= MaxVars) return {};
     const std::string& oldName = gVar[slot].Name;
-    std::vector<std::string> users = VariablesBoundToVariable(oldName, slot);
-    for (const CarriedAlias& alias : CarriedAliases(oldName, newName))
-        for (const std::string& user : VariablesBoundToVariable(alias.oldName, alias.slot))
-            if (user != oldName && std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
+    const std::vector<std::string> users = VariablesBoundToVariable(oldName, slot);
     if (users.empty()) return {};
     return "The Variable " + oldName + " cannot be renamed without its assigned variables: " + UserList(users) +
            " take it as their source or backup array !";

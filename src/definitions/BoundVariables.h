@@ -31,9 +31,9 @@ std::vector<std::string> VariablesBoundToVariable(const std::string& name, int16
 std::string VariableBindingRefusal(int16_t slot, bool isNew, const VariablePageFields& fields);
 
 // The refusal of a rename answered No to changing the assigned variables while
-// other variables (of the old name or its element aliases) take it as their
-// source or backup array, naming them ("" when none does).
-std::string VariableRenameWithoutUsersRefusal(int16_t slot, const std::string& newName);
+// other variables take it (by its own name) as their source or backup array,
+// naming them ("" when none does).
+std::string VariableRenameWithoutUsersRefusal(int16_t slot);
 
 // The refusal of storing `changed` (its type, direction and element count) into
 // the network variable of slot nvSlot while variables bound to it would then

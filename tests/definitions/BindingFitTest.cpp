@@ -174,7 +174,7 @@ TEST(BoundVariables, ASharedNameLeavesTheReferencesToTheNetworkVariable) {
     SetVar(22, "HeatCopy", 0, 1, "nviHeat");
     EXPECT_EQ(VariablesBoundToVariable("nviHeat", 20), std::vector<std::string>{});
     EXPECT_EQ(VariableInUseMessage("nviHeat"), "");
-    EXPECT_EQ(VariableRenameWithoutUsersRefusal(20, "Heat"), "");
+    EXPECT_EQ(VariableRenameWithoutUsersRefusal(20), "");
     EXPECT_EQ(VariableNameOfNetworkVariable("nviHeat"),
               "The Variable-Name nviHeat already exists: a SNVT-Variable bears it");
     EXPECT_EQ(NetworkVariableNameOfVariable("Level"), "The SNVT-Name Level already exists: a Variable bears it");
@@ -182,7 +182,7 @@ TEST(BoundVariables, ASharedNameLeavesTheReferencesToTheNetworkVariable) {
     // Without the network variable they are the variable's.
     gNV[4].Name.clear();
     EXPECT_EQ(VariablesBoundToVariable("nviHeat", 20), (std::vector<std::string>{"iHeat_state", "HeatCopy"}));
-    EXPECT_EQ(VariableRenameWithoutUsersRefusal(20, "Heat"),
+    EXPECT_EQ(VariableRenameWithoutUsersRefusal(20),
               "The Variable nviHeat cannot be renamed without its assigned variables: iHeat_state, HeatCopy take "
               "it as their source or backup array !");
 }

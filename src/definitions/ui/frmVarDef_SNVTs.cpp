@@ -166,7 +166,8 @@ void frmVarDef::cmdSNVTupdate_Click() {
         // Every number is checked before anything is stored.
         if (const auto problem = CheckNVPage(NVValues())) return RefuseField(*problem);
         // The variables bound to it keep fitting what it offers.
-        if (!IsNewOn(0) && m_SNVTIndex >= 0 && m_SNVTIndex < MaxNVs) {
+        // (Without a type the Update is refused for it once asked.)
+        if (!IsNewOn(0) && m_SNVTIndex >= 0 && m_SNVTIndex < MaxNVs && cboSNVTType->currentIndex() >= 0) {
             tNV changed = gNV[m_SNVTIndex];
             StoreNVPage(NVValues(), changed);
             if (const std::string refusal = NetworkVariableChangeRefusal(static_cast<int16_t>(m_SNVTIndex), changed);

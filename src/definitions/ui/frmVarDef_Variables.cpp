@@ -347,7 +347,7 @@ void frmVarDef::cmdUpdate_Click() {
             std::optional<bool> assigned;
             if (!IsNewOn(2) && m_VarIndex >= 0 && m_VarIndex < MaxVars && name != gVar[m_VarIndex].Name) {
                 if (const std::string refusal =
-                        VariableRenameWithoutUsersRefusal(static_cast<int16_t>(m_VarIndex), name);
+                        VariableRenameWithoutUsersRefusal(static_cast<int16_t>(m_VarIndex));
                     !refusal.empty()) {
                     assigned = AssignedRenameQuestion();
                     if (!*assigned) {
