@@ -9,6 +9,7 @@
 #include "data/SchedulerNames.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
+#include "definitions/BindingFit.h"
 #include "definitions/DefinitionSupport.h"
 #include "model/Document.h"
 #include "model/VariableFields.h"
@@ -113,9 +114,13 @@ std::vector<std::string> UsersWhere(const std::string& name, const std::function
             std::find(owners.begin(), owners.end(), s.Name) != owners.end())
             AddOnce(users, s.Name);
     }
+    // While a network variable bears the name too, the sources and destinations
+    // of that name are its, not the variable's.
+    const bool nvShares = NetworkVariableNamed(name);
     for (const tVariable& v : gVar) {
         if (v.Name.empty() || v.Name == name || leaving.count(v.Name)) continue;
-        if (refers(v.SNVTVariable) || refers(v.Backup) || refers(AliasReference(v.Name))) AddOnce(users, v.Name);
+        if ((!nvShares && (refers(v.SNVTVariable) || refers(v.Backup))) || refers(AliasReference(v.Name)))
+            AddOnce(users, v.Name);
     }
     if (gPages)
         for (const PagePtr& page : *gPages) {

@@ -32,6 +32,14 @@
 //   FillCboSource(varType, elements, varName) -> SourceLists
 //   FillCboSNVT, FillCboSNVTEntry, NVTypeOffered, VarTypeOffered
 //   NVElementReference, MemberPath, ElementReference, IsCharacterRow
+// BindingFit.h
+//   SourceUnfitness(varType, elements, varName, text), DestinationUnfitness(...)   "" = a build takes it
+//   NetworkVariableNamed(name)
+// BoundVariables.h
+//   VariableNameOfNetworkVariable(name), NetworkVariableNameOfVariable(name)   the shared-name refusals
+//   VariablesBoundToVariable(name, except), VariableBindingRefusal(slot, isNew, fields),
+//   VariableRenameWithoutUsersRefusal(slot), NetworkVariableChangeRefusal(slot, changed),
+//   NetworkVariableRenameWithoutUsersRefusal(name), EmptyAssignments(nvName)
 // SchedulerVariables.h
 //   CreateSchedulerEnums(), CreateHolidayVar(), CreateSchedulerVars(n) (the names: data/SchedulerNames.h)
 //   GetSchedulerVarType(slot, j), DeleteSchedulerVars(n)
@@ -41,6 +49,8 @@
 // SchedulerPages.h
 //   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),
 //   ReadPageTemplate(file, n)
+#include "definitions/BindingFit.h"
+#include "definitions/BoundVariables.h"
 #include "definitions/DefinitionTables.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/FieldChecks.h"

@@ -398,9 +398,14 @@ void frmVarDef::BuildCalculationsPage(QWidget* p) {
 
 void frmVarDef::PickOnly(QComboBox* list, bool deleteKeyPasses) {
     if (!list->lineEdit()) return;
-    list->lineEdit()->installEventFilter(this);
-    list->lineEdit()->setProperty("morvelanPickOnly", true);
-    list->lineEdit()->setProperty("morvelanDeletePasses", deleteKeyPasses);
+    // The keyboard focus rests on the list itself (its text box passes the focus
+    // on to it), and the list hands each key straight to the text box, past the
+    // box's filters: the keys are judged where they arrive as well.
+    for (QWidget* w : std::initializer_list<QWidget*>{list, list->lineEdit()}) {
+        w->installEventFilter(this);
+        w->setProperty("morvelanPickOnly", true);
+        w->setProperty("morvelanDeletePasses", deleteKeyPasses);
+    }
 }
 
 bool frmVarDef::eventFilter(QObject* watched, QEvent* event) {

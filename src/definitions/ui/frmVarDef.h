@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The "Variable Definition" window: five pages (network variables, enumerations,
 // variables, schedulers, calculations) that edit the definition tables directly.
 // Every New, Update and Delete writes the tables at once; closing stores nothing.
@@ -189,6 +190,8 @@ public:
     void NoNodeSelected();
     void SelectVarControls();
     void FillCboBackup(int typ, int elements, const std::string& name);
+    // Both lists again for the type and element count on show, their texts kept.
+    void RefillSourceLists();
     void FillCboSource(int typ, int elements, const std::string& name);
     void ShortEditMode();
     void cboBackup_Change();
@@ -199,7 +202,8 @@ public:
     void cmdAdd_Click();
     void cmdUpdate_Click();
     VariablePageFields VariableFields() const;
-    void NodeUpdate();
+    // assignedAnswer: the answer already given to renaming the assigned variables.
+    void NodeUpdate(std::optional<bool> assignedAnswer = std::nullopt);
     void cmdCancel_Click();
     void cmdDelete_Click();
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "definitions/BoundVariables.h"
 #include "definitions/DefinitionTables.h"
 #include "definitions/MemberVariables.h"
 #include "definitions/NetworkVariablesPage.h"
@@ -25,6 +26,10 @@ int IndexOfText(const QComboBox* c, const std::string& text) {
     return c->findText(ToQString(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 const char* const Generate = "You have to generate a new application, if you proceed !";
+bool NVAssignedRenameQuestion() {
+    return MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
+                  "SNVT-Variable update in assigned vars") == MsgResult::Yes;
+}
 }  // namespace
 
 void frmVarDef::treeSNVT_NodeClick(QTreeWidgetItem* node) {
@@ -153,8 +158,24 @@ void frmVarDef::cmdSNVTupdate_Click() {
             MsgBox("The SNVT-Name " + name + " already exists", MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
+        // A variable and a network variable never share a name.
+        if (const std::string refusal = NetworkVariableNameOfVariable(name); !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Input error");
+            return;
+        }
         // Every number is checked before anything is stored.
         if (const auto problem = CheckNVPage(NVValues())) return RefuseField(*problem);
+        // The variables bound to it keep fitting what it offers.
+        // (Without a type the Update is refused for it once asked.)
+        if (!IsNewOn(0) && m_SNVTIndex >= 0 && m_SNVTIndex < MaxNVs && cboSNVTType->currentIndex() >= 0) {
+            tNV changed = gNV[m_SNVTIndex];
+            StoreNVPage(NVValues(), changed);
+            if (const std::string refusal = NetworkVariableChangeRefusal(static_cast<int16_t>(m_SNVTIndex), changed);
+                !refusal.empty()) {
+                MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "SNVT-Variable update");
+                return;
+            }
+        }
         // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the SNVT-Variable: " + name + " ?\r\n" + Generate, MsgButtons::YesNo,
                    MsgIcon::Question, "SNVT-Variable update", MsgEscape::Ignored) != MsgResult::Yes)
@@ -193,6 +214,18 @@ bool frmVarDef::SNVTUpdate() {
     if (m_SNVTIndex < 0 || m_SNVTIndex >= MaxNVs) return false;
     tNV& r = gNV[m_SNVTIndex];
     const std::string oldName = r.Name, oldType = r.Type;
+    // A rename that would leave the variables bound to it naming nothing is
+    // asked about before anything is stored: No refuses it.
+    std::optional<bool> assigned;
+    if (!IsNewOn(0) && Text(txtSNVTName) != oldName) {
+        if (const std::string refusal = NetworkVariableRenameWithoutUsersRefusal(oldName); !refusal.empty()) {
+            assigned = NVAssignedRenameQuestion();
+            if (!*assigned) {
+                MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "SNVT-Variable update in assigned vars");
+                return false;
+            }
+        }
+    }
     if (txtSNVTInit->text().isEmpty()) txtSNVTInit->setText("0");
     if (txtSNVTPoll->text().isEmpty()) txtSNVTPoll->setText("0");
     const NVPageValues v = NVValues();
@@ -212,9 +245,7 @@ bool frmVarDef::SNVTUpdate() {
             SetCurrentNode(treeSNVT, treeSNVT->AddNode(r.Type, key, r.Name));
         }
     });
-    if (!IsNewOn(0) && r.Name != oldName &&
-        MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
-               "SNVT-Variable update in assigned vars") == MsgResult::Yes) {
+    if (!IsNewOn(0) && r.Name != oldName && (assigned ? *assigned : NVAssignedRenameQuestion())) {
         int16_t n = 0;
         Guard("SNVTUpdateErr", [&] { RenameAssignedVars(oldName, r.Name, n); });
         MsgBox(std::to_string(n) + " assignments found and renamed", MsgButtons::OK, MsgIcon::None,
@@ -232,28 +263,27 @@ void frmVarDef::cmdSNVTDelete_Click() {
     Guard("cmdSNVTDelete_ClickErr", [&] {
         if (m_SNVTIndex < 0 || m_SNVTIndex >= MaxNVs) return;
         const std::string nvName = gNV[m_SNVTIndex].Name;
-        // Its assigned variables go with it or keep naming it: either way none of
-        // them may be one that something else still uses.
-        const std::vector<std::string> assigned = AssignedVariables(nvName);
-        if (const std::string used = VariablesInUseLines(assigned); !used.empty()) {
-            MsgBox("The SNVT-Variable " + nvName + " cannot be deleted, its assigned variables are used:\r\n" + used,
-                   MsgButtons::OK, MsgIcon::None, "SNVT-Variable delete");
-            return;
-        }
         if (MsgBox("Do you really want to delete the SNVT-Variable: " + Text(txtSNVTName) + " ?\r\n" + Generate,
                    MsgButtons::YesNo, MsgIcon::Question, "SNVT-Variable delete") != MsgResult::Yes)
             return;
         if (MsgBox("Do want to delete the assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
                    "SNVT-Variable delete") == MsgResult::Yes) {
+            // None of the variables that go with it may be one that something else still uses.
+            if (const std::string used = VariablesInUseLines(AssignedVariables(nvName)); !used.empty()) {
+                MsgBox("The SNVT-Variable " + nvName + " cannot be deleted, its assigned variables are used:\r\n" +
+                           used,
+                       MsgButtons::OK, MsgIcon::None, "SNVT-Variable delete");
+                return;
+            }
             int16_t n = 0;
             RenameAssignedVars(nvName, "", n);
             MsgBox(std::to_string(n) + " assignments found and deleted", MsgButtons::OK, MsgIcon::None,
                    "Deleted variables");
-        } else if (!assigned.empty()) {
-            MsgBox("The SNVT-Variable " + nvName + " is used by the assigned variables " + UserList(assigned) +
-                       " and cannot be deleted !",
-                   MsgButtons::OK, MsgIcon::None, "SNVT-Variable delete");
-            return;
+        } else {
+            // The variables stay; what named the network variable names nothing now.
+            const int16_t n = EmptyAssignments(nvName);
+            MsgBox(std::to_string(n) + " assignments found and emptied", MsgButtons::OK, MsgIcon::None,
+                   "Emptied assignments");
         }
         DeleteNV(static_cast<int16_t>(m_SNVTIndex));
         const std::string key = "#" + std::to_string(m_SNVTIndex + 1);

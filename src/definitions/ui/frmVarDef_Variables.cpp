@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "definitions/BindingFit.h"
+#include "definitions/BoundVariables.h"
 #include "definitions/DefinitionTrees.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/SchedulerVariables.h"
@@ -29,6 +31,10 @@ namespace {
 std::string Text(const QLineEdit* e) { return FromQString(e->text()); }
 std::string Text(const QComboBox* c) { return FromQString(c->currentText()); }
 std::string Number(double v) { return NumberToText(v); }
+bool AssignedRenameQuestion() {
+    return MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
+                  "Variable update in assigned vars") == MsgResult::Yes;
+}
 }  // namespace
 
 void frmVarDef::treeVars_NodeClick(QTreeWidgetItem* node) {
@@ -218,6 +224,22 @@ void frmVarDef::cboBackup_Change() {
 void frmVarDef::cboType_Click() {
     ShortEditMode();
     SelectVarControls();
+    RefillSourceLists();
+}
+
+void frmVarDef::RefillSourceLists() {
+    if (m_VarIndex < 0 || m_VarIndex >= MaxVars) return;
+    const tVariable& r = gVar[m_VarIndex];
+    int16_t typ = r.Typ;
+    TypeCodeOfEntry(cboType->currentIndex(), Text(cboType), typ);
+    const int elements = ElementCountOfText(Text(txtElements));
+    const std::string source = Text(cboSNVT), backup = Text(cboBackup);
+    Guard("FillCboSourceErr", [&] { FillCboSource(typ, elements, r.Name); });
+    FillCboBackup(typ, elements, r.Name);
+    // The texts of the lists stay what they were while the type or count changes.
+    const QSignalBlocker a(cboSNVT), b(cboBackup);
+    cboSNVT->setEditText(ToQString(source));
+    cboBackup->setEditText(ToQString(backup));
 }
 
 void frmVarDef::cboSave_Click() {
@@ -248,18 +270,7 @@ void frmVarDef::txtElements_Change() {
     txtBlock->setText(txtElements->text());
     SelectVarControls();
     NodeChanged();
-    if (m_VarIndex < 0 || m_VarIndex >= MaxVars) return;
-    const tVariable& r = gVar[m_VarIndex];
-    const int elements = ElementCountOfText(Text(txtElements));
-    const std::string source = Text(cboSNVT), backup = Text(cboBackup);
-    Guard("FillCboSourceErr", [&] { FillCboSource(r.Typ, elements, r.Name); });
-    FillCboBackup(r.Typ, elements, r.Name);
-    // The texts of the lists stay what they were while the count is typed.
-    {
-        const QSignalBlocker a(cboSNVT), b(cboBackup);
-        cboSNVT->setEditText(ToQString(source));
-        cboBackup->setEditText(ToQString(backup));
-    }
+    RefillSourceLists();
 }
 
 // ---------------------------------------------------------------------------
@@ -297,6 +308,11 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(VariableNameExistsMessage(name), MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
+        // A variable and a network variable never share a name.
+        if (const std::string refusal = VariableNameOfNetworkVariable(name); !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Input error");
+            return;
+        }
         // A scheduler finds its own variables by their names: they keep them.
         if (!IsNewOn(2) && m_VarIndex >= 0 && m_VarIndex < MaxVars && name != gVar[m_VarIndex].Name) {
             if (const std::string refusal = VariableRenameRefusal(gVar[m_VarIndex].Name); !refusal.empty()) {
@@ -315,10 +331,33 @@ void frmVarDef::cmdUpdate_Click() {
             MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
             return;
         }
+        // The source and destination as the page would store them, and those of
+        // the variables bound to this one, stay what a build takes.
+        if (const std::string refusal =
+                VariableBindingRefusal(static_cast<int16_t>(m_VarIndex), IsNewOn(2), VariableFields());
+            !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update");
+            return;
+        }
         // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the Variable: " + name + " ?", MsgButtons::YesNo, MsgIcon::None, "",
                    MsgEscape::Ignored) == MsgResult::Yes) {
-            NodeUpdate();
+            // A rename that would leave other variables naming the old name is
+            // asked about before anything is stored: No refuses it.
+            std::optional<bool> assigned;
+            if (!IsNewOn(2) && m_VarIndex >= 0 && m_VarIndex < MaxVars && name != gVar[m_VarIndex].Name) {
+                if (const std::string refusal =
+                        VariableRenameWithoutUsersRefusal(static_cast<int16_t>(m_VarIndex));
+                    !refusal.empty()) {
+                    assigned = AssignedRenameQuestion();
+                    if (!*assigned) {
+                        MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Variable update in assigned vars");
+                        cmdClose[0]->setEnabled(true);
+                        return;
+                    }
+                }
+            }
+            NodeUpdate(assigned);
             m_Changed = false;
             cmdAdd->setEnabled(true);
             cmdUpdate->setEnabled(false);
@@ -355,7 +394,7 @@ VariablePageFields frmVarDef::VariableFields() const {
     return f;
 }
 
-void frmVarDef::NodeUpdate() {
+void frmVarDef::NodeUpdate(std::optional<bool> assignedAnswer) {
     Guard("NodeUpdateErr", [&] {
         if (m_VarIndex < 0 || m_VarIndex >= MaxVars) return;
         const std::string oldName = gVar[m_VarIndex].Name;
@@ -406,10 +445,11 @@ void frmVarDef::NodeUpdate() {
                 Guard("NodeUpdateErr", [&] { FillLogicTree(); });
             }
             int assignedCount = 0;
-            const bool assigned = MsgBox("Do want to change the name in assigned variables ?", MsgButtons::YesNo,
-                                         MsgIcon::None, "Variable update in assigned vars") == MsgResult::Yes;
+            const bool assigned = assignedAnswer ? *assignedAnswer : AssignedRenameQuestion();
             if (assigned)
                 for (const auto& [from, to] : renames) {
+                    // A network variable of the same name owns those references.
+                    if (NetworkVariableNamed(from)) continue;
                     int16_t n = 0;
                     RenameAssignedVars(from, to, n);
                     assignedCount += n;

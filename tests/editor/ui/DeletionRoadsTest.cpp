@@ -375,12 +375,12 @@ TEST(DeletionRoads, EveryOtherDefinitionAgainstWhatNamesIt) {
              Place<cText>(2, ObjectKind::Text)->Variable("iTemp");
          },
          nvRoad({MsgResult::Yes, MsgResult::Yes}), nvStands, {"iTemp", "page Show (2)"}},
-        {"network variable, No to its assigned variables",
+        {"network variable, No to its assigned variables (they stay, naming nothing)",
          [] {
              NewSNVT("nviV", "SNVT_temp_p");
              NewVariable("iTemp", "signed long", "nviV", "", 1, 0, 0, 1.0f, "", 0);
          },
-         nvRoad({MsgResult::Yes, MsgResult::No}), nvStands, {"iTemp"}},
+         nvRoad({MsgResult::Yes, MsgResult::No}), nvStands, {}},
         {"network variable, Yes to its unused assigned variables",
          [] {
              NewSNVT("nviV", "SNVT_temp_p");
