@@ -525,6 +525,7 @@ std::string FaultText(const UnfitName& u) {
         return "is an element alias, which has no address defines of its own, and would be written " + u.use;
     case NameFault::NetworkVariableWord: return "is a word the generated files write for the network variables: " + u.use;
     case NameFault::Destination: return "is a destination the older file cannot assign to: it " + u.use;
+    case NameFault::Source: return "is a source the older file cannot copy as meant: it " + u.use;
     case NameFault::None: break;
     }
     return "";
