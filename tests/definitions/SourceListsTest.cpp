@@ -82,9 +82,10 @@ TEST(SourceLists, ArrayVariableTakesInputsOfItsElementCount) {
     SetVar(3, "OtherCount", 4, 2);
     EXPECT_EQ(OfferedLists(4, 3, "Self").backup, (List{"", "Same"}));
     EXPECT_EQ(OfferedLists(4, 3, "Same").backup, List{""});
-    // A one-element variable's destination list holds no variable (the display's
-    // variables included).
-    EXPECT_EQ(OfferedLists(0, 1, "Self").backup, List{""});
+    // A one-element variable's destination list holds the output's entries and no variable.
+    EXPECT_EQ(OfferedLists(0, 1, "Self").backup,
+              (List{"", "O[0]", "O[0].value", "O[0].state", "O[1]", "O[1].value", "O[1].state", "O[2]", "O[2].value",
+                    "O[2].state"}));
 }
 
 TEST(SourceLists, TextDateAndPasswordVariables) {
