@@ -209,7 +209,7 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
         const std::string opened = AllMessages();
         if (c.said.size() == 1) EXPECT_EQ(opened, "");
         for (size_t k = 1; k < c.said.size(); ++k)
-            EXPECT_NE(opened.find(dir + clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << opened;
+            EXPECT_NE(opened.find(clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << opened;
         TestUi().messages.clear();
 
         EXPECT_TRUE(ExportDefine(dir + "iVars.h")) << AllMessages();

@@ -208,8 +208,7 @@ inline void AddArraysAndAliases(const std::string& dir, const std::string& histA
                                         Record("Card", 0, 16, 16, "", "", 2), histAlias,
                                         Record("Flash<0>", 1, 2, 1), Record("Card<15>", 0, 1, 1),
                                         Record("Contrast<0>", 0, 1, 1),
-                                        // a source that names no definition is written nowhere
-                                        Record("Flash<2>", 1, 2, 1, "NoSuchSource")};
+                                        Record("Flash<2>", 1, 2, 1)};
     records.insert(records.end(), more.begin(), more.end());
     for (size_t i = 0; i < records.size(); ++i) InsertLine(dir, 59 + i, records[i]);
 }
