@@ -260,6 +260,10 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
                 list = Replaced(list, "\"" + alias + "\"", "\"" + twin + "\"");
                 written = Replaced(written, alias, twin);
             }
+            // Bound by "[k]", the twin is an array of the input's count, as its lists offer it.
+            const std::string oneElement = clash::Record("Hist3", 5, 2, 1, "nviLevels[k]");
+            const bool arrayTwin = list.find(oneElement) != std::string::npos;
+            if (arrayTwin) list = Replaced(list, oneElement, clash::Record("Hist3", 5, 6, 3, "nviLevels[k]"));
             WriteFileBytes(dir + "plant.lst", list);
             gCmdLine = dir + "plant.mvl";
             TestUi().messages.clear();
@@ -273,7 +277,7 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
                                              twin + "\", not a network variable"),
                           std::string::npos)
                     << AllMessages();
-            } else if (c.said.size() > 1) {
+            } else if (c.said.size() > 1 && !arrayTwin) {
                 // A source its variable's lists do not offer is refused for the twin too.
                 EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
                 std::string source = clash::InDir(c.said[1], dir);
