@@ -154,6 +154,9 @@ std::string NVReferenceUnfitness(const tNV& n, std::string_view rest, int16_t va
     }
     int first = 0, end = 0;
     TypeRows(n.TypeID, first, end);
+    if (first == end)
+        return "names the network variable " + Quoted(n.Name) + " of the type " + TypeNameOf(n) +
+               ", which the SNVT list does not hold";
     if (RowsOffer(first, end, rest, varType, use)) return "";
     if (rest.empty()) return "names " + Quoted(n.Name) + " without a member that a variable of this type takes";
     return "names no member of " + Quoted(n.Name) + " (" + TypeNameOf(n) + ") that a variable of this type takes";
