@@ -90,10 +90,10 @@ std::string VariableBindingRefusal(int16_t slot, bool isNew, const VariablePageF
         return reason;
     };
     if (const std::string reason = judge(SourceUnfitness, fields.source); !reason.empty())
-        return "The Source-Variable " + fields.source + " cannot be stored: " + reason + " !";
+        return "The Source-Variable " + fields.source + " cannot be stored: it " + reason + " !";
     if (const std::string reason = judge(DestinationUnfitness, fields.backup); !reason.empty())
         return std::string(elements > 1 ? "The Backup-Variable " : "The Dest.-Variable ") + fields.backup +
-               " cannot be stored: " + reason + " !";
+               " cannot be stored: it " + reason + " !";
     if (isNew || (typ == v.Typ && elements == v.Array) || NetworkVariableNamed(v.Name)) return {};
     const std::vector<std::string> broken = BrokenBy(BindingsOf(v.Name, slot), [&] {
         tVariable& record = gVar[slot];

@@ -94,6 +94,9 @@ void VarGeneration(const std::string& nvName, bool isOutput, int16_t elements, i
             LowerText("#year#month#day#hour#minute#second#").find("#" + LowerText(namePart) + "#") !=
                 std::string::npos)
             hasDateParts = true;
+        // An input's number member array feeds no variable element by element: the
+        // older file's input passes do not write it, so none is generated for it.
+        if (!isOutput && !member.empty() && s.Array > 1 && !IsCharacterRow(static_cast<int16_t>(row))) continue;
         const int m = s.Array > 1 ? s.Array : 1;
         for (int e = 0; e < n; ++e) {
             for (int j = 0; j < m; ++j) {

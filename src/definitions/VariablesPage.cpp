@@ -7,6 +7,7 @@
 #include "definitions/SchedulerVariables.h"
 #include "data/Lookups.h"
 #include "store/ElementAliases.h"
+#include "data/SourceRule.h"
 #include "store/VariableList.h"
 #include "model/ObjectSupport.h"
 #include "platform/Legacy.h"
@@ -50,17 +51,7 @@ bool TypeCodeOfEntry(int index, const std::string& text, int16_t& typ) {
 }
 
 std::vector<std::string> BackupEntries(int16_t typ, int elements, const std::string& name) {
-    std::vector<std::string> entries;
-    if (elements > 1) {
-        for (int i = 0; i < MaxVars; ++i) {
-            const tVariable& v = gVar[i];
-            if (!v.Name.empty() && v.Name != name && v.Typ == typ && v.Array > 1 && v.Array == elements)
-                entries.push_back(v.Name);
-        }
-    } else {
-        for (int slot : {2, 3, 4, 5, 20, 49, 50}) entries.push_back(gVar[slot].Name);
-    }
-    return entries;
+    return BackupArrayEntries(typ, elements, name);
 }
 
 int ElementCountOfText(const std::string& text) {

@@ -41,9 +41,7 @@ const std::string& UsedName(int slot, NameUse use, int other) {
 
 const std::string& DestinationName(int slot) {
     const std::string& text = gVar[static_cast<size_t>(slot)].Backup;
-    const tNameUse why{static_cast<int16_t>(slot), NameUse::DestinationText, -1};
-    if (!IsElementAlias(text) && DestinationTargetOf(text) != DestinationTarget::NetworkVariable) NoteUnfitUse(why);
-    return WrittenName(text, why);
+    return WrittenName(text, {static_cast<int16_t>(slot), NameUse::DestinationText, -1});
 }
 
 tLocation DeviceLocation(int32_t a) {

@@ -147,8 +147,9 @@ const std::string& WrittenName(const std::string& text, const tNameUse& why);
 const std::string& UsedName(int slot, NameUse use, int other = -1);
 
 // The destination text of the variable in slot, for a line that assigns the
-// variable's value to it. A text whose name part names no network variable
-// (DestinationTargetOf) is noted in gRun.AliasUses as an alias is.
+// variable's value to it. An element alias written there is noted in
+// gRun.AliasUses; every other text is judged with the variable's lists before the
+// files are written (FindUnfitBindings).
 const std::string& DestinationName(int slot);
 
 // A project that exceeds a table limit: the run stops and no table is written.

@@ -22,6 +22,7 @@
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
 #include "data/SchedulerNames.h"
+#include "store/BindingFaults.h"
 #include "store/DeclaredNames.h"
 #include "store/ElementAliases.h"
 #include "store/ProjectSet.h"
@@ -91,22 +92,7 @@ std::string Header() {
 // The element aliases the older file writes where a name stands, one finding an
 // alias (in slot order) with every use that writes it: an alias has no address
 // defines of its own, so the text would name nothing. A destination text is told
-// as the variable it names, or else as the destination of its own variable. A
-// destination that is no alias but names no network variable is told as the
-// destination of its variable, with what it names.
-// What a destination the older file cannot assign to names instead of a network variable.
-std::string UnassignableText(const std::string& destination) {
-    const std::string name = destination.substr(0, destination.find_first_of(".["));
-    switch (DestinationTargetOf(destination)) {
-    case DestinationTarget::Variable: return "names the variable \"" + name + "\", not a network variable";
-    case DestinationTarget::NotIdentifier:
-        return "is not the name of a network variable (a letter or \"_\" first, then letters, digits and \"_\")";
-    case DestinationTarget::Nothing: return "names no network variable";
-    case DestinationTarget::NetworkVariable: break;
-    }
-    return "";
-}
-
+// as the variable it names, or else as the destination of its own variable.
 std::vector<UnfitName> WrittenAliases() {
     struct Written {
         int16_t slot;        // the variable the finding names
@@ -125,10 +111,7 @@ std::vector<UnfitName> WrittenAliases() {
                                "for the variable \"" + gVar[static_cast<size_t>(u.Other)].Name + "\", which takes it as its source"});
             break;
         case NameUse::DestinationText: {
-            if (!IsElementAlias(v.Backup)) {
-                written.push_back({u.Slot, v.Backup, UnassignableText(v.Backup), NameFault::Destination});
-                break;
-            }
+            if (!IsElementAlias(v.Backup)) break;   // judged with the other destinations (FindUnfitBindings)
             int16_t named = -1;
             for (int i = 0; i < MaxVars && named < 0; ++i)
                 if (gVar[static_cast<size_t>(i)].Name == v.Backup) named = static_cast<int16_t>(i);
@@ -219,6 +202,7 @@ NeuronCTexts MakeTexts(NeuronCRun run, bool showFailures) {
     for (const tConst& c : gRun.ConstTab) constants.push_back(c.ConstName);
     t.names = FindNameFaults(run == NeuronCRun::Export ? kNeuronCFiles : kEveryGeneratedFile, constants, DefinitionPlace);
     for (UnfitName& u : WrittenAliases()) t.names.unfit.push_back(std::move(u));
+    for (UnfitName& u : FindUnfitBindings(DefinitionPlace)) t.names.unfit.push_back(std::move(u));
     return t;
 }
 

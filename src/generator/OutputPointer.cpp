@@ -57,12 +57,9 @@ void Destination(std::string& out, int slot) {
     const tVariable& v = gVar[static_cast<size_t>(slot)];
     const std::string& d = v.Backup;
     if (HasBufferMember(v.Typ)) {
-        const size_t dot = d.find('.');
         // A destination that names no network variable has no SNVT row (as for the
         // scaling constants), rather than the scaling of the table's first row.
-        const int16_t r = FindNV(d.substr(0, dot)) < 0
-                              ? static_cast<int16_t>(MaxSNVTs)
-                              : FindSNVTByName(GetNVTypeName(d) + (dot == std::string::npos ? "" : d.substr(dot)));
+        const int16_t r = DestinationRow(d);
         const tSNVT& row = gSNVT[static_cast<size_t>(r)];
         const SNVTMemberType nm = SNVTMemberTypeOf(row.Type);
         if (r < MaxSNVTs) {
@@ -166,7 +163,8 @@ void WriteNVoutByName(int slot, const std::string& bufferText, std::string& out)
 
 int GetNVFieldLen(const std::string& ref) {
     const size_t dot = ref.find('.');
-    const std::string nvName = ref.substr(0, dot);
+    // An element of a network-variable array has the length of the type.
+    const std::string nvName = ref.substr(0, ref.find_first_of(".["));
     const std::string field = dot == std::string::npos ? "" : ref.substr(dot + 1);
     const int s = FindNV(nvName);
     if (s < 0) return 0;
@@ -186,7 +184,11 @@ int GetNVFieldLen(const std::string& ref) {
 }
 
 std::string GetNVTimeFields(const std::string& ref) {
-    const int s = FindNV(ref);
+    // An element of a network-variable array holds the fields of the type.
+    const size_t bracket = ref.find('[');
+    const int s = FindNV(bracket != std::string::npos && ref.find('.') == std::string::npos && ref.back() == ']'
+                             ? ref.substr(0, bracket)
+                             : ref);
     if (s < 0) return "";
     std::string fields;
     for (const tSNVT& row : gSNVT) {

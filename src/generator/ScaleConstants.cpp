@@ -115,10 +115,7 @@ void ScaleVariable(std::string& decls, tVariable& v) {
 
     // SNVT scaling of the output network variable that the variable feeds.
     if (!v.Backup.empty() && v.Array == 1) {
-        const auto dot = v.Backup.find('.');
-        if (FindNVSlot(v.Backup.substr(0, dot)) < 0) return;
-        const std::string key = GetNVTypeName(v.Backup) + (dot == std::string::npos ? "" : v.Backup.substr(dot));
-        const int16_t r = FindSNVTByName(key);
+        const int16_t r = DestinationRow(v.Backup);
         if (r < 0 || r >= 800) return;
         const float inc = gSNVT[r].ScaleInc;
         const int16_t off = gSNVT[r].ScaleOffset;
@@ -148,6 +145,20 @@ std::string GetNVTypeName(const std::string& name) {
     for (int s = 0; s < MaxNVs; ++s)
         if (gNV[s].Name == nvName) return gNV[s].Type;
     return gNV[MaxNVs].Type;
+}
+
+int16_t DestinationRow(const std::string& destination) {
+    const int s = FindNVSlot(destination.substr(0, destination.find_first_of(".[")));
+    if (s < 0) return MaxSNVTs;
+    const std::string& type = gNV[static_cast<size_t>(s)].Type;
+    const size_t dot = destination.find('.');
+    if (dot == std::string::npos) return FindSNVTByName(type);
+    const std::string member = destination.substr(dot);
+    const int16_t r = FindSNVTByName(type + member);
+    if (r < MaxSNVTs || member.back() != ']') return r;
+    // An element of a member array: the row of the array.
+    const int16_t array = FindSNVTByName(type + member.substr(0, member.rfind('[')));
+    return array < MaxSNVTs && gSNVT[static_cast<size_t>(array)].Array > 1 ? array : static_cast<int16_t>(MaxSNVTs);
 }
 
 void WriteScaleConstants(std::string& out) {

@@ -20,6 +20,14 @@ std::string ConstName(bool isInt, const Variant& value);
 // "." and a member) names; the Type of gNV slot 62 when no slot 0..61 has it.
 std::string GetNVTypeName(const std::string& name);
 
+// The SNVT row of a one-element variable's destination: the row of its network
+// variable's type (the name part before any "." or "[") and member path, the
+// element of a network-variable array or of a member array counting as the
+// array's row ("nvoArr[2].state" -> the type's ".state" row, "nvoM.val[1]" -> the
+// ".val" row). MaxSNVTs when the destination names no network variable or no
+// row matches.
+int16_t DestinationRow(const std::string& destination);
+
 // Rebuilds the constant table and the scaling working fields of every variable
 // and appends the constant declarations and the option defines to out. More than
 // MaxConsts distinct constants fail with a TableLimitError.

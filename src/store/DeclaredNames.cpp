@@ -551,6 +551,7 @@ std::string FaultText(const UnfitName& u) {
     case NameFault::NetworkVariableWord: return "is a word the generated files write for the network variables: " + u.use;
     case NameFault::SNVTType: return "is a standard network variable type, which the device's compiler knows: " + u.use;
     case NameFault::Destination: return "is a destination the older file cannot assign to: it " + u.use;
+    case NameFault::Source: return "is a source the older file cannot copy as meant: it " + u.use;
     case NameFault::None: break;
     }
     return "";

@@ -56,7 +56,8 @@ enum class NameFault {
     ElementAlias,    // an element alias, which names no address define, written where a name stands
     NetworkVariableWord,   // a word the generated files write for a network variable (its type, a member)
     SNVTType,        // the name of a type of the project's SNVT list or of the program's own
-    Destination,     // a destination the older file assigns to that names no network variable
+    Destination,     // a destination its variable's destination list does not offer (store/BindingFaults)
+    Source,          // a source its variable's source list does not offer (store/BindingFaults)
 };
 
 // The words no definition may declare, in one list: the keywords of C89, the

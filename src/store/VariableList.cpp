@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
+#include "store/BindingFaults.h"
 #include "store/DeclaredNames.h"
 #include "store/ElementAliases.h"
 #include "store/InternalVariables.h"
@@ -910,6 +911,13 @@ public:
             ReaderMessage("The definitions read with the variable list " + path_ +
                               " would declare names that a C compiler does not take in the generated files:\r\n" +
                               DescribeUnfitNames(unfit, NeuronCLabel()),
+                          MsgIcon::Exclamation);
+        // Judged with the SNVT list in use, which is read before the variable list.
+        if (const std::vector<UnfitName> bindings = FindUnfitBindings(DefinitionPlace); !bindings.empty())
+            ReaderMessage("The definitions read with the variable list " + path_ +
+                              " give variables sources or destinations that their lists do not offer, which the "
+                              "generated files cannot take:\r\n" +
+                              DescribeUnfitNames(bindings, NeuronCLabel()),
                           MsgIcon::Exclamation);
     }
 

@@ -68,7 +68,9 @@ TEST(VariablesPageRules, DestinationEntries) {
     array(61, "B", 0, 3);
     array(62, "C", 0, 4);
     array(63, "D", 4, 3);
-    EXPECT_EQ(BackupEntries(0, 1, "X"), (std::vector<std::string>{"Led2", "Led3", "Led4", "Led5", "Led20", "", ""}));
+    // A one-element variable's destination is an output network variable's entry
+    // only: the display's variables in the slots 2 to 50 are not offered.
+    EXPECT_EQ(BackupEntries(0, 1, "X"), std::vector<std::string>{});
     EXPECT_EQ(BackupEntries(0, 3, "A"), (std::vector<std::string>{"B"}));
 }
 

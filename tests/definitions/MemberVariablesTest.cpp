@@ -44,16 +44,18 @@ TEST(VarGeneration, ArraysOfNetworkVariableAndMembers) {
                     {7, "SNVT_x.a[0].b", "unsigned char"}});
     VarGeneration("nviTemp", false, 3, 7);
     const std::vector<std::string> names = VariableNames();
-    ASSERT_EQ(names.size(), 3u + 3u + 12u + 3u);
+    // The member array x of an input feeds no variable (see below for an output).
+    ASSERT_EQ(names.size(), 3u + 3u + 3u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
               (std::vector<std::string>{"iTemp_0_0", "iTemp_1_0", "iTemp_2_0", "iTemp_value_0_0", "iTemp_value_1_0",
                                         "iTemp_value_2_0"}));
     EXPECT_EQ(Var("iTemp_1_0").SNVTVariable, "nviTemp[1]");
     EXPECT_EQ(Var("iTemp_value_2_0").SNVTVariable, "nviTemp[2].value");
     EXPECT_EQ(Var("iTemp_value_2_0").Typ, 8);
-    EXPECT_EQ(names[6], "iTemp_x_0_0");
-    EXPECT_EQ(Var("iTemp_x_2_3").SNVTVariable, "nviTemp[2].x[3]");
-    EXPECT_EQ(Var("iTemp_x_2_3").Typ, 5);
+    EXPECT_EQ(names[6], "iTemp_a_0_.b_0_0");
+    VarGeneration("nvoTemp", true, 3, 7);
+    EXPECT_EQ(Var("oTemp_x_2_3").Backup, "nvoTemp[2].x[3]");
+    EXPECT_EQ(Var("oTemp_x_2_3").Typ, 5);
     // Only the first brackets of the member path become underscores in the name.
     EXPECT_EQ(Var("iTemp_a_0_.b_1_0").SNVTVariable, "nviTemp[1].a[0].b");
     EXPECT_EQ(Var("iTemp_a_0_.b_1_0").Typ, 16);
@@ -66,13 +68,12 @@ TEST(VarGeneration, ScalarWithMemberArrayAndDateMembers) {
                     {9, "SNVT_t.year", "unsigned long"},
                     {9, "SNVT_t.Month", "unsigned short"}});
     VarGeneration("nviT", false, 1, 9);
-    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"iT", "iT_x_0_0", "iT_x_0_1", "iT_x_0_2", "iT_x_0_3",
-                                                         "iT_year", "iT_Month", "iTDate"}));
-    EXPECT_EQ(Var("iT_x_0_3").SNVTVariable, "nviT.x[3]");
+    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"iT", "iT_year", "iT_Month", "iTDate"}));
     EXPECT_EQ(Var("iTDate").Typ, 32);
     EXPECT_EQ(Var("iTDate").SNVTVariable, "nviT");
 
     VarGeneration("nvoT", true, 2, 9);
+    EXPECT_EQ(Var("oT_x_1_3").Backup, "nvoT[1].x[3]");
     EXPECT_EQ(Var("oTDate_1").Backup, "nvoT[1]");
     EXPECT_EQ(Var("oTDate_0").Typ, 32);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "definitions/SourceLists.h"
 #include "definitions/DefinitionsTestSupport.h"
 
@@ -53,9 +55,13 @@ TEST(SourceLists, SingleNumberVariable) {
     const SourceLists lists = FillCboSource(0, 1, "Self");
     EXPECT_EQ(lists.source,
               (List{"N", "N.value", "N.state", "M[0]", "M[0].value", "M[0].state", "M[1]", "M[1].value",
-                    "M[1].state", "M[2]", "M[2].value", "M[2].state", "B", "B.x[0]", "B.x[1]", "B.x[2]", "B.x[3]",
-                    "S.len", "V[0]", "V[1]", "W", "E", "T"}));
+                    "M[1].state", "M[2]", "M[2].value", "M[2].state", "B", "S.len", "V[0]", "V[1]", "W", "E", "T"}));
     EXPECT_EQ(lists.backup, (List{"", "O", "O.value", "O.state"}));
+    // An input's number member array is no source (no input pass feeds its
+    // elements); an output's is a destination element by element.
+    SetNV(5, "P", 21, 1, "output");
+    EXPECT_EQ(FillCboSource(0, 1, "Self").backup,
+              (List{"", "O", "O.value", "O.state", "P", "P.x[0]", "P.x[1]", "P.x[2]", "P.x[3]"}));
 }
 
 TEST(SourceLists, ArrayVariableTakesInputsOfItsElementCount) {
@@ -68,8 +74,18 @@ TEST(SourceLists, ArrayVariableTakesInputsOfItsElementCount) {
     SetVar(0, "V", 4, 2);
     const SourceLists lists = FillCboSource(4, 3, "Self");
     EXPECT_EQ(lists.source,
-              (List{"N[k]", "N[k].value", "N[k].state", "B[k]", "B[k].x", "V[0]", "V[1]"}));
+              (List{"N[k]", "N[k].value", "N[k].state", "B[k]", "V[0]", "V[1]"}));   // no B[k].x: an array per element
     EXPECT_EQ(lists.backup, List{""});
+    // The destination list then offers the backup arrays: same type and count.
+    SetVar(1, "Same", 4, 3);
+    SetVar(2, "OtherType", 5, 3);
+    SetVar(3, "OtherCount", 4, 2);
+    EXPECT_EQ(OfferedLists(4, 3, "Self").backup, (List{"", "Same"}));
+    EXPECT_EQ(OfferedLists(4, 3, "Same").backup, List{""});
+    // A one-element variable's destination list holds the output's entries and no variable.
+    EXPECT_EQ(OfferedLists(0, 1, "Self").backup,
+              (List{"", "O[0]", "O[0].value", "O[0].state", "O[1]", "O[1].value", "O[1].state", "O[2]", "O[2].value",
+                    "O[2].state"}));
 }
 
 TEST(SourceLists, TextDateAndPasswordVariables) {
@@ -104,6 +120,143 @@ TEST(SourceLists, TextDateAndPasswordVariables) {
     SourceLists password = FillCboSource(17, 1, "Self");
     EXPECT_EQ(password.source, (List{"S[0]", "S[0].ascii", "S[1]", "S[1].ascii", "Tim", "Big"}));
     EXPECT_EQ(password.backup, (List{"", "Q", "Q.ascii"}));
+}
+
+// A project for the judges: each kind of network variable and variable.
+void JudgedProject() {
+    StartDefinitions();
+    SnvtTable();
+    SetNV(0, "nviA", 20, 1, "input");
+    SetNV(1, "nviArr", 20, 3, "input");
+    SetNV(2, "nviB", 21, 1, "input");
+    SetNV(3, "nvoA", 20, 1, "output");
+    SetNV(4, "nvoArr", 20, 3, "output");
+    SetNV(5, "nvoB", 21, 2, "output");
+    SetNV(6, "nviStr", 22, 1, "input");
+    SetNV(7, "nvoStr", 22, 1, "output");
+    SetNV(8, "nviTime", 84, 3, "input");
+    SetNV(9, "nvoTime", 84, 1, "output");
+    SetNV(10, "nviB3", 21, 3, "input");
+    SetVar(0, "One", 0, 1);
+    SetVar(1, "Arr", 0, 3);
+    SetVar(2, "Arr2", 0, 3);
+    SetVar(3, "Txt", 16, 1);
+    SetVar(4, "When", 33, 1);
+    SetVar(5, "Whens", 33, 3);
+    SetVar(6, "Big", 6, 1);
+    SetVar(7, "LedRed", 0, 1);
+}
+
+// Every entry the lists offer any variable is fit for it, as source and as
+// destination: the lists and the judges are one rule.
+TEST(SourceRule, EveryOfferedEntryIsJudgedFit) {
+    JudgedProject();
+    for (int16_t typ : {0, 4, 6, 8, 16, 17, 32, 33, 34, 37, 46}) {
+        for (int32_t elements : {1, 2, 3}) {
+            for (const std::string name : {"One", "Arr", "Txt", "Whens", "New"}) {
+                const SourceLists lists = OfferedLists(typ, elements, name);
+                for (const std::string& entry : lists.source)
+                    EXPECT_EQ(SourceUnfitness(typ, elements, name, entry), "")
+                        << "type " << typ << " x" << elements << " " << name << ": " << entry;
+                for (const std::string& entry : lists.backup)
+                    EXPECT_EQ(DestinationUnfitness(typ, elements, name, entry), "")
+                        << "type " << typ << " x" << elements << " " << name << ": " << entry;
+            }
+        }
+    }
+}
+
+// What the lists do not offer is refused, with the reason the message gives.
+TEST(SourceRule, WhatNoListOffersIsRefusedSayingWhy) {
+    JudgedProject();
+    struct Case {
+        bool destination;
+        int16_t typ;
+        int32_t elements;
+        std::string text, why;   // why: "" fit, else a part of the reason
+    };
+    const Case cases[] = {
+        // Elements of a network-variable array, in and out of range, written as the lists write them.
+        {false, 0, 1, "nviArr[0].value", ""},
+        {false, 0, 1, "nviArr[2]", ""},
+        {false, 0, 1, "nviArr[3]", "names no element of \"nviArr\" (it has 3 elements, [0] to [2])"},
+        {false, 0, 1, "nviArr[01]", "names no element"},
+        {false, 0, 1, "nviArr[ 1]", "names no element"},
+        {false, 0, 1, "nviArr[-1]", "names no element"},
+        {false, 0, 1, "nviArr", "without an element"},
+        {false, 0, 1, "nviArr.value", "without an element"},
+        {false, 0, 1, "nviA[0]", "which is no array"},
+        {true, 0, 1, "nvoArr[2].state", ""},
+        {true, 0, 1, "nvoArr[5].state", "names no element of \"nvoArr\""},
+        {true, 0, 1, "nvoArr.state", "without an element"},
+        // Members: every one and a wrong one, on a plain type, typed characters after them.
+        {false, 0, 1, "nviA.state", ""},
+        {false, 0, 1, "nviA.stat", "names no member of \"nviA\""},
+        {false, 0, 1, "nviA.", "names no member"},
+        {false, 0, 1, "nviA[", "which is no array"},
+        {true, 0, 1, "nvoA.state;x", "names no member"},
+        {true, 0, 1, "nvoTime.year", ""},
+        {true, 0, 1, "nvoTime.nope", "names no member"},
+        {true, 0, 1, "nvoStr.ascii", "names no member"},   // a character row for a number variable
+        // Member arrays: an output's element is a destination; an input's is no source.
+        {true, 0, 1, "nvoB[1].x[3]", ""},
+        {true, 0, 1, "nvoB[1].x[4]", "names no member"},
+        {true, 0, 1, "nvoB[1].x", "names no member"},
+        {false, 0, 1, "nviB.x[0]", "names no member"},
+        {false, 0, 3, "nviB3[k]", ""},
+        {false, 0, 3, "nviB3[k].x", "names no member"},
+        // [k] on arrays of the same and of another count, and where no array takes it.
+        {false, 0, 3, "nviArr[k].state", ""},
+        {false, 0, 3, "nviArr[1].state", "without its element \"[k]\""},
+        {false, 0, 2, "nviArr[k]", "of 3 elements for an array of 2"},
+        {false, 0, 1, "nviArr[k]", "names no element"},
+        // Direction.
+        {true, 0, 1, "nviA.state", "names the input network variable \"nviA\""},
+        {false, 0, 1, "nvoA", "names the output network variable \"nvoA\", which is no source"},
+        // Variables as sources.
+        {false, 0, 1, "Arr[2]", ""},
+        {false, 0, 1, "Arr[3]", "names no element of the array \"Arr\""},
+        {false, 0, 1, "Arr", "names no element of the array"},
+        {false, 0, 1, "Big.x", "has none"},
+        {false, 0, 1, "One", "names the variable itself"},
+        {false, 0, 1, "Txt", "whose type a variable of this type does not take"},
+        {false, 33, 3, "Whens", ""},
+        {false, 33, 1, "Whens", "of 3 elements, where one of 1 is taken whole"},
+        {false, 33, 1, "nviTime[1]", ""},
+        {false, 33, 1, "nviTime[1].year", "names no member"},
+        {false, 0, 1, "Nowhere", "names no network variable and no variable"},
+        {false, 0, 1, "nviA.state ", "names no member"},
+        // Destinations that are variables: the display's, a backup array, nothing.
+        {true, 0, 1, "LedRed", "names the variable \"LedRed\", not a network variable"},
+        {true, 0, 1, "Arr[1]", "names the variable \"Arr\", not a network variable"},
+        {true, 0, 1, "Nope", "names no network variable"},
+        {true, 0, 1, "No pe", "is not the name of a network variable"},
+        {true, 0, 3, "Arr2", ""},
+        {true, 0, 3, "nvoArr[k]", "names no array"},
+        {true, 4, 3, "Arr2", "which is no array of the same type and 3 elements"},
+        {true, 0, 3, "Big", "which is no array of the same type"},
+        // Text: the character rows of text types.
+        {false, 16, 1, "nviStr", ""},
+        {true, 16, 1, "nvoStr.ascii", ""},
+        {true, 16, 1, "nvoStr.len", "names no member"},
+        {false, 16, 1, "nviA", "which a variable of this type does not take"},
+        // An empty text is always fit.
+        {false, 0, 3, "", ""},
+        {true, 16, 1, "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string why = c.destination ? DestinationUnfitness(c.typ, c.elements, "One", c.text)
+                                              : SourceUnfitness(c.typ, c.elements, "One", c.text);
+        SCOPED_TRACE((c.destination ? "destination " : "source ") + c.text);
+        if (c.why.empty()) {
+            EXPECT_EQ(why, "");
+            continue;
+        }
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        const SourceLists lists = OfferedLists(c.typ, c.elements, "One");
+        const List& list = c.destination ? lists.backup : lists.source;
+        EXPECT_EQ(std::count(list.begin(), list.end(), c.text), 0) << "offered, yet refused";
+    }
 }
 
 TEST(SourceLists, ReferenceTexts) {

@@ -15,7 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "data/Lookups.h"
+#include "data/SourceRule.h"
 #include "data/Tables.h"
+#include "editor/ProgramState.h"
+#include "editor/ProjectCommands.h"
 #include "support/TestEnvironment.h"
 #include "IdentifierPositions.h"
 #include "NameClashCases.h"
@@ -164,8 +168,10 @@ TEST(BatchGenerationProcess, EveryMessageFailsTheBuildAndNamesItsFile) {
          [](const std::string& dir) { WriteFileBytes(dir + "plant.lst", "\x7f\x01 garbage\r\n\xff\xfe\"\r\n"); },
          {"{dir}plant.lst cannot be read: line 1"}, false},
         {"SNVT list without types", [](const std::string& dir) { WriteFileBytes(dir + "SNVT.lst", "no types here\r\n"); },
-         {"No SNVT types found in {dir}SNVT.lst", "SNVT_temp_p of network variable nvoTemp is missing from the SNVT list {dir}SNVT.lst"},
-         true},
+         {"No SNVT types found in {dir}SNVT.lst", "SNVT_temp_p of network variable nvoTemp is missing from the SNVT list {dir}SNVT.lst",
+          "\"nvoTemp\" of the variable \"Temp\" (line 50 of {dir}plant.lst) is a destination the older file cannot assign "
+          "to: it names the network variable \"nvoTemp\" of the type SNVT_temp_p, which the SNVT list does not hold"},
+         false},
         {"init.bin cannot be written", [](const std::string& dir) { fs::create_directory(dir + "init.bin"); },
          {"Error in Export-Init", "{dir}init.bin"}, true},
         {"empty variable list", [](const std::string& dir) { WriteFileBytes(dir + "plant.lst", ""); },
@@ -930,5 +936,273 @@ TEST(BatchGenerationProcess, AnUnfitElementAliasFailsTheBuildNamingIt) {
         EXPECT_NE(run.errors.find(unfitalias::Line(c, dir)), std::string::npos) << run.errors;
         EXPECT_FALSE(fs::exists(dir + "boiler.nc"));
         EXPECT_FALSE(fs::exists(dir + "boiler.nc.old"));
+    }
+}
+
+namespace {
+
+// A network-variable line of a list.
+std::string NetworkVariableLine(const std::string& name, int typeID, const std::string& type, const char* io,
+                                int elements) {
+    return "\"" + name + "\"," + std::to_string(typeID) + ",\"" + type + "\",\"" + io + "\",\"\",\"\",\"\",\"\"," +
+           std::to_string(elements) + ",\"\",0,0,\"\"";
+}
+
+// A type of three numbers in one member array, for the example's SNVT list.
+const char* const kTrioType =
+    "\r\nType ID: 200\r\nName: SNVT_trio\r\nCmt: Three values\r\nFmt: %d %d %d\r\nLen: 6\r\nFlds: 1\r\n"
+    "Type: struct of 1 fields\r\n  val is array [3] of signed long\r\nRange: 8000,7FFF\r\nScale: 1,0,0\r\n"
+    "Offset: 0\r\nSize: 6\r\nUnits: values\r\n";
+
+// The example with a switch output, an output array of three switches, input
+// arrays of three and of four temperatures, and network variables of SNVT_trio
+// (one input, one input array of three, one output); the records go in as its
+// first variables after the predefined ones (line 73 on), followed by "Temps2",
+// an array of three temperatures.
+std::string BindingExample(const std::vector<std::string>& records) {
+    const std::string dir = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+        fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + kTrioType);
+    const std::vector<std::string> networkVariables = {
+        NetworkVariableLine("nvoSwitch", 95, "SNVT_switch", "output", 1),
+        NetworkVariableLine("nvoSwArr", 95, "SNVT_switch", "output", 3),
+        NetworkVariableLine("nviTemps", 105, "SNVT_temp_p", "input", 3),
+        NetworkVariableLine("nviTemps4", 105, "SNVT_temp_p", "input", 4),
+        NetworkVariableLine("nviTrio", 200, "SNVT_trio", "input", 1),
+        NetworkVariableLine("nviTrios", 200, "SNVT_trio", "input", 3),
+        NetworkVariableLine("nvoTrio", 200, "SNVT_trio", "output", 1)};
+    for (size_t i = 0; i < networkVariables.size(); ++i)
+        nvword::InsertInList(dir, "boiler", nvword::kExampleNetworkVariable + i, networkVariables[i]);
+    std::vector<std::string> lines = records;
+    lines.push_back(clash::Record("Temps2", 5, 6, 3));
+    for (size_t i = 0; i < lines.size(); ++i) nvword::InsertInList(dir, "boiler", nvword::kExampleVariable + i, lines[i]);
+    return dir;
+}
+
+// The fixture with its inputs (clash::AddInputs); the records go in from line 59 on.
+std::string BindingPlant(const std::vector<std::string>& records) {
+    const std::string dir = CopyPlant();
+    clash::AddInputs(dir);
+    for (size_t i = 0; i < records.size(); ++i)
+        nvword::InsertInList(dir, "plant", nvword::kPlantVariable + i, records[i]);
+    return dir;
+}
+
+// The items of a list record, split at the commas outside quotes, and joined again.
+std::vector<std::string> RecordItems(const std::string& line) {
+    std::vector<std::string> items(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) items.emplace_back();
+        else items.back() += c;
+    }
+    return items;
+}
+
+std::string JoinedItems(const std::vector<std::string>& items) {
+    std::string line;
+    for (const std::string& item : items) line += (line.empty() ? "" : ",") + item;
+    return line;
+}
+
+// Each file the build wrote through the C preprocessor (when there is one):
+// empty when all pass, else the first file's complaint. The Neuron C file's "//"
+// comments (which its compiler takes) are left out first: they are no C89.
+std::string PreprocessorComplaint(const std::string& dir, const std::vector<std::string>& files) {
+    if (std::system("cpp --version >/dev/null 2>&1") != 0) return "";
+    for (const std::string& file : files) {
+        std::string text;
+        for (std::string line : clash::Lines(ReadFileBytes(dir + file))) {
+            if (const size_t comment = line.find("//"); comment != std::string::npos) line.replace(comment, line.size() - comment, "\r\n");
+            text += line;
+        }
+        WriteFileBytes(dir + "cpp.c", text);
+        const int status = std::system(("cpp -P -undef -std=c89 -Werror '" + dir + "cpp.c' >/dev/null 2>'" + dir +
+                                        "cpp.txt'").c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return file + ": " + ReadFileBytes(dir + "cpp.txt");
+    }
+    return "";
+}
+
+}  // namespace
+
+// Sources and destinations over the network variables of the example and the
+// fixture: what the variable's lists offer builds, and its generated files pass
+// the C preprocessor; anything else fails the build naming the variable and its
+// text, and no Neuron C file is written. A number member array's element is an
+// output's destination, never an input's source, and "[k]" with a member array
+// is no array variable's source.
+TEST(BatchGenerationProcess, ASourceOrDestinationBuildsOnlyAsItsListsOfferIt) {
+    struct Case {
+        std::string project;   // "boiler" (BindingExample) or "plant" (BindingPlant)
+        std::string variable;  // Probe (a temperature), Flag (a byte), Temps (three temperatures); Level (plant)
+        bool destination;
+        std::string text;
+        std::string why;       // "" builds; else the reason the refusal gives
+    };
+    const std::string noSuchElement3 = "names no element of \"nviTemps\" (it has 3 elements, [0] to [2])";
+    const Case cases[] = {
+        // Elements of network-variable arrays, in and out of range.
+        {"boiler", "Probe", false, "nviTemps[0]", ""},
+        {"boiler", "Probe", false, "nviTemps[2]", ""},
+        {"boiler", "Probe", false, "nviTemps[3]", noSuchElement3},
+        {"boiler", "Probe", false, "nviTemps[02]", "names no element of \"nviTemps\""},
+        {"boiler", "Probe", false, "nviTemps", "names the array \"nviTemps\" without an element"},
+        {"boiler", "Probe", false, "nviOutsideTemp[0]", "names an element of \"nviOutsideTemp\", which is no array"},
+        {"boiler", "Flag", true, "nvoSwArr[2].state", ""},
+        {"boiler", "Flag", true, "nvoSwArr[3].state", "names no element of \"nvoSwArr\" (it has 3 elements, [0] to [2])"},
+        {"boiler", "Flag", true, "nvoSwArr.state", "names the array \"nvoSwArr\" without an element"},
+        {"boiler", "Flag", true, "nvoSwitch[1].state", "names an element of \"nvoSwitch\", which is no array"},
+        // [k] on input arrays of the variable's count and of another.
+        {"boiler", "Temps", false, "nviTemps[k]", ""},
+        {"boiler", "Temps", false, "nviTemps4[k]", "names the network variable \"nviTemps4\" of 4 elements for an array of 3"},
+        {"boiler", "Temps", false, "nviTemps[1]", "names the network variable \"nviTemps\" without its element \"[k]\""},
+        {"boiler", "Probe", false, "nviTemps[k]", "names no element of \"nviTemps\""},
+        // Every member, a wrong one, a member on a plain type, what typing leaves behind.
+        {"boiler", "Probe", false, "nviHeatRequest.value", ""},
+        {"boiler", "Flag", false, "nviHeatRequest.state", ""},
+        {"boiler", "Flag", true, "nvoSwitch.value", ""},
+        {"boiler", "Flag", true, "nvoSwitch.state", ""},
+        {"boiler", "Flag", false, "nviHeatRequest.stat", "names no member of \"nviHeatRequest\" (SNVT_switch)"},
+        {"boiler", "Flag", true, "nvoSwitch.nope", "names no member of \"nvoSwitch\" (SNVT_switch)"},
+        {"boiler", "Flag", true, "nvoSwitch.state;x", "names no member of \"nvoSwitch\" (SNVT_switch)"},
+        {"boiler", "Probe", true, "nvoFlowTemp.state", "names no member of \"nvoFlowTemp\" (SNVT_temp_p)"},
+        {"boiler", "Probe", true, "nvoFlowTemp.", "names no member of \"nvoFlowTemp\" (SNVT_temp_p)"},
+        {"boiler", "Probe", true, "nvoFlowTemp[", "names an element of \"nvoFlowTemp\", which is no array"},
+        {"boiler", "Probe", false, "nviOutsideTemp.value", "names no member of \"nviOutsideTemp\" (SNVT_temp_p)"},
+        // The direction, and names of nothing.
+        {"boiler", "Probe", true, "nvoFlowTemp", ""},
+        {"boiler", "Probe", false, "nviOutsideTemp", ""},
+        {"boiler", "Flag", true, "nviHeatRequest.state",
+         "names the input network variable \"nviHeatRequest\", which takes no value from a variable"},
+        {"boiler", "Probe", false, "nvoFlowTemp", "names the output network variable \"nvoFlowTemp\", which is no source"},
+        {"boiler", "Probe", false, "Nowhere", "names no network variable and no variable"},
+        {"boiler", "Probe", true, "Nowhere", "names no network variable"},
+        // Variables: an array's elements as sources; an array's destination is a backup array.
+        {"boiler", "Probe", false, "FlowHistory[99]", ""},
+        {"boiler", "Probe", false, "FlowHistory[100]",
+         "names no element of the array \"FlowHistory\" (it has 100 elements, [0] to [99])"},
+        {"boiler", "Temps", true, "Temps2", ""},
+        {"boiler", "Temps", true, "FlowHistory",
+         "names the variable \"FlowHistory\", which is no array of the same type and 3 elements"},
+        // A number member array: an output's element is a destination, the two other forms are refused.
+        {"boiler", "Probe", true, "nvoTrio.val[2]", ""},
+        {"boiler", "Probe", true, "nvoTrio.val[3]", "names no member of \"nvoTrio\" (SNVT_trio)"},
+        {"boiler", "Probe", true, "nvoTrio.val", "names no member of \"nvoTrio\" (SNVT_trio)"},
+        {"boiler", "Probe", false, "nviTrio.val[1]", "names no member of \"nviTrio\" (SNVT_trio)"},
+        {"boiler", "Temps", false, "nviTrios[k].val", "names no member of \"nviTrios\" (SNVT_trio)"},
+        // The fixture's inputs: an array of three, a time stamp.
+        {"plant", "Probe", false, "nviLevels[1]", ""},
+        {"plant", "Probe", false, "nviLevels[3]", "names no element of \"nviLevels\" (it has 3 elements, [0] to [2])"},
+        {"plant", "Probe", false, "nviTime.year", ""},
+        {"plant", "Probe", false, "nviTime.yeer", "names no member of \"nviTime\" (SNVT_time_stamp)"},
+        {"plant", "Probe", true, "nvoTemp", ""},
+        {"plant", "Probe", true, "nvoTemp[0]", "names an element of \"nvoTemp\", which is no array"},
+        {"plant", "Probe", true, "nviTemp", "names the input network variable \"nviTemp\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project + ": " + c.variable + (c.destination ? " to " : " from ") + c.text);
+        const auto record = [&](const std::string& name, int typ, int bytes, int elements) {
+            return c.variable != name ? clash::Record(name, typ, bytes, elements)
+                   : c.destination    ? clash::Record(name, typ, bytes, elements, "", c.text)
+                                      : clash::Record(name, typ, bytes, elements, c.text);
+        };
+        const std::string dir =
+            c.project == "boiler"
+                ? BindingExample({record("Probe", 5, 2, 1), record("Flag", 0, 1, 1), record("Temps", 5, 6, 3)})
+                : BindingPlant({record("Probe", 5, 2, 1)});
+        const ProcessRun run = RunProgram(dir + c.project + ".mvl");
+        const std::string nc = c.project + ".nc";
+        if (c.why.empty()) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(PreprocessorComplaint(dir, {nc, nc + ".old", "iVars.h"}), "");
+            continue;
+        }
+        const int line = c.project == "plant" ? 59 : c.variable == "Probe" ? 73 : c.variable == "Flag" ? 74 : 75;
+        const std::string said = "\"" + c.text + "\" of the variable \"" + c.variable + "\" (line " +
+                                 std::to_string(line) + " of " + dir + c.project + ".lst) is a " +
+                                 (c.destination ? "destination the older file cannot assign to: it "
+                                                : "source the older file cannot copy as meant: it ") + c.why;
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find(nc + ".old: " + said), std::string::npos) << said << "\n" << run.errors;
+        EXPECT_FALSE(fs::exists(dir + nc));
+        EXPECT_FALSE(fs::exists(dir + nc + ".old"));
+    }
+}
+
+// Every entry the source and destination lists offer the variables of the
+// example and of the fixture builds, with nothing said, and the generated files
+// pass the C preprocessor. The projects are those of the table above, with more
+// variables of the example's kinds, so that a few builds give each entry to one
+// variable of each type and count.
+TEST(BatchGenerationProcess, EveryEntryTheListsOfferBuilds) {
+    std::vector<std::string> probes;
+    for (int i = 0; i < 12; ++i) probes.push_back(clash::Record("P" + std::to_string(i), 5, 2, 1));
+    for (int i = 0; i < 4; ++i) probes.push_back(clash::Record("F" + std::to_string(i), 0, 1, 1));
+    for (int i = 0; i < 8; ++i) probes.push_back(clash::Record("A" + std::to_string(i), 5, 4, 2));
+    probes.push_back(clash::Record("Temps", 5, 6, 3));
+    struct Project {
+        std::string dir, base;
+    };
+    for (const Project& p : {Project{BindingExample(probes), "boiler"}, Project{BindingPlant(probes), "plant"}}) {
+        SCOPED_TRACE(p.base);
+        ResetProgramState();
+        TestUi().messages.clear();
+        ASSERT_TRUE(OpenProjectFile(p.dir + p.base + ".mvl"));
+        ASSERT_TRUE(TestUi().messages.empty()) << TestUi().messages.front().text;
+        struct Offered {
+            std::string name;
+            SourceLists lists;
+        };
+        std::vector<Offered> offered;
+        for (const tVariable& v : gVar)
+            if (!v.Name.empty() && v.Comment != "Internal Variable")
+                offered.push_back({v.Name, OfferedLists(v.Typ, v.Array, v.Name)});
+        // Each entry once for each kind of variable the lists tell apart (a
+        // number, text, one of the time types; one element or several), source
+        // and destination apart.
+        const auto kind = [](const tVariable& v) {
+            const bool number = v.Typ < 16 || v.Typ > 37;
+            return (number ? std::string("number") : std::to_string(v.Typ)) + (v.Array > 1 ? " array" : "");
+        };
+        std::set<std::string> given;
+        const std::string list = ReadFileBytes(p.dir + p.base + ".lst");
+        int builds = 0;
+        for (;;) {
+            std::string changed = list;
+            size_t entries = 0;
+            for (const Offered& o : offered) {
+                const tVariable& v = gVar[static_cast<size_t>(FindVarIndex(o.name))];
+                const size_t at = changed.find("\n\"" + o.name + "\",") + 1;
+                const size_t end = changed.find("\r\n", at);
+                std::vector<std::string> items = RecordItems(changed.substr(at, end - at));
+                ASSERT_GE(items.size(), 13u) << o.name;
+                for (const bool destination : {false, true}) {
+                    for (const std::string& entry : destination ? o.lists.backup : o.lists.source) {
+                        const std::string key = std::to_string(destination) + " " + kind(v) + " " + entry;
+                        if (entry.empty() || !given.insert(key).second) continue;
+                        items[destination ? 12 : 10] = "\"" + entry + "\"";
+                        ++entries;
+                        break;
+                    }
+                }
+                changed.replace(at, end - at, JoinedItems(items));
+            }
+            if (entries == 0) break;
+            ++builds;
+            SCOPED_TRACE("build " + std::to_string(builds));
+            const std::string dir = TempDir() + "/";
+            for (const auto& file : fs::directory_iterator(p.dir))
+                fs::copy_file(file.path(), dir + file.path().filename().string());
+            WriteFileBytes(dir + p.base + ".lst", changed);
+            const ProcessRun run = RunProgram(dir + p.base + ".mvl");
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(PreprocessorComplaint(dir, {p.base + ".nc", p.base + ".nc.old", "iVars.h"}), "");
+        }
+        EXPECT_GT(given.size(), 50u) << "entries given out";
     }
 }

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "data/Lookups.h"
+#include "data/SourceRule.h"
 #include "data/Tables.h"
 #include "device/DeviceLink.h"
 #include "definitions/VariablesPage.h"
@@ -193,10 +194,12 @@ TEST(DeclaredNames, OpenReportsAClashOrAnUnfitNameAndTheExportsRefuseIt) {
         }
 }
 
-// An element alias has no address defines of its own, so Open says nothing of it.
-// Where the older file would write its name for a use (its source, its destination,
-// a variable that takes it as its source), Export > NeuronC writes neither file and
-// names the alias and the use; the header is written.
+// An element alias has no address defines of its own, so Open says nothing of it
+// (only of a source or destination its variable's lists do not offer, the case's
+// further findings). Where the older file would write its name for a use (its
+// source, its destination, a variable that takes it as its source), Export >
+// NeuronC writes neither file and names the alias and the use, and those further
+// findings; the header is written.
 TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
     for (const clash::Case& c : clash::AliasUseCases()) {
         SCOPED_TRACE(c.what);
@@ -204,7 +207,11 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
         c.make(dir);
         TestUi().messages.clear();
         ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
-        EXPECT_EQ(AllMessages(), "");
+        const std::string opened = AllMessages();
+        if (c.said.size() == 1) EXPECT_EQ(opened, "");
+        for (size_t k = 1; k < c.said.size(); ++k)
+            EXPECT_NE(opened.find(clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << opened;
+        TestUi().messages.clear();
 
         EXPECT_TRUE(ExportDefine(dir + "iVars.h")) << AllMessages();
         EXPECT_FALSE(ExportNeuronC(dir + "plant.nc"));
@@ -215,6 +222,8 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
                                      "taken by a C compiler.\r\n" + dir + clash::InDir(c.said[0], dir)),
                   std::string::npos)
             << refused;
+        for (size_t k = 1; k < c.said.size(); ++k)
+            EXPECT_NE(refused.find(dir + clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << refused;
     }
 }
 
@@ -252,6 +261,10 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
                 list = Replaced(list, "\"" + alias + "\"", "\"" + twin + "\"");
                 written = Replaced(written, alias, twin);
             }
+            // Bound by "[k]", the twin is an array of the input's count, as its lists offer it.
+            const std::string oneElement = clash::Record("Hist3", 5, 2, 1, "nviLevels[k]");
+            const bool arrayTwin = list.find(oneElement) != std::string::npos;
+            if (arrayTwin) list = Replaced(list, oneElement, clash::Record("Hist3", 5, 6, 3, "nviLevels[k]"));
             WriteFileBytes(dir + "plant.lst", list);
             gCmdLine = dir + "plant.mvl";
             TestUi().messages.clear();
@@ -265,6 +278,13 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
                                              twin + "\", not a network variable"),
                           std::string::npos)
                     << AllMessages();
+            } else if (c.said.size() > 1 && !arrayTwin) {
+                // A source its variable's lists do not offer is refused for the twin too.
+                EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
+                std::string source = clash::InDir(c.said[1], dir);
+                for (const auto& [alias, twin] : kAliasTwins) source = Replaced(source, alias, twin);
+                EXPECT_NE(AllMessages().find(source.substr(source.find(": \""))), std::string::npos)
+                    << source << "\n" << AllMessages();
             } else {
                 ASSERT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0) << AllMessages();
                 const std::string old = ReadFileBytes(dir + "plant.nc.old");
@@ -665,28 +685,26 @@ TEST(DeclaredNames, EveryTypeOfTheProgramsAndTheProjectsSNVTListIsUnfitAsAName) 
 }
 
 // A one-element variable's destination is assigned to in the older file: one that
-// names a variable of the list (each display variable the destination box offers,
-// an array's element), nothing, or is no name, is refused by Export > NeuronC
-// naming the variable and its destination (Open says nothing of it), and named
-// once by the File-Transfer export, which makes its image.
+// names a variable of the list (each display variable, an array's element),
+// nothing, or is no name, is named once by Open, refused by Export > NeuronC
+// naming the variable and its destination, and named once by the File-Transfer
+// export, which makes its image. The destination box offers none of them.
 TEST(DeclaredNames, ADestinationTheOlderFileCannotAssignToIsRefusedByTheExport) {
-    std::vector<std::string> offered;
     {
         std::string opened;
         const nvword::Case example{"the example", "boiler", [](const std::string&) {}, ""};
         const std::string dir = ReadCase(example, opened);
         const int16_t tooCold = FindVarIndex("TooCold");
         ASSERT_GE(tooCold, 0);
-        for (const std::string& entry : BackupEntries(0, 1, "TooCold"))
-            if (!entry.empty() && FindVarIndex(entry) >= 0) offered.push_back(entry);
-        EXPECT_EQ(offered, nvword::kOfferedInTheExample);
+        const SourceLists lists = OfferedLists(0, 1, "TooCold");
+        EXPECT_EQ(lists.backup, (std::vector<std::string>{"", "nvoFlowTemp"}));
         EXPECT_TRUE(ExportNeuronC(dir + "boiler.nc")) << AllMessages();
     }
-    for (const nvword::Case& c : nvword::DestinationCases(offered)) {
+    for (const nvword::Case& c : nvword::DestinationCases(nvword::kOfferedInTheExample)) {
         SCOPED_TRACE(c.what);
         std::string opened;
         const std::string dir = ReadCase(c, opened);
-        EXPECT_EQ(opened, "");
+        EXPECT_EQ(Count(opened, clash::InDir(c.said, dir)), 1u) << opened;
         const std::string nc = dir + "boiler.nc";
         TestUi().messages.clear();
         EXPECT_FALSE(ExportNeuronC(nc));

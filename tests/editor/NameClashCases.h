@@ -208,8 +208,7 @@ inline void AddArraysAndAliases(const std::string& dir, const std::string& histA
                                         Record("Card", 0, 16, 16, "", "", 2), histAlias,
                                         Record("Flash<0>", 1, 2, 1), Record("Card<15>", 0, 1, 1),
                                         Record("Contrast<0>", 0, 1, 1),
-                                        // a source that names no definition is written nowhere
-                                        Record("Flash<2>", 1, 2, 1, "NoSuchSource")};
+                                        Record("Flash<2>", 1, 2, 1)};
     records.insert(records.end(), more.begin(), more.end());
     for (size_t i = 0; i < records.size(); ++i) InsertLine(dir, 59 + i, records[i]);
 }
@@ -263,6 +262,17 @@ inline std::string AliasSaid(const std::string& alias, int line, const std::stri
 // is a piece of the line that would hold it.
 inline std::vector<Case> AliasUseCases() {
     const auto hist = [](const std::string& uses) { return AliasSaid("Hist<3>", 62, uses); };
+    // The alias's source, which its lists do not offer it, and a variable's
+    // destination that names the alias, not a network variable: both faults are named.
+    const auto histSource = [](const std::string& source, const std::string& why) {
+        return "plant.nc.old: \"" + source + "\" of the variable \"Hist<3>\" (line 62 of {dir}plant.lst) is a source "
+               "the older file cannot copy as meant: it " + why;
+    };
+    const auto aliasAsDestination = [](const std::string& variable) {
+        return "plant.nc.old: \"Hist<3>\" of the variable \"" + variable + "\" (line 67 of {dir}plant.lst) is a "
+               "destination the older file cannot assign to: it names the variable \"Hist<3>\", not a network variable";
+    };
+    const std::string kTimeNotTaken = "names the variable \"InternalTime\", whose type a variable of this type does not take";
     const auto with = [](const std::string& alias, std::vector<std::string> more, bool inputs = false) {
         return [=](const std::string& dir) {
             AddArraysAndAliases(dir, alias, more);
@@ -273,11 +283,13 @@ inline std::vector<Case> AliasUseCases() {
     const std::string stamps = Record("Stamps", 32, 28, 4), texts = Record("Texts", 16, 20, 4);
     return {
         {"an alias fed from the device clock", with(Record(histAlias, 5, 2, 1, "InternalTime"), {}),
-         {hist("for its source \"InternalTime\"")}, false, true,
+         {hist("for its source \"InternalTime\""), histSource("InternalTime", kTimeNotTaken)}, false, true,
          "    write_ext_mem( Hist<3>_pg, Hist<3>_adr, &bakbuffer"},
         {"an alias fed from the device clock that has a destination",
          with(Record(histAlias, 5, 2, 1, "InternalTime", "nvoTemp"), {}),
-         {hist("for its destination \"nvoTemp\" and for its source \"InternalTime\"")}, false, true,
+         {hist("for its destination \"nvoTemp\" and for its source \"InternalTime\""),
+          histSource("InternalTime", kTimeNotTaken)},
+         false, true,
          "    NVoutVarZeiger( &Hist<3>, &bakbuffer);"},
         {"an alias with a destination", with(Record(histAlias, 5, 2, 1, "", "nvoTemp"), {}),
          {hist("for its destination \"nvoTemp\"")}, false, true, " if ((VarZeiger->page == Hist<3>_pg)"},
@@ -289,11 +301,13 @@ inline std::vector<Case> AliasUseCases() {
          false, true, "      write_ext_mem( Hist<3>_pg, Hist<3>_adr, &ScaleBuffer"},
         {"an alias that is another variable's destination",
          with(Record(histAlias, 5, 2, 1), {Record("Feed", 5, 2, 1, "", "Hist<3>")}),
-         {hist("for the variable \"Feed\", which takes it as its destination")}, false, true,
+         {hist("for the variable \"Feed\", which takes it as its destination"), aliasAsDestination("Feed")}, false,
+         true,
          "      Hist<3> = (ptr->buf_uns08);"},
         {"an alias that is a text variable's destination",
          with(Record(histAlias, 5, 2, 1), {Record("Note", 16, 5, 1, "", "Hist<3>")}),
-         {hist("for the variable \"Note\", which takes it as its destination")}, false, true,
+         {hist("for the variable \"Note\", which takes it as its destination"), aliasAsDestination("Note")}, false,
+         true,
          "Hist<3> = (ptr->buf_UNS[0]);"},
         {"an alias with a source that another variable takes as its source",
          with(Record(histAlias, 5, 2, 1, "Temp"), {Record("Follow", 5, 2, 1, "Hist<3>")}),
@@ -314,7 +328,9 @@ inline std::vector<Case> AliasUseCases() {
          {hist("for its destination \"nvoTemp\" and for its source \"nviTemp\"")}, false, true,
          "   NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0), &rbuffer);"},
         {"an alias bound to each element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[k]"), {}, true),
-         {hist("for its source \"nviLevels[k]\"")}, false, true,
+         {hist("for its source \"nviLevels[k]\""),
+          histSource("nviLevels[k]", "names no element of \"nviLevels\" (it has 3 elements, [0] to [2])")},
+         false, true,
          "   Schreibe_Ext_RAM( add2_addr( Hist<3>_pg, Hist<3>_adr, (k * 2)) , &rbuffer"},
         {"an alias bound to one element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[1]"), {}, true),
          {hist("for its source \"nviLevels[1]\"")}, false, true,

@@ -160,15 +160,13 @@ inline std::vector<Case> WordCases() {
     return cases;
 }
 
-// What the destination box offers the example's "TooCold" beside the network
-// variables: the display's variables (and the two variables in the slots after
-// the predefined ones).
+// Variables of the example that are no destination of its "TooCold": the
+// display's variables and the two variables in the slots after the predefined ones.
 inline const std::vector<std::string> kOfferedInTheExample = {"LedRed", "LedYellow", "LedGreen", "Backlight",
                                                               "Beep",   "OutsideTemp", "FlowTemp"};
 
 // The example's "TooCold" with each destination the older file cannot assign to:
-// the display's variables its destination box offers (`offered`), a name nothing
-// bears and a text with a blank.
+// the variables `offered` (the display's), a name nothing bears and a text with a blank.
 inline std::vector<Case> DestinationCases(const std::vector<std::string>& offered) {
     const auto refused = [](const std::string& destination, const std::string& why) {
         return "boiler.nc.old: \"" + destination + "\" of the variable \"TooCold\" (line 55 of {dir}boiler.lst) is a "

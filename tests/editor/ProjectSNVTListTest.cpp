@@ -68,15 +68,22 @@ TEST(ProjectSNVTList, OpenReadsTheListTheBatchBuildWouldAndKeepsTheSetting) {
     EXPECT_EQ(gSNVTFile, settingsList);
 
     // No list anywhere: said with every place looked at; no dialog asks, the
-    // setting stays, and no type of an earlier project is offered.
+    // setting stays, and no type of an earlier project is offered. The variable
+    // bound to the output is named: its lists offer no entry of a type no list holds.
     fs::remove(settingsList);
     ASSERT_TRUE(OpenProjectFile(own + "plant.mvl"));
     fs::remove(own + "SNVT.lst");
     TestUi().messages.clear();
     OpenProjectFile(own + "plant.mvl");
-    ASSERT_EQ(TestUi().messages.size(), 1u);
+    ASSERT_EQ(TestUi().messages.size(), 2u);
     EXPECT_EQ(TestUi().messages[0].text,
               "No SNVT list was found. It was looked for at:\r\n" + own + "SNVT.lst\r\n" + settingsList);
+    EXPECT_NE(TestUi().messages[1].text.find("\"nvoTemp\" of the variable \"Temp\" (line 50 of " + own +
+                                             "plant.lst) is a destination the older file cannot assign to: it names "
+                                             "the network variable \"nvoTemp\" of the type SNVT_temp_p, which the "
+                                             "SNVT list does not hold"),
+              std::string::npos)
+        << TestUi().messages[1].text;
     EXPECT_EQ(FindSNVTByName("SNVT_other"), 800);
     EXPECT_EQ(TheSettings().GetSetting("Variablen", "SNVTPath"), settingsList);
 }

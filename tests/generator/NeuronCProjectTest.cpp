@@ -46,6 +46,8 @@ void BigProject() {
     gSNVT[r].ScaleInc = 5;
     gSNVT[r].ScaleOffset = 10;
 
+    gTextSNVTIDs = {36};   // as the SNVT reader marks the types with a character row
+
     NV(0, "nviSwitch", "input", 95, "SNVT_switch");
     NV(1, "nviFlags", "input", 70, "SNVT_flags");
     NV(2, "nvoMulti", "output", 80, "SNVT_multi");
@@ -73,7 +75,7 @@ void BigProject() {
     V(6, "Txt", 16, "nviText").Backup = "nvoText";
     V(7, "When", 35, "nviTime").Backup = "nvoStamp";
     V(8, "Stamp2", 35, "When");
-    V(9, "MultiOut", 5).Backup = "nvoMulti.val";
+    V(9, "MultiOut", 5).Backup = "nvoMulti.val[1]";   // an element of the member array
     V(10, "Contrast", 0, "nviSwitch.value");
     Var(11, "__CntLog_Time", 35, 0x100);
     Var(12, "__CntLog_In", 0, 0x108);
@@ -187,7 +189,7 @@ TEST_F(NeuronCProject, OlderFileSections) {
         "nvoStamp.year = (ptr->buf_time.year);",
         "nvoStamp.second = (ptr->buf_time.second);",
         "  else if ((VarZeiger->page == MultiOut_pg) && (VarZeiger->addr == MultiOut_adr)) ",
-        "      nvoMulti.val = (ptr->buf_sgn16);",
+        "      nvoMulti.val[1] = (ptr->buf_sgn16);",
         "  else if ((VarZeiger->page == LedRed_pg) && (VarZeiger->addr == LedRed_adr)) Set_LED( 1, (ptr->buf_uns08));",
         "void Set_Clock (void)",
         "when (nv_update_occurs(nviSwitch))",

@@ -65,7 +65,8 @@ void FillProject() {
     df.Faktor = 0.1f;
     df.Offset = int16_t{-2};
     df.Dezimal = 2;
-    df.SNVTVariable = "nviTemp.value";
+    // A source its lists offer without an SNVT list: an element of another array.
+    df.SNVTVariable = "Hist[3]";
     df.NoPropagate = true;
     tVariable& card = AddVar("Card", 6, 400, 2);
     card.Array = 100;

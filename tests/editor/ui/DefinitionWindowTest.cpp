@@ -633,7 +633,7 @@ TEST(DefinitionWindow, ShownVariableOffersItsSourcesAndDestinations) {
     ASSERT_GE(w.cboSNVT->count(), 1);
     EXPECT_EQ(w.cboSNVT->itemText(0), "nviTemp");
     EXPECT_GE(w.cboBackup->findText("nvoTemp"), 0);
-    EXPECT_GE(w.cboBackup->findText("LedRed"), 0);
+    EXPECT_EQ(w.cboBackup->findText("LedRed"), -1);   // a display variable is no destination
     EXPECT_FALSE(w.chkNoPropagate->isHidden());   // the destination is a network output
     EXPECT_EQ(w.Label8->text(), "Dest.-Variable:");
     EXPECT_FALSE(w.m_Changed);

@@ -178,18 +178,14 @@ std::vector<Use> Uses() {
              return FieldVariable();
          },
          [](bool, bool pages) { return std::string(pages ? "Levels<2>" : "Modes<2>"); }, true, false},
-        {"a history array's source and destination",
+        // (An alias is no array's destination: that is a backup array of the same count.)
+        {"a history array's source",
          [](std::string& list) {
              const size_t at = list.find('\n', list.find("\"Modes<1>\",")) + 1;
-             list.insert(at, clash::Record("Trend", 0, 8, 8, "Modes<1>", "Modes<2>") + "\r\n");
+             list.insert(at, clash::Record("Trend", 0, 8, 8, "Modes<1>") + "\r\n");
          },
-         nothing,
-         [] {
-             const tVariable& v = gVar[FindVarIndex("Trend")];
-             return v.SNVTVariable + " " + v.Backup;
-         },
-         [](bool assigned, bool) { return std::string(assigned ? "Levels<1> Levels<2>" : "Modes<1> Modes<2>"); },
-         false, false},
+         nothing, [] { return gVar[FindVarIndex("Trend")].SNVTVariable; },
+         [](bool assigned, bool) { return std::string(assigned ? "Levels<1>" : "Modes<1>"); }, false, false},
         {"a scheduler target",
          [](std::string& list) { Replace(list, "\"Scheduler1\",\"NightMode\"", "\"Scheduler1\",\"Modes<2>\""); },
          nothing, [] { return gScheduler[0].Variable[0]; },
