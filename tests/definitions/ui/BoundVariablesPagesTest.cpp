@@ -115,21 +115,23 @@ TEST(VariablesPageBindings, AnUnofferedTextIsRefusedHoweverItCameIntoTheBox) {
         std::string text;
         std::string refusal;
     };
-    const std::string shape = " of a Variable of this type and element count !";
     const Case cases[] = {
         {true, true, "Limit.state",
-         "The Source-Variable Limit.state cannot be stored: no Variable or SNVT-Variable is named Limit !"},
+         "The Source-Variable Limit.state cannot be stored: it names no network variable and no variable !"},
         {true, false, "Limit.state",
-         "The Source-Variable Limit.state cannot be stored: no Variable or SNVT-Variable is named Limit !"},
-        {true, true, "Ghost", "The Source-Variable Ghost cannot be stored: no Variable or SNVT-Variable is named Ghost !"},
+         "The Source-Variable Limit.state cannot be stored: it names no network variable and no variable !"},
+        {true, true, "Ghost", "The Source-Variable Ghost cannot be stored: it names no network variable and no variable !"},
         {true, false, "nviSw.mode",
-         "The Source-Variable nviSw.mode cannot be stored: it is not offered as the source" + shape},
+         "The Source-Variable nviSw.mode cannot be stored: it names no member of \"nviSw\" (SNVT_sw) that a variable "
+         "of this type takes !"},
         {false, true, "LedRed",
-         "The Dest.-Variable LedRed cannot be stored: it is not offered as the destination" + shape},
+         "The Dest.-Variable LedRed cannot be stored: it names the variable \"LedRed\", not a network variable !"},
         {false, false, "LedRed",
-         "The Dest.-Variable LedRed cannot be stored: it is not offered as the destination" + shape},
-        {false, true, "Ghost", "The Dest.-Variable Ghost cannot be stored: no Variable or SNVT-Variable is named Ghost !"},
-        {false, false, "nviSw", "The Dest.-Variable nviSw cannot be stored: it is not offered as the destination" + shape},
+         "The Dest.-Variable LedRed cannot be stored: it names the variable \"LedRed\", not a network variable !"},
+        {false, true, "Ghost", "The Dest.-Variable Ghost cannot be stored: it names no network variable !"},
+        {false, false, "nviSw",
+         "The Dest.-Variable nviSw cannot be stored: it names the input network variable \"nviSw\", which takes no "
+         "value from a variable !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.source ? "source " : "destination ") + c.text + (c.pasted ? " pasted" : " from a list"));
@@ -205,8 +207,9 @@ TEST(VariablesPageBindings, ATypeChangeRefillsBothListsAndKeepsTheTexts) {
     EXPECT_EQ(w.cboSNVT->currentText(), "nviSw.state");
     EXPECT_EQ(w.cboBackup->currentText(), "nvoTemp");
     Update(win, {MsgResult::Yes});
-    EXPECT_EQ(TestUi().Texts(), Texts{"The Source-Variable nviSw.state cannot be stored: it is not offered as the "
-                                      "source of a Variable of this type and element count !"});
+    EXPECT_EQ(TestUi().Texts(), Texts{"The Source-Variable nviSw.state cannot be stored: it names the network "
+                                      "variable \"nviSw\" of the type SNVT_sw, which a variable of this type does "
+                                      "not take !"});
     EXPECT_EQ(gVar[FindVarIndex("Level")].Typ, 0);
     // Back to a number type the same texts are offered and stored; an element
     // count after the type change refills for the type on show.
