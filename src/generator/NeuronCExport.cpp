@@ -255,8 +255,11 @@ std::string NeuronCFileName(const std::string& projectFile) {
     return projectFile.substr(0, dot) + ".nc";
 }
 
-bool RefuseUnfitSchedulers(const std::string& title) {
-    const std::string refusal = SchedulerBuildRefusal();
+namespace {
+
+// Shows a refusal titled `title` (held for its report in the batch build); false
+// when there is none.
+bool ShowRefusal(const std::string& refusal, const std::string& title) {
     if (refusal.empty()) return false;
     if (IsBatchBuild())
         HoldBatchMessage(refusal, title);
@@ -265,15 +268,11 @@ bool RefuseUnfitSchedulers(const std::string& title) {
     return true;
 }
 
-bool RefuseUnfitElementAliases(const std::string& title) {
-    const std::string refusal = ElementAliasBuildRefusal();
-    if (refusal.empty()) return false;
-    if (IsBatchBuild())
-        HoldBatchMessage(refusal, title);
-    else
-        MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, title);
-    return true;
-}
+}  // namespace
+
+bool RefuseUnfitSchedulers(const std::string& title) { return ShowRefusal(SchedulerBuildRefusal(), title); }
+
+bool RefuseUnfitElementAliases(const std::string& title) { return ShowRefusal(ElementAliasBuildRefusal(), title); }
 
 bool RefuseUnfitProject(const std::string& title) {
     const bool schedulers = RefuseUnfitSchedulers(title);
