@@ -63,6 +63,13 @@ ElementAliasName ReadElementAlias(std::string_view name) {
     return read;
 }
 
+int FindNetworkVariable(std::string_view name) {
+    if (name.empty()) return -1;
+    for (int s = 0; s < MaxNVs; ++s)
+        if (gNV[static_cast<size_t>(s)].Name == name) return s;
+    return -1;
+}
+
 int16_t FindVarIndex(const std::string& name) {
     if (gDefinitionIndex) {
         const auto it = gDefinitionIndex->names.find(name);

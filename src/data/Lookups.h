@@ -1,5 +1,6 @@
 #pragma once
 // The shared lookups over the definition tables. Names compare exactly.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,6 +8,17 @@
 #include <vector>
 
 int16_t FindVarIndex(const std::string& name);          // slot 0..1999, -1 when none
+
+// The name part of a reference: its text up to the first "." or "[" (all of it
+// when it has neither), so "nviTemp.value", "nviArr[2]" and "nviTemp" all name
+// "nviTemp" / "nviArr".
+inline std::string_view ReferenceNamePart(std::string_view reference) {
+    return reference.substr(0, std::min(reference.find('.'), reference.find('[')));
+}
+
+// The slot 0..61 of the network variable bearing this name, -1 when none does
+// (an empty name names none).
+int FindNetworkVariable(std::string_view name);
 
 // An element alias ("Arr<3>", an element of the array variable "Arr"): a variable
 // whose name holds "<". It has no address defines of its own in the generated files.
