@@ -105,6 +105,7 @@ struct tSNVT {
     std::string Units;
     int16_t IDType = 0;    // base type as a VarTypeCode
     int16_t Array = 0;
+    int16_t Chars = 0;     // a character type: n of "array [n] of unsigned char", 1 for one character; else 0
 };
 
 struct tPageDirEntry {

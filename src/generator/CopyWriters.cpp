@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <vector>
 
 #include "generator/GeneratedText.h"
@@ -38,7 +37,7 @@ void EachBoundVar(int source, int start, const std::vector<int>& chain, Copy&& c
     const std::string& ref = NameOf(source);
     for (int j = start; j < NoSlot; ++j) {
         try {
-            j = FindNextBoundVar(j, ref, static_cast<int>(ref.size()));
+            j = FindNextBoundVar(j, ref);
             if (j >= NoSlot) break;
             if (OnChain(chain, j)) continue;
             copy(j);
@@ -48,46 +47,86 @@ void EachBoundVar(int source, int start, const std::vector<int>& chain, Copy&& c
     }
 }
 
-void BoundCopies(std::string& out, int source, const std::string& member, const std::string& constant, int start,
-                 std::vector<int>& chain) {
-    EachBoundVar(source, start, chain, [&](int j) {
+// The copies of the variable in slot source, whose value the lines before left
+// in rbuffer under its own buffer member (inReceiveBuffer) or only in its device
+// memory; each copy takes that value in the source's own type and converts it
+// into its own.
+void BoundCopies(std::string& out, int source, bool inReceiveBuffer, std::vector<int>& chain) {
+    const int32_t sourceTyp = gVar[static_cast<size_t>(source)].Typ;
+    const std::string sm = VarBufferMember(sourceTyp);
+    const std::string sc = VarTypeConstant(sourceTyp);
+    EachBoundVar(source, 0, chain, [&](int j) {
         const tVariable& x = gVar[static_cast<size_t>(j)];
         if (x.Array > 1 && x.SavingCycle != 0) return;
+        if (!TakesNumbers(x.Typ)) return;
         const std::string xm = VarBufferMember(x.Typ);
         const std::string xc = VarTypeConstant(x.Typ);
+        std::string from = "rbuffer";
+        if (!inReceiveBuffer) {
+            const std::string& s = UsedName(source, NameUse::Source);
+            Line(out, "   read_ext_mem( " + s + "_pg, " + s + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + sm + "));");
+            from = "sbuffer";
+        }
+        const auto load = [&] {
+            if (from == "rbuffer") Line(out, "   sbuffer." + sm + " = rbuffer." + sm + ";");
+        };
         std::string buffer = "sbuffer";
         if (UsesIntegerOffset(j) && HasOffset(j)) {
-            Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
-            Line(out, "   OffsetIntVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
+            load();
+            Line(out, "   OffsetIntVars(&sbuffer, " + sc + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
             Line(out, "   write_ext_mem( " + PgAdr(j) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+        } else if (UsesIntegerOffset(j) && TypesAgree(sm, sc, x.Typ)) {
+            buffer = from;
+            Line(out, "   write_ext_mem( " + PgAdr(j) + "&" + from + ", (UNS08) sizeof(" + from + "." + sm + "));");
         } else if (UsesIntegerOffset(j)) {
-            buffer = "rbuffer";
-            Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) sizeof(rbuffer." + member + "));");
+            load();
+            WriteTypeConversion(out, "   ", "&sbuffer", sm, sc, xc);
+            Line(out, "   write_ext_mem( " + PgAdr(j) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         } else {
-            Line(out, "   sbuffer." + member + " = rbuffer." + member + ";");
-            Line(out, "   ScaleFloatVars(&sbuffer, " + constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
+            load();
+            Line(out, "   ScaleFloatVars(&sbuffer, " + sc + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
                           ConstRef(false, x.Faktor) + ");");
             Line(out, "   write_ext_mem( " + PgAdr(j) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         }
-        if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&" + buffer, member, x.PopupRelation, x.PopupValue);
-        WriteSaveUpdateEvent(j, "&" + buffer, member, out);
+        if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&" + buffer, xm, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(j, "&" + buffer, xm, out);
         if (x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
         if (!x.Backup.empty())
             WriteOutputPointerCall(out, j, "&" + buffer);
         chain.push_back(j);
-        BoundCopies(out, j, member, xc, j + 1, chain);
+        BoundCopies(out, j, buffer == "rbuffer", chain);
         chain.pop_back();
     });
 }
 
-void ExtMemCopies(std::string& out, int source, int start, int size, std::vector<int>& chain) {
-    EachBoundVar(source, start, chain, [&](int j) {
+bool IsTextVariable(const tVariable& x) { return x.Typ >= 16 && x.Typ <= 31; }
+
+// The text copies of the text variable in slot source, whose value is in rbuffer
+// (inReceiveBuffer: its characters, then blanks or more characters) or only in
+// its memory. Each copy receives its own length: the source's characters, then
+// blanks.
+void ExtMemCopies(std::string& out, const std::string& indent, int source, bool inReceiveBuffer,
+                  std::vector<int>& chain) {
+    const int sourceLength = gVar[static_cast<size_t>(source)].Laenge;
+    EachBoundVar(source, 0, chain, [&](int j) {
         const tVariable& y = gVar[static_cast<size_t>(j)];
-        Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) " + std::to_string(size) + ");");
+        if (!IsTextVariable(y)) return;
+        const int length = y.Laenge;
+        std::string buffer = "rbuffer";
+        if (!inReceiveBuffer || length > sourceLength) {
+            buffer = "sbuffer";
+            const std::string& s = UsedName(source, NameUse::Source);
+            Line(out, indent + "read_ext_mem( " + s + "_pg, " + s + "_adr, &sbuffer, " + std::to_string(sourceLength) + ");");
+            if (length > sourceLength)
+                Line(out, indent + "for (l = " + std::to_string(sourceLength) + "; l < " + std::to_string(length) +
+                              "; l++) sbuffer.name[l] = ' ';");
+        }
+        Line(out, indent + "write_ext_mem( " + PgAdr(j) + "&" + buffer + ", (UNS08) " + std::to_string(length) + ");");
+        WriteSaveUpdateEventText(j, "&" + buffer, length, out);
         if (!y.Backup.empty())
-            WriteOutputPointerCall(out, j, "&rbuffer");
+            WriteOutputPointerCall(out, j, "&" + buffer);
         chain.push_back(j);
-        ExtMemCopies(out, j, 0, size, chain);
+        ExtMemCopies(out, indent, j, buffer == "rbuffer", chain);
         chain.pop_back();
     });
 }
@@ -95,6 +134,7 @@ void ExtMemCopies(std::string& out, int source, int start, int size, std::vector
 void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain) {
     EachBoundVar(source, start, chain, [&](int j) {
         const tVariable& y = gVar[static_cast<size_t>(j)];
+        if (y.Typ < 32 || y.Typ > 37) return;   // a time value goes into time variables only
         Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
         if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
         if (!y.Backup.empty())
@@ -109,7 +149,7 @@ void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain
 
 std::string VarBufferMember(int32_t typ) {
     switch (typ) {
-    case 1: return "buf_uns16";
+    case 1: case 10: return "buf_uns16";
     case 2: case 6: return "buf_sgn32";
     case 4: return "buf_sgn08";
     case 5: return "buf_sgn16";
@@ -120,7 +160,7 @@ std::string VarBufferMember(int32_t typ) {
 
 std::string VarTypeConstant(int32_t typ) {
     switch (typ) {
-    case 1: return "cUNS16";
+    case 1: case 10: return "cUNS16";
     case 2: case 6: return "cSGN32";
     case 4: return "cSGN08";
     case 5: return "cSGN16";
@@ -243,28 +283,15 @@ int BoundVarIndex::NextContinuing(int start, const std::string& head) {
     return next == slots.end() ? NoSlot : *next;
 }
 
-int FindNextBoundVar(int start, const std::string& ref, int length) {
+int FindNextBoundVar(int start, const std::string& ref) {
     if (ref.empty() || start >= NoSlot) return NoSlot;
-    const size_t dot = ref.find('.');
-    if (gBoundVarIndex && length == static_cast<int>(ref.size())) {
-        // The whole reference: with a "." the source must equal it, else be it or
-        // go on from it with "." or "[".
-        const int from = std::max(start, 0);
-        return dot == std::string::npos ? gBoundVarIndex->NextContinuing(from, ref)
-                                        : gBoundVarIndex->NextExactly(from, ref);
-    }
-    const size_t n = static_cast<size_t>(std::max(length, 0));
-    const std::string_view whole(ref);
-    const std::string_view head = whole.substr(0, n);
-    const std::string_view tail = dot == std::string_view::npos ? std::string_view() : whole.substr(dot);
-    for (int j = std::max(start, 0); j < NoSlot; ++j) {
-        const std::string_view s = gVar[static_cast<size_t>(j)].SNVTVariable;
-        if (dot == std::string_view::npos) {
-            if (ContinuesReference(s, head)) return j;
-            continue;
-        }
-        if (s.substr(0, n) != head) continue;
-        if ((s.size() > dot ? s.substr(dot) : std::string_view()) == tail) return j;
+    const bool member = ref.find('.') != std::string::npos;
+    const int from = std::max(start, 0);
+    if (gBoundVarIndex)
+        return member ? gBoundVarIndex->NextExactly(from, ref) : gBoundVarIndex->NextContinuing(from, ref);
+    for (int j = from; j < NoSlot; ++j) {
+        const std::string& s = gVar[static_cast<size_t>(j)].SNVTVariable;
+        if (member ? s == ref : ContinuesReference(s, ref)) return j;
     }
     return NoSlot;
 }
@@ -308,15 +335,30 @@ void WriteSaveUpdateEvent(int source, const std::string& bufferText, const std::
     WriteSaveUpdateEventText(source, bufferText, EventLogSize(member), out);
 }
 
-void WriteBoundVarCopies(std::string& out, int source, const std::string& sourceMember,
-                         const std::string& sourceConstant, int start) {
+void WriteBoundVarCopies(std::string& out, int source, bool inReceiveBuffer) {
     std::vector<int> chain{source};
-    BoundCopies(out, source, sourceMember, sourceConstant, start, chain);
+    BoundCopies(out, source, inReceiveBuffer, chain);
 }
 
-void WriteExtMemCopies(std::string& out, int source, int start, int size) {
+bool TakesNumbers(int32_t typ) { return typ < 16 || typ > 37; }
+
+bool TypesAgree(const std::string& member, const std::string& constant, int32_t typ) {
+    return VarBufferMember(typ) == member && VarTypeConstant(typ) == constant;
+}
+
+void WriteTypeConversion(std::string& out, const std::string& indent, const std::string& bufferText,
+                         const std::string& fromMember, const std::string& fromConstant, const std::string& toConstant) {
+    if (fromMember == "buf_float")
+        Line(out, indent + "ScaleFloatVars(" + bufferText + ", " + fromConstant + ", " + toConstant + ", " +
+                      ConstRef(false, 0.0f) + ", " + ConstRef(false, 1.0f) + ");");
+    else
+        Line(out, indent + "OffsetIntVars(" + bufferText + ", " + fromConstant + ", " + toConstant + ", " +
+                      ConstRef(true, int32_t{0}) + ");");
+}
+
+void WriteTextCopies(std::string& out, const std::string& indent, int source, bool inReceiveBuffer) {
     std::vector<int> chain{source};
-    ExtMemCopies(out, source, start, size, chain);
+    ExtMemCopies(out, indent, source, inReceiveBuffer, chain);
 }
 
 void WriteTimeCopies(std::string& out, int source, int start) {
@@ -330,19 +372,45 @@ std::string ElementRef(const std::string& ref, int e) {
     return ref.substr(0, p) + "[" + std::to_string(e) + "]" + ref.substr(p + 3);
 }
 
+int SNVTCharCount(const tSNVT& r) {
+    if (r.Chars > 0) return r.Chars;
+    // A row written by hand with its whole type text.
+    const size_t p = r.Type.find("array [");
+    if (p != std::string::npos) return std::max(1, static_cast<int>(LeadingNumber(r.Type.substr(p + 7))));
+    return 1;
+}
+
 void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvName, int row) {
     try {
         const tSNVT& r = gSNVT[static_cast<size_t>(row)];
-        int n = 1;
-        if (r.Type.find("array") != std::string::npos) {
-            const std::string rest = r.Type.size() > 7 ? r.Type.substr(7) : std::string();
-            n = static_cast<int>(LeadingNumber(rest.substr(0, rest.find(']'))));
-        }
-        n = std::min(n, 12);
+        const int n = std::min(SNVTCharCount(r), 12);
         std::string ref = nvName;
         if (nvArray > 1) ref += "[k]";
         const size_t dot = r.Name.find('.');
         if (dot != std::string::npos) ref += r.Name.substr(dot);
+
+        // The text variables the member feeds: those bound to ref, then those of each element.
+        const auto textVariables = [](const std::string& reference) {
+            std::vector<int> found;
+            for (int j = FindNextBoundVar(0, reference); j < NoSlot; j = FindNextBoundVar(j + 1, reference))
+                if (IsTextVariable(gVar[static_cast<size_t>(j)])) found.push_back(j);
+            return found;
+        };
+        const std::vector<int> whole = textVariables(ref);
+        std::vector<std::vector<int>> elements;
+        int longest = 0;
+        bool any = !whole.empty();
+        for (const int j : whole) longest = std::max(longest, static_cast<int>(gVar[static_cast<size_t>(j)].Laenge));
+        if (nvArray > 1) {
+            for (int e = 0; e < nvArray; ++e) {
+                elements.push_back(textVariables(ElementRef(ref, e)));
+                for (const int j : elements.back()) {
+                    longest = std::max(longest, static_cast<int>(gVar[static_cast<size_t>(j)].Laenge));
+                    any = true;
+                }
+            }
+        }
+        if (!any) return;   // a member no variable takes gets no lines
 
         if (n > 1) {
             Line(out, "   for (l = 0; l < " + std::to_string(n) + "; l++) ");
@@ -350,11 +418,12 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
         } else {
             Line(out, "   rbuffer.name[0] = " + ref + ";");
         }
-        const auto isText = [](const tVariable& x) { return x.Typ >= 16 && x.Typ <= 31; };
-        for (int j = FindNextBoundVar(0, ref, static_cast<int>(ref.size())); j < NoSlot;
-             j = FindNextBoundVar(j + 1, ref, static_cast<int>(ref.size()))) {
+        // The bytes past the characters received are blanks, as the initial data fills a text.
+        if (longest > n)
+            Line(out, "   for (l = " + std::to_string(n) + "; l < " + std::to_string(longest) +
+                          "; l++) rbuffer.name[l] = ' ';");
+        for (const int j : whole) {
             const tVariable& x = gVar[static_cast<size_t>(j)];
-            if (!isText(x)) continue;
             const std::string len = std::to_string(x.Laenge);
             if (x.Array > 1) {
                 const std::string& n = UsedName(j, NameUse::Source);
@@ -366,28 +435,20 @@ void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvNa
                 WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
                 if (!x.Backup.empty())
                     WriteOutputPointerCall(out, j, "&rbuffer");
-                WriteExtMemCopies(out, j, 0, x.Laenge);
+                WriteTextCopies(out, "   ", j, true);
             }
         }
-        if (nvArray > 1) {
-            for (int e = 0; e < nvArray; ++e) {
-                const std::string re = ElementRef(ref, e);
-                bool opened = false;
-                for (int j = FindNextBoundVar(0, re, static_cast<int>(re.size())); j < NoSlot;
-                     j = FindNextBoundVar(j + 1, re, static_cast<int>(re.size()))) {
-                    const tVariable& x = gVar[static_cast<size_t>(j)];
-                    if (!isText(x)) continue;
-                    if (!opened) {
-                        Line(out, "   if (k == " + std::to_string(e) + ")");
-                        Line(out, "   {");
-                        opened = true;
-                    }
-                    Line(out, "     write_ext_mem( " + PgAdr(j) + "&rbuffer, " + std::to_string(x.Laenge) + ");");
-                    WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
-                    WriteExtMemCopies(out, j, 0, x.Laenge);
-                }
-                if (opened) Line(out, "   }");
+        for (int e = 0; e < static_cast<int>(elements.size()); ++e) {
+            if (elements[static_cast<size_t>(e)].empty()) continue;
+            Line(out, "   if (k == " + std::to_string(e) + ")");
+            Line(out, "   {");
+            for (const int j : elements[static_cast<size_t>(e)]) {
+                const tVariable& x = gVar[static_cast<size_t>(j)];
+                Line(out, "     write_ext_mem( " + PgAdr(j) + "&rbuffer, " + std::to_string(x.Laenge) + ");");
+                WriteSaveUpdateEventText(j, "&rbuffer", x.Laenge, out);
+                WriteTextCopies(out, "   ", j, true);
             }
+            Line(out, "   }");
         }
     } catch (const std::exception& e) {
         ShowWriterFailure(e);

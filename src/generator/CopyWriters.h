@@ -42,10 +42,9 @@ bool HasOffset(int slot);
 // The first slot at or after start whose variable is bound to ref: when ref holds
 // no ".", its source is ref or goes on from it with "." or "[" (nviTemp binds
 // nviTemp, nviTemp.value and nviTemp[1], never nviTemp2; nviArr[1] never binds
-// nviArr[10]); otherwise its source equals ref. Only the first length characters
-// of ref are compared, and with a "." in ref the source's part from that "." on
-// must equal ref's. 2000 when none, also for an empty ref.
-int FindNextBoundVar(int start, const std::string& ref, int length);
+// nviArr[10]); otherwise its source equals ref. 2000 when none, also for an
+// empty ref.
+int FindNextBoundVar(int start, const std::string& ref);
 
 // While one lives, FindNextBoundVar and the event-log lines answer from an index
 // of the variables' sources as they were when it was made, instead of looking at
@@ -91,14 +90,37 @@ void WriteSaveUpdateEventText(int source, const std::string& bufferText, int siz
 // written to the variable in slot passed on to the output it backs up.
 void WriteOutputPointerCall(std::string& out, int slot, const std::string& bufferText);
 
+// True for a variable type that takes numbers (not text, password, date or time:
+// codes 16 to 37).
+bool TakesNumbers(int32_t typ);
+// True when a value held under the buffer member and type constant is a value of
+// the variable type as it stands (both name the same member and constant).
+bool TypesAgree(const std::string& member, const std::string& constant, int32_t typ);
+// indent + "OffsetIntVars(" buffer ", from, to, &cS32 0)" (or "ScaleFloatVars(" with
+// the float constants 0 and 1 when the value is a float): the value in the buffer
+// converted from one type into another, with no offset and no scale.
+void WriteTypeConversion(std::string& out, const std::string& indent, const std::string& bufferText,
+                         const std::string& fromMember, const std::string& fromConstant, const std::string& toConstant);
+
 // Copy text for every variable bound to the variable in slot source, following
-// the bindings on; a variable already on the chain is not followed again.
-void WriteBoundVarCopies(std::string& out, int source, const std::string& sourceMember,
-                         const std::string& sourceConstant, int start);
-void WriteExtMemCopies(std::string& out, int source, int start, int size);
+// the bindings on to their ends in any slot order; a variable already on the
+// chain is not followed again. inReceiveBuffer: the source's value is in rbuffer
+// under its own buffer member; otherwise each copy reads it back from the
+// source's memory first.
+void WriteBoundVarCopies(std::string& out, int source, bool inReceiveBuffer);
+// The same for the text variables bound to the text variable in slot source:
+// each receives its own length, the source's characters and then blanks; the
+// lines begin with indent.
+void WriteTextCopies(std::string& out, const std::string& indent, int source, bool inReceiveBuffer);
 void WriteTimeCopies(std::string& out, int source, int start);
 
-// The part of an input handler for one character member row of the SNVT type.
+// The character count of an SNVT row of a character type: n of its
+// "array [n] of unsigned char", 1 for a single character.
+struct tSNVT;
+int SNVTCharCount(const tSNVT& row);
+
+// The part of an input handler for one character member row of the SNVT type:
+// nothing when no text variable takes the member.
 void WriteCharArrayUpdate(std::string& out, int nvArray, const std::string& nvName, int row);
 
 // Shows a failure of a section writer (no title, also in batch mode).

@@ -16,6 +16,24 @@ int32_t TypeLength(int16_t typeId) {
     return gSNVT[r].Len;
 }
 
+// The C reference of an element for its address: a character element's path
+// names its first character ("nviS[0]", "nviA.location[0]"), except where the
+// member is a single character, which takes no subscript ("nviChr").
+std::string AddressedPath(const tNVElement& e) {
+    if (e.ElemType != 16 || e.Path.size() < 3 || e.Path.compare(e.Path.size() - 3, 3, "[0]") != 0) return e.Path;
+    const std::string path = e.Path.substr(0, e.Path.size() - 3);
+    const size_t dot = path.find('.');
+    const std::string member = dot == std::string::npos ? "" : path.substr(dot);
+    for (int16_t r = FindSNVTIndexByID(e.SNVTTypeID, 0); r >= 0; r = FindSNVTIndexByID(e.SNVTTypeID, r + 1)) {
+        const tSNVT& row = gSNVT[static_cast<size_t>(r)];
+        const size_t rowDot = row.Name.find('.');
+        if ((rowDot == std::string::npos ? "" : row.Name.substr(rowDot)) != member) continue;
+        const bool single = row.Chars == 1 || (row.Chars == 0 && row.Type == "unsigned char");
+        return single ? path : e.Path;
+    }
+    return e.Path;
+}
+
 // True when the element's path is the key itself or a member or character of it
 // ("nvi", "nvi.value", "nvi[0]" for a character array; not "nvi2").
 bool BelongsTo(const std::string& path, const std::string& key) {
@@ -40,7 +58,7 @@ void WritePtrNVElements(std::string& out) {
                 if (e.NVArray != 1)
                     entries += "   (unsigned *) (" + e.NVName + ") + " + std::to_string(e.ByteOffset) + ", // " + e.Path + "\r\n";
                 else
-                    entries += "   &" + e.Path + ",\r\n";
+                    entries += "   &" + AddressedPath(e) + ",\r\n";
                 e.PtrIndex = ToInteger(p++);
             } else if (e.ByteOffset != b) {
                 b = e.ByteOffset;
@@ -116,7 +134,7 @@ void WriteNVUpdateSwitch(std::string& out) {
                     const std::string number = std::to_string(i);
                     if (e.BitOffset >= 255) {
                         b = -1;
-                        Line(out, "          nv_up_switch(" + number + ", &" + e.Path + ", 0);");
+                        Line(out, "          nv_up_switch(" + number + ", &" + AddressedPath(e) + ", 0);");
                     } else if (e.MemberOffset != b) {
                         b = e.MemberOffset;
                         // The byte offset counts from the start of the variable, so the

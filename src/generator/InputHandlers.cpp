@@ -35,8 +35,9 @@ struct MemberCall {
     }
 
     // The lines of a scalar network variable for the variable in slot j; the
-    // element pass leaves out the contrast and propagation lines.
-    void ScalarCopy(int j, bool elementPass) {
+    // element pass leaves out the contrast and propagation lines. True when the
+    // variable's value is left in rbuffer under its own member.
+    bool ScalarCopy(int j, bool elementPass) {
         const tVariable& x = gVar[static_cast<size_t>(j)];
         const std::string& n = UsedName(j, NameUse::Source);
         const std::string xm = VarBufferMember(x.Typ), xc = VarTypeConstant(x.Typ);
@@ -46,25 +47,30 @@ struct MemberCall {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   OffsetIntVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
             Line(out, "   write_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
-        } else if (UsesIntegerOffset(j)) {
+        } else if (UsesIntegerOffset(j) && TypesAgree(nm.Member, nm.Constant, x.Typ)) {
             buffer = "rbuffer";
             if (popup) {
                 Line(out, "   read_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + nm.Member + "));");
                 Line(out, "   if ( rbuffer." + nm.Member + " != sbuffer." + nm.Member + ") { ");
             }
             Line(out, "   write_ext_mem( " + AddrDefines(n) + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
+        } else if (UsesIntegerOffset(j)) {
+            Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
+            WriteTypeConversion(out, "   ", "&sbuffer", nm.Member, nm.Constant, xc);
+            Line(out, "   write_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         } else {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   ScaleFloatVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
                           ConstRef(false, x.Faktor) + ");");
             Line(out, "   write_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
         }
-        if (popup) WriteCheckPopup(out, "&" + buffer, nm.Member, x.PopupRelation, x.PopupValue);
-        WriteSaveUpdateEvent(j, "&" + buffer, nm.Member, out);
+        if (popup) WriteCheckPopup(out, "&" + buffer, xm, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(j, "&" + buffer, xm, out);
         if (!elementPass && x.Name == "Contrast") Line(out, "   kontrast_stellen(" + buffer + ".buf_uns08);");
         if (popup && buffer == "rbuffer") Line(out, "   }");
         if (!elementPass && !x.Backup.empty())
             WriteOutputPointerCall(out, j, "&" + buffer);
+        return buffer == "rbuffer";
     }
 
     // The lines of an array network variable: the value goes into element k.
@@ -78,16 +84,21 @@ struct MemberCall {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   OffsetIntVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(true, x.Offset) + ");");
             Line(out, target + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
-            WriteSaveUpdateEvent(j, "&sbuffer", nm.Member, out);
-        } else if (UsesIntegerOffset(j)) {
+            WriteSaveUpdateEvent(j, "&sbuffer", xm, out);
+        } else if (UsesIntegerOffset(j) && TypesAgree(nm.Member, nm.Constant, x.Typ)) {
             Line(out, target + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
             WriteSaveUpdateEvent(j, "&rbuffer", nm.Member, out);
+        } else if (UsesIntegerOffset(j)) {
+            Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
+            WriteTypeConversion(out, "   ", "&sbuffer", nm.Member, nm.Constant, xc);
+            Line(out, target + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+            WriteSaveUpdateEvent(j, "&sbuffer", xm, out);
         } else {
             Line(out, "   sbuffer." + nm.Member + " = rbuffer." + nm.Member + ";");
             Line(out, "   ScaleFloatVars(&sbuffer, " + nm.Constant + ", " + xc + ", " + ConstRef(false, x.Offset) + ", " +
                           ConstRef(false, x.Faktor) + ");");
             Line(out, target + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
-            WriteSaveUpdateEvent(j, "&sbuffer", nm.Member, out);
+            WriteSaveUpdateEvent(j, "&sbuffer", xm, out);
         }
     }
 };
@@ -98,16 +109,15 @@ void MemberUpdate(std::string& out, int nvArray, const std::string& nvName, int 
     MemberCall call{out, nvName + (subscript && nvArray > 1 ? "[k]" : "") + MemberPart(r.Name),
                     SNVTMemberTypeOf(r.Type)};
     const std::string& ref = call.ref;
-    const int len = static_cast<int>(ref.size());
-    for (int j = FindNextBoundVar(0, ref, len); j < NoSlot; j = FindNextBoundVar(j + 1, ref, len)) {
+    for (int j = FindNextBoundVar(0, ref); j < NoSlot; j = FindNextBoundVar(j + 1, ref)) {
         try {
             const tVariable& x = gVar[static_cast<size_t>(j)];
+            if (!TakesNumbers(x.Typ)) continue;   // text and time variables take the character and time parts
             call.Receive(VarTypeConstant(x.Typ));
             if (nvArray > 1) {
                 call.ArrayCopy(j);
             } else {
-                call.ScalarCopy(j, false);
-                WriteBoundVarCopies(out, j, call.nm.Member, VarTypeConstant(x.Typ), 0);
+                WriteBoundVarCopies(out, j, call.ScalarCopy(j, false));
             }
         } catch (const std::exception& e) {
             ShowWriterFailure(e);
@@ -116,20 +126,18 @@ void MemberUpdate(std::string& out, int nvArray, const std::string& nvName, int 
     if (!elementPass || nvArray <= 1) return;
     for (int e = 0; e < nvArray; ++e) {
         const std::string re = ElementRef(ref, e);
-        const int relen = static_cast<int>(re.size());
         bool opened = false;
-        for (int j = FindNextBoundVar(0, re, relen); j < NoSlot; j = FindNextBoundVar(j + 1, re, relen)) {
+        for (int j = FindNextBoundVar(0, re); j < NoSlot; j = FindNextBoundVar(j + 1, re)) {
             try {
                 const tVariable& x = gVar[static_cast<size_t>(j)];
-                if (x.Typ >= 16 && x.Typ <= 37) continue;
+                if (!TakesNumbers(x.Typ)) continue;
                 call.Receive(VarTypeConstant(x.Typ));
                 if (!opened) {
                     Line(out, "   if (k == " + std::to_string(e) + ")");
                     Line(out, "   {");
                     opened = true;
                 }
-                call.ScalarCopy(j, true);
-                WriteBoundVarCopies(out, j, call.nm.Member, VarTypeConstant(x.Typ), 0);
+                WriteBoundVarCopies(out, j, call.ScalarCopy(j, true));
             } catch (const std::exception& ex) {
                 ShowWriterFailure(ex);
             }
@@ -176,7 +184,8 @@ void WriteNVUpdateBody(std::string& out, int nvArray, int typeId, const std::str
                 WriteCharArrayUpdate(out, nvArray, nvName, r);
                 continue;
             }
-            if (IsTimeType(typeId) && !timeDone) {
+            // SNVT_time_passed (40) is a count, not a point in time: its members are numbers.
+            if (IsTimeType(typeId) && typeId != 40 && !timeDone) {
                 WriteTimeMemberUpdate(out, nvArray, typeId, nvName, r);
                 timeDone = true;
             }
@@ -191,16 +200,27 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
     try {
         const std::string ref = nvName + (nvArray > 1 ? "[k]" : "");
         static const char* const fields[] = {"year", "month", "day", "hour", "minute", "second"};
+        const auto isTime = [](int j) {
+            const int32_t typ = gVar[static_cast<size_t>(j)].Typ;
+            return typ >= 32 && typ <= 37;
+        };
+        const auto takesTime = [&](const std::string& reference) {
+            for (int j = FindNextBoundVar(0, reference); j < NoSlot; j = FindNextBoundVar(j + 1, reference))
+                if (isTime(j)) return true;
+            return false;
+        };
+        bool taken = takesTime(ref);
+        for (int e = 0; nvArray > 1 && e < nvArray && !taken; ++e) taken = takesTime(nvName + "[" + std::to_string(e) + "]");
+        if (!taken) return;   // no time variable takes the value: nothing to receive
         const int16_t id = gSNVT[static_cast<size_t>(row)].TypeID;
         for (size_t r = static_cast<size_t>(row); r < gSNVT.size() && gSNVT[r].TypeID == id; ++r)
             for (const char* f : fields)
                 if (gSNVT[r].Name.find(std::string(".") + f) != std::string::npos)
                     Line(out, std::string("   rbuffer.buf_time.") + f + " = " + ref + "." + f + ";");
 
-        const int len = static_cast<int>(ref.size());
-        for (int j = FindNextBoundVar(0, ref, len); j < NoSlot; j = FindNextBoundVar(j + 1, ref, len)) {
+        for (int j = FindNextBoundVar(0, ref); j < NoSlot; j = FindNextBoundVar(j + 1, ref)) {
             const tVariable& x = gVar[static_cast<size_t>(j)];
-            if (x.Typ < 32 || x.Typ > 37) continue;
+            if (!isTime(j)) continue;
             const std::string& n = UsedName(j, NameUse::Source);
             if (x.Array > 1) {
                 Line(out, "   Schreibe_Ext_RAM( add2_addr( " + n + "_pg, " + n +
@@ -221,11 +241,9 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
         if (nvArray <= 1) return;
         for (int e = 0; e < nvArray; ++e) {
             const std::string re = nvName + "[" + std::to_string(e) + "]";
-            const int relen = static_cast<int>(re.size());
             bool opened = false;
-            for (int j = FindNextBoundVar(0, re, relen); j < NoSlot; j = FindNextBoundVar(j + 1, re, relen)) {
-                const tVariable& x = gVar[static_cast<size_t>(j)];
-                if (x.Typ < 32 || x.Typ > 37) continue;
+            for (int j = FindNextBoundVar(0, re); j < NoSlot; j = FindNextBoundVar(j + 1, re)) {
+                if (!isTime(j)) continue;
                 if (!opened) {
                     Line(out, "   if (k == " + std::to_string(e) + ")");
                     Line(out, "   {");

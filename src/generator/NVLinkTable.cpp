@@ -337,20 +337,89 @@ int ResolveNVTabLinks(int r, int startVar) {
     return first;
 }
 
+namespace {
+
+// Where the value of an input element goes besides the variables bound to its
+// path: element e of an array variable bound by "N[k]" (the element's own "[e]"
+// read as "[k]"), and the field of a date or time variable bound whole to a
+// network variable whose type has no whole-value element (the time members of
+// SNVT_date_cal or SNVT_alarm), at that field's place in the variable's time value.
+struct ElementReach {
+    std::string arrayKey;    // "N[k]" + the member part; empty for an element of no array
+    int32_t element = -1;
+    std::string wholeKey;    // the reference of the whole value the member belongs to; empty when none
+    int32_t fieldOffset = -1;
+};
+
+ElementReach ReachOf(const std::string& key) {
+    ElementReach reach;
+    const std::string name(ReferenceNamePart(key));
+    const int s = FindNetworkVariable(name);
+    if (s < 0) return reach;
+    const std::string rest = key.substr(name.size());
+    std::string member = rest;   // the member part, after any "[e]"
+    std::string whole = name;
+    if (rest.size() > 2 && rest[0] == '[') {
+        const size_t close = rest.find(']');
+        if (close != std::string::npos && close > 1 &&
+            rest.find_first_not_of("0123456789", 1) == close) {
+            reach.element = std::stoi(rest.substr(1, close - 1));
+            reach.arrayKey = name + "[k]" + rest.substr(close + 1);
+            member = rest.substr(close + 1);
+            whole = name + rest.substr(0, close + 1);
+        }
+    }
+    if (gNV[static_cast<size_t>(s)].TypeID == 84) return reach;   // reached through its whole-value element
+    static const char* const fields[] = {".year", ".month", ".day", ".hour", ".minute", ".second"};
+    static const int32_t offsets[] = {0, 2, 3, 4, 5, 6};
+    for (int f = 0; f < 6; ++f) {
+        if (member == fields[f]) {
+            reach.wholeKey = whole;
+            reach.fieldOffset = offsets[f];
+        }
+    }
+    return reach;
+}
+
+bool IsTimeVariable(const tVariable& v) { return v.Typ >= 32 && v.Typ <= 37; }
+
+}  // namespace
+
 int AddElementToNVTab(int16_t elemType, const std::string& path, int recIndex, int startVar) {
     std::string key = path;
     if (elemType == 16 && key.find('[') != std::string::npos) key = key.substr(0, key.rfind('['));
+    const ElementReach reach = ReachOf(key);
+    const std::string wholeArrayKey =
+        reach.wholeKey.empty() || reach.element < 0 ? std::string() : std::string(ReferenceNamePart(key)) + "[k]";
     int first = 0;
     int previous = -1;
     for (int d = std::max(startVar, 0); d < MaxVars; ++d) {
         const tVariable& v = gVar[d];
-        if (v.SNVTVariable != key) continue;
+        if (v.SNVTVariable.empty()) continue;
+        int32_t offset = -1;
+        if (v.SNVTVariable == key) {
+            offset = 0;
+        } else if (v.Array > 1 && !reach.arrayKey.empty() && v.SNVTVariable == reach.arrayKey &&
+                   reach.element < v.Array) {
+            offset = reach.element * GetTypeSize(ToInteger(v.Typ), v.Laenge);
+        } else if (IsTimeVariable(v) && !reach.wholeKey.empty() && v.SNVTVariable == reach.wholeKey) {
+            offset = reach.fieldOffset;
+        } else if (IsTimeVariable(v) && v.Array > 1 && !wholeArrayKey.empty() && v.SNVTVariable == wholeArrayKey &&
+                   reach.element < v.Array) {
+            offset = reach.element * 7 + reach.fieldOffset;
+        }
+        if (offset < 0) continue;
+        // A time variable reached through one of the time members takes that field only.
+        const bool field = IsTimeVariable(v) && v.SNVTVariable != key;
         const int index = recIndex >= 0 ? recIndex : NewRecord();
         recIndex = -1;
         tNVTab rec;
         rec.SrcType = elemType;
-        ConvertInto(rec, elemType, d);
-        SetDestination(rec, v.Adresse);
+        if (field)
+            PlainCopy(rec);   // a field of a time value: copied as it stands
+        else
+            ConvertInto(rec, elemType, d);
+        SetDestination(rec, v.Adresse + offset);
         SetPopup(rec, d);
         rec.RecFlags = IsNVTabCandidate(v.Name, true);
         rec.LinkSlot = 255;

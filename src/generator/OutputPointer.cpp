@@ -1,5 +1,6 @@
 #include "generator/OutputPointer.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +17,6 @@ namespace {
 
 const char* const LedNames = "#LEDRED#LEDYELLOW#LEDGREEN#LEDYELLOW2#LEDGREEN2#";
 const char* const TimeWords[] = {"year", "month", "day", "hour", "minute", "second"};
-
-int FindNV(const std::string& name) {
-    for (int s = 0; s < MaxNVs; ++s)
-        if (!gNV[s].Name.empty() && gNV[s].Name == name) return s;
-    return -1;
-}
 
 bool HasBufferMember(int32_t typ) { return !(typ == 16 || typ == 17 || (typ >= 32 && typ <= 37)); }
 
@@ -80,6 +75,8 @@ void Destination(std::string& out, int slot) {
                               ConstRef(false, f) + ");");
             else if (q != 0)
                 Line(out, "      OffsetIntVars(ptr, " + typ + ", " + c + ", " + ConstRef(true, q) + ");");
+            else if (!TypesAgree(nm.Member, nm.Constant, v.Typ))
+                WriteTypeConversion(out, "      ", "ptr", VarBufferMember(v.Typ), typ, c);
         }
         Line(out, "      " + DestinationName(slot) + " = (ptr->" + nm.Member + ");");
     } else if (v.Typ >= 32 && v.Typ <= 37) {
@@ -88,6 +85,7 @@ void Destination(std::string& out, int slot) {
             if (fields.find(w) != std::string::npos)
                 Line(out, DestinationName(slot) + "." + w + " = (ptr->buf_time." + w + ");");
     } else {
+        // The member's own characters, cut to the variable's length: no loop writes past the member.
         int n = GetNVFieldLen(d);
         if (n > v.Laenge) n = v.Laenge;
         if (n != 0)
@@ -101,8 +99,10 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
     const tVariable& x = gVar[static_cast<size_t>(w)];
     const std::string& W = UsedName(w, NameUse::Source);
     if (HasBufferMember(v.Typ)) {
+        // v's value, in v's type, converted into W's type and written with W's size.
         const std::string m = VarBufferMember(v.Typ);
-        const std::string typ = std::to_string(v.Typ);
+        const std::string wm = VarBufferMember(x.Typ);
+        const std::string typ = std::to_string(v.Typ), wtyp = std::to_string(x.Typ);
         Line(out, "      ScaleBuffer." + m + " = (ptr->" + m + ");");
         try {
             o = ToInteger(VariantToDouble(x.Offset));
@@ -111,27 +111,39 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
         }
         const float f = ToSingle(VariantToDouble(x.Faktor));
         if (f != 1)
-            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + typ + ", " + ConstRef(false, o) + ", " +
+            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(false, o) + ", " +
                           ConstRef(false, f) + ");");
         else if (o != 0)
-            Line(out, "      OffsetIntVars(&ScaleBuffer, " + typ + ", " + typ + ", " + ConstRef(true, o) + ");");
+            Line(out, "      OffsetIntVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(true, o) + ");");
+        else if (!TypesAgree(m, VarTypeConstant(v.Typ), x.Typ))
+            WriteTypeConversion(out, "      ", "&ScaleBuffer", m, typ, wtyp);
         const bool popup = !x.PopupRelation.empty();
         if (popup) {
-            Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + m + "));");
-            Line(out, "   if ( rbuffer." + m + " != sbuffer." + m + ") { ");
+            Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + wm + "));");
+            Line(out, "   if ( rbuffer." + wm + " != sbuffer." + wm + ") { ");
         }
-        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + m + "));");
-        if (popup) WriteCheckPopup(out, "&ScaleBuffer", m, x.PopupRelation, x.PopupValue);
-        WriteSaveUpdateEvent(w, "&ScaleBuffer", m, out);
+        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + wm + "));");
+        if (popup) WriteCheckPopup(out, "&ScaleBuffer", wm, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(w, "&ScaleBuffer", wm, out);
         if (!WriteNVoutByBinding(w, "&ScaleBuffer", out)) WriteNVoutByName(w, "&ScaleBuffer", out);
         if (popup) Line(out, "   }");
     } else if (v.Typ == 16 || v.Typ == 17) {
+        // W receives its own length: v's characters, then blanks.
         int n = x.Laenge;
-        if (n > v.Laenge) n = v.Laenge;
         if (n == 0) n = 1;
-        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, ptr, " + std::to_string(n) + ");");
-        if (!WriteNVoutByBinding(w, "ptr", out)) WriteNVoutByName(w, "ptr", out);
-        WriteSaveUpdateEventText(w, "ptr", n, out);
+        const int have = std::max<int>(v.Laenge, 1);
+        std::string buffer = "ptr";
+        if (n > have && (x.Typ == 16 || x.Typ == 17)) {
+            buffer = "&ScaleBuffer";
+            Line(out, "      for (i = 0; i < " + std::to_string(have) + "; i++) ScaleBuffer.name[i] = ptr->name[i];");
+            Line(out, "      for (i = " + std::to_string(have) + "; i < " + std::to_string(n) +
+                          "; i++) ScaleBuffer.name[i] = ' ';");
+        } else if (n > have) {
+            n = have;
+        }
+        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, " + buffer + ", " + std::to_string(n) + ");");
+        if (!WriteNVoutByBinding(w, buffer, out)) WriteNVoutByName(w, buffer, out);
+        WriteSaveUpdateEventText(w, buffer, n, out);
     }
 }
 
@@ -164,9 +176,8 @@ void WriteNVoutByName(int slot, const std::string& bufferText, std::string& out)
 int GetNVFieldLen(const std::string& ref) {
     const size_t dot = ref.find('.');
     // An element of a network-variable array has the length of the type.
-    const std::string nvName = ref.substr(0, ref.find_first_of(".["));
     const std::string field = dot == std::string::npos ? "" : ref.substr(dot + 1);
-    const int s = FindNV(nvName);
+    const int s = FindNetworkVariable(ReferenceNamePart(ref));
     if (s < 0) return 0;
     const int16_t id = gNV[s].TypeID;
     // Only the table's rows are looked at: an unknown type or field gives 0.
@@ -178,7 +189,12 @@ int GetNVFieldLen(const std::string& ref) {
             const std::string member = p == std::string::npos ? row.Name : row.Name.substr(p + 1);
             if (member != field) continue;
         }
-        return row.Type == "unsigned char" ? 0 : row.Len;
+        // A character member: its own count of characters, 0 for a single one.
+        if (row.Type.find("unsigned char") != std::string::npos) {
+            const bool array = row.Chars > 1 || row.Type.find("array [") != std::string::npos;
+            return array ? SNVTCharCount(row) : 0;
+        }
+        return row.Len;
     }
     return 0;
 }
@@ -186,7 +202,7 @@ int GetNVFieldLen(const std::string& ref) {
 std::string GetNVTimeFields(const std::string& ref) {
     // An element of a network-variable array holds the fields of the type.
     const size_t bracket = ref.find('[');
-    const int s = FindNV(bracket != std::string::npos && ref.find('.') == std::string::npos && ref.back() == ']'
+    const int s = FindNetworkVariable(bracket != std::string::npos && ref.find('.') == std::string::npos && ref.back() == ']'
                              ? ref.substr(0, bracket)
                              : ref);
     if (s < 0) return "";

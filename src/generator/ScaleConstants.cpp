@@ -75,12 +75,6 @@ Variant AddConstant(std::string& decls, bool isInt, const Variant& value) {
     return typed;
 }
 
-int FindNVSlot(const std::string& name) {
-    for (int s = 0; s < MaxNVs; ++s)
-        if (!gNV[s].Name.empty() && gNV[s].Name == name) return s;
-    return -1;
-}
-
 void ResetScaleFields(tVariable& v) {
     v.OffsetIsInt = 0;
     v.OffsetConst = Variant{};
@@ -140,24 +134,26 @@ std::string ConstName(bool isInt, const Variant& value) {
     return "cFl" + ConstIdentifier(NumberToText(VariantToDouble(value)));
 }
 
-std::string GetNVTypeName(const std::string& name) {
-    const std::string nvName = name.substr(0, name.find('.'));
-    for (int s = 0; s < MaxNVs; ++s)
-        if (gNV[s].Name == nvName) return gNV[s].Type;
-    return gNV[MaxNVs].Type;
+namespace {
+// The first SNVT row whose Name is the whole text; MaxSNVTs when none is.
+int16_t SNVTRowNamed(const std::string& name) {
+    for (int16_t r = 0; r < MaxSNVTs; ++r)
+        if (gSNVT[static_cast<size_t>(r)].Name == name) return r;
+    return MaxSNVTs;
 }
+}  // namespace
 
 int16_t DestinationRow(const std::string& destination) {
-    const int s = FindNVSlot(destination.substr(0, destination.find_first_of(".[")));
+    const int s = FindNetworkVariable(ReferenceNamePart(destination));
     if (s < 0) return MaxSNVTs;
     const std::string& type = gNV[static_cast<size_t>(s)].Type;
     const size_t dot = destination.find('.');
-    if (dot == std::string::npos) return FindSNVTByName(type);
+    if (dot == std::string::npos) return SNVTRowNamed(type);
     const std::string member = destination.substr(dot);
-    const int16_t r = FindSNVTByName(type + member);
+    const int16_t r = SNVTRowNamed(type + member);
     if (r < MaxSNVTs || member.back() != ']') return r;
     // An element of a member array: the row of the array.
-    const int16_t array = FindSNVTByName(type + member.substr(0, member.rfind('[')));
+    const int16_t array = SNVTRowNamed(type + member.substr(0, member.rfind('[')));
     return array < MaxSNVTs && gSNVT[static_cast<size_t>(array)].Array > 1 ? array : static_cast<int16_t>(MaxSNVTs);
 }
 

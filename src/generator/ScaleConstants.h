@@ -16,12 +16,9 @@ std::string ConstIdentifier(const std::string& numberText);
 // source names the constants through this, so that it uses the declared names.
 std::string ConstName(bool isInt, const Variant& value);
 
-// The SNVT type name of the network variable that name (optionally followed by
-// "." and a member) names; the Type of gNV slot 62 when no slot 0..61 has it.
-std::string GetNVTypeName(const std::string& name);
-
-// The SNVT row of a one-element variable's destination: the row of its network
-// variable's type (the name part before any "." or "[") and member path, the
+// The SNVT row of a one-element variable's destination: the row named by its
+// network variable's type (the name part before any "." or "[") and its whole
+// member path, the
 // element of a network-variable array or of a member array counting as the
 // array's row ("nvoArr[2].state" -> the type's ".state" row, "nvoM.val[1]" -> the
 // ".val" row). MaxSNVTs when the destination names no network variable or no

@@ -152,6 +152,7 @@ private:
     void ElementRules(tSNVT& row, bool text) {
         if (text) {
             textIDs_.insert(row.TypeID);
+            row.Chars = std::max<int16_t>(row.Array, 1);
             row.IDType = 16;
             row.Size = std::min<int16_t>(row.Array, 15);
             row.Array = 1;

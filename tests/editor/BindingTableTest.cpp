@@ -4,6 +4,7 @@
 // export. The example gets references where one name begins another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -91,11 +92,12 @@ Names WrittenBy(const std::vector<Write>& writes, int element) {
 // The variables the link table's records from `first` on reach, through their
 // chain and then through the records of each variable reached.
 void Reached(int first, Names& names) {
+    // The variable at the address, or the array or time value holding it.
     const auto nameAt = [](int32_t page, int32_t addr) {
         for (const tVariable& v : gVar) {
-            if (v.Name.empty()) continue;
+            if (v.Name.empty() || v.Name.find('<') != std::string::npos) continue;
             const tLocation at = DeviceLocation(v.Adresse);
-            if (at.Page == page && at.Offset == addr) return v.Name;
+            if (at.Page == page && addr >= at.Offset && addr < at.Offset + std::max<int32_t>(v.Bytes, 1)) return v.Name;
         }
         return std::string();
     };
@@ -143,6 +145,7 @@ struct Case {
     bool textAndTime;                   // the example's SNVT list gets SNVT_str_asc and SNVT_time_stamp
     std::map<std::string, Names> handlers;   // every input's handler: the variables it writes
     std::map<int, Names> elements;           // nviArr's element blocks: the variables each writes
+    bool wholeList = false;                  // the project takes the program's whole SNVT list
 };
 
 std::string Input(const std::string& name, int typeId, const std::string& type, int elements = 1) {
@@ -184,6 +187,30 @@ std::vector<Case> Cases() {
         array("nviArr[1] beside nviArr[10] and nviArr[11], a plain type", 105, "SNVT_temp_p", 5, 2),
         array("nviArr[1] beside nviArr[10] and nviArr[11], a time type", 84, "SNVT_time_stamp", 32, 7),
         array("nviArr[1] beside nviArr[10] and nviArr[11], a character type", 36, "SNVT_str_asc", 16, 5),
+        {"arrays of 2, 10 and 12 elements bound element by element to network-variable arrays",
+         {Input("nviA2", 105, "SNVT_temp_p", 2), Input("nviA10", 36, "SNVT_str_asc", 10),
+          Input("nviA12", 84, "SNVT_time_stamp", 12), Input("nviA3", 95, "SNVT_switch", 3)},
+         {Record("ArrA2", 5, 4, 2, "nviA2[k]"), Record("ArrA10", 16, 50, 10, "nviA10[k]"),
+          Record("ArrA12", 32, 84, 12, "nviA12[k]"), Record("ArrA3", 1, 6, 3, "nviA3[k].value")},
+         false,
+         {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}, {"nviA2", {"ArrA2"}}, {"nviA10", {"ArrA10"}},
+          {"nviA12", {"ArrA12"}}, {"nviA3", {"ArrA3"}}},
+         {},
+         true},
+        {"date and time variables bound whole to a calendar date, an alarm and a time stamp",
+         {Input("nviDcS", 10, "SNVT_date_cal"), Input("nviAlS", 88, "SNVT_alarm"), Input("nviTsS", 84, "SNVT_time_stamp")},
+         {Record("DateDc", 37, 7, 1, "nviDcS"), Record("TimeAl", 35, 7, 1, "nviAlS"), Record("TimeTs", 35, 7, 1, "nviTsS")},
+         false,
+         {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}, {"nviDcS", {"DateDc"}}, {"nviAlS", {"TimeAl"}},
+          {"nviTsS", {"TimeTs"}}},
+         {},
+         true},
+        {"a chain of three copies",
+         {Input("nviV", 105, "SNVT_temp_p")},
+         {Record("HeadCopy_2", 5, 2, 1, "HeadCopy"), Record("HeadCopy", 1, 2, 1, "Head"), Record("Head", 5, 2, 1, "nviV")},
+         false,
+         {{"nviOutsideTemp", outside}, {"nviHeatRequest", heat}, {"nviV", {"Head", "HeadCopy", "HeadCopy_2"}}},
+         {}},
     };
 }
 
@@ -208,6 +235,7 @@ std::string MakeProject(const Case& c, bool reversed) {
     for (const std::string& nv : c.inputs) lines.insert(lines.begin() + static_cast<long>(end++), nv + "\r\n");
     WriteFileBytes(dir + "boiler.lst", clash::Join(lines));
     if (c.textAndTime) WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + clash::TextAndTimeTypes());
+    if (c.wholeList) WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(std::string(MORVELAN_RESOURCES) + "/SNVT.LST"));
     return dir;
 }
 

@@ -42,7 +42,6 @@ TEST(CopyWriters, BindingRule) {
         int start;
         std::string ref;
         int slot;
-        int length = -1;   // -1: the reference's own length
     } cases[] = {
         // No ".": the source is the reference or goes on from it with "." or "[",
         // never with more of the same name.
@@ -79,21 +78,12 @@ TEST(CopyWriters, BindingRule) {
         {0, "nviArr[1].value", 10},
         {0, "", 2000},         // an empty name binds nothing
         {2000, "Temp", 2000},
-        // A length other than the reference's: its head, read whole, and with "."
-        // its tail.
-        {0, "Temp9", 3, 4},
-        {2, "nviX.value", 6, 2},   // "nv" at the head and ".value" from the dot on
-        {0, "Temp", 3, 9},         // longer than the reference: the reference itself
-        {8, "Temp", 8, 0},         // no head at all: an empty source
     };
     for (const bool indexed : {false, true}) {
         std::optional<BoundVarIndex> index;
         if (indexed) index.emplace();
-        for (const Case& c : cases) {
-            const int length = c.length < 0 ? static_cast<int>(c.ref.size()) : c.length;
-            EXPECT_EQ(FindNextBoundVar(c.start, c.ref, length), c.slot)
-                << c.ref << " from " << c.start << " length " << length << (indexed ? " indexed" : "");
-        }
+        for (const Case& c : cases)
+            EXPECT_EQ(FindNextBoundVar(c.start, c.ref), c.slot) << c.ref << " from " << c.start << (indexed ? " indexed" : "");
     }
 }
 
@@ -102,15 +92,15 @@ TEST(CopyWriters, IndexAnswersAsTheVariablesStoodWhenMadeAndGivesWayToAnOuterOne
     {
         const BoundVarIndex outer;
         Bound(2, "C", 1, "Temp");
-        EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 3);
+        EXPECT_EQ(FindNextBoundVar(0, "Temp"), 3);
         const BoundVarIndex inner;   // the outer one stays in charge
         EXPECT_EQ(TheBoundVarIndex(), &outer);
-        EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 3);
+        EXPECT_EQ(FindNextBoundVar(0, "Temp"), 3);
     }
     EXPECT_EQ(TheBoundVarIndex(), nullptr);
-    EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 2);   // the next one is made afresh
+    EXPECT_EQ(FindNextBoundVar(0, "Temp"), 2);   // the next one is made afresh
     const BoundVarIndex again;
-    EXPECT_EQ(FindNextBoundVar(0, "Temp", 4), 2);
+    EXPECT_EQ(FindNextBoundVar(0, "Temp"), 2);
 }
 
 TEST(CopyWriters, PopupCheck) {
@@ -150,9 +140,9 @@ TEST(CopyWriters, EventLogEntriesComparePlainly) {
               "&rbuffer, 2, 10);\r\n");
 }
 
-TEST(CopyWriters, BoundVarCopiesForms) {
+TEST(CopyWriters, BoundVarCopiesTakeTheSourcesValueInItsTypeIntoTheirOwn) {
     Var(0, "Src", 5, 0x2000);
-    Bound(1, "Plain", 5, "Src").PopupRelation = "<";
+    Bound(1, "Plain", 5, "Src").PopupRelation = "<";   // agrees: the lines as they stand
     tVariable& off = Bound(2, "Off", 1, "Src");
     off.Offset = int16_t{-3};
     tVariable& scaled = Bound(3, "Contrast", 8, "Src");
@@ -161,75 +151,113 @@ TEST(CopyWriters, BoundVarCopiesForms) {
     hist.Array = 10;
     hist.SavingCycle = 5;
     Bound(5, "AfterHist", 5, "Hist");   // follows only a written variable
-    Bound(6, "Chained", 1, "Off");      // after Off: written inside Off's copies
-    Bound(0 + 7, "Early", 1, "Late");   // before Late: not reached
-    Bound(8, "Late", 1, "Src");
+    Bound(6, "Chained", 1, "Off");      // Off's value with its offset, read back
+    Bound(7, "Early", 10, "Late");      // before Late in the list: reached all the same
+    Bound(8, "Late", 1, "Src");         // another type: converted
+    Bound(9, "Txt", 16, "Src");         // a text variable takes no number
 
     std::string out;
-    WriteBoundVarCopies(out, 0, "buf_sgn16", "cSGN16", 0);
+    WriteBoundVarCopies(out, 0, true);
     EXPECT_EQ(out,
               "   write_ext_mem( Plain_pg, Plain_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n"
               "   CheckPopup( &rbuffer, cSGN16, cShorter, &cS320);\r\n"
               "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
               "   OffsetIntVars(&sbuffer, cSGN16, cUNS16, &cS32M3);\r\n"
               "   write_ext_mem( Off_pg, Off_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
-              "   write_ext_mem( Chained_pg, Chained_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n"
+              "   read_ext_mem( Off_pg, Off_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+              "   write_ext_mem( Chained_pg, Chained_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
               "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
               "   ScaleFloatVars(&sbuffer, cSGN16, cFloat, &cFl0, &cFl1);\r\n"
               "   write_ext_mem( Contrast_pg, Contrast_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_float));\r\n"
               "   kontrast_stellen(sbuffer.buf_uns08);\r\n"
               "   NVoutVarZeiger( add2_addr( Contrast_pg, Contrast_adr, 0), &sbuffer);\r\n"
-              "   write_ext_mem( Late_pg, Late_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n");
+              "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
+              "   OffsetIntVars(&sbuffer, cSGN16, cUNS16, &cS320);\r\n"
+              "   write_ext_mem( Late_pg, Late_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+              "   read_ext_mem( Late_pg, Late_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+              "   write_ext_mem( Early_pg, Early_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n");
+
+    // A float source, in its memory only, is read back for each copy and converted with the float constants.
+    Var(0, "Src", 8, 0x2000);
+    std::string fromFloat;
+    WriteBoundVarCopies(fromFloat, 0, false);
+    EXPECT_EQ(fromFloat.find("   read_ext_mem( Src_pg, Src_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_float));\r\n"
+                             "   ScaleFloatVars(&sbuffer, cFloat, cSGN16, &cFl0, &cFl1);\r\n"
+                             "   write_ext_mem( Plain_pg"),
+              0u);
+    EXPECT_NE(fromFloat.find("   ScaleFloatVars(&sbuffer, cFloat, cUNS16, &cFl0, &cFl1);\r\n"
+                             "   write_ext_mem( Late_pg, Late_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));"),
+              std::string::npos)
+        << fromFloat;
 }
 
 TEST(CopyWriters, CyclesOfBindingsEnd) {
-    // P takes Q's value and Q takes P's, and so do R and R2.
+    // P takes Q's value and Q takes P's, and so do R and R2, and T and T2.
     Bound(0, "P", 1, "Q");
     Bound(1, "Q", 1, "P").Backup = "nvoQ";
     Bound(2, "R", 32, "R2");
     Bound(3, "R2", 32, "R");
+    Bound(4, "T", 16, "T2").Laenge = 2;
+    tVariable& t2 = Bound(5, "T2", 16, "T");
+    t2.Laenge = 2;
+    t2.Backup = "nvoT";
 
     std::string ext;
-    WriteExtMemCopies(ext, 0, 0, 2);
+    WriteTextCopies(ext, "   ", 4, true);
     EXPECT_EQ(ext,
-              "   write_ext_mem( Q_pg, Q_adr, &rbuffer, (UNS08) 2);\r\n"
-              "   NVoutVarZeiger( add2_addr( Q_pg, Q_adr, 0), &rbuffer);\r\n");
+              "   write_ext_mem( T2_pg, T2_adr, &rbuffer, (UNS08) 2);\r\n"
+              "   NVoutVarZeiger( add2_addr( T2_pg, T2_adr, 0), &rbuffer);\r\n");
 
     std::string time;
     WriteTimeCopies(time, 2, 0);
     EXPECT_EQ(time, "   write_ext_mem( R2_pg, R2_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));\r\n");
 
     std::string bound;
-    WriteBoundVarCopies(bound, 0, "buf_uns16", "cUNS16", 0);
+    WriteBoundVarCopies(bound, 0, true);
     EXPECT_EQ(bound, "   write_ext_mem( Q_pg, Q_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns16));\r\n"
                      "   NVoutVarZeiger( add2_addr( Q_pg, Q_adr, 0), &rbuffer);\r\n");
 }
 
 TEST(CopyWriters, EveryCopyWriterFollowsOnlyTheSourcesThatNameItsVariableWhole) {
-    Var(0, "Src", 5, 0x2000);
-    Bound(1, "Longer", 5, "Src2");   // another variable's name that begins with Src
-    Bound(2, "Exact", 5, "Src");
-    Bound(3, "Src2", 5, "");
-    const std::string exact = "write_ext_mem( Exact_pg";
-    std::string bound, ext, time;
-    WriteBoundVarCopies(bound, 0, "buf_sgn16", "cSGN16", 0);
-    WriteExtMemCopies(ext, 0, 0, 2);
-    WriteTimeCopies(time, 0, 0);
-    for (const std::string& out : {bound, ext, time}) {
-        EXPECT_NE(out.find(exact), std::string::npos) << out;
+    for (const int16_t typ : {5, 16, 32}) {
+        Var(0, "Src", typ, 0x2000).Laenge = 4;
+        Bound(1, "Longer", typ, "Src2").Laenge = 4;   // another variable's name that begins with Src
+        Bound(2, "Exact", typ, "Src").Laenge = 4;
+        Bound(3, "Src2", typ, "").Laenge = 4;
+        std::string out;
+        if (typ == 5) WriteBoundVarCopies(out, 0, true);
+        if (typ == 16) WriteTextCopies(out, "   ", 0, true);
+        if (typ == 32) WriteTimeCopies(out, 0, 0);
+        EXPECT_NE(out.find("write_ext_mem( Exact_pg"), std::string::npos) << out;
         EXPECT_EQ(out.find("Longer"), std::string::npos) << out;
     }
 }
 
-TEST(CopyWriters, ArraysWithASavingCycleAreCopiedByTheFixedLengthWriters) {
-    Var(0, "Src", 16, 0x2000);
+TEST(CopyWriters, TextCopiesReceiveTheirOwnLengthAndArraysWithASavingCycleAreCopied) {
+    Var(0, "Src", 16, 0x2000).Laenge = 8;
     tVariable& h = Bound(1, "Hist", 16, "Src");
     h.Array = 4;
     h.SavingCycle = 3;
-    std::string ext, time;
-    WriteExtMemCopies(ext, 0, 0, 8);
+    h.Laenge = 8;
+    Bound(2, "Short", 17, "Src").Laenge = 1;
+    Bound(3, "Long", 16, "Src").Laenge = 16;
+    Bound(4, "LongCopy", 16, "Long").Laenge = 12;
+    Bound(5, "Number", 1, "Src");   // takes no text
+    std::string ext;
+    WriteTextCopies(ext, "   ", 0, true);
+    EXPECT_EQ(ext,
+              "   write_ext_mem( Hist_pg, Hist_adr, &rbuffer, (UNS08) 8);\r\n"
+              "   write_ext_mem( Short_pg, Short_adr, &rbuffer, (UNS08) 1);\r\n"
+              "   read_ext_mem( Src_pg, Src_adr, &sbuffer, 8);\r\n"
+              "   for (l = 8; l < 16; l++) sbuffer.name[l] = ' ';\r\n"
+              "   write_ext_mem( Long_pg, Long_adr, &sbuffer, (UNS08) 16);\r\n"
+              "   read_ext_mem( Long_pg, Long_adr, &sbuffer, 16);\r\n"
+              "   write_ext_mem( LongCopy_pg, LongCopy_adr, &sbuffer, (UNS08) 12);\r\n");
+
+    Var(0, "Src", 32, 0x2000);
+    Var(1, "Hist", 32, 0x2000).SNVTVariable = "Src";
+    std::string time;
     WriteTimeCopies(time, 0, 0);
-    EXPECT_EQ(ext, "   write_ext_mem( Hist_pg, Hist_adr, &rbuffer, (UNS08) 8);\r\n");
     EXPECT_EQ(time, "   write_ext_mem( Hist_pg, Hist_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));\r\n");
 }
 
@@ -242,7 +270,9 @@ TEST(CopyWriters, CharacterMember) {
     t.Array = 2;
     tVariable& u = Bound(1, "Txt1", 17, "nviS[1]");
     u.Laenge = 8;
-    Bound(2, "Copy", 16, "Txt1").Backup = "nvoT";
+    tVariable& copy = Bound(2, "Copy", 16, "Txt1");
+    copy.Backup = "nvoT";
+    copy.Laenge = 16;
     Bound(3, "Num", 1, "nviS[1]");   // not a text variable
 
     std::string out;
@@ -254,13 +284,29 @@ TEST(CopyWriters, CharacterMember) {
               "   if (k == 1)\r\n"
               "   {\r\n"
               "     write_ext_mem( Txt1_pg, Txt1_adr, &rbuffer, 8);\r\n"
-              "   write_ext_mem( Copy_pg, Copy_adr, &rbuffer, (UNS08) 8);\r\n"
-              "   NVoutVarZeiger( add2_addr( Copy_pg, Copy_adr, 0), &rbuffer);\r\n"
+              "   read_ext_mem( Txt1_pg, Txt1_adr, &sbuffer, 8);\r\n"
+              "   for (l = 8; l < 16; l++) sbuffer.name[l] = ' ';\r\n"
+              "   write_ext_mem( Copy_pg, Copy_adr, &sbuffer, (UNS08) 16);\r\n"
+              "   NVoutVarZeiger( add2_addr( Copy_pg, Copy_adr, 0), &sbuffer);\r\n"
               "   }\r\n");
 
+    std::string none;   // no text variable takes nviX.c
+    WriteCharArrayUpdate(none, 1, "nviX", 2);
+    EXPECT_EQ(none, "");
+
+    Bound(4, "Char8", 16, "nviX.c").Laenge = 8;
     std::string single;
     WriteCharArrayUpdate(single, 1, "nviX", 2);
-    EXPECT_EQ(single, "   rbuffer.name[0] = nviX.c;\r\n");
+    EXPECT_EQ(single,
+              "   rbuffer.name[0] = nviX.c;\r\n"
+              "   for (l = 1; l < 8; l++) rbuffer.name[l] = ' ';\r\n"
+              "   write_ext_mem( Char8_pg, Char8_adr, &rbuffer, 8);\r\n");
+
+    // The reader's count stands beside the element type.
+    Row(0, 50, "SNVT_str", 16, 0, 31, "unsigned char").Chars = 31;
+    std::string counted;
+    WriteCharArrayUpdate(counted, 2, "nviS", 0);
+    EXPECT_EQ(counted.substr(0, counted.find("\r\n")), "   for (l = 0; l < 12; l++) ");
 }
 
 }  // namespace

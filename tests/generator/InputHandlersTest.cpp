@@ -112,20 +112,22 @@ TEST(InputHandlers, ScalarForms) {
               "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
               "   ScaleFloatVars(&sbuffer, cSGN16, cSGN16, &cFl2_5, &cFl1);\r\n"
               "   write_ext_mem( Half_pg, Half_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_sgn16));\r\n"
-              "   read_ext_mem( Contrast_pg, Contrast_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_sgn16));\r\n"
-              "   if ( rbuffer.buf_sgn16 != sbuffer.buf_sgn16) { \r\n"
-              "   write_ext_mem( Contrast_pg, Contrast_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n"
-              "   CheckPopup( &rbuffer, cSGN16, cEqual, &cS324);\r\n"
-              "   kontrast_stellen(rbuffer.buf_uns08);\r\n"
-              "   }\r\n"
-              "   NVoutVarZeiger( add2_addr( Contrast_pg, Contrast_adr, 0), &rbuffer);\r\n"
+              // another type, no offset: converted, the receiver's size
+              "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
+              "   OffsetIntVars(&sbuffer, cSGN16, cUNS08, &cS320);\r\n"
+              "   write_ext_mem( Contrast_pg, Contrast_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns08));\r\n"
+              "   CheckPopup( &sbuffer, cUNS08, cEqual, &cS324);\r\n"
+              "   kontrast_stellen(sbuffer.buf_uns08);\r\n"
+              "   NVoutVarZeiger( add2_addr( Contrast_pg, Contrast_adr, 0), &sbuffer);\r\n"
               "   sbuffer.buf_sgn16 = rbuffer.buf_sgn16;\r\n"
               "   OffsetIntVars(&sbuffer, cSGN16, cUNS16, &cS327);\r\n"
               "   write_ext_mem( Off_pg, Off_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
               "   SaveUpdateEvent( Log_pg, Log_adr, __Log_Time_pg, __Log_Time_adr, __Log_In_pg, __Log_In_adr, "
               "&sbuffer, 2, 50);\r\n"
               // the event log (an array with a saving cycle) is not copied into
-              "   write_ext_mem( Next_pg, Next_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));\r\n");
+              // Off's value with its offset, read back in Off's type
+              "   read_ext_mem( Off_pg, Off_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+              "   write_ext_mem( Next_pg, Next_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n");
 }
 
 TEST(InputHandlers, ArrayNetworkVariableAndElementPass) {
@@ -147,10 +149,14 @@ TEST(InputHandlers, ArrayNetworkVariableAndElementPass) {
               "   k = nv_array_index;\r\n"
               // the type's own row binds every member's variables: their sources go on from it with "."
               "   rbuffer.buf_uns08 = nviX[k];\r\n"
-              "   Schreibe_Ext_RAM( add2_addr( Arr_pg, Arr_adr, (k * 2)) , &rbuffer, (UNS08) sizeof(rbuffer.buf_uns08));\r\n"
+              "   sbuffer.buf_uns08 = rbuffer.buf_uns08;\r\n"
+              "   OffsetIntVars(&sbuffer, cUNS08, cUNS16, &cS320);\r\n"
+              "   Schreibe_Ext_RAM( add2_addr( Arr_pg, Arr_adr, (k * 2)) , &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
               "   if (k == 3)\r\n"
               "   {\r\n"
-              "   write_ext_mem( Contrast_pg, Contrast_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns08));\r\n"
+              "   sbuffer.buf_uns08 = rbuffer.buf_uns08;\r\n"
+              "   OffsetIntVars(&sbuffer, cUNS08, cUNS16, &cS320);\r\n"
+              "   write_ext_mem( Contrast_pg, Contrast_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
               "   }\r\n"
               "   rbuffer.buf_uns16 = nviX[k].value;\r\n"
               "   Schreibe_Ext_RAM( add2_addr( Arr_pg, Arr_adr, (k * 2)) , &rbuffer, (UNS08) sizeof(rbuffer.buf_uns16));\r\n"
@@ -188,10 +194,10 @@ TEST(InputHandlers, TimeTypeWritesTheTimePartOnce) {
               "   write_ext_mem( Copy_pg, Copy_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));\r\n"
               // the whole-value row: InternalTime is bound to nviTime too
               "   rbuffer.buf_uns08 = nviTime;\r\n"
-              "   write_ext_mem( InternalTime_pg, InternalTime_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns08));\r\n"
-              "   NVoutVarZeiger( add2_addr( InternalTime_pg, InternalTime_adr, 0), &rbuffer);\r\n"
-              "   write_ext_mem( Copy_pg, Copy_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns08));\r\n"
-              "   write_ext_mem( Year_pg, Year_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns08));\r\n"
+              // (the time variables take no number)
+              "   sbuffer.buf_uns08 = rbuffer.buf_uns08;\r\n"
+              "   OffsetIntVars(&sbuffer, cUNS08, cUNS16, &cS320);\r\n"
+              "   write_ext_mem( Year_pg, Year_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
               "   rbuffer.buf_uns16 = nviTime.year;\r\n"
               "   write_ext_mem( Year_pg, Year_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_uns16));\r\n");
 }
@@ -220,6 +226,7 @@ TEST(InputHandlers, CharacterRowsGoToTheCharacterWriter) {
               "   UNS08 l;\r\n"
               "   for (l = 0; l < 12; l++) \r\n"
               "   { rbuffer.name[l] = nviS[l]; }\r\n"
+              "   for (l = 12; l < 20; l++) rbuffer.name[l] = ' ';\r\n"
               "   write_ext_mem( Txt_pg, Txt_adr, &rbuffer, 20);\r\n");
 }
 

@@ -144,11 +144,11 @@ TEST(OutputPointer, BoundVariablesAndTheirPropagation) {
         "      write_ext_mem( A_pg, A_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer.buf_sgn16));\r\n"
         "      NVoutVarZeiger( add2_addr( A_pg, A_adr, 0 ), &ScaleBuffer);\r\n"
         "      ScaleBuffer.buf_sgn16 = (ptr->buf_sgn16);\r\n"
-        "      ScaleFloatVars(&ScaleBuffer, 5, 5, &cFl0, &cFl2);\r\n"
-        "   read_ext_mem( B_pg, B_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_sgn16));\r\n"
-        "   if ( rbuffer.buf_sgn16 != sbuffer.buf_sgn16) { \r\n"
-        "      write_ext_mem( B_pg, B_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer.buf_sgn16));\r\n"
-        "   CheckPopup( &ScaleBuffer, cSGN16, cLarger, &cS327);\r\n"
+        "      ScaleFloatVars(&ScaleBuffer, 5, 1, &cFl0, &cFl2);\r\n"
+        "   read_ext_mem( B_pg, B_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+        "   if ( rbuffer.buf_uns16 != sbuffer.buf_uns16) { \r\n"
+        "      write_ext_mem( B_pg, B_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer.buf_uns16));\r\n"
+        "   CheckPopup( &ScaleBuffer, cUNS16, cLarger, &cS327);\r\n"
         "      NVoutVarZeiger( add2_addr( B_pg, B_adr, 0 ), &ScaleBuffer);\r\n"
         "   }\r\n"
         "      ScaleBuffer.buf_sgn16 = (ptr->buf_sgn16);\r\n"
@@ -160,7 +160,10 @@ TEST(OutputPointer, BoundVariablesAndTheirPropagation) {
                                "   }\r\n";
     const std::string bBlock = Header("  else", "B") + "      nvoB = (ptr->buf_uns08);\r\n   }\r\n";
     const std::string tBlock = Header("  else", "T1") +
-                               "      write_ext_mem( T2_pg, T2_adr, ptr, 10);\r\n"
+                               // T2's own length: T1's characters, then blanks
+                               "      for (i = 0; i < 10; i++) ScaleBuffer.name[i] = ptr->name[i];\r\n"
+                               "      for (i = 10; i < 20; i++) ScaleBuffer.name[i] = ' ';\r\n"
+                               "      write_ext_mem( T2_pg, T2_adr, &ScaleBuffer, 20);\r\n"
                                "   }\r\n";
     EXPECT_EQ(Body(out), src + aBlock + bBlock + tBlock + Leds("  else") + "}\r\n");
     // The generation's index of the definitions gives the same function.

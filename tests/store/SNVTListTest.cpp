@@ -106,6 +106,13 @@ TEST(SNVTList, ShippedListReadsWithoutMessage) {
     EXPECT_EQ(Row("SNVT_alarm.location").IDType, 16);
     EXPECT_EQ(Row("SNVT_alarm.value").IDType, 6);
     EXPECT_EQ(Row("SNVT_str_asc").Size, 15);
+    // The character count stands beside the element type: n of "array [n] of unsigned char", 1 for one character.
+    EXPECT_EQ(Row("SNVT_str_asc").Type, "unsigned char");
+    EXPECT_EQ(Row("SNVT_str_asc").Chars, 31);
+    EXPECT_EQ(Row("SNVT_alarm.location").Chars, 6);
+    EXPECT_EQ(Row("SNVT_char_ascii").Chars, 1);
+    EXPECT_EQ(Row("SNVT_alarm.value").Chars, 0);
+    EXPECT_EQ(Row("SNVT_temp_p").Chars, 0);
     EXPECT_EQ(Row("SNVT_hvac_mode").Type, "enum");
     EXPECT_EQ(Row("SNVT_angle").RangeMax, 65535);
     EXPECT_TRUE(gTextSNVTIDs.count(36));

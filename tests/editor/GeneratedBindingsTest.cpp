@@ -1,0 +1,291 @@
+// What the older Neuron C file writes into each variable, built by the program as
+// a process and by Export > NeuronC: every write carries the receiving variable's
+// own size, a value of another type passes through a conversion on the way, text
+// variables receive their own length and no loop reads or writes past a member,
+// and every generated file passes the C preprocessor and a C compiler's syntax
+// check with a stand-in of the Neuron C words and the SNVT types.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+#include <sys/wait.h>
+
+#include "data/Lookups.h"
+#include "data/Tables.h"
+#include "generator/NeuronCExport.h"
+#include "NameClashCases.h"
+#include "PlantProjectSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A variable record of the list: type, length (characters of a text), elements,
+// source, destination and offset.
+std::string Variable(const std::string& name, int typ, int length = 0, const std::string& source = "",
+                     const std::string& destination = "", int offset = 0, int elements = 1) {
+    const int bytes = (typ == 16 || typ == 17 ? length : typ == 1 || typ == 5 || typ == 10 ? 2
+                       : typ == 2 || typ == 6 || typ == 8 ? 4 : 1) * elements;
+    return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + "," +
+           std::to_string(length > 0 ? length : 5) + ",0," + std::to_string(elements) + ",0,\"\"," +
+           std::to_string(offset) + ",1,\"" + source + "\",,\"" + destination +
+           "\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#";
+}
+
+std::string NetworkVariable(const std::string& name, const std::string& io, int typeId, const std::string& type,
+                            int elements = 1) {
+    return "\"" + name + "\"," + std::to_string(typeId) + ",\"" + type + "\",\"" + io + "\",\"\",\"\",\"\",\"\"," +
+           std::to_string(elements) + ",\"\",0,0,\"\"";
+}
+
+// The example in a fresh folder with the program's whole SNVT list, the
+// variables after OutsideTemp and the network variables after the example's.
+std::string MakeProject(const std::vector<std::string>& variables, const std::vector<std::string>& nvs) {
+    const std::string dir = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+        fs::copy_file(entry.path(), dir + entry.path().filename().string());
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/SNVT.LST", dir + "SNVT.lst", fs::copy_options::overwrite_existing);
+    std::vector<std::string> lines = clash::Lines(ReadFileBytes(dir + "boiler.lst"));
+    size_t at = 0;
+    while (at < lines.size() && !lines[at].starts_with("\"OutsideTemp\",")) ++at;
+    for (const std::string& v : variables) lines.insert(lines.begin() + static_cast<long>(++at), v + "\r\n");
+    size_t end = 0;
+    while (end < lines.size() && lines[end].find("\".TypeID\"") == std::string::npos) ++end;
+    for (const std::string& nv : nvs) lines.insert(lines.begin() + static_cast<long>(end++), nv + "\r\n");
+    WriteFileBytes(dir + "boiler.lst", clash::Join(lines));
+    return dir;
+}
+
+// A run of the program as a process, without a display, with a home of its own.
+int RunBatchBuild(const std::string& project, std::string& errors) {
+    const std::string home = TempDir();
+    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + home +
+                                "/config' HOME='" + home + "' '" + MORVELAN_BIN_DIR + "/morvelan' '" + project +
+                                "' >/dev/null 2>'" + home + "/err.txt'";
+    const int status = std::system(command.c_str());
+    errors = ReadFileBytes(home + "/err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The older file of Export > NeuronC of the project in dir (the variables are read then).
+std::string ExportedOlderFile(const std::string& dir) {
+    TestUi().messages.clear();
+    gSNVTFile = dir + "SNVT.lst";
+    ReadSNVTList();
+    EXPECT_TRUE(OpenProjectFile(dir + "boiler.mvl"));
+    TestUi().files.push_back(dir + "menu.nc");
+    mnuExportNeuronC_Click();
+    for (const RecordedMessage& m : TestUi().messages) ADD_FAILURE() << m.text;
+    return ReadFileBytes(dir + "menu.nc.old");
+}
+
+// Each file through the C preprocessor and a C compiler's syntax check, after the
+// stand-in header; the placeholders the
+// download fills in ("{T0}") count as 0. Empty when all pass, else the complaints.
+std::string CompilerComplaints(const std::string& dir, const std::vector<std::string>& files) {
+    if (std::system("cpp --version >/dev/null 2>&1 && gcc --version >/dev/null 2>&1") != 0) return "";
+    static const std::regex placeholder(R"(\{[A-Za-z]\w*\})");
+    std::string complaints;
+    for (const std::string& file : files) {
+        const std::string text = std::regex_replace(ReadFileBytes(dir + file), placeholder, "0");
+        WriteFileBytes(dir + "check.c", ReadFileBytes(std::string(MORVELAN_FIXTURES) + "/generator/neuronc_standin.h") + text);
+        const std::string cpp = "cpp -P -undef -std=c89 -Werror '" + dir + file + "' >/dev/null 2>'" + dir + "cpp.txt'";
+        int status = std::system(cpp.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) complaints += file + ": " + ReadFileBytes(dir + "cpp.txt");
+        const std::string cc = "gcc -fsyntax-only -std=gnu99 -Wno-unknown-pragmas -x c '" + dir + "check.c' 2>'" + dir +
+                               "cc.txt'";
+        status = std::system(cc.c_str());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) complaints += file + ": " + ReadFileBytes(dir + "cc.txt");
+    }
+    return complaints;
+}
+
+// The buffer member and type constant of a number variable's type, as the device's value union holds it.
+std::string MemberOf(int32_t typ) {
+    static const std::map<int32_t, std::string> members = {{1, "buf_uns16"}, {10, "buf_uns16"}, {2, "buf_sgn32"},
+                                                           {6, "buf_sgn32"}, {4, "buf_sgn08"},  {5, "buf_sgn16"},
+                                                           {8, "buf_float"}};
+    const auto found = members.find(typ);
+    return found == members.end() ? "buf_uns08" : found->second;
+}
+std::string ConstantOf(const std::string& member) {
+    static const std::map<std::string, std::string> constants = {
+        {"buf_uns08", "cUNS08"}, {"buf_uns16", "cUNS16"}, {"buf_sgn08", "cSGN08"},
+        {"buf_sgn16", "cSGN16"}, {"buf_sgn32", "cSGN32"}, {"buf_float", "cFloat"}};
+    return constants.at(member);
+}
+int BytesOf(const std::string& member) {
+    return member == "buf_uns08" || member == "buf_sgn08" ? 1 : member == "buf_uns16" || member == "buf_sgn16" ? 2
+           : member == "buf_time"                                                                           ? 7
+                                                                                                            : 4;
+}
+
+// Every line of the older file that writes a variable of the project: the length
+// written is the variable's own size; a number written from a buffer is held
+// there under the variable's own member, put there by a receive or read of that
+// member or by a conversion into the variable's type. The variables are those
+// read last (gVar). Returns how many writes were looked at.
+int ExpectEveryWriteIsTheReceiversOwn(const std::string& text, const std::string& what) {
+    static const std::regex write(
+        R"(^\s*(?:write_ext_mem\( (\w+)_pg, \w+_adr, |Schreibe_Ext_RAM\( add2_addr\( (\w+)_pg, \w+_adr, .*\) , )(&?\w+|ptr), (?:\(UNS08\) )?(?:sizeof\(\w+\.(\w+)\)|(\d+))\);)");
+    static const std::regex receive(R"(^\s*(rbuffer|sbuffer|ScaleBuffer)\.(\w+) = )");
+    static const std::regex read(R"(^\s*read_ext_mem\( \w+_pg, \w+_adr, &(\w+), (?:\(UNS08\) )?(?:sizeof\(\w+\.(\w+)\)|\d+)\);)");
+    static const std::regex convert(R"(^\s*(?:OffsetIntVars|ScaleFloatVars)\(&(\w+), (\w+), (\w+), )");
+    std::map<std::string, std::string> held;   // buffer -> the member or constant its value was last put there as
+    int looked = 0;
+    for (std::string line : clash::Lines(text)) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        std::smatch m;
+        if (line.starts_with("when (") || line.starts_with("void ")) held.clear();
+        if (std::regex_search(line, m, receive)) {
+            held[m[1]] = ConstantOf(m[2] == "name" || m[2] == "buf_time" ? "buf_uns08" : std::string(m[2]));
+            continue;
+        }
+        if (std::regex_search(line, m, read)) {
+            if (m[2].matched) held[m[1]] = ConstantOf(m[2]);
+            continue;
+        }
+        if (std::regex_search(line, m, convert)) {
+            const std::string to = m[3];
+            held[m[1]] = to.find_first_not_of("0123456789") == std::string::npos ? ConstantOf(MemberOf(std::stoi(to))) : to;
+            continue;
+        }
+        if (!std::regex_search(line, m, write)) continue;
+        const std::string name = m[1].matched ? m[1] : m[2];
+        const int16_t slot = FindVarIndex(name);
+        if (slot < 0) continue;   // an internal variable of the device application
+        const tVariable& v = gVar[static_cast<size_t>(slot)];
+        const int own = GetTypeSize(static_cast<int16_t>(v.Typ), v.Laenge);
+        const int written = m[4].matched ? BytesOf(m[4]) : std::stoi(m[5]);
+        ++looked;
+        EXPECT_EQ(written, own) << what << ": " << line;
+        if (v.Typ >= 16 && v.Typ <= 37) continue;
+        EXPECT_EQ(std::string(m[4]), MemberOf(v.Typ)) << what << ": " << line;
+        const std::string buffer = std::string(m[3]).substr(std::string(m[3]).front() == '&' ? 1 : 0);
+        if (buffer == "ptr") continue;
+        const auto found = held.find(buffer);
+        if (found != held.end()) {
+            EXPECT_EQ(found->second, ConstantOf(MemberOf(v.Typ))) << what << ": " << line;
+        }
+    }
+    return looked;
+}
+
+}  // namespace
+
+// Four sources (a temperature, a switch's value, a time stamp's year and a
+// float's whole value) each feed a variable of every number type of the editor's
+// list, an enumeration, a Year and a Float; each such variable is copied into a
+// variable of another type and into one with an offset, and is the destination's
+// source of an output.
+TEST(GeneratedBindings, EveryWriteCarriesTheReceiversSizeAndConvertsWhereTheTypesDiffer) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    const std::vector<std::string> sources = {"nviSz", "nviSzSw.value", "nviSzTs.year", "nviSzF"};
+    const std::vector<int> types = {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 42};
+    std::vector<std::string> variables;
+    for (size_t s = 0; s < sources.size(); ++s) {
+        for (const int typ : types) {
+            const std::string v = "Sz" + std::to_string(s) + "_" + std::to_string(typ);
+            variables.push_back(Variable(v, typ, 0, sources[s]));
+            variables.push_back(Variable(v + "_cp", typ == 5 ? 1 : 5, 0, v));
+            variables.push_back(Variable(v + "_off", 4, 0, v, "", 3));
+        }
+        variables.push_back(Variable("Out" + std::to_string(s) + "_t", 5, 0, "", "nvoSz"));
+        variables.push_back(Variable("Out" + std::to_string(s) + "_s", 1, 0, "", "nvoSzSw.value"));
+        variables.push_back(Variable("Out" + std::to_string(s) + "_y", 10, 0, "", "nvoSzTs.year"));
+        variables.push_back(Variable("Out" + std::to_string(s) + "_f", 8, 0, "", "nvoSzF"));
+    }
+    const std::string dir = MakeProject(
+        variables, {NetworkVariable("nviSz", "input", 105, "SNVT_temp_p"), NetworkVariable("nviSzSw", "input", 95, "SNVT_switch"),
+                    NetworkVariable("nviSzTs", "input", 84, "SNVT_time_stamp"),
+                    NetworkVariable("nviSzF", "input", 63, "SNVT_temp_f"), NetworkVariable("nvoSz", "output", 105, "SNVT_temp_p"),
+                    NetworkVariable("nvoSzSw", "output", 95, "SNVT_switch"),
+                    NetworkVariable("nvoSzTs", "output", 84, "SNVT_time_stamp"),
+                    NetworkVariable("nvoSzF", "output", 63, "SNVT_temp_f")});
+    std::string errors;
+    ASSERT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string built = ReadFileBytes(dir + "boiler.nc.old");
+    const std::string exported = ExportedOlderFile(dir);
+    EXPECT_EQ(exported, built);
+    EXPECT_GT(ExpectEveryWriteIsTheReceiversOwn(built, "built"), 200);
+    EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old", "menu.nc", "menu.nc.old"}), "");
+}
+
+// Text and password variables of 1, 8, 12 and 16 characters from and to a
+// character string, a single character and an alarm's location: the handlers
+// copy at most 12 characters and blanks after them, each variable receives its
+// own length, and no output loop writes past its member.
+TEST(GeneratedBindings, TextVariablesReceiveTheirOwnLengthAndNoLoopPassesAMember) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    std::vector<std::string> variables;
+    const std::vector<std::pair<std::string, std::string>> ends = {
+        {"nviStr", "nvoStr"}, {"nviChr", "nvoChr"}, {"nviAl.location", "nvoAl.location"}};
+    for (size_t e = 0; e < ends.size(); ++e) {
+        for (const int typ : {16, 17}) {
+            for (const int length : {1, 8, 12, 16}) {
+                const std::string v = "Tx" + std::to_string(e) + "_" + std::to_string(typ) + "_" + std::to_string(length);
+                variables.push_back(Variable(v, typ, length, ends[e].first));
+                if (typ == 16) variables.push_back(Variable(v + "_cp", 16, 20 - length, v));   // longer or shorter than its source
+                variables.push_back(Variable(v + "_out", typ, length, "", ends[e].second));
+            }
+        }
+    }
+    const std::string dir = MakeProject(variables, {NetworkVariable("nviStr", "input", 36, "SNVT_str_asc"),
+                                                    NetworkVariable("nviChr", "input", 7, "SNVT_char_ascii"),
+                                                    NetworkVariable("nviAl", "input", 88, "SNVT_alarm"),
+                                                    NetworkVariable("nvoStr", "output", 36, "SNVT_str_asc"),
+                                                    NetworkVariable("nvoChr", "output", 7, "SNVT_char_ascii"),
+                                                    NetworkVariable("nvoAl", "output", 88, "SNVT_alarm")});
+    std::string errors;
+    ASSERT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string built = ReadFileBytes(dir + "boiler.nc.old");
+    EXPECT_EQ(ExportedOlderFile(dir), built);
+    EXPECT_GT(ExpectEveryWriteIsTheReceiversOwn(built, "built"), 40);
+    // The receive loops copy at most 12 characters; the output loops stay inside the member and the variable.
+    EXPECT_NE(built.find("   for (l = 0; l < 12; l++) \r\n   { rbuffer.name[l] = nviStr[l]; }\r\n"), std::string::npos);
+    EXPECT_NE(built.find("   for (l = 0; l < 6; l++) \r\n   { rbuffer.name[l] = nviAl.location[l]; }\r\n"), std::string::npos);
+    EXPECT_NE(built.find("   rbuffer.name[0] = nviChr;\r\n   for (l = 1; l < 16; l++) rbuffer.name[l] = ' ';\r\n"),
+              std::string::npos);
+    static const std::regex loop(R"( for \(i = 0; i < (\d+);i\+\+\) (\w+)(\.location)?\[i\] = \(ptr->buf_UNS\[i\]\);)");
+    int loops = 0;
+    for (std::sregex_iterator it(built.begin(), built.end(), loop), end; it != end; ++it, ++loops)
+        EXPECT_LE(std::stoi((*it)[1]), (*it)[3].matched ? 6 : 31) << (*it)[0];
+    EXPECT_EQ(loops, 16);   // every output variable of the string and of the location
+    EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+}
+
+// A variable called location beside an alarm input whose other members are bound:
+// the handler writes no line for the location no variable takes.
+TEST(GeneratedBindings, AMemberNoVariableTakesGetsNoLine) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    const std::string dir = MakeProject({Variable("location", 0), Variable("AlYear", 10, 0, "nviT33.year"),
+                                         Variable("AlWhen", 35, 0, "nviT33"), Variable("Passed", 1, 0, "nviPassed"),
+                                         Variable("PassedTime", 34, 0, "")},
+                                        {NetworkVariable("nviT33", "input", 88, "SNVT_alarm"),
+                                         NetworkVariable("nviPassed", "input", 40, "SNVT_time_passed")});
+    std::string errors;
+    const int status = RunBatchBuild(dir + "boiler.mvl", errors);
+    if (status != 0) {
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(errors.find("\"location\""), std::string::npos) << errors;
+        return;
+    }
+    const std::string built = ReadFileBytes(dir + "boiler.nc.old");
+    EXPECT_EQ(built.find("rbuffer.name[0] = nviT33"), std::string::npos);
+    EXPECT_EQ(built.find("rbuffer.name[l] = nviT33"), std::string::npos);
+    EXPECT_NE(built.find("   rbuffer.buf_time.year = nviT33.year;\r\n"), std::string::npos);
+    // A time passed is a count: its handler receives it as a number, with no time part.
+    const size_t passed = built.find("when (nv_update_occurs(nviPassed))");
+    ASSERT_NE(passed, std::string::npos);
+    EXPECT_EQ(built.substr(passed, built.find("\r\n}\r\n", passed) - passed).find("buf_time"), std::string::npos);
+    EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+}
