@@ -21,8 +21,21 @@ void TypeRows(int16_t typeID, int& first, int& end) {
 }
 
 bool IsDateType(int16_t varType) { return varType >= 32 && varType <= 37; }
+// SNVT_time_passed: a count of time, a number, which no date or time variable takes.
+constexpr int16_t TimePassedTypeID = 40;
 bool UsesCharacterRows(int16_t varType) { return varType >= 16 && varType <= 31; }
 bool TakesWholeVariables(int16_t varType) { return varType >= 17 && varType <= 37; }
+
+// The type name of an SNVT row: its Name up to the first "." (a member's row names
+// its type before it).
+std::string TypeNameOfRow(int row) {
+    const std::string& name = gSNVT[static_cast<size_t>(row)].Name;
+    return name.substr(0, name.find('.'));
+}
+
+// Why an element alias stands in no list and is given none: the generated files
+// would name it where it has no address defines of its own.
+const char* const AliasHasNoDefines = "an element alias has no address defines of its own";
 
 // What a network variable's rows give, by who takes them.
 enum class RowUse {
@@ -121,11 +134,16 @@ std::string TypeNameOf(const tNV& n) { return n.Type.empty() ? std::to_string(n.
 // type and element count ("" when it is fit). `destination`: judged as a
 // one-element variable's destination.
 std::string NVReferenceUnfitness(const tNV& n, std::string_view rest, int16_t varType, int32_t elements,
-                                 bool destination) {
+                                 const std::string& varName, bool destination) {
     const bool input = n.IO == "input";
     if (destination && input)
         return "names the input network variable " + Quoted(n.Name) + ", which takes no value from a variable";
     if (!destination && !input) return "names the output network variable " + Quoted(n.Name) + ", which is no source";
+    if (IsDateType(varType) && n.TypeID == TimePassedTypeID)
+        return "names the network variable " + Quoted(n.Name) + " of the type " + TypeNameOf(n) +
+               ", a number and no date or time, which " +
+               (varName.empty() ? std::string("a date or time variable") : "the variable " + Quoted(varName)) +
+               " does not take";
     if (!NVTypeOffered(varType, n.TypeID))
         return "names the network variable " + Quoted(n.Name) + " of the type " + TypeNameOf(n) +
                ", which a variable of this type does not take";
@@ -157,6 +175,10 @@ std::string NVReferenceUnfitness(const tNV& n, std::string_view rest, int16_t va
     if (first == end)
         return "names the network variable " + Quoted(n.Name) + " of the type " + TypeNameOf(n) +
                ", which the SNVT list does not hold";
+    if (const std::string listed = SNVTListRenaming(n.TypeID, n.Type); !listed.empty())
+        return "names the network variable " + Quoted(n.Name) + " of the type " + TypeNameOf(n) +
+               ", which the SNVT list does not hold (it names the type " + std::to_string(n.TypeID) + " " + listed +
+               ")";
     if (RowsOffer(first, end, rest, varType, use)) return "";
     if (rest.empty()) return "names " + Quoted(n.Name) + " without a member that a variable of this type takes";
     return "names no member of " + Quoted(n.Name) + " (" + TypeNameOf(n) + ") that a variable of this type takes";
@@ -192,9 +214,17 @@ std::string NVElementReference(const std::string& nvName, int32_t nvArray, int32
 
 bool NVTypeOffered(int16_t varType, int16_t typeID) {
     if (varType == 16) return gTextSNVTIDs.count(typeID) > 0;
-    if (IsDateType(varType))
-        return typeID == 10 || typeID == 12 || typeID == 40 || typeID == 84 || typeID == 87 || typeID == 88;
+    if (IsDateType(varType)) return typeID == 10 || typeID == 12 || typeID == 84 || typeID == 87 || typeID == 88;
     return true;
+}
+
+std::string SNVTListRenaming(int16_t typeID, const std::string& typeName) {
+    if (typeName.empty()) return "";
+    int first = 0, end = 0;
+    TypeRows(typeID, first, end);
+    if (first == end) return "";
+    std::string listed = TypeNameOfRow(first);
+    return listed == typeName ? "" : listed;
 }
 
 bool VarTypeOffered(int16_t varType, int16_t typ) {
@@ -222,9 +252,11 @@ void AppendElementEntries(int16_t typeID, const std::string& nvName, int32_t nvA
 SourceLists SourceListsOf(int16_t varType, int32_t elements, const std::string& varName) {
     SourceLists lists;
     lists.backup.emplace_back();
+    if (IsElementAlias(varName)) return lists;
     for (int i = 0; i < MaxNVs; ++i) {
         const tNV& n = gNV[static_cast<size_t>(i)];
-        if (n.Name.empty() || !NVTypeOffered(varType, n.TypeID)) continue;
+        if (n.Name.empty() || !NVTypeOffered(varType, n.TypeID) || !SNVTListRenaming(n.TypeID, n.Type).empty())
+            continue;
         if (elements > 1) {
             if (n.IO == "input" && n.Array == elements) AppendArrayInputEntries(n.TypeID, n.Name, varType, lists);
         } else {
@@ -233,7 +265,7 @@ SourceLists SourceListsOf(int16_t varType, int32_t elements, const std::string& 
     }
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[static_cast<size_t>(i)];
-        if (v.Name.empty() || v.Name == varName || !VarTypeOffered(varType, v.Typ)) continue;
+        if (v.Name.empty() || v.Name == varName || !VarTypeOffered(varType, v.Typ) || IsElementAlias(v.Name)) continue;
         if (TakesWholeVariables(varType)) {
             if (v.Array == elements) lists.source.push_back(v.Name);
         } else if (v.Array == 1) {
@@ -247,10 +279,11 @@ SourceLists SourceListsOf(int16_t varType, int32_t elements, const std::string& 
 
 std::vector<std::string> BackupArrayEntries(int16_t varType, int32_t elements, const std::string& varName) {
     std::vector<std::string> entries;
-    if (elements <= 1) return entries;
+    if (elements <= 1 || IsElementAlias(varName)) return entries;
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[static_cast<size_t>(i)];
-        if (!v.Name.empty() && v.Name != varName && v.Typ == varType && v.Array > 1 && v.Array == elements)
+        if (!v.Name.empty() && v.Name != varName && v.Typ == varType && v.Array > 1 && v.Array == elements &&
+            !IsElementAlias(v.Name))
             entries.push_back(v.Name);
     }
     return entries;
@@ -264,11 +297,13 @@ SourceLists OfferedLists(int16_t varType, int32_t elements, const std::string& v
 
 std::string SourceUnfitness(int16_t varType, int32_t elements, const std::string& varName, const std::string& text) {
     if (text.empty()) return "";
+    if (IsElementAlias(varName))
+        return "is given to the element alias " + Quoted(varName) + ", which takes no source: " + AliasHasNoDefines;
     const std::string_view whole(text);
     const std::string_view name = whole.substr(0, whole.find_first_of(".["));
     if (const int s = NVSlotNamed(name); s >= 0) {
-        const std::string why =
-            NVReferenceUnfitness(gNV[static_cast<size_t>(s)], whole.substr(name.size()), varType, elements, false);
+        const std::string why = NVReferenceUnfitness(gNV[static_cast<size_t>(s)], whole.substr(name.size()), varType,
+                                                     elements, varName, false);
         // A variable of the same name may still be the entry meant.
         if (why.empty() || FindVarIndex(std::string(name)) < 0) return why;
     }
@@ -276,6 +311,7 @@ std::string SourceUnfitness(int16_t varType, int32_t elements, const std::string
     if (slot < 0) return "names no network variable and no variable";
     const tVariable& v = gVar[static_cast<size_t>(slot)];
     if (v.Name == varName) return "names the variable itself";
+    if (IsElementAlias(v.Name)) return "names the element alias " + Quoted(v.Name) + ": " + AliasHasNoDefines;
     if (!VarTypeOffered(varType, v.Typ))
         return "names the variable " + Quoted(v.Name) + ", whose type a variable of this type does not take";
     std::string_view rest = whole.substr(name.size());
@@ -297,11 +333,15 @@ std::string SourceUnfitness(int16_t varType, int32_t elements, const std::string
 std::string DestinationUnfitness(int16_t varType, int32_t elements, const std::string& varName,
                                  const std::string& text) {
     if (text.empty()) return "";
+    if (IsElementAlias(varName))
+        return "is given to the element alias " + Quoted(varName) + ", which takes no destination: " +
+               AliasHasNoDefines;
     if (elements > 1) {
         const int16_t slot = FindVarIndex(text);
         if (slot < 0) return "names no array; an array's destination is a backup array of the same type and count";
         const tVariable& v = gVar[static_cast<size_t>(slot)];
         if (v.Name == varName) return "names the variable itself";
+        if (IsElementAlias(v.Name)) return "names the element alias " + Quoted(v.Name) + ": " + AliasHasNoDefines;
         if (v.Typ != varType || v.Array != elements)
             return "names the variable " + Quoted(v.Name) + ", which is no array of the same type and " +
                    std::to_string(elements) + " elements";
@@ -310,9 +350,11 @@ std::string DestinationUnfitness(int16_t varType, int32_t elements, const std::s
     const std::string_view whole(text);
     const std::string_view name = whole.substr(0, whole.find_first_of(".["));
     if (const int s = NVSlotNamed(name); s >= 0)
-        return NVReferenceUnfitness(gNV[static_cast<size_t>(s)], whole.substr(name.size()), varType, elements, true);
+        return NVReferenceUnfitness(gNV[static_cast<size_t>(s)], whole.substr(name.size()), varType, elements,
+                                    varName, true);
     if (!name.empty() && FindVarIndex(std::string(name)) >= 0)
-        return "names the variable " + Quoted(std::string(name)) + ", not a network variable";
+        return IsElementAlias(name) ? "names the element alias " + Quoted(std::string(name)) + ": " + AliasHasNoDefines
+                                    : "names the variable " + Quoted(std::string(name)) + ", not a network variable";
     if (!IsIdentifier(name))
         return "is not the name of a network variable (a letter or \"_\" first, then letters, digits and \"_\")";
     return "names no network variable";

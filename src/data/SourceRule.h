@@ -12,7 +12,12 @@
 // a number member array, which would copy an array into one element. A one-element
 // variable's destination is an output network variable's entry (never a variable
 // of the display); an array's is a backup array: another array of the same type
-// and element count.
+// and element count. An element alias ("Arr<3>", which has no address defines of
+// its own) stands in no list and is given none: it takes no source or destination.
+// SNVT_time_passed is a count of time, a number: no date or time variable takes
+// it. A network variable whose type number the SNVT list gives another name than
+// the variable's own type name (SNVTListRenaming) stands in no list, as one whose
+// type the list lacks.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +53,11 @@ void AppendElementEntries(int16_t typeID, const std::string& nvName, int32_t nvA
 std::string SourceUnfitness(int16_t varType, int32_t elements, const std::string& varName, const std::string& text);
 std::string DestinationUnfitness(int16_t varType, int32_t elements, const std::string& varName,
                                  const std::string& text);
+
+// The name the SNVT list read gives the type number typeID when it is not typeName
+// (a network variable's Type, which its declaration writes): "" when the list
+// names the type so, holds no row of the number, or typeName is empty.
+std::string SNVTListRenaming(int16_t typeID, const std::string& typeName);
 
 // The filters by the type of the variable whose lists are made.
 bool NVTypeOffered(int16_t varType, int16_t typeID);   // a network variable's TypeID

@@ -21,6 +21,7 @@
 #include "store/DeclaredNames.h"
 #include "data/ItemFile.h"
 #include "data/SchedulerNames.h"
+#include "data/SourceRule.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
@@ -110,14 +111,14 @@ std::string SNVTListToCarry(const std::string& oldProject, const std::string& ol
 }
 
 // After Save as: the list the project's new folder gives it, as the batch build
-// would take it. Network variables whose types that list lacks are named in one
-// message; they keep their types.
+// would take it. Network variables whose types that list lacks (or names
+// otherwise) are named in one message; they keep their types.
 void FollowSavedProjectSNVTList() {
     if (SNVTListOfProject(gProjectDir) == gSNVTListRead) return;
     UseProjectSNVTList(gProjectDir);
     std::string lacking;
     for (const tNV& nv : gNV)
-        if (!nv.Name.empty() && SNVTListLacksType(nv.TypeID))
+        if (!nv.Name.empty() && (SNVTListLacksType(nv.TypeID) || !SNVTListRenaming(nv.TypeID, nv.Type).empty()))
             lacking += "\r\n" + nv.Name + " (" + (nv.Type.empty() ? std::to_string(nv.TypeID) : nv.Type) + ")";
     if (!lacking.empty())
         MsgBox("The SNVT list " + gSNVTFile +

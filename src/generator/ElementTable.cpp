@@ -2,6 +2,7 @@
 
 #include "generator/GenerationRun.h"
 #include "data/ErrorLog.h"
+#include "data/SourceRule.h"
 #include "store/ProjectState.h"
 #include "data/Tables.h"
 
@@ -90,9 +91,12 @@ struct ElementBuilder {
         std::vector<int16_t> rows;
         for (int16_t r = FindSNVTIndexByID(nv.TypeID, 0); r >= 0; r = FindSNVTIndexByID(nv.TypeID, r + 1))
             rows.push_back(r);
-        if (SNVTListLacksType(nv.TypeID))
+        // A list that gives the type's number another name lacks the type the declaration names.
+        if (const std::string renamed = SNVTListRenaming(nv.TypeID, nv.Type);
+            SNVTListLacksType(nv.TypeID) || !renamed.empty())
             WriteErrorLog("The type " + (nv.Type.empty() ? std::to_string(nv.TypeID) : nv.Type) +
                           " of network variable " + nv.Name + " is missing from the SNVT list " + gSNVTFile +
+                          (renamed.empty() ? "" : ", which names the type " + std::to_string(nv.TypeID) + " " + renamed) +
                           ": its bindings cannot be generated.");
         const auto suffix = [](const tSNVT& row) {
             const auto p = row.Name.find('.');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/Lookups.h"
 #include "definitions/SourceLists.h"
 #include "definitions/DefinitionsTestSupport.h"
 
@@ -270,8 +271,157 @@ TEST(SourceLists, ReferenceTexts) {
     EXPECT_FALSE(VarTypeOffered(90, 17));
     EXPECT_TRUE(VarTypeOffered(34, 6));
     EXPECT_FALSE(VarTypeOffered(33, 6));
-    for (int16_t id : {10, 12, 40, 84, 87, 88}) EXPECT_TRUE(NVTypeOffered(32, id));
+    for (int16_t id : {10, 12, 84, 87, 88}) EXPECT_TRUE(NVTypeOffered(32, id));
     EXPECT_FALSE(NVTypeOffered(32, 11));
+}
+
+// SNVT_time_passed (40) counts time: a number. No date or time variable is offered
+// it or takes it, as source or destination, as one element or as an array; every
+// number variable keeps it.
+TEST(SourceRule, TimePassedIsANumberNoDateOrTimeVariableTakes) {
+    StartDefinitions();
+    SetSnvtRows(0, {{40, "SNVT_time_passed.day", "unsigned long"},
+                    {40, "SNVT_time_passed.hour", "unsigned short"},
+                    {84, "SNVT_time", "unsigned long"}});
+    SetNV(0, "nviPassed", 40, 1, "input");
+    SetNV(1, "nvoPassed", 40, 1, "output");
+    SetNV(2, "nviPassedArr", 40, 2, "input");
+    SetNV(3, "nviStamp", 84, 1, "input");
+    SetNV(4, "nvoStamp", 84, 1, "output");
+    for (int16_t typ = 32; typ <= 37; ++typ) {
+        SCOPED_TRACE("type " + std::to_string(typ));
+        EXPECT_FALSE(NVTypeOffered(typ, 40));
+        EXPECT_EQ(OfferedLists(typ, 1, "Clock").source, List{"nviStamp"});
+        EXPECT_EQ(OfferedLists(typ, 1, "Clock").backup, (List{"", "nvoStamp"}));
+        EXPECT_EQ(OfferedLists(typ, 2, "Clock").source, List{});
+        const std::string why = "names the network variable \"nviPassed\" of the type 40, a number and no date or "
+                                "time, which the variable \"Clock\" does not take";
+        EXPECT_EQ(SourceUnfitness(typ, 1, "Clock", "nviPassed"), why);
+        EXPECT_NE(SourceUnfitness(typ, 1, "", "nviPassed").find("which a date or time variable does not take"),
+                  std::string::npos);
+        EXPECT_NE(DestinationUnfitness(typ, 1, "Clock", "nvoPassed").find("\"nvoPassed\" of the type 40, a number"),
+                  std::string::npos);
+        EXPECT_NE(SourceUnfitness(typ, 2, "Clock", "nviPassedArr[k]").find("a number and no date or time"),
+                  std::string::npos);
+        EXPECT_EQ(SourceUnfitness(typ, 1, "Clock", "nviStamp"), "");
+    }
+    // The type's name, when the network variable holds it, is the one the message gives.
+    gNV[0].Type = "SNVT_time_passed";
+    EXPECT_NE(SourceUnfitness(34, 1, "Clock", "nviPassed").find("of the type SNVT_time_passed, a number"),
+              std::string::npos);
+    for (int16_t typ : {0, 1, 4, 6, 14, 46}) {
+        SCOPED_TRACE("type " + std::to_string(typ));
+        EXPECT_TRUE(NVTypeOffered(typ, 40));
+        const SourceLists lists = OfferedLists(typ, 1, "Count");
+        EXPECT_EQ(List(lists.source.begin(), lists.source.begin() + 2), (List{"nviPassed.day", "nviPassed.hour"}));
+        EXPECT_EQ(List(lists.backup.begin(), lists.backup.begin() + 3), (List{"", "nvoPassed.day", "nvoPassed.hour"}));
+        EXPECT_EQ(SourceUnfitness(typ, 1, "Count", "nviPassed.hour"), "");
+        EXPECT_EQ(SourceUnfitness(typ, 2, "Count", "nviPassedArr[k].day"), "");
+        EXPECT_EQ(DestinationUnfitness(typ, 1, "Count", "nvoPassed.day"), "");
+    }
+}
+
+// An element alias ("Arr<3>") stands in no list, for any variable type and element
+// count, and is given no list: every judge refuses it as a source or destination,
+// and anything given to it, naming it.
+TEST(SourceRule, AnElementAliasIsInNoListAndHasNone) {
+    StartDefinitions();
+    SnvtTable();
+    SetNV(0, "nviA", 20, 1, "input");
+    SetNV(1, "nvoA", 20, 1, "output");
+    SetNV(2, "nviArr", 20, 2, "input");
+    std::vector<int16_t> types(gTypeCode.begin(), gTypeCode.end());
+    types.push_back(46);   // an enumeration
+    ASSERT_EQ(types.size(), 22u);
+    const int32_t counts[] = {1, 2, 10, 12, 100};
+    // Of each type and count: an array (or one variable) and an element alias of it
+    // as saved (one element), and one as an older list may hold it (the base's count).
+    int slot = 0;
+    std::vector<std::string> aliases;
+    for (const int16_t typ : types)
+        for (const int32_t n : counts) {
+            const std::string base = "B" + std::to_string(typ) + "x" + std::to_string(n);
+            SetVar(slot++, base, typ, static_cast<int16_t>(n));
+            for (const auto& [alias, array] : {std::pair{base + "<0>", 1}, std::pair{base + "<" + std::to_string(n - 1) + ">", n}}) {
+                if (FindVarIndex(alias) >= 0) continue;
+                SetVar(slot++, alias, typ, static_cast<int16_t>(array));
+                aliases.push_back(alias);
+            }
+        }
+    for (const int16_t typ : types)
+        for (const int32_t n : counts) {
+            SCOPED_TRACE("type " + std::to_string(typ) + " x" + std::to_string(n));
+            const SourceLists lists = OfferedLists(typ, n, "Self");
+            size_t variables = 0;
+            for (const List* list : {&lists.source, &lists.backup})
+                for (const std::string& entry : *list) {
+                    EXPECT_FALSE(IsElementAlias(entry)) << entry;
+                    variables += FindVarIndex(std::string(ReferenceNamePart(entry))) >= 0;
+                }
+            EXPECT_GT(variables, 0u);   // the variables of its kind are offered
+            // The alias's own lists: nothing but the empty destination.
+            const std::string alias = "B" + std::to_string(typ) + "x" + std::to_string(n) + "<0>";
+            const SourceLists own = OfferedLists(typ, 1, alias);
+            EXPECT_EQ(own.source, List{});
+            EXPECT_EQ(own.backup, List{""});
+            EXPECT_EQ(OfferedLists(typ, n, alias).source, List{});
+            EXPECT_EQ(OfferedLists(typ, n, alias).backup, List{""});
+            EXPECT_EQ(SourceUnfitness(typ, 1, alias, ""), "");
+            EXPECT_EQ(SourceUnfitness(typ, 1, alias, "nviA"),
+                      "is given to the element alias \"" + alias +
+                          "\", which takes no source: an element alias has no address defines of its own");
+            EXPECT_EQ(DestinationUnfitness(typ, n, alias, "nvoA"),
+                      "is given to the element alias \"" + alias +
+                          "\", which takes no destination: an element alias has no address defines of its own");
+        }
+    for (const std::string& alias : aliases) {
+        SCOPED_TRACE(alias);
+        const tVariable& v = gVar[FindVarIndex(alias)];
+        const std::string why = "names the element alias \"" + alias + "\": an element alias has no address defines of its own";
+        for (const std::string& text : {alias, alias + "[0]"}) {
+            EXPECT_EQ(SourceUnfitness(v.Typ, 1, "Self", text), why);
+            EXPECT_EQ(DestinationUnfitness(v.Typ, 1, "Self", text), why);
+        }
+        EXPECT_EQ(SourceUnfitness(v.Typ, v.Array, "Self", alias), why);
+        EXPECT_EQ(DestinationUnfitness(v.Typ, v.Array, "Self", alias), why);
+    }
+}
+
+// A network variable whose type number the SNVT list gives another name than its
+// own type name stands in no list and is refused as one of a type the list lacks;
+// one without a type name of its own, or whose name the list gives, is offered.
+TEST(SourceRule, ANetworkVariableWhoseTypeTheListNamesOtherwiseIsInNoList) {
+    StartDefinitions();
+    SnvtTable();
+    SetNV(0, "nviKept", 20, 1, "input");
+    gNV[0].Type = "SNVT_a";
+    SetNV(1, "nviRenamed", 20, 1, "input");
+    gNV[1].Type = "SNVT_temp_p";
+    SetNV(2, "nvoRenamed", 20, 1, "output");
+    gNV[2].Type = "SNVT_temp_p";
+    SetNV(3, "nviUnnamed", 20, 1, "input");
+    SetNV(4, "nviArrRenamed", 20, 2, "input");
+    gNV[4].Type = "SNVT_a.value";   // a member's row name is no type name
+    EXPECT_EQ(SNVTListRenaming(20, "SNVT_a"), "");
+    EXPECT_EQ(SNVTListRenaming(20, ""), "");
+    EXPECT_EQ(SNVTListRenaming(99, "SNVT_x"), "");   // lacking, not renamed
+    EXPECT_EQ(SNVTListRenaming(20, "SNVT_temp_p"), "SNVT_a");
+    EXPECT_EQ(SNVTListRenaming(22, "SNVT_str"), "");
+    EXPECT_EQ(SNVTListRenaming(22, "snvt_str"), "SNVT_str");   // a C type name is told by its case
+    const SourceLists one = OfferedLists(0, 1, "Self");
+    EXPECT_EQ(one.source, (List{"nviKept", "nviKept.value", "nviKept.state", "nviUnnamed", "nviUnnamed.value",
+                                "nviUnnamed.state"}));
+    EXPECT_EQ(one.backup, List{""});
+    EXPECT_EQ(OfferedLists(0, 2, "Self").source, List{});
+    const std::string why = "names the network variable \"nviRenamed\" of the type SNVT_temp_p, which the SNVT list "
+                            "does not hold (it names the type 20 SNVT_a)";
+    EXPECT_EQ(SourceUnfitness(0, 1, "Self", "nviRenamed.value"), why);
+    EXPECT_NE(DestinationUnfitness(0, 1, "Self", "nvoRenamed").find("\"nvoRenamed\" of the type SNVT_temp_p, which "
+                                                                    "the SNVT list does not hold"),
+              std::string::npos);
+    EXPECT_NE(SourceUnfitness(0, 2, "Self", "nviArrRenamed[k]").find("which the SNVT list does not hold"),
+              std::string::npos);
+    EXPECT_EQ(SourceUnfitness(0, 1, "Self", "nviUnnamed.state"), "");
 }
 
 }  // namespace

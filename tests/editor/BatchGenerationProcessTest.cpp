@@ -1206,3 +1206,103 @@ TEST(BatchGenerationProcess, EveryEntryTheListsOfferBuilds) {
         EXPECT_GT(given.size(), 50u) << "entries given out";
     }
 }
+
+namespace {
+
+// SNVT_time_passed, a count of time in numbers, for the example's SNVT list.
+const char* const kTimePassedType =
+    "\r\nType ID: 40\r\nName: SNVT_time_passed\r\nCmt: Elapsed time\r\nFmt: %u %u\r\nLen: 4\r\nFlds: 2\r\n"
+    "Type: struct of 2 fields\r\n  day is unsigned short\r\nRange: 0,FFFF\r\nScale: 1,0,0\r\nOffset: 0\r\n"
+    "Size: 2\r\nUnits: days\r\n  hour is unsigned short\r\nRange: 0,17\r\nScale: 1,0,0\r\nOffset: 2\r\nSize: 2\r\n"
+    "Units: hours\r\n";
+
+// The messages of opening the project in this process.
+std::vector<std::string> OpeningMessages(const std::string& project) {
+    ResetProgramState();
+    TestUi().messages.clear();
+    EXPECT_TRUE(OpenProjectFile(project));
+    return TestUi().Texts();
+}
+
+bool AnyHolds(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+}  // namespace
+
+// SNVT_time_passed counts time: a number variable takes its members and builds; a
+// Time variable given an SNVT_time_passed input as its source is named on Open and
+// fails the build naming the variable and its text, and no Neuron C file is written.
+TEST(BatchGenerationProcess, ATimeVariableOnAnSNVTTimePassedInputIsRefusedNamingBoth) {
+    for (const bool time : {false, true}) {
+        SCOPED_TRACE(time ? "Time" : "unsigned short");
+        const std::string dir = BindingExample(
+            {time ? clash::Record("Clock", 32, 7, 1, "nviPassed") : clash::Record("Count", 0, 1, 1, "nviPassed.hour")});
+        WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + kTimePassedType);
+        std::string list = ReadFileBytes(dir + "boiler.lst");
+        list.insert(list.find("\"nviOutsideTemp\",105"),
+                    NetworkVariableLine("nviPassed", 40, "SNVT_time_passed", "input", 1) + "\r\n");
+        WriteFileBytes(dir + "boiler.lst", list);
+        const std::string said =
+            "\"nviPassed\" of the variable \"Clock\" (line 73 of " + dir +
+            "boiler.lst) is a source the older file cannot copy as meant: it names the network variable \"nviPassed\" "
+            "of the type SNVT_time_passed, a number and no date or time, which the variable \"Clock\" does not take";
+        EXPECT_EQ(AnyHolds(OpeningMessages(dir + "boiler.mvl"), said), time);
+        const ProcessRun run = RunProgram(dir + "boiler.mvl");
+        if (!time) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(PreprocessorComplaint(dir, {"boiler.nc", "boiler.nc.old", "iVars.h"}), "");
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("boiler.nc.old: " + said), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(dir + "boiler.nc"));
+        EXPECT_FALSE(fs::exists(dir + "boiler.nc.old"));
+    }
+}
+
+// The example saved, then its SNVT list edited to give SNVT_temp_p's number 105
+// another name: the network variables of that type declare a type the list does
+// not hold, as if it lacked the type. Open names the variables bound to them, and
+// the build fails naming each of them; with the name kept the example builds.
+TEST(BatchGenerationProcess, AnSNVTListRenamingATypeAfterSaveFailsTheBuildNamingItsNetworkVariables) {
+    const std::string saved = TempDir() + "/";
+    for (const auto& entry : fs::directory_iterator(std::string(MORVELAN_EXAMPLES) + "/boiler"))
+        fs::copy_file(entry.path(), saved + entry.path().filename().string());
+    ResetProgramState();
+    ASSERT_TRUE(OpenProjectFile(saved + "boiler.mvl"));
+    ASSERT_TRUE(ProjectSave());
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "kept");
+        const std::string dir = TempDir() + "/";
+        for (const auto& entry : fs::directory_iterator(saved))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), dir + entry.path().filename().string());
+        std::string types = ReadFileBytes(dir + "SNVT.lst");
+        const size_t name = types.find("Name: SNVT_temp_p\r\n");
+        ASSERT_NE(name, std::string::npos);
+        if (renamed) types.replace(name, 19, "Name: SNVT_temp_out\r\n");
+        WriteFileBytes(dir + "SNVT.lst", types);
+        const std::vector<std::string> opened = OpeningMessages(dir + "boiler.mvl");
+        const ProcessRun run = RunProgram(dir + "boiler.mvl");
+        if (!renamed) {
+            EXPECT_EQ(opened, std::vector<std::string>{});
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            continue;
+        }
+        EXPECT_TRUE(AnyHolds(opened, "\"nviOutsideTemp\" of the variable \"OutsideTemp\" (line 50 of " + dir +
+                                         "boiler.lst) is a source the older file cannot copy as meant: it names the "
+                                         "network variable \"nviOutsideTemp\" of the type SNVT_temp_p, which the SNVT "
+                                         "list does not hold (it names the type 105 SNVT_temp_out)"));
+        EXPECT_EQ(run.status, 1);
+        for (const char* nv : {"nviOutsideTemp", "nvoFlowTemp"})
+            EXPECT_NE(run.errors.find(std::string("The type SNVT_temp_p of network variable ") + nv +
+                                      " is missing from the SNVT list " + dir +
+                                      "SNVT.lst, which names the type 105 SNVT_temp_out: its bindings cannot be "
+                                      "generated."),
+                      std::string::npos)
+                << run.errors;
+        EXPECT_FALSE(fs::exists(dir + "boiler.nc"));
+    }
+}

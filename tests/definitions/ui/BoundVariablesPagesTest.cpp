@@ -168,6 +168,73 @@ TEST(VariablesPageBindings, AnUnofferedTextIsRefusedHoweverItCameIntoTheBox) {
     }
 }
 
+// An element alias stands in no list and has none of its own, and SNVT_time_passed
+// (a count of time, a number) stands in no date or time variable's list: a text a
+// read list stored that names them, or is given to an alias, is refused by Update
+// naming the alias, or the variable and its text.
+TEST(VariablesPageBindings, AnElementAliasOrATimePassedForATimeIsRefusedNamingThem) {
+    struct Case {
+        std::string variable;
+        bool source;
+        std::string text;
+        std::string refusal;
+    };
+    const std::string noDefines = "an element alias has no address defines of its own !";
+    const Case cases[] = {
+        {"Level", true, "Counts<1>",
+         "The Source-Variable Counts<1> cannot be stored: it names the element alias \"Counts<1>\": " + noDefines},
+        {"Level", false, "Counts<1>",
+         "The Dest.-Variable Counts<1> cannot be stored: it names the element alias \"Counts<1>\": " + noDefines},
+        {"Spare", false, "Counts<1>",
+         "The Backup-Variable Counts<1> cannot be stored: it names the element alias \"Counts<1>\": " + noDefines},
+        {"Counts<1>", true, "nviSw.value",
+         "The Source-Variable nviSw.value cannot be stored: it is given to the element alias \"Counts<1>\", which "
+         "takes no source: " + noDefines},
+        {"Counts<1>", false, "nvoTemp",
+         "The Dest.-Variable nvoTemp cannot be stored: it is given to the element alias \"Counts<1>\", which takes "
+         "no destination: " + noDefines},
+        {"Clock", true, "nviPassed",
+         "The Source-Variable nviPassed cannot be stored: it names the network variable \"nviPassed\" of the type "
+         "SNVT_time_passed, a number and no date or time, which the variable \"Clock\" does not take !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable + (c.source ? " from " : " to ") + c.text);
+        Project();
+        SetSnvtRows(4, {{40, "SNVT_time_passed.day", "unsigned long"}, {40, "SNVT_time_passed.hour", "unsigned short"}});
+        SetNV(4, "nviPassed", "SNVT_time_passed", 40, 1, "input");
+        for (int i = 0; i <= 50; ++i) gVar[i].Name = "hold";
+        NewVariable("Counts<1>", "unsigned short", "", "", 1, 0, 0, 1.0f, "", 0);
+        NewVariable("Clock", "Time", "", "", 1, 0, 0, 1.0f, "", 0);
+        for (int i = 0; i <= 50; ++i) gVar[i].Name = "";
+        tVariable& v = gVar[FindVarIndex(c.variable)];
+        (c.source ? v.SNVTVariable : v.Backup) = c.text;
+        const tVariable before = v;
+        DefinitionWindow win;
+        frmVarDef& w = win.w;
+        Show(win, c.variable);
+        ASSERT_EQ((c.source ? w.cboSNVT : w.cboBackup)->currentText().toStdString(), c.text);
+        const Texts sources = Entries(w.cboSNVT), destinations = Entries(w.cboBackup);
+        for (const Texts& list : {sources, destinations}) EXPECT_EQ(std::count(list.begin(), list.end(), "Counts<1>"), 0);
+        EXPECT_EQ(std::count(sources.begin(), sources.end(), "nviPassed.day"), c.variable == "Level" ? 1 : 0);
+        if (IsElementAlias(c.variable)) {
+            EXPECT_EQ(sources, Texts{});
+            EXPECT_EQ(destinations, Texts{""});
+        }
+        w.txtComment->setText("edited");
+        if (c.variable == "Clock") w.txtInit->setText("");
+        Update(win, {MsgResult::Yes});
+        EXPECT_EQ(TestUi().Texts(), Texts{c.refusal});
+        EXPECT_EQ(v.SNVTVariable, before.SNVTVariable);
+        EXPECT_EQ(v.Backup, before.Backup);
+        EXPECT_EQ(v.Comment, before.Comment);
+        // Emptied, the same variable is stored.
+        (c.source ? w.cboSNVT : w.cboBackup)->setCurrentText("");
+        Update(win, {MsgResult::Yes});
+        EXPECT_EQ(TestUi().Texts(), Texts{"Do you really want to update the Variable: " + c.variable + " ?"});
+        EXPECT_EQ(c.source ? v.SNVTVariable : v.Backup, "");
+    }
+}
+
 TEST(VariablesPageBindings, EveryOfferedEntryIsStored) {
     for (const std::string variable : {"Level", "Counts"}) {
         Project();

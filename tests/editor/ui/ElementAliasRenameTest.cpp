@@ -57,8 +57,11 @@ bool Open(const std::string& dir) {
 // The example with "Spare" (a byte the arrays follow in memory), the array Modes
 // of four bytes with its element aliases Modes<2> and Modes<1>, changed by
 // `list` (the list's text) and `pages` (once the project is open), saved and
-// read again as the stored project it now is.
-std::string StoredExample(const std::function<void(std::string&)>& list, const std::function<void()>& pages) {
+// read again as the stored project it now is. Reading it says nothing, or, when
+// `named` is given, each Open says only one message holding each of its parts (a
+// use no list offers, which Open names).
+std::string StoredExample(const std::function<void(std::string&)>& list, const std::function<void()>& pages,
+                          const std::vector<std::string>& named = {}) {
     gEnglish = true;
     FillTypeTables(false);
     const std::string dir = TempDir() + "/";
@@ -74,7 +77,15 @@ std::string StoredExample(const std::function<void(std::string&)>& list, const s
     pages();
     EXPECT_TRUE(ProjectSave());
     EXPECT_TRUE(Open(dir));
-    EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages.front().text;
+    if (named.empty()) {
+        EXPECT_TRUE(TestUi().messages.empty()) << TestUi().messages.front().text;
+    } else {
+        EXPECT_EQ(TestUi().messages.size(), 2u);   // each Open
+        for (const RecordedMessage& m : TestUi().messages)
+            for (const std::string& part : named) {
+                EXPECT_NE(m.text.find(part), std::string::npos) << m.text;
+            }
+    }
     return dir;
 }
 
@@ -213,7 +224,13 @@ TEST(ElementAliasRename, AliasesKeepTheirElementAndTheirUsesFollowAsAnswered) {
                          (pages ? ", pages Yes" : ", pages No"));
             ResetProgramState();
             TestUi().messages.clear();
-            const std::string dir = StoredExample(use.list, use.pages);
+            // A source on an alias is named when the list is read: no list offers it.
+            const std::string dir = StoredExample(
+                use.list, use.pages,
+                use.builds ? std::vector<std::string>{}
+                           : std::vector<std::string>{"\"Modes<1>\" of the variable \"Trend\" (line ",
+                                                      "boiler.lst) is a source the older file cannot copy as meant: it "
+                                                      "names the element alias \"Modes<1>\""});
             const std::string byHand = TempDir() + "/";
             for (const char* name : {"SNVT.lst", "boiler.mvl", "boiler.lst", "boiler.bib"})
                 fs::copy_file(dir + name, byHand + name);
