@@ -67,6 +67,7 @@ or the arguments are wrong.
 import argparse
 import collections
 import fnmatch
+import functools
 import hashlib
 import os
 import re
@@ -330,10 +331,15 @@ class BuildError(Exception):
     """A build record that is missing: the check cannot say what the build did."""
 
 
+# The real path of a file, symbolic links and ".." resolved; the same headers
+# are read by many compilations.
+real_path = functools.lru_cache(maxsize=None)(os.path.realpath)
+
+
 def tree_path(real_root, path):
     """The path of a file relative to the tree, taken at its real path; None when
     it lies outside the tree."""
-    real = os.path.realpath(path)
+    real = real_path(path)
     if real != real_root and not real.startswith(real_root + os.sep):
         return None
     return os.path.relpath(real, real_root).replace(os.sep, "/")
@@ -512,7 +518,7 @@ def build_folder_reads(root, build, reads, compiled_by):
         own_folder = ["CMakeFiles", f"{compiled_by.get(key, '')}.dir"]
         seen = set()
         for path in paths:
-            real = os.path.realpath(path)
+            real = real_path(path)
             if not real.startswith(real_build + os.sep):
                 continue
             read = os.path.relpath(real, real_build).replace(os.sep, "/")
@@ -580,10 +586,9 @@ def twice_defined(listing, layer_of_file):
         strong = kind not in "WVu"
         if layer is None:
             continue
-        member = re.sub(r"\[(.*)\]$", r"(\1)", where)
         had = defined[symbol].get(layer)
         if had is None or (strong and not had[1]):
-            defined[symbol][layer] = (member, strong)
+            defined[symbol][layer] = (where, strong)
     found = []
     for symbol, layers in sorted(defined.items()):
         if len(layers) < 2:
@@ -592,7 +597,9 @@ def twice_defined(listing, layer_of_file):
         for lower, higher in zip(order, order[1:]):
             (low_member, low_strong), (high_member, high_strong) = layers[lower], layers[higher]
             if low_strong or high_strong:
-                found.append((low_member, symbol, lower, "strong" if low_strong else "weak", high_member, higher))
+                member = lambda where: re.sub(r"\[(.*)\]$", r"(\1)", where)
+                found.append((member(low_member), symbol, lower, "strong" if low_strong else "weak",
+                              member(high_member), higher))
                 break
     return found
 
