@@ -25,6 +25,39 @@
 set(MORVELAN_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 get_filename_component(MORVELAN_ROOT ${MORVELAN_ROOT} ABSOLUTE)
 
+# What a link of the program or of a layer's link check may name besides the
+# layers' own libraries and its own objects; the layer check (`layers`,
+# tools/check_layers.py --build) refuses anything else on those link lines.
+# Shell patterns. The libraries by name, as -l names them (a file
+# libQt6Core.so.6 or libgtest.a is Qt6Core or gtest): Qt with the OpenGL
+# libraries its Gui module links, the test framework, and the toolchain's
+# runtimes (C, C++, math, threads, and the sanitizers', which -fsanitize
+# brings). A link that needs another library or option names it here.
+set(MORVELAN_LINK_LIBRARIES
+  Qt6* GLX OpenGL GL EGL
+  gtest gtest_main gmock gmock_main
+  c m dl rt pthread util atomic gcc gcc_s stdc++ stdc++fs c++ c++abi c++fs asan ubsan lsan tsan)
+# The compiler driver's options that choose how it compiles or links, not what
+# (debugging, optimisation, machine and sanitizer options, threads, a position
+# independent program), and these options of the linker: the whole-archive
+# bracket CMake writes, as-needed, groups, sections, the run path (never into
+# the build folder), the build id, -z's hardening words and a symbol's trace.
+set(MORVELAN_LINK_OPTIONS
+  -g* -O* -std=* -D* -U* -W* -m* -pthread -rdynamic -pie -no-pie -static-pie
+  -fsanitize* -fno-* -fPIC -fPIE -fpic -fpie -fuse-ld=* -flto* -fprofile-* -fcoverage-* -fstack-protector*
+  -fdiagnostics-* -fcolor-diagnostics -fexceptions -frtti -fvisibility*
+  -Wl,--push-state -Wl,--pop-state -Wl,--whole-archive -Wl,--no-whole-archive -Wl,--as-needed -Wl,--no-as-needed
+  -Wl,--start-group -Wl,--end-group -Wl,-( -Wl,-) -Wl,--gc-sections -Wl,--no-gc-sections -Wl,-O*
+  -Wl,--build-id* -Wl,--enable-new-dtags -Wl,--disable-new-dtags -Wl,--eh-frame-hdr -Wl,--hash-style=*
+  -Wl,--trace-symbol=* -Wl,-Bdynamic -Wl,-Bstatic "-Wl,-rpath *" "-Wl,-rpath-link *"
+  "-Wl,-z relro" "-Wl,-z norelro" "-Wl,-z now" "-Wl,-z lazy" "-Wl,-z noexecstack" "-Wl,-z defs"
+  "-Wl,-z origin" "-Wl,-z separate-code" "-Wl,-z noseparate-code")
+
+# A test program links its layer's library, those below it, the test support
+# library and the test framework only (morvelan_test_program below).
+set(MORVELAN_TEST_SUPPORT morvelan_testsupport)
+set(MORVELAN_TEST_FRAMEWORK GTest::gtest GTest::gtest_main GTest::gmock GTest::gmock_main)
+
 # The layer names, bottom to top.
 function(morvelan_read_layers out)
   file(READ ${MORVELAN_ROOT}/tools/check_layers.py _text)
@@ -159,6 +192,108 @@ function(morvelan_require_link_checks)
   endif()
 endfunction()
 
+# Test program <program> of <layer>: at the end of the configuration, a link
+# item of it (or of the test support library) that is neither its layer's
+# library, one below it, the test support library nor the test framework stops
+# the configuration, naming the program and the library.
+function(morvelan_test_program program layer)
+  set_property(GLOBAL APPEND PROPERTY MORVELAN_TEST_PROGRAMS "${program}=${layer}")
+  get_property(_deferred GLOBAL PROPERTY MORVELAN_TEST_LINKS_DEFERRED)
+  if(NOT _deferred)
+    set_property(GLOBAL PROPERTY MORVELAN_TEST_LINKS_DEFERRED TRUE)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL morvelan_require_test_links)
+  endif()
+endfunction()
+
+# The libraries a link item names: the target itself (by the name it aliases),
+# every target named inside a generator expression, or the item as written
+# when it names no target (a file, -lname).
+function(morvelan_link_item_names item out)
+  if(TARGET ${item})
+    set(_names ${item})
+  elseif(item MATCHES "^\\$<")
+    string(REGEX MATCHALL "[^$<>,;:]+(::[^$<>,;:]+)?" _words "${item}")
+    set(_names)
+    foreach(_word ${_words})
+      if(TARGET ${_word})
+        get_target_property(_kind ${_word} TYPE)
+        if(NOT _kind STREQUAL "EXECUTABLE")
+          list(APPEND _names ${_word})
+        endif()
+      endif()
+    endforeach()
+  else()
+    set(_names ${item})
+  endif()
+  set(_resolved)
+  foreach(_name ${_names})
+    if(TARGET ${_name})
+      get_target_property(_aliased ${_name} ALIASED_TARGET)
+      if(_aliased)
+        set(_name ${_aliased})
+      endif()
+    endif()
+    list(APPEND _resolved ${_name})
+  endforeach()
+  set(${out} ${_resolved} PARENT_SCOPE)
+endfunction()
+
+function(morvelan_require_test_links)
+  morvelan_read_layers(_layers)
+  get_property(_programs GLOBAL PROPERTY MORVELAN_TEST_PROGRAMS)
+  set(_framework)
+  foreach(_name ${MORVELAN_TEST_FRAMEWORK})
+    morvelan_link_item_names(${_name} _resolved)
+    list(APPEND _framework ${_name} ${_resolved})
+  endforeach()
+  set(_wrong)
+  foreach(_entry ${_programs})
+    string(REGEX REPLACE "=.*" "" _program "${_entry}")
+    string(REGEX REPLACE ".*=" "" _layer "${_entry}")
+    set(_allowed ${MORVELAN_TEST_SUPPORT} ${_framework})
+    set(_own)
+    foreach(_each ${_layers})
+      morvelan_layer_target(${_each} _target)
+      list(APPEND _allowed ${_target})
+      if(_each STREQUAL _layer)
+        set(_own ${_target})
+        break()
+      endif()
+    endforeach()
+    set(_holders ${_program})
+    if(TARGET ${MORVELAN_TEST_SUPPORT})
+      list(APPEND _holders ${MORVELAN_TEST_SUPPORT})
+    endif()
+    foreach(_holder ${_holders})
+      set(_items)
+      foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(_entries ${_holder} ${_property})
+        if(_entries)
+          list(APPEND _items ${_entries})
+        endif()
+      endforeach()
+      foreach(_item ${_items})
+        morvelan_link_item_names("${_item}" _names)
+        foreach(_name ${_names})
+          if(NOT _name IN_LIST _allowed)
+            set(_through "")
+            if(NOT _holder STREQUAL _program)
+              set(_through " (through ${_holder})")
+            endif()
+            list(APPEND _wrong "test program ${_program} (layer ${_layer}) links ${_name}${_through}")
+          endif()
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(_wrong)
+    list(REMOVE_DUPLICATES _wrong)
+    list(JOIN _wrong "\n  " _list)
+    message(FATAL_ERROR "A test program links its layer's library, those below it, the test support library "
+                        "(${MORVELAN_TEST_SUPPORT}) and the test framework only:\n  ${_list}")
+  endif()
+endfunction()
+
 # The layers' link graph, for the layer check (tools/check_layers.py --build
 # reads it to name which layer hands on a target that a link may not take in;
 # the build's own files show no link of a static library). At the end of the
@@ -229,6 +364,12 @@ function(morvelan_write_layer_links)
     string(APPEND _text "${_target}: ${_joined}\n")
     list(APPEND _queue ${_links_${_target}})
   endwhile()
+  foreach(_library ${MORVELAN_LINK_LIBRARIES})
+    string(APPEND _text "may link library: ${_library}\n")
+  endforeach()
+  foreach(_option ${MORVELAN_LINK_OPTIONS})
+    string(APPEND _text "may link option: ${_option}\n")
+  endforeach()
   file(WRITE ${CMAKE_BINARY_DIR}/morvelan_layer_links.txt "${_text}")
   # A layer's library that takes in a higher layer's, directly or through
   # other targets, stops the configuration here, naming both and the way.

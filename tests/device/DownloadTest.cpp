@@ -11,6 +11,8 @@
 #include "platform/ProgramError.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
+#include "model/Document.h"
+#include "model/cPages.h"
 #include "generator/TableTestSupport.h"
 #include "data/SchedulerNames.h"
 #include "store/ProjectState.h"
@@ -664,8 +666,12 @@ TEST_F(DownloadTest, LastDataAfterARefusedGenerationSendsTheLastGoodRunsFiles) {
 // so once, before anything goes on the line, and then sends exactly its parts.
 TEST_F(DownloadTest, AWarnedProjectIsWarnedOnceBeforeThePortThenSentExactly) {
     UseTempProgramFolderWithCharGenerator();
-    gGenerationHooks.SaveTempProject = [] { return true; };
-    gGenerationHooks.ReloadTempProject = [] { return true; };
+    // The project's own save and reload: the check before the port judges the
+    // tables as they stand, the run after it those read back from the copy
+    // (a project file holds at least one page).
+    gGenerationHooks = ProjectGenerationHooks();
+    gPages = std::make_shared<cPages>();
+    gPage = gPages->Add(1, "noname", 0, 0, 239, 127, 0);
     TemperatureOutput();
     tabletest::Var(1, "while", 5, 0x3002).Bytes = 2;
     tVariable& lost = tabletest::Var(2, "Out2", 5, 0x3004);

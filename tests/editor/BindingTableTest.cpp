@@ -114,6 +114,16 @@ void Reached(int first, Names& names) {
     }
 }
 
+// The index of the array element that the Neuron C expression `path` of an
+// element of `nv` lies in ("nviArr[3].value" -> 3), read as a number; -1 when
+// the path names no element of nv.
+int ElementIndexOf(const std::string& path, const std::string& nv) {
+    std::smatch m;
+    static const std::regex element(R"(^([A-Za-z_]\w*)\[(\d+)\])");
+    if (!std::regex_search(path, m, element) || m[1] != nv) return -1;
+    return std::stoi(m[2]);
+}
+
 // What the link table binds to the input network variable `nv`: with `element`
 // -2 all its elements, else the elements of that element of an array.
 Names LinkedTo(const std::string& nv, int element) {
@@ -121,7 +131,7 @@ Names LinkedTo(const std::string& nv, int element) {
     for (int i = 0; i < gRun.NVInputElementCount; ++i) {
         const tNVElement& e = gRun.NVElements[static_cast<size_t>(i)];
         if (gNV[static_cast<size_t>(e.NVSlot)].Name != nv) continue;
-        if (element != -2 && !ContinuesReference(e.Path, nv + "[" + std::to_string(element) + "]")) continue;
+        if (element != -2 && ElementIndexOf(e.Path, nv) != element) continue;
         Reached(i, names);
     }
     return names;

@@ -4,7 +4,7 @@ built (tests/fixtures/layer_build/CMakeLists.txt) and runs the layer check's
 build half on it (tools/check_layers.py --build).
 
 Usage: planted_layer_build.py --plant DIR --work DIR --cmake CMAKE --ninja NINJA
-           --cxx CXX --nm NM --readelf READELF
+           --cxx CXX --nm NM
            (--refused REGEX | --passes | --configure-refused REGEX)
 
 With --refused, succeeds only when the check refuses the tree (exit status 1)
@@ -32,7 +32,7 @@ def run(command):
 
 def main(argv):
     parser = argparse.ArgumentParser()
-    for name in ("plant", "work", "cmake", "ninja", "cxx", "nm", "readelf"):
+    for name in ("plant", "work", "cmake", "ninja", "cxx", "nm"):
         parser.add_argument("--" + name, required=True)
     expect = parser.add_mutually_exclusive_group(required=True)
     expect.add_argument("--refused")
@@ -59,8 +59,7 @@ def main(argv):
         print(f"planted_layer_build: {args.plant} does not build")
         return 1
     status, output = run([sys.executable, os.path.join(ROOT, "tools", "check_layers.py"), "--root", args.plant,
-                          "--no-baseline", "--build", args.work, "--ninja", args.ninja, "--nm", args.nm,
-                          "--readelf", args.readelf])
+                          "--no-baseline", "--build", args.work, "--ninja", args.ninja, "--nm", args.nm])
     print(output)
     if args.passes:
         if status != 0:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -102,6 +103,13 @@ public:
     int FramesTaken() const { return framesTaken_; }
     // Every answer leaves this many milliseconds after it could (a modem's round trip).
     std::atomic<int> lateMs{0};
+    // When each write of the display's answers went onto the line, and its size
+    // (read after Stop): what the line delivered, whatever was planned.
+    struct Write {
+        std::chrono::steady_clock::time_point at;
+        size_t bytes;
+    };
+    const std::vector<Write>& Writes() const { return writes_; }
 
 private:
     // The rate the program set on its end of the line. Once the program has
@@ -149,6 +157,7 @@ private:
                 return;
             }
             const std::string out = sink.TakeAnswers(!paced_);
+            if (!out.empty()) writes_.push_back({std::chrono::steady_clock::now(), out.size()});
             size_t done = 0;
             while (done < out.size()) {
                 const ssize_t w = ::write(master_, out.data() + done, out.size() - done);
@@ -167,6 +176,7 @@ private:
     int slave_ = -1;
     std::string slaveName_;
     std::string received_;
+    std::vector<Write> writes_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<int> framesTaken_{0};
@@ -397,38 +407,65 @@ TEST(PseudoTerminal, StrayBytesNeverShiftAnImageAtTheRealTickLength) {
 TEST(PseudoTerminal, AStrayByteBeforeAChunkInUsbPacketsNeverShiftsTheImage) {
     // A stray byte comes before the second chunk, delivered as a USB adapter
     // does: the stray byte and all but the last byte of the answer in one
-    // packet, the last byte 16 ms later (12 ms, 19 ms alike).
+    // packet, the last byte 16 ms later (12 ms, 19 ms alike), inside the
+    // program's quiet window of 20 ms. On a busy machine the line may deliver
+    // the last byte later than planned: the gap it delivered is measured, and
+    // a run whose gap reached the window is no run of this case; it is run
+    // again (at most five times) and the output says so.
+    constexpr int kQuietWindowMs = 20;
+    constexpr int kRuns = 5;
+    int judged = 0;
     for (int lateMs : {12, 16, 19}) {
         SCOPED_TRACE(lateMs);
-        std::string bytes;
-        for (int i = 0; i < 3 * 128; ++i) bytes += static_cast<char>(i * 37 + 11);
-        SimulatedDisplay display;
-        display.baud = 0;
-        display.Poke(0x80000, bytes);
-        display.strayBeforeReads = {2};
-        const auto deliver = [lateMs](const std::string& answer, std::chrono::nanoseconds byteTime) {
-            std::vector<FakeSerialPort::Packet> packets;
-            const auto all = byteTime * static_cast<int64_t>(answer.size());
-            if (answer.size() < 100) return std::vector<FakeSerialPort::Packet>{{all, answer}};
-            packets.push_back({all - byteTime, answer.substr(0, answer.size() - 1)});
-            packets.push_back({all - byteTime + std::chrono::milliseconds(lateMs), answer.substr(answer.size() - 1)});
-            return packets;
-        };
-        PtyDisplay line(display, -1, 57600, true, deliver);
-        ASSERT_TRUE(line.Ok());
-        auto port = UseLine(line, std::make_shared<SteadyClock>());
-        gBaud = "57600";
-        TestUi().messages.clear();
-        const std::string path = TempDir() + "/image.bin";
-        TestUi().files = {path};
-        int chunks = 0;
-        SaveMemoryImage(MemoryImageKind::Flash, [&](const std::string&) { ++chunks; }, [&] { return chunks >= 3; });
-        line.Stop();
-        EXPECT_EQ(ReadFileBytes(path), bytes) << Log(display);
-        EXPECT_TRUE(TestUi().Texts().empty());
-        // The chunk with the stray byte was asked for again.
-        EXPECT_EQ(std::count(display.log.begin(), display.log.end(), "R 80080 128"), 2) << Log(display);
+        for (int run = 1; run <= kRuns; ++run) {
+            std::string bytes;
+            for (int i = 0; i < 3 * 128; ++i) bytes += static_cast<char>(i * 37 + 11);
+            SimulatedDisplay display;
+            display.baud = 0;
+            display.Poke(0x80000, bytes);
+            display.strayBeforeReads = {2};
+            const auto deliver = [lateMs](const std::string& answer, std::chrono::nanoseconds byteTime) {
+                std::vector<FakeSerialPort::Packet> packets;
+                const auto all = byteTime * static_cast<int64_t>(answer.size());
+                if (answer.size() < 100) return std::vector<FakeSerialPort::Packet>{{all, answer}};
+                packets.push_back({all - byteTime, answer.substr(0, answer.size() - 1)});
+                packets.push_back({all - byteTime + std::chrono::milliseconds(lateMs), answer.substr(answer.size() - 1)});
+                return packets;
+            };
+            PtyDisplay line(display, -1, 57600, true, deliver);
+            ASSERT_TRUE(line.Ok());
+            auto port = UseLine(line, std::make_shared<SteadyClock>());
+            gBaud = "57600";
+            TestUi().messages.clear();
+            const std::string path = TempDir() + "/image.bin";
+            TestUi().files = {path};
+            int chunks = 0;
+            SaveMemoryImage(MemoryImageKind::Flash, [&](const std::string&) { ++chunks; }, [&] { return chunks >= 3; });
+            line.Stop();
+            // The longest gap the line left after the first packet of an answer
+            // before its next bytes.
+            std::chrono::steady_clock::duration gap{};
+            const auto& writes = line.Writes();
+            for (size_t i = 0; i + 1 < writes.size(); ++i)
+                if (writes[i].bytes >= 99) gap = std::max(gap, writes[i + 1].at - writes[i].at);
+            const double gapMs = std::chrono::duration<double, std::milli>(gap).count();
+            if (gapMs >= kQuietWindowMs) {
+                std::cout << "[   NOTE   ] planned " << lateMs << " ms, the line delivered the last byte " << gapMs
+                          << " ms after the rest, past the quiet window of " << kQuietWindowMs << " ms: "
+                          << (run < kRuns ? "not judged, run again" : "not judged; the machine is too busy") << "\n";
+                continue;
+            }
+            std::cout << "[   NOTE   ] planned " << lateMs << " ms, the line delivered the last byte " << gapMs
+                      << " ms after the rest: judged\n";
+            ++judged;
+            EXPECT_EQ(ReadFileBytes(path), bytes) << Log(display);
+            EXPECT_TRUE(TestUi().Texts().empty());
+            // The chunk with the stray byte was asked for again.
+            EXPECT_EQ(std::count(display.log.begin(), display.log.end(), "R 80080 128"), 2) << Log(display);
+            break;
+        }
     }
+    if (judged == 0) GTEST_SKIP() << "the line never delivered a gap inside the quiet window";
 }
 
 TEST(PseudoTerminal, ARepeatedAnswerEndsTheDownloadWithItsPlace) {
