@@ -208,7 +208,9 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
         TestUi().messages.clear();
         ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
         const std::string opened = AllMessages();
-        if (c.said.size() == 1) EXPECT_EQ(opened, "");
+        if (c.said.size() == 1) {
+            EXPECT_EQ(opened, "");
+        }
         for (size_t k = 1; k < c.said.size(); ++k)
             EXPECT_NE(opened.find(clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << opened;
         TestUi().messages.clear();
