@@ -22,6 +22,7 @@
 #include "device/Download.h"
 #include "device/LinkState.h"
 #include "editor/EditorState.h"
+#include "generator/ImageParts.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/qt/QtSerialPort.h"
@@ -195,6 +196,8 @@ std::string WriteParts(bool large) {
     WriteFile(work + "Page.bin", 6000, 1);
     WriteFile(work + "init.bin", 3000, 2);
     WriteFile(work + "bitmap.bin", 2000, 3);
+    // Parts written by hand are sent as "Last Data" once recorded.
+    RecordImagePartFiles(work);
     gWorkDir = work;
     gProjectFile = work + "p.mvl";
     gVersion = large ? 2 : 1;

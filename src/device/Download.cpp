@@ -14,6 +14,7 @@
 #include "data/InputFile.h"
 #include "data/SchedulerNames.h"
 #include "generator/BitmapImage.h"
+#include "generator/ImageParts.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
 #include "generator/TableExport.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr int32_t kInitEnd = 0xEFFF;
+// How every refusal before the port begins.
+const std::string kNothingSent = "Nothing was sent to the device: ";
 constexpr int32_t kBitmapStart = 0xF000;
 constexpr int32_t kBitmapEnd = 0x10000;
 // The shortest time the line is listened to after the last frame's answer.
@@ -338,61 +341,45 @@ struct Parts {
 bool SendsAllParts(DownloadKind kind) { return kind == DownloadKind::Last || kind == DownloadKind::All; }
 bool SendsPart(DownloadKind kind, DownloadKind part) { return SendsAllParts(kind) || kind == part; }
 
-Parts PrepareParts(const std::string& work, DownloadKind kind, int n) {
+// The parts a kind sends, judged against the device's memory before anything is
+// sent: the initial data must end at 0xEFFE and leave room for the page frames,
+// the bitmaps fit the 4096 bytes from 0xF000.
+Parts PrepareParts(const ImageParts& data, DownloadKind kind, int n) {
     Parts out;
     const bool page = SendsPart(kind, DownloadKind::Page), init = SendsPart(kind, DownloadKind::Init),
                bitmap = SendsPart(kind, DownloadKind::Bitmap);
-    const auto load = [&](const char* name, bool needed, std::string& data) {
-        const std::string path = work + name;
-        try {
-            data = ReadBinaryFile(path);
-            return true;
-        } catch (const ProgramError& e) {
-            if (e.Number() != err::FileNotFound) {
-                if (out.refusal.empty()) out.refusal = path + " cannot be read: " + e.Description();
-            } else if (needed && out.refusal.empty()) {
-                out.refusal = "File not found: " + path;
-            }
-            return false;
-        }
-    };
-    std::string pageData, initData, bitmapData;
-    const bool havePage = load("Page.bin", page, pageData);
-    const bool haveInit = load("init.bin", init, initData);
-    load("bitmap.bin", bitmap, bitmapData);
-    if (!out.refusal.empty()) return out;
     int pad = 0;
     int32_t initFirst = 0;
-    if (haveInit) {
-        const auto length = static_cast<int64_t>(initData.size());
-        if (length >= kInitEnd) {
-            if (init || page)
-                out.refusal = "init.bin is too long for the device (" + std::to_string(length) + " bytes)";
-            if (!out.refusal.empty()) return out;
-        } else {
-            initFirst = InitPartStart(length, n, pad);
+    const auto length = static_cast<int64_t>(data.init.size());
+    if (length >= kInitEnd) {
+        if (init || page) {
+            out.refusal = "init.bin is too long for the device (" + std::to_string(length) + " bytes)";
+            return out;
         }
+    } else {
+        initFirst = InitPartStart(length, n, pad);
     }
-    if (havePage && haveInit && (page || init)) {
+    if (page || init) {
         // The page frames run to the end of the frame after the last full one.
-        const int64_t pageEnd = (static_cast<int64_t>(pageData.size()) / n + 1) * n;
+        const int64_t pageEnd = (static_cast<int64_t>(data.page.size()) / n + 1) * n;
         if (pageEnd > initFirst) {
-            out.refusal = "The page data (Page.bin, " + std::to_string(pageData.size()) +
+            out.refusal = "The page data (Page.bin, " + std::to_string(data.page.size()) +
                           " bytes) reach the initial data at address " + Address4(initFirst) +
                           ": the project does not fit the device.";
             return out;
         }
     }
+    std::string bitmapData;
     if (bitmap) {
-        bitmapData = WithoutPaddingBeyond(bitmapData, kBitmapEnd - kBitmapStart);
+        bitmapData = WithoutPaddingBeyond(data.bitmap, kBitmapEnd - kBitmapStart);
         if (bitmapData.size() > static_cast<size_t>(kBitmapEnd - kBitmapStart)) {
             out.refusal = "bitmap.bin holds " + std::to_string(bitmapData.size()) +
                           " bytes; the device takes at most 4096 bytes of bitmaps.";
             return out;
         }
     }
-    if (page) out.list.push_back({"Page.bin", pageData, 0, 0, true});
-    if (init) out.list.push_back({"init.bin", initData, initFirst, pad, kind == DownloadKind::Init});
+    if (page) out.list.push_back({"Page.bin", data.page, 0, 0, true});
+    if (init) out.list.push_back({"init.bin", data.init, initFirst, pad, kind == DownloadKind::Init});
     if (bitmap) out.list.push_back({"bitmap.bin", bitmapData, kBitmapStart, 0, kind == DownloadKind::Bitmap});
     return out;
 }
@@ -438,16 +425,20 @@ struct CancelTaken {
 }  // namespace
 
 bool GenerateDownloadParts(std::string& work, const std::string& warned) {
-    // The initial data are written once, with the run-time tables.
-    std::string init;
-    if (!ExportNeuronC(work + "neuron.exp", NeuronCRun::ImagePart, &init, warned)) return false;
-    // The generation read the project back: its folder is the work directory.
-    work = GetProjectPath();
-    gPageExp = work + "Page.exp";
-    ExportFile();
-    gBiblioFile = work + "bitmap.exp";
-    ExportBitmapBibliothek();
-    return ExportTabs(work + "init.exp", init);
+    ImageSet set;
+    std::string limit;
+    if (!MakeImageSet(work + "neuron.exp", set, limit, false, warned)) {
+        if (!limit.empty()) MsgBox(limit, MsgButtons::OK, MsgIcon::Critical, "Error in Export-Tabs");
+        return false;
+    }
+    work = set.folder;
+    try {
+        WriteImageSet(set);
+    } catch (const std::exception& e) {
+        MsgBox(FailureDescription(e));
+        return false;
+    }
+    return true;
 }
 
 DeviceResult SendProject(DownloadKind kind) {
@@ -475,7 +466,7 @@ DeviceResult SendProject(DownloadKind kind) {
         const std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
         GenerationVerdict verdict = CheckGeneration(work + "neuron.exp", NeuronCRun::ImagePart);
         if (verdict.Refused()) {
-            std::string refusal = "Nothing was sent to the device: ";
+            std::string refusal = kNothingSent;
             for (size_t i = 0; i < verdict.reasons.size(); ++i) refusal += (i ? "\r\n" : "") + verdict.reasons[i];
             return refuse(std::move(refusal));
         }
@@ -511,25 +502,35 @@ DeviceResult SendProject(DownloadKind kind) {
         // A project saved but never read back has no work directory yet: its own
         // folder stands in until the generation has read its temporary copy.
         std::string work = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
+        // The parts are made (or read) and judged before the port is opened or a
+        // number dialled: a part that does not fit refuses the download whole.
         Parts parts;
-        if (!generate) {
-            parts = PrepareParts(work, kind, run.n);
-            if (!parts.refusal.empty()) return endBeforeSending(DeviceOutcome::Refused, parts.refusal);
+        ImageSet set;
+        if (generate) {
+            TheUi().SetWaitCursor(true);
+            busy = true;
+            // An image whose generation stopped is not sent, and none of its
+            // files is written.
+            std::string limit;
+            if (!MakeImageSet(work + "neuron.exp", set, limit, false, warned))
+                return limit.empty() ? endBeforeSending(DeviceOutcome::NotStarted, "")
+                                     : endBeforeSending(DeviceOutcome::Refused, kNothingSent + limit);
+            work = set.folder;
+            parts = PrepareParts(set.Parts(), kind, run.n);
+        } else {
+            // "Last Data" sends the whole set the last generating run recorded, or nothing.
+            ImageParts recorded;
+            if (std::string refusal = ReadRecordedParts(work, recorded); !refusal.empty())
+                return endBeforeSending(DeviceOutcome::Refused, kNothingSent + refusal);
+            parts = PrepareParts(recorded, kind, run.n);
         }
-        // Without a device nothing is generated or sent (its message has been shown).
+        if (!parts.refusal.empty()) return endBeforeSending(DeviceOutcome::Refused, kNothingSent + parts.refusal);
+        // Without a device nothing is written or sent (its message has been shown).
         if (gVerbindung == 0 && ReadVersionInfo().empty()) return endBeforeSending(DeviceOutcome::NotStarted, "");
         if (generate) {
             if (gVerbindung == 0) ResetTavrolux();
-            TheUi().SetWaitCursor(true);
-            busy = true;
-            // An image whose generation stopped is not sent: its tables would be
-            // missing or appended to the previous run's initial data.
-            if (!GenerateDownloadParts(work, warned)) return endBeforeSending(DeviceOutcome::NotStarted, "");
-            parts = PrepareParts(work, kind, run.n);
-            if (!parts.refusal.empty()) {
-                ClosePortOnDirectLine();
-                return endBeforeSending(DeviceOutcome::Refused, parts.refusal);
-            }
+            // The whole set, and its record for "Last Data".
+            WriteImageSet(set);
         }
         if (gVerbindung == 0) ResetTavrolux();
         PassTime(8, 1);

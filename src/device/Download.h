@@ -36,16 +36,23 @@ enum class DownloadKind : int16_t {
 // its generation refuses a project by (CheckGeneration), and shows the
 // generation's warning once, then goes on; "Last Data" is refused with
 // SchedulerSendRefusal's message while the project's schedulers cannot be built.
+// Then, still before the port: a kind that generates makes the whole set of
+// parts in memory (MakeImageSet) and "Last Data" reads the set the last
+// generating run recorded (ReadRecordedParts); parts that the device cannot take
+// (the initial data and tables beyond 61439 bytes, pages reaching the initial
+// data, bitmaps beyond 4096 bytes) or a recorded set that is missing or changed
+// refuse the download with "Nothing was sent to the device: " and the reason,
+// and no file is written. A generating kind writes its set and the record only
+// once a device has answered (on a direct line), whichever parts it sends.
 // The messages that close the download (a refusal, why it ended early, errors
 // logged meanwhile) come back in the result for the window to show.
 DeviceResult SendProject(DownloadKind kind);
 
-// The download's generation: the Neuron C export (which saves and reads back the
-// project), the page and bitmap images, and "init.bin" with its run-time tables,
-// each file written once, whole. work: the folder to start from; on success it
-// is the work directory the parts were written to. warned: the warning given
-// already, not given again. False when a step stopped (its reason has been
-// shown): unfit schedulers stop it before any file is written.
+// The download's generation on its own: the whole set made as SendProject makes
+// it, then written with its record. work: the folder to start from; on success
+// it is the work directory the parts were written to. warned: the warning given
+// already, not given again. False when the run was refused or stopped (its
+// reason has been shown): none of the set's files is written then.
 bool GenerateDownloadParts(std::string& work, const std::string& warned = "");
 
 // One frame without the "M" prefix: address (2 bytes), the data, the 16-bit sum of

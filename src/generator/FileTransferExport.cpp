@@ -3,6 +3,7 @@
 #include "generator/BitmapImage.h"
 #include "generator/FileTransferImage.h"
 #include "generator/GeneratedFile.h"
+#include "generator/ImageParts.h"
 #include "generator/InitImage.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
@@ -11,6 +12,7 @@
 #include "platform/ProgramError.h"
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
+#include "store/Backup.h"
 #include "store/ProjectSet.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
@@ -23,44 +25,42 @@ void ShowStop(const std::string& reason) {
     MsgBox(reason + "\r\nThe file-transfer image was not written.", MsgButtons::OK, MsgIcon::None, kTitle);
 }
 
-// Writes one generated file of the run; false (after showing why) when it failed.
-bool WritePart(const std::string& path, const std::string& bytes) {
-    try {
-        WriteGeneratedFile(path, bytes);
-        return true;
-    } catch (const std::exception& e) {
-        ShowStop(FailureDescription(e) + " (" + path + ")");
-        return false;
-    }
-}
-
-// The parts, in the order the image needs them: each step runs only when every
-// step before it has written its files.
-bool GenerateParts() {
+// The parts made in memory and judged, the image joined from them: each file of
+// the run is written only when every check has passed. False (after showing
+// why) when the run was refused or stopped.
+bool GenerateParts(const std::string& outputFile) {
     // The Neuron C export saves and reloads the project again, which makes the
     // project's folder the work directory; every part goes there.
     // A project saved but never read back has no work directory yet; its own
     // folder stands in for the Neuron C file.
     const std::string before = GetProjectPath().empty() ? GetPath(gProjectFile) : GetProjectPath();
-    // The initial data are written once, with the run-time tables, at the end.
-    std::string firstInit;
-    if (!ExportNeuronC(before + "neuron.exp", NeuronCRun::ImagePart, &firstInit)) return false;
-    const DefinitionIndex index;   // no definition is renamed from here on
-    const std::string wd = GetProjectPath();
-
-    gPageExp = wd + "Page.exp";
-    const PageImageFiles page = BuildPageImage();
-    if (!WritePart(gPageExp, page.exp) || !WritePart(ReplaceExtension(gPageExp, ".bin"), page.bin)) return false;
-
-    const std::string init = BuildInitImage();
-
-    gBiblioFile = wd + "bitmap.exp";
-    const BitmapImageFiles bitmap = BuildBitmapImage();
-    if (!WritePart(gBiblioFile, bitmap.exp) || !WritePart(ReplaceExtension(gBiblioFile, ".bin"), bitmap.bin))
+    ImageSet set;
+    std::string limit;
+    if (!MakeImageSet(before + "neuron.exp", set, limit, true)) {
+        if (!limit.empty()) MsgBox(limit, MsgButtons::OK, MsgIcon::Critical, "Error in Export-Tabs");
         return false;
-
-    // The run-time tables go after the initial data in "init.bin".
-    return ExportTabs(wd + "init.exp", init);
+    }
+    std::string image;
+    try {
+        image = JoinFileTransferImage(set.page.bin, set.init, set.bitmap.bin);
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, kTitle);
+        return false;
+    }
+    try {
+        WriteImageSet(set);
+    } catch (const std::exception& e) {
+        ShowStop(FailureDescription(e));
+        return false;
+    }
+    try {
+        // Through a scratch file, so a failed write keeps the previous image.
+        WriteGeneratedBytes(outputFile, image);
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, kTitle);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ bool ExportFileTransfer(const std::string& outputFile) {
     bool written = false;
     try {
         ClearErrorLog();
-        if (GenerateParts()) written = WriteFileTransferImage(GetProjectPath(), outputFile);
+        written = GenerateParts(outputFile);
     } catch (const std::exception& e) {
         ShowStop(FailureDescription(e));
         written = false;

@@ -342,14 +342,17 @@ std::string BuildInitImage() { return InitImageBuilder().Build(); }
 
 void ExportInit(const std::string& fileName) {
     TheUi().SetWaitCursor(true);
-    const std::string image = BuildInitImage();
+    WriteInitImage(fileName, BuildInitImage());
+    TheUi().SetWaitCursor(false);
+}
+
+void WriteInitImage(const std::string& fileName, const std::string& image) {
     const std::string path = ReplaceExtension(fileName, ".bin");
     try {
         WriteGeneratedFile(path, image);
     } catch (const ProgramError& e) {
         MsgBox(e.Description() + "\r\n" + path, MsgButtons::OK, MsgIcon::None, kErrorTitle);
     }
-    TheUi().SetWaitCursor(false);
 }
 
 std::unordered_set<std::string> ArrayBackupTargets() {

@@ -31,6 +31,10 @@ void ExportInit(const std::string& fileName);
 // writing a file.
 std::string BuildInitImage();
 
+// Writes an image made by BuildInitImage as ExportInit writes it (a file that
+// cannot be written is reported, titled "Error in Export-Init").
+void WriteInitImage(const std::string& fileName, const std::string& image);
+
 
 // The names that arrays (named, Array above 1) back up into: the targets that
 // get an array-buffer descriptor of their own, as IsArrayBackupTarget tells of one.

@@ -291,25 +291,24 @@ GenerationVerdict CheckGeneration(const std::string& file, NeuronCRun run) {
     return {GenerationRefusal(texts, run, file), GenerationWarning(texts, run)};
 }
 
-bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage, const std::string& warned) {
+bool MakeNeuronC(const std::string& file, NeuronCRun run, NeuronCFiles& out, const std::string& warned) {
     const bool announceErrors = run == NeuronCRun::Export;
     WaitCursor wait;
+    out = NeuronCFiles{};
+    out.file = file;
     if (!PrepareGeneration(kTitle)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
     ClearErrorLog();
+    // Without a work directory (a project never read) the files go beside the source.
+    out.folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
     try {
-        // Without a work directory (a project never read) the files go beside the source.
-        const std::string folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();
-        if (initImage) {
-            *initImage = BuildInitImage();
-        } else {
-            ExportInit(folder + "init.exp");
-        }
+        out.init = BuildInitImage();
+        out.initMade = true;
     } catch (const std::exception& e) {
         ShowDriverFailure(e);
     }
 
-    const NeuronCTexts texts = MakeTexts(run, true);
+    NeuronCTexts texts = MakeTexts(run, true);
     if (!texts.tableLimit.empty()) {
         // A project beyond the tables cannot be generated: nothing is written.
         WriteErrorLog(texts.tableLimit);
@@ -330,14 +329,33 @@ bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initIma
             MsgBox(refusal, MsgButtons::OK, MsgIcon::Critical, kTitle);
         return false;
     }
-    for (const auto& [path, text] : {std::pair{file, &texts.nc}, std::pair{file + ".old", &texts.old}}) {
+    out.nc = std::move(texts.nc);
+    out.old = std::move(texts.old);
+    return true;
+}
+
+void WriteNeuronC(const NeuronCFiles& files) {
+    for (const auto& [path, text] : {std::pair{files.file, &files.nc}, std::pair{files.file + ".old", &files.old}}) {
         try {
             WriteGeneratedFile(path, *text);
         } catch (const std::exception& e) {
             ShowDriverFailure(e);
         }
     }
-    if (announceErrors) ShowErrorLogNotice();
+}
+
+bool ExportNeuronC(const std::string& file, NeuronCRun run, std::string* initImage, const std::string& warned) {
+    WaitCursor wait;
+    // Every file of the run is written only once all its checks have passed.
+    NeuronCFiles files;
+    if (!MakeNeuronC(file, run, files, warned)) return false;
+    if (initImage) {
+        *initImage = files.init;
+    } else if (files.initMade) {
+        WriteInitImage(files.folder + "init.exp", files.init);
+    }
+    WriteNeuronC(files);
+    if (run == NeuronCRun::Export) ShowErrorLogNotice();
     return true;
 }
 

@@ -74,14 +74,35 @@ struct GenerationVerdict {
 // download runs it before it opens its port.
 GenerationVerdict CheckGeneration(const std::string& file, NeuronCRun run);
 
+// The files of one Neuron C run, made in memory.
+struct NeuronCFiles {
+    std::string file;      // the table-driven file; its twin is file + ".old"
+    std::string folder;    // the work directory the run's other files go to
+    std::string nc, old;
+    std::string init;      // the initial data (BuildInitImage), without the run-time tables
+    bool initMade = false; // false when making the initial data failed (the failure has been shown)
+};
+
+// The run of ExportNeuronC up to its writing: the preparation, the initial data
+// and the two texts, made in memory, and every check of the run. False when the
+// run was refused or stopped (why has been shown, as ExportNeuronC shows it);
+// nothing is written then but what the preparation writes (the temporary copies).
+bool MakeNeuronC(const std::string& file, NeuronCRun run, NeuronCFiles& out, const std::string& warned = "");
+
+// Writes the two texts of a run; a file that cannot be written is reported as a
+// failure of the driver and the other is still written.
+void WriteNeuronC(const NeuronCFiles& files);
+
 // Writes file and file + ".old", and the initial data "init.bin" into the work
-// directory. False when the run stopped before writing (the preparation refused
+// directory, each only once every check of the run has passed. False when the
+// run stopped before writing (the preparation refused
 // unfit schedulers or failed, the project exceeds a table limit, or a check of
 // CheckGeneration refused it; for NeuronCRun::Export also a name no compiler
-// takes). With initImage the initial data are made into it instead of
-// "init.bin": a caller that writes them with the run-time tables (ExportTabs)
-// writes "init.bin" once, whole. warned: the warning the run's entrance gave
-// already (a download's check before its port); the run does not give it again.
+// takes): none of its files is written then. With initImage the initial data
+// are made into it instead of "init.bin": a caller that writes them with the
+// run-time tables (ExportTabs) writes "init.bin" once, whole. warned: the
+// warning the run's entrance gave already (a download's check before its port);
+// the run does not give it again.
 bool ExportNeuronC(const std::string& file, NeuronCRun run = NeuronCRun::Export, std::string* initImage = nullptr,
                    const std::string& warned = "");
 

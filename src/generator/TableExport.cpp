@@ -21,14 +21,13 @@ struct WaitCursor {
 
 }  // namespace
 
-bool ExportTabs(const std::string& file, const std::string& initImage) {
+bool MakeTabs(const std::string& initImage, std::string& bin, std::string& txt, std::string& limit) {
     WaitCursor wait;
-    const fs::path binPath = fs::path(file).replace_extension("bin");
-    const fs::path txtPath = fs::path(file).replace_extension("txt");
     ResetGenerationRun();
+    limit.clear();
+    txt.clear();
 
     std::string title = "Error in Export-Tabs";
-    std::string txt;
     std::string tables;
     try {
         title = "CreateCmpTabError";
@@ -40,9 +39,7 @@ bool ExportTabs(const std::string& file, const std::string& initImage) {
 
         // Each block follows the previous one; the type table places the
         // enumeration texts from the length before it.
-        // The tables follow the initial data; each file is written once, whole,
-        // when they are all made.
-        std::string bin = initImage;
+        bin = initImage;
         int32_t position = static_cast<int32_t>(bin.size());
         int32_t size = 0;
         WriteConstTabBin(tables, txt, size);
@@ -70,18 +67,34 @@ bool ExportTabs(const std::string& file, const std::string& initImage) {
         std::string config;
         title = "";
         WriteConfigTable(config, txt, length);
-        title = "Error in Export-Tabs";
         bin += config;
-        WriteGeneratedFile(binPath.string(), bin);
-        WriteGeneratedFile(txtPath.string(), txt);
     } catch (const TableLimitError& e) {
-        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::Critical, "Error in Export-Tabs");
+        limit = e.Description();
         return false;
     } catch (const ProgramError& e) {
         MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, title);
         return false;
     } catch (const std::exception& e) {
         MsgBox(e.what(), MsgButtons::OK, MsgIcon::None, title);
+        return false;
+    }
+    return true;
+}
+
+bool ExportTabs(const std::string& file, const std::string& initImage) {
+    std::string bin, txt, limit;
+    if (!MakeTabs(initImage, bin, txt, limit)) {
+        if (!limit.empty()) MsgBox(limit, MsgButtons::OK, MsgIcon::Critical, "Error in Export-Tabs");
+        return false;
+    }
+    try {
+        WriteGeneratedFile(fs::path(file).replace_extension("bin").string(), bin);
+        WriteGeneratedFile(fs::path(file).replace_extension("txt").string(), txt);
+    } catch (const ProgramError& e) {
+        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, "Error in Export-Tabs");
+        return false;
+    } catch (const std::exception& e) {
+        MsgBox(e.what(), MsgButtons::OK, MsgIcon::None, "Error in Export-Tabs");
         return false;
     }
     return true;

@@ -11,3 +11,9 @@
 // made or written (a table limit, a failing writer or file): the reason has been
 // shown, and a file not yet written keeps what it held.
 bool ExportTabs(const std::string& file, const std::string& initImage);
+
+// The making of ExportTabs, in memory: bin receives initImage followed by the
+// tables, txt the listing. False when they could not be made: limit then holds
+// the reason, not shown, when the initial data and the tables need more than the
+// device's 61439 bytes; any other failure has been shown.
+bool MakeTabs(const std::string& initImage, std::string& bin, std::string& txt, std::string& limit);

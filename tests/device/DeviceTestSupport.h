@@ -9,6 +9,7 @@
 
 #include "device/DeviceLink.h"
 #include "device/ui/DeviceResultMessages.h"
+#include "generator/ImageParts.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"

@@ -9,6 +9,7 @@
 
 #include "data/ErrorLog.h"
 #include "platform/ProgramError.h"
+#include "generator/ImageParts.h"
 #include "generator/NeuronCExport.h"
 #include "generator/PageImage.h"
 #include "model/Document.h"
@@ -87,6 +88,8 @@ protected:
         WriteFileBytes(work + "Page.bin", page);
         WriteFileBytes(work + "init.bin", init);
         WriteFileBytes(work + "bitmap.bin", bitmap);
+        // Parts written by hand are sent as "Last Data" once recorded.
+        RecordImagePartFiles(work);
     }
     std::vector<std::string> FrameAddresses() const {
         std::vector<std::string> out;
@@ -214,7 +217,9 @@ TEST_F(DownloadTest, TheResultSaysHowTheDownloadEndedAndTheDeviceLinkShowsNothin
         {"never saved", [] { gProjectFile = "noname"; }, DeviceOutcome::NotStarted, {}},
         {"a part missing",
          [this] { std::filesystem::remove(work + "init.bin"); },
-         DeviceOutcome::Refused, {"File not found: " + work + "init.bin"}},
+         DeviceOutcome::Refused,
+         {"Nothing was sent to the device: " + work +
+          "init.bin is missing: it belongs to the last whole set made. \"All Data\" sends a whole set."}},
         {"no answer", [this] { display.answerFrames = false; }, DeviceOutcome::Failed,
          {"No answer from the device to Page.bin at address 0000. The download was ended."}},
         {"cancelled",
@@ -441,14 +446,21 @@ TEST_F(DownloadTest, TheLineIsListenedToBeforeTheEndFrameOrTheClosingReset) {
     }
 }
 
-TEST_F(DownloadTest, WithoutADeviceNothingIsGeneratedOrSent) {
+// The parts are made in memory and judged before the port; without a device
+// none of them is written.
+TEST_F(DownloadTest, WithoutADeviceNothingIsWrittenOrSent) {
+    UseTempProgramFolderWithCharGenerator();
+    gGenerationHooks.SaveTempProject = [] { return true; };
+    gGenerationHooks.ReloadTempProject = [] { return true; };
     display.silent = true;
     SendFromWindow(DownloadKind::All);
     // The version request (three probes, 12 below 10, then "V", 40 below 20) and nothing more.
     EXPECT_EQ(TestClock().ticks, 9 + 21);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"No Tavrolux via serial-interface connected"});
     EXPECT_EQ(port->writes, (std::vector<std::string>{"\x11", "\x11", "\x11", "V"}));
-    EXPECT_EQ(ReadFileBytes(work + "init.bin"), init);   // no generation either
+    for (const auto& [file, bytes] : {std::pair{"Page.bin", page}, std::pair{"init.bin", init}, std::pair{"bitmap.bin", bitmap}})
+        EXPECT_EQ(ReadFileBytes(work + file), bytes) << file;
+    EXPECT_FALSE(std::filesystem::exists(work + "neuron.exp"));
     EXPECT_TRUE(view.menus);
     EXPECT_TRUE(view.linkTree);
     EXPECT_FALSE(view.panel);
@@ -719,19 +731,21 @@ TEST_F(DownloadTest, PartsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
         bool removeInit;
         std::string message;
     };
-    const std::string missing = "File not found: " + work + "init.bin";
+    const std::string missing = "Nothing was sent to the device: " + work +
+                                "init.bin is missing: it belongs to the last whole set made. \"All Data\" sends a whole set.";
     const std::vector<Case> cases = {
         {"init.bin removed", page, init, bitmap, true, missing},
         {"pages over the initial data", Pattern(50000, 1), Pattern(20000, 2), bitmap, false,
-         "The page data (Page.bin, 50000 bytes) reach the initial data at address A180: the project does not fit the device."},
+         "Nothing was sent to the device: The page data (Page.bin, 50000 bytes) reach the initial data at address A180: "
+         "the project does not fit the device."},
         {"pages up to the initial data's first frame", Pattern(0xA17F, 1), Pattern(20000, 2), bitmap, false, ""},
-        {"initial data too long", page, Pattern(61440, 2), bitmap, false, "init.bin is too long for the device (61440 bytes)"},
-        {"initial data of 0xEFFF bytes", "", Pattern(0xEFFF, 2), bitmap, false, "init.bin is too long for the device (61439 bytes)"},
+        {"initial data too long", page, Pattern(61440, 2), bitmap, false, "Nothing was sent to the device: init.bin is too long for the device (61440 bytes)"},
+        {"initial data of 0xEFFF bytes", "", Pattern(0xEFFF, 2), bitmap, false, "Nothing was sent to the device: init.bin is too long for the device (61439 bytes)"},
         {"bitmaps one byte too long", page, init, Pattern(4097, 3), false,
-         "bitmap.bin holds 4097 bytes; the device takes at most 4096 bytes of bitmaps."},
+         "Nothing was sent to the device: bitmap.bin holds 4097 bytes; the device takes at most 4096 bytes of bitmaps."},
         {"bitmaps with their block padding", page, init, Pattern(4096, 3) + std::string(128, '\0'), false, ""},
         {"padding of 129 bytes", page, init, Pattern(4096, 3) + std::string(129, '\0'), false,
-         "bitmap.bin holds 4225 bytes; the device takes at most 4096 bytes of bitmaps."},
+         "Nothing was sent to the device: bitmap.bin holds 4225 bytes; the device takes at most 4096 bytes of bitmaps."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -741,6 +755,7 @@ TEST_F(DownloadTest, PartsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
         WriteFileBytes(work + "Page.bin", c.pageBytes);
         WriteFileBytes(work + "init.bin", c.initBytes);
         WriteFileBytes(work + "bitmap.bin", c.bitmapBytes);
+        RecordImagePartFiles(work);
         if (c.removeInit) std::filesystem::remove(work + "init.bin");
         SendFromWindow(DownloadKind::Last);
         if (c.message.empty()) {

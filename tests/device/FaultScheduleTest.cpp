@@ -285,6 +285,7 @@ void ScheduleRun::CheckOne(Op op, int index) {
             WriteFileBytes(work_ + "Page.bin", page);
             WriteFileBytes(work_ + "init.bin", init);
             WriteFileBytes(work_ + "bitmap.bin", bitmap);
+            RecordImagePartFiles(work_);
             display_.flash.assign(65536, static_cast<char>(0xFF));
             const DeviceResult r = SendProject(DownloadKind::Last);
             ShowDeviceResult(r);

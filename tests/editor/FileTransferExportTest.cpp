@@ -50,7 +50,7 @@ TEST_F(FileTransferExport, ImageHoldsThePartsOfTheRunAtTheirPlaces) {
     EXPECT_TRUE(TestUi().messages.empty()) << ReadFileBytes(ErrorLogPath());
     EXPECT_EQ(NewFiles(), (std::set<std::string>{"plant.bin", "neuron.exp", "neuron.exp.old", "Page.exp", "Page.bin",
                                                  "init.bin", "init.txt", "bitmap.exp", "bitmap.bin", "plant.mv$",
-                                                 "plant.ls$", "plant.bi$"}));
+                                                 "plant.ls$", "plant.bi$", "LastData.txt"}));
     EXPECT_EQ(gBiblioFile, dir_ + "bitmap.exp");
     EXPECT_EQ(TestUi().waitCursor, 0);
 

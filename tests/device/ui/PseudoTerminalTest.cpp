@@ -193,6 +193,7 @@ struct SmallProject {
         WriteFileBytes(work + "Page.bin", page);
         WriteFileBytes(work + "init.bin", init);
         WriteFileBytes(work + "bitmap.bin", bitmap);
+        RecordImagePartFiles(work);
     }
     // A page of 1000 bytes, no two neighbours alike, so a frame landed twice or
     // not at all shows.
@@ -200,6 +201,7 @@ struct SmallProject {
         page.clear();
         for (int i = 0; i < 1000; ++i) page += static_cast<char>(i * 7 + 1);
         WriteFileBytes(gWorkDir + "Page.bin", page);
+        RecordImagePartFiles(gWorkDir);
     }
 };
 
@@ -246,6 +248,7 @@ TEST(PseudoTerminal, CommandsAndDownloadOverTheRealPort) {
     WriteFileBytes(work + "Page.bin", page);
     WriteFileBytes(work + "init.bin", init);
     WriteFileBytes(work + "bitmap.bin", bitmap);
+    RecordImagePartFiles(work);
     SendFromWindow(DownloadKind::Last);
     line.Stop();
     EXPECT_EQ(display.flash.substr(0, 200), page);

@@ -14,6 +14,7 @@
 #include "data/Tables.h"
 #include "device/DeviceLink.h"
 #include "editor/ui/frmMorvelan.h"
+#include "generator/ImageParts.h"
 #include "platform/Platform.h"
 #include "store/ProjectState.h"
 #include "support/FakeSerialPort.h"
@@ -41,6 +42,7 @@ TEST(DeviceWindow, SendEntriesRunTheDownloadThroughTheTransferPanel) {
     WriteFileBytes(work + "Page.bin", std::string(200, 'P'));
     WriteFileBytes(work + "init.bin", std::string(100, 'I'));
     WriteFileBytes(work + "bitmap.bin", std::string(64, 'B'));
+    RecordImagePartFiles(work);
     for (QAction* a : {w.mnuSendAll, w.mnuSendPage, w.mnuSendInit, w.mnuSendBitmap, w.mnuSendLast})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
@@ -81,6 +83,7 @@ TEST(DeviceWindow, ClosingTheWindowDuringTheDownloadEndsItWithoutAMessage) {
     WriteFileBytes(work + "Page.bin", std::string(200, 'P'));
     WriteFileBytes(work + "init.bin", std::string(100, 'I'));
     WriteFileBytes(work + "bitmap.bin", std::string(64, 'B'));
+    RecordImagePartFiles(work);
     display.answerFrames = false;
     bool closed = false;
     TestClock().onTick.push_back([&] {
