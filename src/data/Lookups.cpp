@@ -80,18 +80,6 @@ int16_t FindVarIndex(const std::string& name) {
     return -1;
 }
 
-DestinationTarget DestinationTargetOf(const std::string& destination) {
-    const std::string name = destination.substr(0, destination.find_first_of(".["));
-    if (FindVarIndex(name) >= 0) return DestinationTarget::Variable;
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    if (name.empty() || !letter(name[0]) ||
-        !std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); }))
-        return DestinationTarget::NotIdentifier;
-    for (int s = 0; s < MaxNVs; ++s)
-        if (gNV[static_cast<size_t>(s)].Name == name) return DestinationTarget::NetworkVariable;
-    return DestinationTarget::Nothing;
-}
-
 int16_t GetTypeSize(int16_t typeCode, int16_t length) {
     switch (typeCode) {
     case 1: case 5: case 10: return 2;

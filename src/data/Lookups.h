@@ -45,14 +45,6 @@ inline bool ContinuesReference(std::string_view text, std::string_view head) {
     return text.starts_with(head) && (text.size() == head.size() || text[head.size()] == '.' || text[head.size()] == '[');
 }
 
-// What the name part of a variable's destination (its text up to the first "." or
-// "[") names: a network variable, which a line of the older Neuron C file can
-// assign to; a variable of the list (its name there is a string define); or, not
-// being a C identifier (ASCII letters, digits and "_", not a digit first) or
-// naming nothing, no object at all.
-enum class DestinationTarget { NetworkVariable, Variable, NotIdentifier, Nothing };
-DestinationTarget DestinationTargetOf(const std::string& destination);
-
 // While one lives, FindVarIndex and the generator's searches by name answer
 // from an index of the definitions as they were when it was made, instead of
 // searching the tables: for runs that read the definitions without renaming a

@@ -1,5 +1,6 @@
 #include "data/SchedulerNames.h"
 
+#include "data/ElementAliasJudge.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
 
@@ -38,16 +39,14 @@ int16_t SchedulerNumberOwning(const std::string& name) {
 
 namespace {
 
-// The slot of a target found through find (a slot, -1 for none), an element
+// The slot of a target found through find (a slot, -1 for none), a fit element
 // alias standing for its base.
 template <class Find>
 int16_t TargetSlot(const std::string& target, Find&& find) {
     if (target.empty()) return -1;
     const int16_t t = find(target);
     if (t < 0) return t;
-    const ElementAliasName alias = ReadElementAlias(target);
-    if (!alias.wellFormed) return t;
-    const int16_t base = find(alias.base);
+    const int16_t base = FitAliasBase(t);
     return base >= 0 ? base : t;
 }
 
@@ -174,8 +173,6 @@ std::vector<SchedulerShapeFault> SchedulerShapeFaults() {
         for (const std::string& target : s.Variable) {
             if (target.empty()) continue;
             slots.emplace(target, int16_t{-1});
-            if (const ElementAliasName alias = ReadElementAlias(target); alias.wellFormed)
-                slots.emplace(alias.base, int16_t{-1});
         }
     }
     if (slots.empty()) return faults;

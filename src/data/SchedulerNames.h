@@ -31,9 +31,9 @@ std::array<std::string, 12> SchedulerVarNames(int16_t n);
 int16_t SchedulerNumberOwning(const std::string& name);
 
 // The slot whose type and length a scheduler's target gives its values: the
-// variable the target names, or, for an element alias ("Names<2>"), its base,
-// whose element it is (the alias's own slot while no variable bears the base's
-// name); -1 when the target is empty or names no variable.
+// variable the target names, or, for a fit element alias ("Names<2>",
+// JudgeElementAlias), its base, whose element it is (the alias's own slot while
+// it names no element); -1 when the target is empty or names no variable.
 int16_t SchedulerTargetSlot(const std::string& target);
 
 // The enumerations the schedulers share: their variables are of these types, and

@@ -116,13 +116,6 @@ bool RowsOffer(int first, int end, std::string_view member, int16_t varType, Row
     return false;
 }
 
-int NVSlotNamed(std::string_view name) {
-    if (name.empty()) return -1;
-    for (int s = 0; s < MaxNVs; ++s)
-        if (gNV[static_cast<size_t>(s)].Name == name) return s;
-    return -1;
-}
-
 // The element count a one-element variable's lists take a network variable to have.
 int32_t ListedElements(int16_t nvArray) { return nvArray < 1 || nvArray > 62 ? 1 : nvArray; }
 
@@ -300,8 +293,8 @@ std::string SourceUnfitness(int16_t varType, int32_t elements, const std::string
     if (IsElementAlias(varName))
         return "is given to the element alias " + Quoted(varName) + ", which takes no source: " + AliasHasNoDefines;
     const std::string_view whole(text);
-    const std::string_view name = whole.substr(0, whole.find_first_of(".["));
-    if (const int s = NVSlotNamed(name); s >= 0) {
+    const std::string_view name = ReferenceNamePart(whole);
+    if (const int s = FindNetworkVariable(name); s >= 0) {
         const std::string why = NVReferenceUnfitness(gNV[static_cast<size_t>(s)], whole.substr(name.size()), varType,
                                                      elements, varName, false);
         // A variable of the same name may still be the entry meant.
@@ -348,8 +341,8 @@ std::string DestinationUnfitness(int16_t varType, int32_t elements, const std::s
         return "";
     }
     const std::string_view whole(text);
-    const std::string_view name = whole.substr(0, whole.find_first_of(".["));
-    if (const int s = NVSlotNamed(name); s >= 0)
+    const std::string_view name = ReferenceNamePart(whole);
+    if (const int s = FindNetworkVariable(name); s >= 0)
         return NVReferenceUnfitness(gNV[static_cast<size_t>(s)], whole.substr(name.size()), varType, elements,
                                     varName, true);
     if (!name.empty() && FindVarIndex(std::string(name)) >= 0)

@@ -1,8 +1,8 @@
 #pragma once
 // What a variable may take as its source and pass on to as its destination, as one
-// rule: the lists the Variables page offers (the source list cboSNVT, the
-// destination or backup list cboBackup) for a variable of a given type and element
-// count, and the judges of a stored text against those same lists.
+// rule: the lists offered for a variable of a given type and element count (the
+// source list, and the destination list, which for an array is its backup list),
+// and the judges of a stored text against those same lists.
 //
 // A source or destination is fit only when it is an entry its variable's list
 // would offer for the type and element count the variable stores; an empty text is
@@ -23,8 +23,8 @@
 #include <vector>
 
 struct SourceLists {
-    std::vector<std::string> source;   // cboSNVT
-    std::vector<std::string> backup;   // cboBackup
+    std::vector<std::string> source;   // the sources
+    std::vector<std::string> backup;   // the destinations (an array's: its backup arrays)
 };
 
 // The network-variable and variable entries of both lists: backup starts with one
@@ -35,7 +35,7 @@ SourceLists SourceListsOf(int16_t varType, int32_t elements, const std::string& 
 // The backup arrays an array variable's destination list offers after those
 // entries (nothing for a one-element variable).
 std::vector<std::string> BackupArrayEntries(int16_t varType, int32_t elements, const std::string& varName);
-// Both lists whole, as the page shows them.
+// Both lists whole.
 SourceLists OfferedLists(int16_t varType, int32_t elements, const std::string& varName);
 
 // The entries of one input network variable for an array variable (nvName + "[k]"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/Lookups.h"
-#include "definitions/BindingFit.h"
+#include "data/SourceRule.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/VariablesPage.h"
 #include "platform/Legacy.h"
@@ -60,7 +60,7 @@ std::vector<std::string> BrokenBy(const std::vector<Binding>& bindings, Change&&
 }  // namespace
 
 std::string VariableNameOfNetworkVariable(const std::string& name) {
-    if (!NetworkVariableNamed(name)) return {};
+    if (FindNetworkVariable(name) < 0) return {};
     return "The Variable-Name " + name + " already exists: a SNVT-Variable bears it";
 }
 
@@ -71,7 +71,7 @@ std::string NetworkVariableNameOfVariable(const std::string& name) {
 
 std::vector<std::string> VariablesBoundToVariable(const std::string& name, int16_t exceptSlot) {
     std::vector<std::string> names;
-    if (NetworkVariableNamed(name)) return names;
+    if (FindNetworkVariable(name) >= 0) return names;
     for (const Binding& b : BindingsOf(name, exceptSlot))
         if (std::find(names.begin(), names.end(), gVar[b.slot].Name) == names.end()) names.push_back(gVar[b.slot].Name);
     return names;
@@ -94,7 +94,7 @@ std::string VariableBindingRefusal(int16_t slot, bool isNew, const VariablePageF
     if (const std::string reason = judge(DestinationUnfitness, fields.backup); !reason.empty())
         return std::string(elements > 1 ? "The Backup-Variable " : "The Dest.-Variable ") + fields.backup +
                " cannot be stored: it " + reason + " !";
-    if (isNew || (typ == v.Typ && elements == v.Array) || NetworkVariableNamed(v.Name)) return {};
+    if (isNew || (typ == v.Typ && elements == v.Array) || FindNetworkVariable(v.Name) >= 0) return {};
     const std::vector<std::string> broken = BrokenBy(BindingsOf(v.Name, slot), [&] {
         tVariable& record = gVar[slot];
         const std::pair<int16_t, int16_t> kept{record.Typ, record.Array};

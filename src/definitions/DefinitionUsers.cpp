@@ -9,7 +9,6 @@
 #include "data/SchedulerNames.h"
 #include "data/Lookups.h"
 #include "data/Tables.h"
-#include "definitions/BindingFit.h"
 #include "definitions/DefinitionSupport.h"
 #include "model/Document.h"
 #include "model/VariableFields.h"
@@ -18,11 +17,6 @@
 #include "model/cPages.h"
 
 namespace {
-
-size_t NamePartLength(const std::string& field) {
-    const size_t end = field.find_first_of(".[");
-    return end == std::string::npos ? field.size() : end;
-}
 
 void AddOnce(std::vector<std::string>& users, const std::string& user) {
     if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
@@ -49,7 +43,7 @@ std::string AliasReference(const std::string& name) {
 }  // namespace
 
 bool ReferenceBelongsTo(const std::string& field, const std::string& name) {
-    const size_t part = NamePartLength(field);
+    const size_t part = ReferenceNamePart(field).size();
     return !name.empty() && part == name.size() && field.compare(0, part, name) == 0;
 }
 
@@ -116,7 +110,7 @@ std::vector<std::string> UsersWhere(const std::string& name, const std::function
     }
     // While a network variable bears the name too, the sources and destinations
     // of that name are its, not the variable's.
-    const bool nvShares = NetworkVariableNamed(name);
+    const bool nvShares = FindNetworkVariable(name) >= 0;
     for (const tVariable& v : gVar) {
         if (v.Name.empty() || v.Name == name || leaving.count(v.Name)) continue;
         if ((!nvShares && (refers(v.SNVTVariable) || refers(v.Backup))) || refers(AliasReference(v.Name)))
@@ -155,7 +149,7 @@ std::vector<std::string> VariableUsers(const std::string& name, const std::set<s
 }
 
 int32_t ElementIndexOf(const std::string& field) {
-    const size_t open = NamePartLength(field);
+    const size_t open = ReferenceNamePart(field).size();
     if (open >= field.size() || field[open] != '[') return -1;
     const size_t close = field.find(']', open);
     if (close == std::string::npos || close == open + 1) return -1;
@@ -253,8 +247,8 @@ std::vector<std::string> VariablesLeavingPages(const std::set<std::string>& kept
                 for (const std::string& ref : ObjectReferences(*object)) {
                     // "Old[3]" and "Old.value" are uses of "Old"; a name that holds
                     // such a sign itself is found by the whole text.
-                    AddOnce(pagesOf[ref.substr(0, NamePartLength(ref))], user);
-                    if (NamePartLength(ref) != ref.size()) AddOnce(pagesOf[ref], user);
+                    AddOnce(pagesOf[std::string(ReferenceNamePart(ref))], user);
+                    if (ReferenceNamePart(ref).size() != ref.size()) AddOnce(pagesOf[ref], user);
                 }
             }
         }

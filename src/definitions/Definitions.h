@@ -1,5 +1,7 @@
 #pragma once
-// The definition editor's rules and generators (no windows). Public functions:
+// The definition editor's rules and generators (no windows). The lists a
+// variable's source and destination are chosen from, and their judges, are the
+// data layer's (data/SourceRule.h). Public functions:
 //
 // FieldChecks.h
 //   CheckValueFailure(type, low, high, text)  failure text of a box value, "" = passes
@@ -28,13 +30,6 @@
 //   FreeSchedulerNumber, SchedulerName
 // MemberVariables.h
 //   VarGeneration(nvName, isOutput, elements, typeID), MemberTypeName(row)
-// SourceLists.h
-//   FillCboSource(varType, elements, varName) -> SourceLists
-//   FillCboSNVT, FillCboSNVTEntry, NVTypeOffered, VarTypeOffered
-//   NVElementReference, MemberPath, ElementReference, IsCharacterRow
-// BindingFit.h
-//   SourceUnfitness(varType, elements, varName, text), DestinationUnfitness(...)   "" = a build takes it
-//   NetworkVariableNamed(name)
 // BoundVariables.h
 //   VariableNameOfNetworkVariable(name), NetworkVariableNameOfVariable(name)   the shared-name refusals
 //   VariablesBoundToVariable(name, except), VariableBindingRefusal(slot, isNew, fields),
@@ -49,7 +44,6 @@
 // SchedulerPages.h
 //   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),
 //   ReadPageTemplate(file, n)
-#include "definitions/BindingFit.h"
 #include "definitions/BoundVariables.h"
 #include "definitions/DefinitionTables.h"
 #include "definitions/DefinitionUsers.h"
@@ -57,5 +51,4 @@
 #include "definitions/MemberVariables.h"
 #include "definitions/SchedulerPages.h"
 #include "definitions/SchedulerVariables.h"
-#include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"

@@ -1,9 +1,9 @@
 #include "definitions/MemberVariables.h"
 
 #include "definitions/DefinitionSupport.h"
-#include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 #include "platform/Legacy.h"
+#include "data/SourceRule.h"
 #include "data/Tables.h"
 
 std::string MemberTypeName(int16_t snvtRow) {

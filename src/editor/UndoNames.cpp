@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <memory>
 
+#include "data/Lookups.h"
 #include "data/Tables.h"
 #include "definitions/DefinitionUsers.h"
 #include "model/BitmapLookup.h"
@@ -14,10 +15,6 @@
 #include "model/cLines.h"
 
 namespace {
-
-std::string NamePart(const std::string& reference) {
-    return reference.substr(0, std::min(reference.find_first_of(".["), reference.size()));
-}
 
 // One name an object holds, with the field that holds it ("" for a bitmap's
 // library entry) and the reference's whole text.
@@ -32,7 +29,7 @@ void ForEachHeld(const cPageObject& object, Fn&& fn) {
     for (const VariableField& field : VariableFieldsOf(object)) {
         std::string text = field.get(object);
         if (!field.Names(text)) continue;
-        std::string part = NamePart(text);
+        std::string part(ReferenceNamePart(text));
         fn(Held{{DefinitionName::Variable, std::move(part)}, field.member, std::move(text)});
     }
     if (const auto* bitmap = dynamic_cast<const cBitmap*>(&object))
@@ -123,7 +120,7 @@ std::string GoneNameLine(const GoneName& gone) {
     switch (gone.name.kind) {
     case DefinitionName::Variable: line = "the Variable " + gone.name.name; break;
     case DefinitionName::Element:
-        line = "the element " + gone.name.name + ", past the end of " + NamePart(gone.name.name);
+        line = "the element " + gone.name.name + ", past the end of " + std::string(ReferenceNamePart(gone.name.name));
         break;
     case DefinitionName::Bitmap: line = "the Bitmap " + gone.name.name; break;
     }

@@ -191,20 +191,11 @@ public:
     static constexpr int16_t ProjectList = -1, ProgramList = -2;
 
     NetworkVariableWords() {
-        std::array<int16_t, NVMask + 1> nvs{};   // 0 free, else 1 + the network variable's slot
         for (int s = 0; s < MaxNVs; ++s) {
             const tNV& nv = gNV[static_cast<size_t>(s)];
             if (nv.Name.empty()) continue;
-            size_t at = Spread(HashOn(HashStart, nv.Name)) & NVMask;
-            while (nvs[at] != 0) at = (at + 1) & NVMask;
-            nvs[at] = static_cast<int16_t>(s + 1);
             if (nv.IO == "input" || nv.IO == "output") AddWords(nv.Type, 0, Use::Type, s);
         }
-        const auto namesNV = [&](std::string_view name) {
-            for (size_t at = Spread(HashOn(HashStart, name)) & NVMask; nvs[at] != 0; at = (at + 1) & NVMask)
-                if (gNV[static_cast<size_t>(nvs[at] - 1)].Name == name) return true;
-            return false;
-        };
         for (int r = 0; r < MaxSNVTs; ++r) AddTypeName(gSNVT[static_cast<size_t>(r)].Name, ProjectList);
         for (const std::string& type : ProgramSNVTTypeNames()) AddTypeName(type, ProgramList);
         for (int i = 0; i < MaxVars; ++i) {
@@ -212,11 +203,10 @@ public:
             if (v.Name.empty()) continue;
             for (const auto& [text, use] : {std::pair<const std::string&, Use>{v.SNVTVariable, Use::Source},
                                             std::pair<const std::string&, Use>{v.Backup, Use::Destination}}) {
-                // A member is named after a "."; the name part ends at the first "." or "[".
-                const size_t dot = text.find('.');
-                if (dot == std::string::npos) continue;
-                const size_t end = std::min(dot, text.find('['));
-                if (namesNV(std::string_view(text).substr(0, end))) AddWords(text, end, use, i);
+                // A member is named after a "." that follows the name part.
+                if (text.find('.') == std::string::npos) continue;
+                const std::string_view name = ReferenceNamePart(text);
+                if (FindNetworkVariable(name) >= 0) AddWords(text, name.size(), use, i);
             }
         }
         if (words_.empty()) return;
@@ -261,8 +251,6 @@ public:
     }
 
 private:
-    static constexpr size_t NVMask = 255;   // more than four times the network variables
-
     // A type of an SNVT list, by the name of its row (a member's row names its
     // type before the ".").
     void AddTypeName(std::string_view row, int16_t list) {

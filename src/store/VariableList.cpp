@@ -22,12 +22,6 @@
 
 namespace fs = std::filesystem;
 
-void SplitElementAlias(const std::string& name, std::string& base, int32_t& index) {
-    const ElementAliasName read = ReadElementAlias(name);
-    base = read.alias ? read.base : name;
-    index = read.wellFormed ? read.index : -1;
-}
-
 namespace {
 
 constexpr int32_t PageSize = 4096;
@@ -37,8 +31,6 @@ constexpr int MaxNVSlots = 63;                  // the list keeps slots 0..62
 constexpr const char* EndOfBlock = "@EndOfBlock";
 
 bool StartsWithAt(std::string_view name) { return !name.empty() && name[0] == '@'; }
-
-bool IsAlias(const std::string& name) { return IsElementAlias(name); }
 
 // A Faktor of 0 (or empty) becomes 1 and an Offset that is not a number 0, as the
 // reader would take them, so that a list reads back as it was written.
@@ -545,21 +537,21 @@ std::vector<int> PlaceVariables() {
     AddressPlacer placer;
     for (int i = 0; i < MaxVars; ++i) {
         tVariable& v = gVar[static_cast<size_t>(i)];
-        if (v.Name.empty() || v.MemoryLocation != 0 || IsAlias(v.Name)) continue;
+        if (v.Name.empty() || v.MemoryLocation != 0 || IsElementAlias(v.Name)) continue;
         if (v.Adresse == 0 || v.Adresse >= FixedAddressLimit) v.Adresse = placer.Place(0, v.Bytes);
         FixFactor(v);
         order.push_back(i);
     }
     for (int i = 0; i < MaxVars; ++i) {
         tVariable& v = gVar[static_cast<size_t>(i)];
-        if (v.Name.empty() || v.MemoryLocation == 0 || IsAlias(v.Name)) continue;
+        if (v.Name.empty() || v.MemoryLocation == 0 || IsElementAlias(v.Name)) continue;
         v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
         FixFactor(v);
         order.push_back(i);
     }
     for (int i = 0; i < MaxVars; ++i) {
         tVariable& v = gVar[static_cast<size_t>(i)];
-        if (v.Name.empty() || !IsAlias(v.Name)) continue;
+        if (v.Name.empty() || !IsElementAlias(v.Name)) continue;
         FixFactor(v);
         PlaceElementAlias(static_cast<int16_t>(i));
         order.push_back(i);
@@ -1006,21 +998,13 @@ private:
                 ignored_.Add("variable");
                 continue;
             }
-            const bool alias = IsAlias(v.Name);
+            const bool alias = IsElementAlias(v.Name);
             if (!alias) v.Adresse = placer.Place(v.MemoryLocation, v.Bytes);
             varPlaces_[static_cast<size_t>(nextVar_)] = Place();
             const int16_t slot = static_cast<int16_t>(nextVar_++);
             gVar[static_cast<size_t>(slot)] = std::move(v);
-            // An alias takes its element's address; an unfit one keeps the address read.
-            if (alias) {
-                const int16_t b = FitAliasBase(slot);
-                if (b >= 0) {
-                    tVariable& a = gVar[static_cast<size_t>(slot)];
-                    const tVariable& base = gVar[static_cast<size_t>(b)];
-                    a.Adresse = base.Adresse + static_cast<int32_t>(GetTypeSize(base.Typ, base.Laenge)) *
-                                                   ReadElementAlias(a.Name).index;
-                }
-            }
+            // An alias is placed as the writer places it; an unfit one keeps what was read.
+            if (alias) PlaceElementAlias(slot);
         }
     }
 

@@ -32,14 +32,9 @@ private:
 // array. A Faktor of 0 (or empty) becomes 1. Returns the slots in that order.
 std::vector<int> PlaceVariables();
 
-// An element alias "Base<i>" as ReadElementAlias reads it: base is the text before
-// its first "<" (the whole name when it holds none), index the element index of
-// a well-formed alias, else -1.
-void SplitElementAlias(const std::string& name, std::string& base, int32_t& index);
-
 // The fit element alias in slot (FitAliasBase) takes address, type, size and
-// memory from its element of the base, as the list writer lays it out; any other
-// variable is left as it is.
+// memory from its element of the base, as the list writer lays it out and the
+// list reader reads it; any other variable is left as it is.
 void PlaceElementAlias(int16_t slot);
 
 // Writes the list to `path` (the ".Bak" of the old file is kept; under gTempSave the

@@ -3,11 +3,10 @@
 // keep the variables bound to a network variable or another variable fit.
 #include <gtest/gtest.h>
 
-#include "definitions/BindingFit.h"
+#include "data/SourceRule.h"
 #include "definitions/BoundVariables.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/DefinitionsTestSupport.h"
-#include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 
 namespace {
@@ -101,7 +100,7 @@ TEST(BindingFit, EveryEntryTheListsOfferIsFit) {
     Project();
     for (const auto& [typ, elements] : std::vector<std::pair<int16_t, int32_t>>{{0, 1}, {0, 3}, {5, 4}, {33, 1}}) {
         SCOPED_TRACE(std::to_string(typ) + "/" + std::to_string(elements));
-        const SourceLists lists = FillCboSource(typ, elements, "Level");
+        const SourceLists lists = SourceListsOf(typ, elements, "Level");
         for (const std::string& entry : lists.source) EXPECT_EQ(SourceUnfitness(typ, elements, "Level", entry), "");
         for (const std::string& entry : lists.backup)
             EXPECT_EQ(DestinationUnfitness(typ, elements, "Level", entry), "") << entry;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/Lookups.h"
-#include "definitions/SourceLists.h"
+#include "data/SourceRule.h"
 #include "definitions/DefinitionsTestSupport.h"
 
 namespace {
@@ -53,7 +53,7 @@ TEST(SourceLists, SingleNumberVariable) {
     SetVar(3, "E", 80, 1);
     SetVar(4, "F", 81, 1);            // enumeration IDs above 80 are not offered
     SetVar(5, "T", 34, 1);
-    const SourceLists lists = FillCboSource(0, 1, "Self");
+    const SourceLists lists = SourceListsOf(0, 1, "Self");
     EXPECT_EQ(lists.source,
               (List{"N", "N.value", "N.state", "M[0]", "M[0].value", "M[0].state", "M[1]", "M[1].value",
                     "M[1].state", "M[2]", "M[2].value", "M[2].state", "B", "S.len", "V[0]", "V[1]", "W", "E", "T"}));
@@ -61,7 +61,7 @@ TEST(SourceLists, SingleNumberVariable) {
     // An input's number member array is no source (no input pass feeds its
     // elements); an output's is a destination element by element.
     SetNV(5, "P", 21, 1, "output");
-    EXPECT_EQ(FillCboSource(0, 1, "Self").backup,
+    EXPECT_EQ(SourceListsOf(0, 1, "Self").backup,
               (List{"", "O", "O.value", "O.state", "P", "P.x[0]", "P.x[1]", "P.x[2]", "P.x[3]"}));
 }
 
@@ -73,7 +73,7 @@ TEST(SourceLists, ArrayVariableTakesInputsOfItsElementCount) {
     SetNV(2, "C", 20, 2, "input");
     SetNV(3, "O", 20, 3, "output");
     SetVar(0, "V", 4, 2);
-    const SourceLists lists = FillCboSource(4, 3, "Self");
+    const SourceLists lists = SourceListsOf(4, 3, "Self");
     EXPECT_EQ(lists.source,
               (List{"N[k]", "N[k].value", "N[k].state", "B[k]", "V[0]", "V[1]"}));   // no B[k].x: an array per element
     EXPECT_EQ(lists.backup, List{""});
@@ -103,22 +103,22 @@ TEST(SourceLists, TextDateAndPasswordVariables) {
     SetVar(4, "Dm2", 37, 2);
 
     // A text variable: text network variables, their character rows, member arrays whole.
-    SourceLists text = FillCboSource(16, 1, "Self");
+    SourceLists text = SourceListsOf(16, 1, "Self");
     EXPECT_EQ(text.source, (List{"S[0]", "S[0].ascii", "S[1]", "S[1].ascii", "Txt[0]", "Txt[1]", "Txt[2]"}));
     EXPECT_EQ(text.backup, (List{"", "Q", "Q.ascii"}));
 
     // A date or time variable: each element of a date network variable whole.
-    SourceLists time = FillCboSource(34, 1, "Self");
+    SourceLists time = SourceListsOf(34, 1, "Self");
     EXPECT_EQ(time.source, (List{"D[0]", "D[1]", "Tim", "Big", "Day"}));
-    SourceLists date = FillCboSource(33, 1, "Day");
+    SourceLists date = SourceListsOf(33, 1, "Day");
     EXPECT_EQ(date.source, (List{"D[0]", "D[1]", "Tim"}));
     // Only variables of the same element count, by name.
-    SourceLists dates = FillCboSource(37, 2, "Self");
+    SourceLists dates = SourceListsOf(37, 2, "Self");
     EXPECT_EQ(dates.source, (List{"D[k]", "Dm2"}));
 
     // A password takes every network variable's character rows, and number
     // variables of its element count by name.
-    SourceLists password = FillCboSource(17, 1, "Self");
+    SourceLists password = SourceListsOf(17, 1, "Self");
     EXPECT_EQ(password.source, (List{"S[0]", "S[0].ascii", "S[1]", "S[1].ascii", "Tim", "Big"}));
     EXPECT_EQ(password.backup, (List{"", "Q", "Q.ascii"}));
 }

@@ -199,6 +199,55 @@ TEST(VariableList, RoundTripIsByteIdentical) {
     EXPECT_EQ(ReadFileBytes(again), first);
 }
 
+// An element alias read from a list is placed as the writer places it: a fit one
+// takes address, type, size, element count and memory from its base, whatever its
+// own record says; an unfit one keeps what was read.
+TEST(VariableList, AReadAliasTakesItsBaseAsTheWriterPlacesIt) {
+    const std::string dir = UseEmptyProgramFolder();
+    FillProject();
+    AddVar("Card<7>", 0, 0);
+    AddVar("Hist<10>", 0, 0);   // one past the array
+    ASSERT_TRUE(WriteVarList(dir + "/written.lst"));
+    const std::string written = ReadFileBytes(dir + "/written.lst");
+    // Each alias's record as another hand left it: another type, size, count, memory and address.
+    std::string list = written;
+    for (const char* name : {"\"Hist<3>\"", "\"Card<7>\"", "\"Hist<10>\""}) {
+        const size_t at = list.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        list.replace(at, list.find("\r\n", at) - at,
+                     std::string(name) + ",16,9,9,0,0,777,\"\",0,1,\"\",,\"\",0,0,0,\"\",\"\",0,1,#FALSE#,#FALSE#");
+    }
+    ASSERT_NE(list, written);
+    WriteFileBytes(dir + "/edited.lst", list);
+
+    struct Case {
+        const char* alias;
+        int16_t typ, bytes, elements, memory;
+        int32_t address;
+    };
+    const Case fit[] = {{"Hist<3>", 1, 2, 1, 0, 0x3002 + 2 * 3}, {"Card<7>", 6, 4, 1, 2, 0x100000 + 4 * 7}};
+    for (const char* file : {"/written.lst", "/edited.lst"}) {
+        ResetTables();
+        ReadVarList(dir + file, false);
+        for (const Case& c : fit) {
+            const tVariable& v = Var(c.alias);
+            EXPECT_EQ(std::vector<int32_t>({v.Typ, v.Bytes, v.Array, v.MemoryLocation, v.Adresse}),
+                      std::vector<int32_t>({c.typ, c.bytes, c.elements, c.memory, c.address}))
+                << file << " " << c.alias;
+        }
+        const tVariable& unfit = Var("Hist<10>");
+        const bool edited = std::string(file) == "/edited.lst";
+        EXPECT_EQ(std::vector<int32_t>({unfit.Typ, unfit.Bytes, unfit.Array, unfit.MemoryLocation, unfit.Adresse}),
+                  edited ? std::vector<int32_t>({16, 9, 0, 1, 777}) : std::vector<int32_t>({0, 0, 1, 0, 0}))
+            << file;
+    }
+    // The list the program wrote reads back to the same bytes.
+    ResetTables();
+    ReadVarList(dir + "/written.lst", false);
+    ASSERT_TRUE(WriteVarList(dir + "/again.lst"));
+    EXPECT_EQ(ReadFileBytes(dir + "/again.lst"), written);
+}
+
 TEST(VariableList, CommaInsideTheFirstRecordDoesNotChangeTheLayout) {
     const std::string dir = UseEmptyProgramFolder();
     gVarCount = InitInternalVariables();

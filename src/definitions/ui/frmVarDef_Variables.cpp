@@ -9,12 +9,10 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "definitions/BindingFit.h"
 #include "definitions/BoundVariables.h"
 #include "definitions/DefinitionTrees.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/SchedulerVariables.h"
-#include "definitions/SourceLists.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/VariablesPage.h"
 #include "definitions/ui/KeyedTree.h"
@@ -25,6 +23,7 @@
 #include "platform/qt/DroppedChars.h"
 #include "platform/qt/Win1252.h"
 #include "data/Lookups.h"
+#include "data/SourceRule.h"
 #include "data/Tables.h"
 
 namespace {
@@ -195,7 +194,9 @@ void frmVarDef::SelectVarControls() {
 }
 
 void frmVarDef::FillCboSource(int typ, int elements, const std::string& name) {
-    const SourceLists lists = ::FillCboSource(static_cast<int16_t>(typ), elements, name);
+    SourceLists lists;
+    lists.backup.emplace_back();
+    Guard("FillCboSourceErr", [&] { lists = SourceListsOf(static_cast<int16_t>(typ), elements, name); });
     FillList(cboSNVT, lists.source);
     FillList(cboBackup, lists.backup);
 }
@@ -449,7 +450,7 @@ void frmVarDef::NodeUpdate(std::optional<bool> assignedAnswer) {
             if (assigned)
                 for (const auto& [from, to] : renames) {
                     // A network variable of the same name owns those references.
-                    if (NetworkVariableNamed(from)) continue;
+                    if (FindNetworkVariable(from) >= 0) continue;
                     int16_t n = 0;
                     RenameAssignedVars(from, to, n);
                     assignedCount += n;

@@ -15,7 +15,7 @@
 #include "data/Lookups.h"
 #include "definitions/DefinitionTables.h"
 #include "definitions/DefinitionsTestSupport.h"
-#include "definitions/SourceLists.h"
+#include "data/SourceRule.h"
 #include "definitions/VariableRecords.h"
 #include "definitions/ui/DefinitionWindowDriver.h"
 #include "editor/ProgramState.h"
@@ -270,7 +270,7 @@ TEST(VariablesPageBindings, ATypeChangeRefillsBothListsAndKeepsTheTexts) {
     Show(win, "Level");
     Choose(w.cboType, "Time");
     w.txtInit->setText("");
-    EXPECT_EQ(Entries(w.cboSNVT), FillCboSource(32, 1, "Level").source);
+    EXPECT_EQ(Entries(w.cboSNVT), SourceListsOf(32, 1, "Level").source);
     EXPECT_EQ(w.cboSNVT->currentText(), "nviSw.state");
     EXPECT_EQ(w.cboBackup->currentText(), "nvoTemp");
     Update(win, {MsgResult::Yes});
@@ -282,7 +282,7 @@ TEST(VariablesPageBindings, ATypeChangeRefillsBothListsAndKeepsTheTexts) {
     // count after the type change refills for the type on show.
     Choose(w.cboType, "signed long");
     w.txtElements->setText("3");
-    EXPECT_EQ(Entries(w.cboSNVT), FillCboSource(5, 3, "Level").source);
+    EXPECT_EQ(Entries(w.cboSNVT), SourceListsOf(5, 3, "Level").source);
     w.txtElements->setText("1");
     Update(win, {MsgResult::Yes});
     EXPECT_EQ(TestUi().Texts(), Texts{"Do you really want to update the Variable: Level ?"});
