@@ -14,7 +14,7 @@ namespace {
 using Kind = NameSource::Kind;
 
 // An address that both iVars.h (below 0x2FFF) and the .nc.old (from 4095 on)
-// declare, for a variable whose address is not placed yet or may move.
+// declare, for a variable whose address is not placed yet.
 constexpr int32_t kEveryFileAddress = 4095;
 
 // Puts values in place for one judgement and takes them back, also when the
@@ -86,7 +86,7 @@ std::string DefinitionNameRefusal(Kind kind, int16_t slot, const std::string& na
         for (int i = 0; i < MaxVars; ++i) {
             tVariable& v = gVar[static_cast<size_t>(i)];
             if (v.Name.empty()) continue;
-            if (v.Adresse == 0 || (kind == Kind::Variable && i == slot)) judged.Put(v.Adresse, kEveryFileAddress);
+            if (v.Adresse == 0) judged.Put(v.Adresse, kEveryFileAddress);
         }
         if (kind == Kind::NetworkVariable) {
             std::string& io = gNV[static_cast<size_t>(slot)].IO;

@@ -22,7 +22,7 @@
 //   SchedulersOwning(name), VariableRenameRefusal(name),
 //   SchedulersFindingEnumeration(name), EnumerationRenameRefusal(oldName, newName)
 // DefinitionTables.h
-//   NextNVName, NewSNVT, NVNameTaken, DeleteNV
+//   NextNVName, NewSNVT, DeleteNV
 //   NextEnumName, FreeEnumSlot, NewEnum, DeleteEnum, FindEnumByName, FindEnumByID
 //   NextLogicName, CanAddLogic, NewLogic, DeleteLogic, DropNewLogic
 //   FreeSchedulerNumber, SchedulerName
@@ -35,8 +35,9 @@
 // BindingFit.h
 //   SourceUnfitness(varType, elements, varName, text), DestinationUnfitness(...)   "" = a build takes it
 //   NetworkVariableNamed(name)
+// DefinitionNames.h
+//   DefinitionNameRefusal(kind, slot, name, isNew)   a new name judged as the generated files judge it
 // BoundVariables.h
-//   VariableNameOfNetworkVariable(name), NetworkVariableNameOfVariable(name)   the shared-name refusals
 //   VariablesBoundToVariable(name, except), VariableBindingRefusal(slot, isNew, fields),
 //   VariableRenameWithoutUsersRefusal(slot), NetworkVariableChangeRefusal(slot, changed),
 //   NetworkVariableRenameWithoutUsersRefusal(name), EmptyAssignments(nvName)
@@ -51,6 +52,7 @@
 //   ReadPageTemplate(file, n)
 #include "definitions/BindingFit.h"
 #include "definitions/BoundVariables.h"
+#include "definitions/DefinitionNames.h"
 #include "definitions/DefinitionTables.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/FieldChecks.h"
