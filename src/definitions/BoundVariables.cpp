@@ -59,16 +59,6 @@ std::vector<std::string> BrokenBy(const std::vector<Binding>& bindings, Change&&
 
 }  // namespace
 
-std::string VariableNameOfNetworkVariable(const std::string& name) {
-    if (FindNetworkVariable(name) < 0) return {};
-    return "The Variable-Name " + name + " already exists: a SNVT-Variable bears it";
-}
-
-std::string NetworkVariableNameOfVariable(const std::string& name) {
-    if (name.empty() || FindVarIndex(name) < 0) return {};
-    return "The SNVT-Name " + name + " already exists: a Variable bears it";
-}
-
 std::vector<std::string> VariablesBoundToVariable(const std::string& name, int16_t exceptSlot) {
     std::vector<std::string> names;
     if (FindNetworkVariable(name) >= 0) return names;

@@ -12,11 +12,6 @@
 #include "data/Tables.h"
 #include "definitions/VariableRecords.h"
 
-// The refusal of storing a variable under a network variable's name, and of a
-// network variable under a variable's name ("" when the name is free of the
-// other kind).
-std::string VariableNameOfNetworkVariable(const std::string& name);
-std::string NetworkVariableNameOfVariable(const std::string& name);
 
 // The variables other than the one in exceptSlot whose source or destination
 // (backup array) belongs to the variable name, in slot order. None while a

@@ -37,12 +37,6 @@ int16_t NewSNVT(const std::string& name, const std::string& typeName) {
     return -1;
 }
 
-bool NVNameTaken(const std::string& name, int16_t exceptSlot) {
-    for (int i = 0; i < MaxNVs; ++i)
-        if (i != exceptSlot && gNV[i].Name == name) return true;
-    return false;
-}
-
 void DeleteNV(int16_t slot) {
     if (slot >= 0 && slot < MaxNVs) gNV[slot].Name.clear();
 }

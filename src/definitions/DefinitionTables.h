@@ -13,8 +13,6 @@ std::string NextNVName(int16_t& counter);
 // Modifier "", Class "", Array 1, BindInfo "", SDString "", Init "0", Polling 0,
 // ScaleInc 0, Cmt ""; gNVCount raised to slot + 1 when needed. -1 when none is free.
 int16_t NewSNVT(const std::string& name, const std::string& typeName);
-// True when a slot 0..61 other than exceptSlot bears name.
-bool NVNameTaken(const std::string& name, int16_t exceptSlot);
 // Delete and Discard of a new record: only the name is cleared; gNVCount stays.
 void DeleteNV(int16_t slot);
 

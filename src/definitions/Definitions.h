@@ -24,14 +24,15 @@
 //   SchedulersOwning(name), VariableRenameRefusal(name),
 //   SchedulersFindingEnumeration(name), EnumerationRenameRefusal(oldName, newName)
 // DefinitionTables.h
-//   NextNVName, NewSNVT, NVNameTaken, DeleteNV
+//   NextNVName, NewSNVT, DeleteNV
 //   NextEnumName, FreeEnumSlot, NewEnum, DeleteEnum, FindEnumByName, FindEnumByID
 //   NextLogicName, CanAddLogic, NewLogic, DeleteLogic, DropNewLogic
 //   FreeSchedulerNumber, SchedulerName
 // MemberVariables.h
 //   VarGeneration(nvName, isOutput, elements, typeID), MemberTypeName(row)
+// DefinitionNames.h
+//   DefinitionNameRefusal(kind, slot, name, isNew)   a new name judged as the generated files judge it
 // BoundVariables.h
-//   VariableNameOfNetworkVariable(name), NetworkVariableNameOfVariable(name)   the shared-name refusals
 //   VariablesBoundToVariable(name, except), VariableBindingRefusal(slot, isNew, fields),
 //   VariableRenameWithoutUsersRefusal(slot), NetworkVariableChangeRefusal(slot, changed),
 //   NetworkVariableRenameWithoutUsersRefusal(name), EmptyAssignments(nvName)
@@ -45,6 +46,7 @@
 //   CreateTimerPage(n), CreateTimerDaysPage(), SchedulerTemplateName(holidays),
 //   ReadPageTemplate(file, n)
 #include "definitions/BoundVariables.h"
+#include "definitions/DefinitionNames.h"
 #include "definitions/DefinitionTables.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/FieldChecks.h"

@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "store/Backup.h"
+#include "store/BindingFaults.h"
 #include "store/BitmapLibrary.h"
 #include "store/DeclaredNames.h"
 #include "data/ItemFile.h"
@@ -302,11 +303,61 @@ bool ImportProject() {
     return done;
 }
 
+namespace {
+
+// What the generated files would not take of the definitions as the SNVT list in
+// use judges them: sources and destinations, and names.
+struct SNVTListFindings {
+    std::vector<UnfitName> bindings, names;
+};
+
+SNVTListFindings FindSNVTListFindings() {
+    return {FindUnfitBindings(DefinitionPlace), FindNameFaults(kEveryGeneratedFile, {}, DefinitionPlace).unfit};
+}
+
+// The findings of `after` that `before` does not hold.
+std::vector<UnfitName> NewFindings(const std::vector<UnfitName>& after, const std::vector<UnfitName>& before) {
+    std::vector<UnfitName> added;
+    for (const UnfitName& u : after) {
+        const bool held = std::any_of(before.begin(), before.end(), [&](const UnfitName& b) {
+            return b.source.kind == u.source.kind && b.source.slot == u.source.slot && b.name == u.name &&
+                   b.fault == u.fault && b.use == u.use;
+        });
+        if (!held) added.push_back(u);
+    }
+    return added;
+}
+
+// What a new SNVT list makes unfit, in the words the reading of a project uses
+// ("" when it makes nothing unfit).
+std::string SNVTListNotice(const std::string& path, const SNVTListFindings& before) {
+    const SNVTListFindings after = FindSNVTListFindings();
+    const std::vector<UnfitName> bindings = NewFindings(after.bindings, before.bindings);
+    const std::vector<UnfitName> names = NewFindings(after.names, before.names);
+    const std::string neuronC = NeuronCFileName(gProjectFile.empty() ? std::string("noname") : gProjectFile);
+    const size_t slash = neuronC.find_last_of("/\\");
+    const std::string label = slash == std::string::npos ? neuronC : neuronC.substr(slash + 1);
+    std::string text;
+    if (!bindings.empty())
+        text = "With the SNVT list " + path +
+               " the definitions give variables sources or destinations that their lists do not offer, which the "
+               "generated files cannot take:\r\n" +
+               DescribeUnfitNames(bindings, label);
+    if (!names.empty())
+        text += std::string(text.empty() ? "" : "\r\n\r\n") + "With the SNVT list " + path +
+                " the definitions would declare names that a C compiler does not take in the generated files:\r\n" +
+                DescribeUnfitNames(names, label);
+    return text;
+}
+
+}  // namespace
+
 bool ImportSNVTList() {
     const auto path = AskOpen("SNVT-List open", "SNVT-List (*.lst)|*.lst|All Files (*.*)|*.*", "", "");
     if (!path) return false;
     const std::string before = gSNVTFile;
     const bool ok = RunShowingFailure([&] {
+        const SNVTListFindings unfitBefore = FindSNVTListFindings();
         gSNVTFile = *path;
         try {
             ReadSNVTList();
@@ -315,6 +366,9 @@ bool ImportSNVTList() {
             return false;
         }
         TheSettings().SaveSetting("Variablen", "SNVTPath", gSNVTFile);
+        // Told once: what the new list's types no longer offer or now name.
+        if (const std::string notice = SNVTListNotice(gSNVTFile, unfitBefore); !notice.empty())
+            MsgBox(notice, MsgButtons::OK, MsgIcon::Exclamation, "SNVT-List open");
         return true;
     });
     gSNVTFile = before;

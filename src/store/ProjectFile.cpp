@@ -33,6 +33,8 @@
 #include "store/ProjectHooks.h"
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
+#include "store/VariableList.h"
+#include "data/SchedulerNames.h"
 #include "data/Tables.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +101,7 @@ struct StagedPage {
     std::string name;
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, aktZeit = 0;
     std::vector<PageObjectPtr> objects;
+    bool leftOut = false;   // merge: a page of a scheduler the project keeps its own of
 };
 
 // The project settings a project record carries.
@@ -354,7 +357,39 @@ private:
     int16_t running_ = 1;                  // merge: the next page number
     std::vector<std::string> oldNames_;    // merge: names of the pages before
     std::vector<std::pair<std::string, std::string>> renamed_;
+    std::vector<DroppedScheduler> dropped_;   // merge: the schedulers the list's merge left out
+    std::vector<std::string> leftOut_;        // merge: the pages of those left out, as read
+    // Whether a page read in a merge is one of a scheduler left out: its own page,
+    // and the holidays page where the project has one.
+    bool LeftOut(const std::string& name) const;
+    // The message naming the schedulers left out, their targets and the pages left out.
+    std::string DroppedSchedulersNotice() const;
 };
+
+bool ProjectReader::LeftOut(const std::string& name) const {
+    if (dropped_.empty()) return false;
+    for (const DroppedScheduler& d : dropped_)
+        if (SameNoCase(name, "__Scheduler" + std::to_string(d.number))) return true;
+    return SameNoCase(name, kSchedulerHolidays) &&
+           std::any_of(oldNames_.begin(), oldNames_.end(), [&](const auto& n) { return SameNoCase(n, name); });
+}
+
+std::string ProjectReader::DroppedSchedulersNotice() const {
+    if (dropped_.empty()) return "";
+    std::string text = "The project holds schedulers of these numbers already; it keeps its own, and those of " +
+                       path_ + " were left out:";
+    for (const DroppedScheduler& d : dropped_) {
+        std::string targets;
+        for (const std::string& t : d.targets)
+            if (!t.empty()) targets += (targets.empty() ? "" : ", ") + t;
+        text += "\r\nScheduler" + std::to_string(d.number) + ", switching " + (targets.empty() ? "nothing" : targets);
+    }
+    if (!leftOut_.empty()) {
+        text += "\r\nTheir pages were left out: ";
+        for (size_t i = 0; i < leftOut_.size(); ++i) text += (i > 0 ? ", " : "") + leftOut_[i];
+    }
+    return text;
+}
 
 void ProjectReader::Report(const std::string& text) {
     failed_ = true;
@@ -455,6 +490,15 @@ bool ProjectReader::ReadPageLine(ItemFileReader& r) {
         if (gFileVersion != "1.1") p.aktZeit = r.ReadInt();
     }
     if (RanOut(r)) return false;
+    if (merge_ && LeftOut(p.name)) {
+        // Its objects are read with it and dropped; links to it keep the name,
+        // which leads to the project's own page of that name.
+        p.leftOut = true;
+        leftOut_.push_back(p.name);
+        pages_.push_back(std::move(p));
+        pageOpen_ = true;
+        return true;
+    }
     if (merge_) {
         if (p.num < running_) p.num = running_;
         running_ = static_cast<int16_t>(std::min<int>(running_ + 1, INT16_MAX));
@@ -642,6 +686,7 @@ void ProjectReader::Commit() {
             Report("Error: the objects in front of the first page have no page to go to and were dropped.");
     }
     for (auto& p : pages_) {
+        if (p.leftOut) continue;
         if (merge_)
             for (const auto& o : p.objects)
                 if (auto t = AsText(o); t && !t->Adresse().empty())
@@ -720,6 +765,9 @@ bool ProjectReader::Load(std::string& problem) {
 
 void ProjectReader::Prepare() {
     if (merge_) {
+        // The list's merge that came before names the schedulers it left out.
+        dropped_ = std::move(gDroppedSchedulers);
+        gDroppedSchedulers.clear();
         if (gPages)
             for (const auto& p : *gPages) oldNames_.push_back(p->Name());
         pageCount_ = gPageCount;
@@ -859,6 +907,8 @@ bool ProjectReader::Run() {
         return false;
     }
     Commit();
+    if (const std::string notice = DroppedSchedulersNotice(); !notice.empty())
+        ReaderMessage(notice, MsgIcon::Exclamation, "Project import");
     // The pages belong to the project now: the reader holds none of them (nor
     // their memory) for as long as it lives.
     std::vector<StagedPage>().swap(pages_);

@@ -6,6 +6,7 @@
 #include "store/ProjectState.h"
 #include "store/ReaderMessages.h"
 #include "store/SNVTList.h"
+#include "store/VariableList.h"
 
 void ResetStoreLayer() {
     ResetModelLayer();
@@ -14,4 +15,5 @@ void ResetStoreLayer() {
     ResetReaderMessages();
     ResetDefinitionPlaces();
     ForgetProgramSNVTTypeNames();
+    gDroppedSchedulers.clear();
 }

@@ -693,6 +693,8 @@ int16_t InitVarList(const std::string& path) {
     return InitInternalVariables();
 }
 
+std::vector<DroppedScheduler> gDroppedSchedulers;
+
 void ReadVarListOld(const std::string& path) {
     for (auto& e : gEnum) e = tEnum{};
     for (auto& n : gNV) n = tNV{};
@@ -856,6 +858,7 @@ public:
     // Takes the tables as they stand before the list (the predefined variables of
     // a replacing read, or everything of a merge).
     void Begin(int nextVar) {
+        gDroppedSchedulers.clear();
         NoteNames(gVar, MaxVars, notedVars_);
         if (merge_) {
             NoteNames(gEnum, MaxEnums, notedEnums_);
@@ -1088,7 +1091,12 @@ private:
                 continue;
             }
             tScheduler& slot = gScheduler[static_cast<size_t>(number - 1)];
-            if (merge_ && !slot.Name.empty()) continue;
+            if (merge_ && !slot.Name.empty()) {
+                DroppedScheduler dropped{number, {}};
+                for (size_t k = 0; k < dropped.targets.size(); ++k) dropped.targets[k] = s.Variable[k];
+                gDroppedSchedulers.push_back(std::move(dropped));
+                continue;
+            }
             s.Name = "Scheduler" + std::to_string(number);
             slot = std::move(s);
         }

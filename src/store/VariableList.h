@@ -3,6 +3,7 @@
 // schedulers and logic/compare/calc operations in five blocks of item records,
 // each block ended by an "@EndOfBlock" trailer; and "Init.ini", the predefined
 // variables in the layout of the variable block.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ bool WriteVarList(const std::string& path);
 // places of both definitions. Messages name the file and the line; they are not
 // shown while gCmdLine is set.
 void ReadVarList(const std::string& path, bool merge);
+
+// A scheduler a merging reading left out: the project holds one of its number
+// already and keeps its own. Each reading of a list starts the record anew; the
+// merge of the project's pages that follows takes it (ReadProjectFile).
+struct DroppedScheduler {
+    int number = 0;
+    std::array<std::string, 4> targets;   // what it switched, as the list names it
+};
+extern std::vector<DroppedScheduler> gDroppedSchedulers;
 
 // The definitions a replacing reading of a list sets, held apart from the
 // program's: the five tables with their counts and where each definition was read

@@ -175,10 +175,6 @@ TEST(BoundVariables, ASharedNameLeavesTheReferencesToTheNetworkVariable) {
     EXPECT_EQ(VariablesBoundToVariable("nviHeat", 20), std::vector<std::string>{});
     EXPECT_EQ(VariableInUseMessage("nviHeat"), "");
     EXPECT_EQ(VariableRenameWithoutUsersRefusal(20), "");
-    EXPECT_EQ(VariableNameOfNetworkVariable("nviHeat"),
-              "The Variable-Name nviHeat already exists: a SNVT-Variable bears it");
-    EXPECT_EQ(NetworkVariableNameOfVariable("Level"), "The SNVT-Name Level already exists: a Variable bears it");
-    EXPECT_EQ(NetworkVariableNameOfVariable("nviFree"), "");
     // Without the network variable they are the variable's.
     gNV[4].Name.clear();
     EXPECT_EQ(VariablesBoundToVariable("nviHeat", 20), (std::vector<std::string>{"iHeat_state", "HeatCopy"}));

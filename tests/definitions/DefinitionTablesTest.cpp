@@ -21,8 +21,6 @@ TEST(DefinitionTables, NetworkVariables) {
     EXPECT_EQ(gNV[1].Polling, 0);
     EXPECT_EQ(gNV[1].Array, 1);
     EXPECT_EQ(gNVCount, 2);
-    EXPECT_TRUE(NVNameTaken("nviA", 1));
-    EXPECT_FALSE(NVNameTaken("nviA", 0));
 
     DeleteNV(0);
     EXPECT_EQ(gNV[0].Name, "");

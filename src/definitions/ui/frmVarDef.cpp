@@ -594,6 +594,16 @@ void frmVarDef::RefuseField(const PageFieldProblem& problem) {
     if (auto* box = findChild<QWidget*>(ToQString(problem.field))) box->setFocus();
 }
 
+void frmVarDef::KeepEditedNode(KeyedTree* tree, const std::string& key) {
+    const QSignalBlocker block(tree);
+    if (QTreeWidgetItem* node = key.empty() ? nullptr : tree->Find(key)) {
+        tree->setCurrentItem(node);
+    } else {
+        tree->setCurrentItem(nullptr);
+        tree->clearSelection();
+    }
+}
+
 QTreeWidgetItem* frmVarDef::CurrentNode() const {
     return m_NodeTree ? m_NodeTree->Find(m_NodeKey) : nullptr;
 }
@@ -669,25 +679,38 @@ void frmVarDef::Timer1_Timer() {
 
 void frmVarDef::SSTab1_Click(int PreviousTab) {
     const int entered = SSTab1->currentIndex();
+    bool stays = false;
     Guard("", [&] {
+        UpdateEnd end = UpdateEnd::Stored;
         if (m_Changed) {
             switch (PreviousTab) {
-                case 0: cmdSNVTupdate_Click(); break;
-                case 1: cmdUpdateEnum_Click(); break;
-                case 2: cmdUpdate_Click(); break;
-                case 4: cmdLogicUpdate_Click(); break;
+                case 0: end = cmdSNVTupdate_Click(); break;
+                case 1: end = cmdUpdateEnum_Click(); break;
+                case 2: end = cmdUpdate_Click(); break;
+                case 4: end = cmdLogicUpdate_Click(); break;
                 default: break;
             }
         }
+        // A record made by New whose Update was refused is neither dropped nor
+        // left: its page stays on show with what was typed, to be mended.
+        const bool newOnPage = (PreviousTab == 0 && IsNewOn(0)) || (PreviousTab == 2 && IsNewOn(2)) ||
+                               (PreviousTab == 4 && m_IsNewLogic);
+        if (end == UpdateEnd::Refused && newOnPage) {
+            stays = true;
+            return;
+        }
         DropUnstoredNew(PreviousTab);
     });
+    if (stays) {
+        loading_ = true;
+        SSTab1->setCurrentIndex(PreviousTab);
+        loading_ = false;
+        previousTab_ = PreviousTab;
+        return;
+    }
     Guard("", [&] {
-        if (PreviousTab == 0 && entered == 2) FillList(cboSNVT, {});
         switch (entered) {
-            case 2:
-                // The fields keep what they showed; the type list has no entry.
-                FillVariablesTree("");
-                break;
+            case 2: ReenterVariablesPage(); break;
             case 3: FillCboVariable(); break;
             case 1: FillTreeEnum(); break;
             case 4:

@@ -29,6 +29,10 @@ struct VariablePageFields;
 struct NVPageValues;
 struct PageFieldProblem;
 
+// How a page's Update ended: stored, No answered to its question, or refused by
+// a check (the typed edit stays on the page to be mended).
+enum class UpdateEnd { Stored, Declined, Refused };
+
 // Refills a list without running its handlers (filling a list is no user's choice):
 // no entry selected and an empty text afterwards.
 void FillList(QComboBox* list, const std::vector<std::string>& entries);
@@ -192,6 +196,12 @@ public:
     void FillCboBackup(int typ, int elements, const std::string& name);
     // Both lists again for the type and element count on show, their texts kept.
     void RefillSourceLists();
+    // The page entered again: the tree and the lists refilled, the variable shown
+    // kept with what was typed; the texts not changed since it was shown follow
+    // the tables (a rename or a deletion answered on another page).
+    void ReenterVariablesPage();
+    // Notes the name, source and destination texts as the page shows them now.
+    void NoteShownVariable();
     void FillCboSource(int typ, int elements, const std::string& name);
     void ShortEditMode();
     void cboBackup_Change();
@@ -200,7 +210,7 @@ public:
     void cboMemory_Click();
     void txtElements_Change();
     void cmdAdd_Click();
-    void cmdUpdate_Click();
+    UpdateEnd cmdUpdate_Click();
     VariablePageFields VariableFields() const;
     // assignedAnswer: the answer already given to renaming the assigned variables.
     void NodeUpdate(std::optional<bool> assignedAnswer = std::nullopt);
@@ -213,7 +223,7 @@ public:
     void NoSNVTSelected();
     void NewSNVT(const std::string& name);
     void cmdSNVTNew_Click();
-    void cmdSNVTupdate_Click();
+    UpdateEnd cmdSNVTupdate_Click();
     NVPageValues NVValues() const;
     bool SNVTUpdate();
     void cmdSNVTDelete_Click();
@@ -232,7 +242,7 @@ public:
     void cmdAddEntry_Click();
     void cmdDelEntry_Click();
     void cmdDelEnum_Click();
-    void cmdUpdateEnum_Click();
+    UpdateEnd cmdUpdateEnum_Click();
     void EnumUpdate();
     void cmdCancelEnum_Click();
 
@@ -257,7 +267,7 @@ public:
     void treeLogic_NodeClick(QTreeWidgetItem* node);
     void NewLogic(const std::string& name, const std::string& result);
     void cmdLogicNew_Click();
-    void cmdLogicUpdate_Click();
+    UpdateEnd cmdLogicUpdate_Click();
     void LogicUpdate();
     void cmdLogicDelete_Click();
     void cmdLogicCancel_Click();
@@ -283,6 +293,9 @@ private:
     void PickOnly(QComboBox* list, bool deleteKeyPasses);
     QTreeWidgetItem* CurrentNode() const;
     void SetCurrentNode(KeyedTree* tree, QTreeWidgetItem* node);
+    // A tree click whose Update was refused stops: the edited entry's node (none
+    // for a record that has none yet) stays the tree's selected one.
+    void KeepEditedNode(KeyedTree* tree, const std::string& key);
     // Runs work; a failure shows its description in a box with the given title
     // and the procedure goes on.
     void Guard(const char* title, const std::function<void()>& work);
@@ -298,6 +311,11 @@ private:
     bool refocusing_ = false;   // a flagged box is taking the focus back
     std::map<const QLineEdit*, struct CheckedBox> checks_;
     int previousTab_ = 2;
+    // The Variables page's name, source and destination as the variable was shown:
+    // an Update stores the tables' own where the page still shows these.
+    struct ShownTexts {
+        std::string name, source, backup;
+    } shownVariable_;
     bool loading_ = false;
     QWidget* pickOnlyDeletePasses_ = nullptr;
 };

@@ -109,7 +109,9 @@ void frmVarDef::treeLogic_NodeClick(QTreeWidgetItem* node) {
     Guard("treeLogic_NodeClickErr", [&] {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
-        if (m_Changed) cmdLogicUpdate_Click();
+        // A refused Update stops the click: the edit stays to be mended.
+        if (m_Changed && cmdLogicUpdate_Click() == UpdateEnd::Refused)
+            return KeepEditedNode(treeLogic, m_IsNewLogic || m_NodeTree != treeLogic ? std::string() : m_NodeKey);
         DropUnstoredNew(4);
         node = treeLogic->Find(key);
         if (!node) return;
@@ -160,7 +162,8 @@ void frmVarDef::cmdLogicNew_Click() {
     m_Changed = true;
 }
 
-void frmVarDef::cmdLogicUpdate_Click() {
+UpdateEnd frmVarDef::cmdLogicUpdate_Click() {
+    UpdateEnd end = UpdateEnd::Refused;
     Guard("cmdLogicUpdate_ClickErr", [&] {
         const std::string name = FromQString(txtLogic->text());
         // The operation is checked first; only one that can be stored is asked about.
@@ -195,15 +198,19 @@ void frmVarDef::cmdLogicUpdate_Click() {
                 return refuse("The Logic-/Compare-Operation " + name + " already exists");
         // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the Logic-/Compare-Operation: " + name + " ?", MsgButtons::YesNo,
-                   MsgIcon::None, "", MsgEscape::Ignored) != MsgResult::Yes)
+                   MsgIcon::None, "", MsgEscape::Ignored) != MsgResult::Yes) {
+            end = UpdateEnd::Declined;
             return;
+        }
         LogicUpdate();
+        end = UpdateEnd::Stored;
         m_Changed = false;
         cmdLogicNew->setEnabled(true);
         cmdLogicUpdate->setEnabled(false);
         cmdLogicCancel->setEnabled(false);
         cmdClose[4]->setEnabled(true);
     });
+    return end;
 }
 
 void frmVarDef::LogicUpdate() {

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionNames.h"
 #include "definitions/DefinitionTrees.h"
 #include "definitions/EnumerationsPage.h"
 #include "definitions/ui/KeyedTree.h"
@@ -29,7 +30,13 @@ void frmVarDef::treeEnum_NodeClick(QTreeWidgetItem* node) {
     Guard("treeEnum_NodeClickErr", [&] {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
-        if (m_Changed) cmdUpdateEnum_Click();
+        // A refused Update stops the click: the edit stays to be mended.
+        if (m_Changed && cmdUpdateEnum_Click() == UpdateEnd::Refused) {
+            const bool valid = m_EnumIndex >= 0 && m_EnumIndex < MaxEnums;
+            return KeepEditedNode(treeEnum, !valid                ? std::string()
+                                            : m_EntryIndex >= 0 ? EnumEntryKey(gEnum[m_EnumIndex].ID, m_EntryIndex)
+                                                                : gEnum[m_EnumIndex].Name);
+        }
         node = treeEnum->Find(key);
         if (!node) return;
         if (!key.empty() && key[0] == '#') {
@@ -160,7 +167,7 @@ void frmVarDef::cmdDelEnum_Click() {
             return;
         }
         if (MsgBox("Do you really want to delete the Enumeration-Variable: " + name + " ?", MsgButtons::YesNo,
-                   MsgIcon::None, "Enumeration delete") != MsgResult::Yes)
+                   MsgIcon::None, "Enumeration delete", MsgEscape::Answers, MsgDefault::Second) != MsgResult::Yes)
             return;
         m_EntryIndex = -1;
         if (treeEnum->Find(name)) treeEnum->RemoveKey(name);
@@ -170,15 +177,18 @@ void frmVarDef::cmdDelEnum_Click() {
     });
 }
 
-void frmVarDef::cmdUpdateEnum_Click() {
+UpdateEnd frmVarDef::cmdUpdateEnum_Click() {
+    UpdateEnd end = UpdateEnd::Refused;
     Guard("cmdUpdateEnum_ClickErr", [&] {
         const std::string name = Text(txtEnumName);
         if (const auto problem = CheckEnumPage(name, Text(txtEnumMaxLen))) return RefuseField(*problem);
-        for (int k = 0; k < MaxEnums; ++k)
-            if (k != m_EnumIndex && gEnum[k].Name == name) {
-                MsgBox("The ENUM-Name " + name + " already exists", MsgButtons::OK, MsgIcon::None, "Input error");
-                return;
-            }
+        // The name as the generated files judge it.
+        if (const std::string refusal =
+                DefinitionNameRefusal(NameSource::Kind::Enumeration, static_cast<int16_t>(m_EnumIndex), name, false);
+            !refusal.empty()) {
+            MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Input error");
+            return;
+        }
         // A scheduler's device program finds its enumerations by their names.
         const std::string oldName = m_EnumIndex >= 0 && m_EnumIndex < MaxEnums ? gEnum[m_EnumIndex].Name : name;
         if (const std::string refusal = EnumerationRenameRefusal(oldName, name); !refusal.empty()) {
@@ -190,10 +200,14 @@ void frmVarDef::cmdUpdateEnum_Click() {
                    MsgButtons::YesNo, MsgIcon::None, "", MsgEscape::Ignored) == MsgResult::Yes) {
             EnumUpdate();
             EnumSelected();
+            end = UpdateEnd::Stored;
+        } else {
+            end = UpdateEnd::Declined;
         }
         cmdClose[1]->setEnabled(true);
         treeEnum->setEnabled(true);
     });
+    return end;
 }
 
 void frmVarDef::EnumUpdate() {

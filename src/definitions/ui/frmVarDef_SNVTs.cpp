@@ -6,6 +6,7 @@
 
 #include "definitions/BoundVariables.h"
 #include "definitions/DefinitionTables.h"
+#include "definitions/DefinitionNames.h"
 #include "definitions/MemberVariables.h"
 #include "definitions/NetworkVariablesPage.h"
 #include "definitions/SNVTOptions.h"
@@ -36,7 +37,9 @@ void frmVarDef::treeSNVT_NodeClick(QTreeWidgetItem* node) {
     Guard("treeSNVT_NodeClickErr", [&] {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
-        if (m_Changed) cmdSNVTupdate_Click();
+        // A refused Update stops the click: the edit stays to be mended.
+        if (m_Changed && cmdSNVTupdate_Click() == UpdateEnd::Refused)
+            return KeepEditedNode(treeSNVT, "#" + std::to_string(m_SNVTIndex + 1));
         DropUnstoredNew(0);
         node = treeSNVT->Find(key);
         if (!node) return;
@@ -147,19 +150,18 @@ void frmVarDef::cmdSNVTNew_Click() {
     });
 }
 
-void frmVarDef::cmdSNVTupdate_Click() {
+UpdateEnd frmVarDef::cmdSNVTupdate_Click() {
+    UpdateEnd end = UpdateEnd::Refused;
     Guard("cmdSNVTupdate_ClickErr", [&] {
         const std::string name = Text(txtSNVTName);
         if (name.empty()) {
             MsgBox("The SNVT-Name is necessary !", MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
-        if (NVNameTaken(name, static_cast<int16_t>(m_SNVTIndex))) {
-            MsgBox("The SNVT-Name " + name + " already exists", MsgButtons::OK, MsgIcon::None, "Input error");
-            return;
-        }
-        // A variable and a network variable never share a name.
-        if (const std::string refusal = NetworkVariableNameOfVariable(name); !refusal.empty()) {
+        // The name as the generated files judge it.
+        if (const std::string refusal = DefinitionNameRefusal(
+                NameSource::Kind::NetworkVariable, static_cast<int16_t>(m_SNVTIndex), name, IsNewOn(0), Text(cboSNVTIO));
+            !refusal.empty()) {
             MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
@@ -178,15 +180,19 @@ void frmVarDef::cmdSNVTupdate_Click() {
         }
         // No drops the typed edit: only the buttons answer (not Escape, not the close box).
         if (MsgBox("Do you really want to update the SNVT-Variable: " + name + " ?\r\n" + Generate, MsgButtons::YesNo,
-                   MsgIcon::Question, "SNVT-Variable update", MsgEscape::Ignored) != MsgResult::Yes)
+                   MsgIcon::Question, "SNVT-Variable update", MsgEscape::Ignored) != MsgResult::Yes) {
+            end = UpdateEnd::Declined;
             return;
+        }
         if (!SNVTUpdate()) return;
+        end = UpdateEnd::Stored;
         if (IsNewOn(0) && MsgBox("Do you want to generate variables assigned to this SNVT-Variable ?", MsgButtons::YesNo,
                               MsgIcon::None, "Generation of assigned variables") == MsgResult::Yes)
             VarGeneration();
         m_IsNew = false;
         cmdClose[2]->setEnabled(true);
     });
+    return end;
 }
 
 NVPageValues frmVarDef::NVValues() const {
@@ -264,10 +270,11 @@ void frmVarDef::cmdSNVTDelete_Click() {
         if (m_SNVTIndex < 0 || m_SNVTIndex >= MaxNVs) return;
         const std::string nvName = gNV[m_SNVTIndex].Name;
         if (MsgBox("Do you really want to delete the SNVT-Variable: " + Text(txtSNVTName) + " ?\r\n" + Generate,
-                   MsgButtons::YesNo, MsgIcon::Question, "SNVT-Variable delete") != MsgResult::Yes)
+                   MsgButtons::YesNo, MsgIcon::Question, "SNVT-Variable delete", MsgEscape::Answers,
+                   MsgDefault::Second) != MsgResult::Yes)
             return;
         if (MsgBox("Do want to delete the assigned variables ?", MsgButtons::YesNo, MsgIcon::None,
-                   "SNVT-Variable delete") == MsgResult::Yes) {
+                   "SNVT-Variable delete", MsgEscape::Answers, MsgDefault::Second) == MsgResult::Yes) {
             // None of the variables that go with it may be one that something else still uses.
             if (const std::string used = VariablesInUseLines(AssignedVariables(nvName)); !used.empty()) {
                 MsgBox("The SNVT-Variable " + nvName + " cannot be deleted, its assigned variables are used:\r\n" +

@@ -151,7 +151,7 @@ void frmVarDef::cmdTimerDelete_Click() {
         return;
     }
     if (MsgBox("Do you really want to delete the " + FromQString(txtTimer->text()) + " ?", MsgButtons::YesNo,
-               MsgIcon::None, "Scheduler delete") != MsgResult::Yes)
+               MsgIcon::None, "Scheduler delete", MsgEscape::Answers, MsgDefault::Second) != MsgResult::Yes)
         return;
     // Only a scheduler in use is deleted, so the count keeps counting those.
     if (gSchedulerCount >= 1 && !gScheduler[m_SchedulerIndex].Name.empty())

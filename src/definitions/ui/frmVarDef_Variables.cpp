@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "definitions/BoundVariables.h"
+#include "definitions/DefinitionNames.h"
 #include "definitions/DefinitionTrees.h"
 #include "definitions/DefinitionUsers.h"
 #include "definitions/SchedulerVariables.h"
@@ -40,7 +41,9 @@ void frmVarDef::treeVars_NodeClick(QTreeWidgetItem* node) {
     Guard("treeVars_NodeClickErr", [&] {
         if (!node) return;
         const std::string key = KeyedTree::KeyOf(node);
-        if (m_Changed) cmdUpdate_Click();
+        // A refused Update stops the click: the edit stays to be mended.
+        if (m_Changed && cmdUpdate_Click() == UpdateEnd::Refused)
+            return KeepEditedNode(treeVars, "#" + std::to_string(m_VarIndex + 1));
         DropUnstoredNew(2);
         // The Update may have rebuilt nothing; the clicked node is looked up again.
         node = treeVars->Find(key);
@@ -116,6 +119,7 @@ void frmVarDef::NodeSelected() {
             chkUserEdit->setVisible(true);
         }
     });
+    NoteShownVariable();
     const bool predefined = IsPredefinedVariable(static_cast<int16_t>(m_VarIndex));
     cboMemory->setEnabled(!predefined);
     cmdDelete->setEnabled(!predefined);
@@ -243,6 +247,47 @@ void frmVarDef::RefillSourceLists() {
     cboBackup->setEditText(ToQString(backup));
 }
 
+void frmVarDef::NoteShownVariable() { shownVariable_ = {Text(txtName), Text(cboSNVT), Text(cboBackup)}; }
+
+void frmVarDef::ReenterVariablesPage() {
+    const std::string typeText = Text(cboType);
+    FillVariablesTree("");
+    if (!txtName->isEnabled() || m_VarIndex < 0 || m_VarIndex >= MaxVars) return;
+    const tVariable& r = gVar[m_VarIndex];
+    // Deleted on another page (with the network variable it was assigned to).
+    if (r.Name.empty()) return NoNodeSelected();
+    const bool changed = m_Changed;
+    {
+        // The variable's type, or the type typed over it.
+        const QSignalBlocker block(cboType);
+        int entry = TypeListIndexOf(r.Typ);
+        if (!typeText.empty() && typeText != FromQString(cboType->itemText(entry)))
+            if (const int typed = cboType->findText(ToQString(typeText), Qt::MatchExactly | Qt::MatchCaseSensitive);
+                typed >= 0)
+                entry = typed;
+        cboType->setCurrentIndex(entry);
+    }
+    SelectVarControls();
+    RefillSourceLists();
+    {
+        const QSignalBlocker a(txtName), b(cboSNVT), c(cboBackup);
+        if (Text(txtName) == shownVariable_.name) {
+            txtName->setText(ToQString(r.Name));
+            shownVariable_.name = Text(txtName);
+        }
+        if (Text(cboSNVT) == shownVariable_.source) {
+            cboSNVT->setEditText(ToQString(r.SNVTVariable));
+            shownVariable_.source = Text(cboSNVT);
+        }
+        if (Text(cboBackup) == shownVariable_.backup) {
+            cboBackup->setEditText(ToQString(r.Backup));
+            shownVariable_.backup = Text(cboBackup);
+        }
+    }
+    chkNoPropagate->setVisible(cboBackup->currentText().startsWith("nvo"));
+    m_Changed = changed;
+}
+
 void frmVarDef::cboSave_Click() {
     ShortEditMode();
     if (cboType->currentIndex() == 8 && cboSave->currentIndex() > 0 &&
@@ -302,15 +347,19 @@ void frmVarDef::cmdAdd_Click() {
     m_Changed = true;
 }
 
-void frmVarDef::cmdUpdate_Click() {
+UpdateEnd frmVarDef::cmdUpdate_Click() {
+    UpdateEnd end = UpdateEnd::Refused;
     Guard("cmdUpdate_ClickErr", [&] {
-        const std::string name = Text(txtName);
-        if (VariableNameTaken(name, static_cast<int16_t>(m_VarIndex))) {
+        const std::string name = VariableFields().name;
+        // The name as the generated files judge it; an element alias, which
+        // declares nothing, by its own rule, and taken by no other variable.
+        if ((name.empty() || IsElementAlias(name)) && VariableNameTaken(name, static_cast<int16_t>(m_VarIndex))) {
             MsgBox(VariableNameExistsMessage(name), MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
-        // A variable and a network variable never share a name.
-        if (const std::string refusal = VariableNameOfNetworkVariable(name); !refusal.empty()) {
+        if (const std::string refusal =
+                DefinitionNameRefusal(NameSource::Kind::Variable, static_cast<int16_t>(m_VarIndex), name, IsNewOn(2));
+            !refusal.empty()) {
             MsgBox(refusal, MsgButtons::OK, MsgIcon::None, "Input error");
             return;
         }
@@ -359,15 +408,18 @@ void frmVarDef::cmdUpdate_Click() {
                 }
             }
             NodeUpdate(assigned);
+            end = UpdateEnd::Stored;
             m_Changed = false;
             cmdAdd->setEnabled(true);
             cmdUpdate->setEnabled(false);
             cmdCancel->setEnabled(false);
             cmdClose[0]->setEnabled(true);
         } else {
+            end = UpdateEnd::Declined;
             cmdClose[0]->setEnabled(true);
         }
     });
+    return end;
 }
 
 VariablePageFields frmVarDef::VariableFields() const {
@@ -392,6 +444,14 @@ VariablePageFields frmVarDef::VariableFields() const {
     f.comment = Text(txtComment);
     f.popup = Text(txtPopup);
     f.popupRelation = Text(cboPopup);
+    // What the user has not changed since the variable was shown is stored as the
+    // tables hold it now (another page may have renamed or emptied it meanwhile).
+    if (m_VarIndex >= 0 && m_VarIndex < MaxVars && !gVar[m_VarIndex].Name.empty()) {
+        const tVariable& r = gVar[m_VarIndex];
+        if (f.name == shownVariable_.name) f.name = r.Name;
+        if (f.source == shownVariable_.source) f.source = r.SNVTVariable;
+        if (f.backup == shownVariable_.backup) f.backup = r.Backup;
+    }
     return f;
 }
 
@@ -468,6 +528,12 @@ void frmVarDef::NodeUpdate(std::optional<bool> assignedAnswer) {
         }
         // A scheduler keeps its target's values: its value variable follows the type.
         SchedulersFollowTargets();
+        // The page shows what is stored.
+        const QSignalBlocker a(txtName), b(cboSNVT), c(cboBackup);
+        txtName->setText(ToQString(gVar[slot].Name));
+        cboSNVT->setEditText(ToQString(gVar[slot].SNVTVariable));
+        cboBackup->setEditText(ToQString(gVar[slot].Backup));
+        NoteShownVariable();
     });
     m_Changed = false;
     cmdDelete->setEnabled(!IsPredefinedVariable(static_cast<int16_t>(m_VarIndex)));
@@ -496,7 +562,7 @@ void frmVarDef::cmdDelete_Click() {
             return;
         }
         if (MsgBox("Do you really want to delete the Variable: " + Text(txtName) + " ?", MsgButtons::YesNo,
-                   MsgIcon::None, "Variable delete") != MsgResult::Yes)
+                   MsgIcon::None, "Variable delete", MsgEscape::Answers, MsgDefault::Second) != MsgResult::Yes)
             return;
         DeleteVariable(static_cast<int16_t>(m_VarIndex));
         // The node of the variable shown (also after the tree was rebuilt).

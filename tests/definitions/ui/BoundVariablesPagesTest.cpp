@@ -428,14 +428,18 @@ TEST(SharedNames, EachPageRefusesTheOtherKindsNameAndAListsPairKeepsItsReference
         Show(win, "Level");
         win.w.txtName->setText("nviSw");
         Update(win, {MsgResult::Yes});
-        EXPECT_EQ(TestUi().Texts(), Texts{"The Variable-Name nviSw already exists: a SNVT-Variable bears it"});
+        EXPECT_EQ(TestUi().Texts(), Texts{"The Variable-Name nviSw cannot be stored, the generated files would not take it:\r\n"
+                                        "noname.nc.old: \"nviSw\" of the variable \"nviSw\" and of the network "
+                                        "variable \"nviSw\""});
         EXPECT_EQ(gVar[FindVarIndex("Level")].Name, "Level");
         ShowNV(win, 0);
         win.w.txtSNVTName->setText("Level");
         win.w.cboSNVTIO->setCurrentIndex(-1);   // the direction would put a prefix before it
         win.w.txtSNVTName->setText("Level");
         UpdateNV(win, {MsgResult::Yes});
-        EXPECT_EQ(TestUi().Texts(), Texts{"The SNVT-Name Level already exists: a Variable bears it"});
+        EXPECT_EQ(TestUi().Texts(), Texts{"The SNVT-Name Level cannot be stored, the generated files would not take it:\r\n"
+                                        "noname.nc.old: \"Level\" of the variable \"Level\" and of the network "
+                                        "variable \"Level\""});
         EXPECT_EQ(gNV[0].Name, "nviSw");
     }
     // The pair brought by a list.

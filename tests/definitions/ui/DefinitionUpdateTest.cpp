@@ -239,6 +239,11 @@ TEST(DefinitionUpdate, ANewVariableLeftWithoutUpdateIsDropped) {
                     TestUi().answers = {MsgResult::Yes};
                     win.Click(w.treeVars, Key("Kept"));
                     EXPECT_EQ(TestUi().messages.back().title, "Input error");
+                    // The click stops: the record made by New stays with what was typed.
+                    EXPECT_EQ(gVar[1].Name, "Variable1");
+                    EXPECT_TRUE(w.m_IsNew);
+                    EXPECT_EQ(w.txtElements->text(), "abc");
+                    w.cmdCancel->click();
                     break;
             }
             EXPECT_EQ(gVar[1].Name, "") << static_cast<int>(leave);

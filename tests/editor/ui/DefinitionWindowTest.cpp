@@ -307,7 +307,9 @@ TEST(DefinitionWindow, EnumerationWithEntries) {
     w.cmdAddEnum->click();
     w.txtEnumName->setText("Fan");
     w.cmdUpdateEnum->click();
-    EXPECT_EQ(TestUi().Texts().back(), "The ENUM-Name Fan already exists");
+    EXPECT_EQ(TestUi().Texts().back(),
+              "The ENUM-Name Fan cannot be stored, the generated files would not take it:\r\n"
+              "noname.nc.old: \"Fan\" of the enumeration \"Fan\" and of the enumeration \"Fan\"");
     EXPECT_EQ(gEnum[1].Name, "Enum2");
 }
 
@@ -576,7 +578,10 @@ TEST(DefinitionWindow, VariableTypeChangeMovesItsNodeAndDeleteRemovesIt) {
     TestUi().messages.clear();
     w.txtName->setText("Other");
     w.cmdUpdate->click();
-    EXPECT_EQ(TestUi().Texts(), (std::vector<std::string>{"The Variable-Name Other already exists"}));
+    EXPECT_EQ(TestUi().Texts(),
+              (std::vector<std::string>{"The Variable-Name Other cannot be stored, the generated files would not take "
+                                        "it:\r\niVars.h and noname.nc.old: \"Other\" of the variable \"Other\" "
+                                        "and of the variable \"Other\""}));
     EXPECT_EQ(gVar[0].Name, "Counter");
     w.cmdCancel->click();
     EXPECT_EQ(w.txtName->text(), "Counter");
