@@ -1,24 +1,8 @@
 #include "generator/FileTransferImage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-
-#include "data/InputFile.h"
-#include "generator/GeneratedFile.h"
-#include "platform/Platform.h"
-#include "store/Backup.h"
 
 namespace {
-
-std::string ReadPart(const std::string& folder, const std::string& name) {
-    const std::string path = FindFileInFolder(folder, name);
-    try {
-        return ReadBinaryFile(path);
-    } catch (const ProgramError& e) {
-        throw ProgramError(e.Number(), "Morvelan", e.Description() + ": " + path);
-    }
-}
 
 // The fill a generated page or bitmap part ends with: the zeros that round it up
 // to whole 128-byte blocks, 1 to 128 of them. A part that is no whole number of
@@ -52,17 +36,4 @@ std::string JoinFileTransferImage(const std::string& page, const std::string& in
     image[InitDataEnd] = '\0';
     image.replace(BitmapStart, std::min<size_t>(bitmap.size(), BitmapSpace), bitmap, 0, BitmapSpace);
     return image;
-}
-
-bool WriteFileTransferImage(const std::string& folder, const std::string& outputFile) {
-    try {
-        const std::string image =
-            JoinFileTransferImage(ReadPart(folder, "Page.bin"), ReadPart(folder, "init.bin"), ReadPart(folder, "bitmap.bin"));
-        // Through a scratch file, so a failed write keeps the previous image.
-        WriteGeneratedBytes(outputFile, image);
-    } catch (const ProgramError& e) {
-        MsgBox(e.Description(), MsgButtons::OK, MsgIcon::None, "Error in ExportFileTransfer");
-        return false;
-    }
-    return true;
 }

@@ -27,9 +27,3 @@ public:
 // FileTransferLayoutError that says which part is too long.
 std::string JoinFileTransferImage(const std::string& page, const std::string& init, const std::string& bitmap);
 
-// Reads "Page.bin", "init.bin" and "bitmap.bin" from the folder (a trailing
-// separator expected, as GetProjectPath gives it), joins them and writes the
-// image to outputFile. When a part is missing or the parts do not fit, the
-// reason is shown with the title "Error in ExportFileTransfer", false is
-// returned and an existing image is left as it was.
-bool WriteFileTransferImage(const std::string& folder, const std::string& outputFile);

@@ -19,6 +19,7 @@
 #include "generator/FileTransferExport.h"
 #include "generator/GenerationRun.h"
 #include "generator/NeuronCExport.h"
+#include "BatchBuildProcess.h"
 #include "NameClashCases.h"
 #include "PlantProjectSupport.h"
 
@@ -135,17 +136,6 @@ Names LinkedTo(const std::string& nv, int element) {
         Reached(i, names);
     }
     return names;
-}
-
-// A run of the program as a process, without a display, with a home of its own.
-int RunBatchBuild(const std::string& project, std::string& errors) {
-    const std::string home = TempDir();
-    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + home +
-                                "/config' HOME='" + home + "' '" + MORVELAN_BIN_DIR + "/morvelan' '" + project +
-                                "' >/dev/null 2>'" + home + "/err.txt'";
-    const int status = std::system(command.c_str());
-    errors = ReadFileBytes(home + "/err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct Case {

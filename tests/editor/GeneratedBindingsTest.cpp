@@ -17,6 +17,7 @@
 #include "data/Lookups.h"
 #include "data/Tables.h"
 #include "generator/NeuronCExport.h"
+#include "BatchBuildProcess.h"
 #include "NameClashCases.h"
 #include "PlantProjectSupport.h"
 
@@ -58,17 +59,6 @@ std::string MakeProject(const std::vector<std::string>& variables, const std::ve
     for (const std::string& nv : nvs) lines.insert(lines.begin() + static_cast<long>(end++), nv + "\r\n");
     WriteFileBytes(dir + "boiler.lst", clash::Join(lines));
     return dir;
-}
-
-// A run of the program as a process, without a display, with a home of its own.
-int RunBatchBuild(const std::string& project, std::string& errors) {
-    const std::string home = TempDir();
-    const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + home +
-                                "/config' HOME='" + home + "' '" + MORVELAN_BIN_DIR + "/morvelan' '" + project +
-                                "' >/dev/null 2>'" + home + "/err.txt'";
-    const int status = std::system(command.c_str());
-    errors = ReadFileBytes(home + "/err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The older file of Export > NeuronC of the project in dir (the variables are read then).

@@ -65,32 +65,4 @@ TEST(FileTransferImage, PartsCountWithoutTheirFill) {
     EXPECT_THROW(JoinFileTransferImage("", "", std::string(4100, '\0')), FileTransferLayoutError);
 }
 
-TEST(FileTransferImage, WritesTheImageOrLeavesTheOldOne) {
-    const std::string dir = TempDir() + "/";
-    WriteFileBytes(dir + "Page.bin", "PAGE");
-    WriteFileBytes(dir + "init.bin", "INIT");
-    WriteFileBytes(dir + "BITMAP.BIN", "BMP");   // found whatever its case
-    const std::string out = dir + "plant.bin";
-    WriteFileBytes(out, std::string(70000, 'x'));
-    ASSERT_TRUE(WriteFileTransferImage(dir, out));
-    const std::string image = ReadFileBytes(out);
-    ASSERT_EQ(image.size(), 65536u);
-    EXPECT_EQ(image.substr(0, 4), "PAGE");
-    EXPECT_EQ(image.substr(0xEFFB, 5), std::string("INIT") + '\0');
-    EXPECT_EQ(image.substr(0xF000, 4), "BMP\xFF");
-    EXPECT_TRUE(TestUi().messages.empty());
-
-    WriteFileBytes(dir + "BITMAP.BIN", std::string(5000, 'b'));
-    EXPECT_FALSE(WriteFileTransferImage(dir, out));
-    EXPECT_EQ(ReadFileBytes(out), image);
-    ASSERT_EQ(TestUi().messages.size(), 1u);
-    EXPECT_EQ(TestUi().messages[0].title, "Error in ExportFileTransfer");
-    EXPECT_NE(TestUi().messages[0].text.find("bitmap data (5000 bytes)"), std::string::npos);
-
-    std::filesystem::remove(dir + "Page.bin");
-    EXPECT_FALSE(WriteFileTransferImage(dir, out));
-    EXPECT_EQ(ReadFileBytes(out), image);
-    EXPECT_EQ(TestUi().messages.size(), 2u);
-}
-
 }  // namespace
