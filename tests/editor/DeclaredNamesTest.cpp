@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <sys/wait.h>
 
@@ -194,9 +195,9 @@ TEST(DeclaredNames, OpenReportsAClashOrAnUnfitNameAndTheExportsRefuseIt) {
         }
 }
 
-// An element alias has no address defines of its own, so Open says nothing of it
-// (only of a source or destination its variable's lists do not offer, the case's
-// further findings). Where the older file would write its name for a use (its
+// An element alias has no address defines of its own, so Open names only the
+// sources and destinations no list offers (the case's further findings: a text
+// given to an alias or naming one). Where the older file would write its name for a use (its
 // source, its destination, a variable that takes it as its source), Export >
 // NeuronC writes neither file and names the alias and the use, and those further
 // findings; the header is written.
@@ -280,13 +281,16 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
                                              twin + "\", not a network variable"),
                           std::string::npos)
                     << AllMessages();
-            } else if (c.said.size() > 1 && !arrayTwin) {
-                // A source its variable's lists do not offer is refused for the twin too.
+            } else if (std::string_view(c.what).starts_with("an alias fed from the device clock")) {
+                // The clock's time is no value a one-element unsigned short takes:
+                // the twin is refused for its source.
                 EXPECT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 1);
-                std::string source = clash::InDir(c.said[1], dir);
-                for (const auto& [alias, twin] : kAliasTwins) source = Replaced(source, alias, twin);
-                EXPECT_NE(AllMessages().find(source.substr(source.find(": \""))), std::string::npos)
-                    << source << "\n" << AllMessages();
+                EXPECT_NE(AllMessages().find("\"InternalTime\" of the variable \"Hist3\" (line 62 of " + dir +
+                                             "plant.lst) is a source the older file cannot copy as meant: it names "
+                                             "the variable \"InternalTime\", whose type a variable of this type does "
+                                             "not take"),
+                          std::string::npos)
+                    << AllMessages();
             } else {
                 ASSERT_EQ(GenerateBatchFiles(dir + "plant.mvl"), 0) << AllMessages();
                 const std::string old = ReadFileBytes(dir + "plant.nc.old");

@@ -262,17 +262,22 @@ inline std::string AliasSaid(const std::string& alias, int line, const std::stri
 // is a piece of the line that would hold it.
 inline std::vector<Case> AliasUseCases() {
     const auto hist = [](const std::string& uses) { return AliasSaid("Hist<3>", 62, uses); };
-    // The alias's source, which its lists do not offer it, and a variable's
-    // destination that names the alias, not a network variable: both faults are named.
-    const auto histSource = [](const std::string& source, const std::string& why) {
-        return "plant.nc.old: \"" + source + "\" of the variable \"Hist<3>\" (line 62 of {dir}plant.lst) is a source "
-               "the older file cannot copy as meant: it " + why;
+    // No list offers an alias a source or a destination, nor offers an alias to
+    // another variable: Open and the exports name each such text beside the alias.
+    const auto given = [](const std::string& alias, int line, const std::string& text, bool source) {
+        return "plant.nc.old: \"" + text + "\" of the variable \"" + alias + "\" (line " + std::to_string(line) +
+               " of {dir}plant.lst) is a " +
+               (source ? "source the older file cannot copy as meant" : "destination the older file cannot assign to") +
+               ": it is given to the element alias \"" + alias + "\", which takes no " +
+               (source ? "source" : "destination") + ": an element alias has no address defines of its own";
     };
-    const auto aliasAsDestination = [](const std::string& variable) {
-        return "plant.nc.old: \"Hist<3>\" of the variable \"" + variable + "\" (line 67 of {dir}plant.lst) is a "
-               "destination the older file cannot assign to: it names the variable \"Hist<3>\", not a network variable";
+    const auto src = [=](const std::string& text) { return given("Hist<3>", 62, text, true); };
+    const auto dst = [=](const std::string& text) { return given("Hist<3>", 62, text, false); };
+    const auto naming = [](const std::string& variable, bool source) {
+        return "plant.nc.old: \"Hist<3>\" of the variable \"" + variable + "\" (line 67 of {dir}plant.lst) is a " +
+               (source ? "source the older file cannot copy as meant" : "destination the older file cannot assign to") +
+               ": it names the element alias \"Hist<3>\": an element alias has no address defines of its own";
     };
-    const std::string kTimeNotTaken = "names the variable \"InternalTime\", whose type a variable of this type does not take";
     const auto with = [](const std::string& alias, std::vector<std::string> more, bool inputs = false) {
         return [=](const std::string& dir) {
             AddArraysAndAliases(dir, alias, more);
@@ -283,79 +288,79 @@ inline std::vector<Case> AliasUseCases() {
     const std::string stamps = Record("Stamps", 32, 28, 4), texts = Record("Texts", 16, 20, 4);
     return {
         {"an alias fed from the device clock", with(Record(histAlias, 5, 2, 1, "InternalTime"), {}),
-         {hist("for its source \"InternalTime\""), histSource("InternalTime", kTimeNotTaken)}, false, true,
+         {hist("for its source \"InternalTime\""), src("InternalTime")}, false, true,
          "    write_ext_mem( Hist<3>_pg, Hist<3>_adr, &bakbuffer"},
         {"an alias fed from the device clock that has a destination",
          with(Record(histAlias, 5, 2, 1, "InternalTime", "nvoTemp"), {}),
-         {hist("for its destination \"nvoTemp\" and for its source \"InternalTime\""),
-          histSource("InternalTime", kTimeNotTaken)},
+         {hist("for its destination \"nvoTemp\" and for its source \"InternalTime\""), src("InternalTime"),
+          dst("nvoTemp")},
          false, true,
          "    NVoutVarZeiger( &Hist<3>, &bakbuffer);"},
         {"an alias with a destination", with(Record(histAlias, 5, 2, 1, "", "nvoTemp"), {}),
-         {hist("for its destination \"nvoTemp\"")}, false, true, " if ((VarZeiger->page == Hist<3>_pg)"},
+         {hist("for its destination \"nvoTemp\""), dst("nvoTemp")}, false, true, " if ((VarZeiger->page == Hist<3>_pg)"},
         {"an alias that another variable takes as its source",
          with(Record(histAlias, 5, 2, 1), {Record("Follow", 5, 2, 1, "Hist<3>")}),
-         {hist("for the variable \"Follow\", which takes it as its source")}, false, true,
+         {hist("for the variable \"Follow\", which takes it as its source"), naming("Follow", true)}, false, true,
          " if ((VarZeiger->page == Hist<3>_pg)"},
-        {"an alias with a source", with(Record(histAlias, 5, 2, 1, "Temp"), {}), {hist("for its source \"Temp\"")},
+        {"an alias with a source", with(Record(histAlias, 5, 2, 1, "Temp"), {}), {hist("for its source \"Temp\""), src("Temp")},
          false, true, "      write_ext_mem( Hist<3>_pg, Hist<3>_adr, &ScaleBuffer"},
         {"an alias that is another variable's destination",
          with(Record(histAlias, 5, 2, 1), {Record("Feed", 5, 2, 1, "", "Hist<3>")}),
-         {hist("for the variable \"Feed\", which takes it as its destination"), aliasAsDestination("Feed")}, false,
+         {hist("for the variable \"Feed\", which takes it as its destination"), naming("Feed", false)}, false,
          true,
          "      Hist<3> = (ptr->buf_uns08);"},
         {"an alias that is a text variable's destination",
          with(Record(histAlias, 5, 2, 1), {Record("Note", 16, 5, 1, "", "Hist<3>")}),
-         {hist("for the variable \"Note\", which takes it as its destination"), aliasAsDestination("Note")}, false,
+         {hist("for the variable \"Note\", which takes it as its destination"), naming("Note", false)}, false,
          true,
          "Hist<3> = (ptr->buf_UNS[0]);"},
         {"an alias with a source that another variable takes as its source",
          with(Record(histAlias, 5, 2, 1, "Temp"), {Record("Follow", 5, 2, 1, "Hist<3>")}),
-         {hist("for its source \"Temp\" and for the variable \"Follow\", which takes it as its source")}, false, true,
+         {hist("for its source \"Temp\" and for the variable \"Follow\", which takes it as its source"), src("Temp"),
+          naming("Follow", true)}, false, true,
          "      NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0 ), &ScaleBuffer);"},
         {"an alias with a source and a destination", with(Record(histAlias, 5, 2, 1, "Temp", "nvoTemp"), {}),
-         {hist("for its source \"Temp\" and for its destination \"nvoTemp\"")}, false, true,
+         {hist("for its source \"Temp\" and for its destination \"nvoTemp\""), src("Temp"), dst("nvoTemp")}, false, true,
          "      NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0 ), &ScaleBuffer);"},
         {"an alias that logs the updates of a variable bound to an input",
          with(Record(histAlias, 5, 2, 1, "Relay", "", 0, 18), {Record("Relay", 5, 2, 1, "nviTemp")}, true),
-         {hist("for its source \"Relay\"")}, false, true,
+         {hist("for its source \"Relay\""), src("Relay")}, false, true,
          "   SaveUpdateEvent( Hist<3>_pg, Hist<3>_adr, __Hist<3>_Time_pg"},
         {"an alias bound to an input", with(Record(histAlias, 5, 2, 1, "nviTemp"), {}, true),
-         {hist("for its source \"nviTemp\"")}, false, true,
+         {hist("for its source \"nviTemp\""), src("nviTemp")}, false, true,
          "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
         {"an alias bound to an input that has a destination",
          with(Record(histAlias, 5, 2, 1, "nviTemp", "nvoTemp"), {}, true),
-         {hist("for its destination \"nvoTemp\" and for its source \"nviTemp\"")}, false, true,
+         {hist("for its destination \"nvoTemp\" and for its source \"nviTemp\""), src("nviTemp"), dst("nvoTemp")}, false, true,
          "   NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0), &rbuffer);"},
         {"an alias bound to each element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[k]"), {}, true),
-         {hist("for its source \"nviLevels[k]\""),
-          histSource("nviLevels[k]", "names no element of \"nviLevels\" (it has 3 elements, [0] to [2])")},
+         {hist("for its source \"nviLevels[k]\""), src("nviLevels[k]")},
          false, true,
          "   Schreibe_Ext_RAM( add2_addr( Hist<3>_pg, Hist<3>_adr, (k * 2)) , &rbuffer"},
         {"an alias bound to one element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[1]"), {}, true),
-         {hist("for its source \"nviLevels[1]\"")}, false, true,
+         {hist("for its source \"nviLevels[1]\""), src("nviLevels[1]")}, false, true,
          "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
         {"an alias bound to a variable that is bound to an input",
          with(Record(histAlias, 5, 2, 1, "Relay"), {Record("Relay", 5, 2, 1, "nviTemp")}, true),
-         {hist("for its source \"Relay\"")}, false, true,
+         {hist("for its source \"Relay\""), src("Relay")}, false, true,
          "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
         {"a time alias bound to a time input",
          with(Record("Flash<1>", 1, 2, 1), {stamps, Record("Stamps<1>", 32, 7, 1, "nviTime")}, true),
-         {AliasSaid("Stamps<1>", 68, "for its source \"nviTime\"")}, false, true,
+         {AliasSaid("Stamps<1>", 68, "for its source \"nviTime\""), given("Stamps<1>", 68, "nviTime", true)}, false, true,
          "   write_ext_mem( Stamps<1>_pg, Stamps<1>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));"},
         {"a time alias bound to a time variable that is bound to an input",
          with(Record("Flash<1>", 1, 2, 1),
               {stamps, Record("Stamps<1>", 32, 7, 1, "Clock"), Record("Clock", 32, 7, 1, "nviTime")}, true),
-         {AliasSaid("Stamps<1>", 68, "for its source \"Clock\"")}, false, true,
+         {AliasSaid("Stamps<1>", 68, "for its source \"Clock\""), given("Stamps<1>", 68, "Clock", true)}, false, true,
          "   write_ext_mem( Stamps<1>_pg, Stamps<1>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));"},
         {"a text alias bound to a text input",
          with(Record("Flash<1>", 1, 2, 1), {texts, Record("Texts<1>", 16, 5, 1, "nviText")}, true),
-         {AliasSaid("Texts<1>", 68, "for its source \"nviText\"")}, false, true,
+         {AliasSaid("Texts<1>", 68, "for its source \"nviText\""), given("Texts<1>", 68, "nviText", true)}, false, true,
          "   write_ext_mem( Texts<1>_pg, Texts<1>_adr, &rbuffer, 5);"},
         {"a text alias bound to a text variable that is bound to an input",
          with(Record("Flash<1>", 1, 2, 1),
               {texts, Record("Texts<1>", 16, 5, 1, "Label"), Record("Label", 16, 5, 1, "nviText")}, true),
-         {AliasSaid("Texts<1>", 68, "for its source \"Label\"")}, false, true,
+         {AliasSaid("Texts<1>", 68, "for its source \"Label\""), given("Texts<1>", 68, "Label", true)}, false, true,
          "   write_ext_mem( Texts<1>_pg, Texts<1>_adr, &rbuffer, (UNS08) 5);"},
     };
 }
