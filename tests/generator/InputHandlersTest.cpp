@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/InputHandlers.h"
+#include "generator/BindingTable.h"
 #include "generator/CopyWriters.h"
 #include "data/Lookups.h"
 #include "NeuronCTestSupport.h"
@@ -32,7 +33,7 @@ std::string Body(int nvArray, int typeId, const std::string& nvName) {
     std::string scanned, indexed;
     WriteNVUpdateBody(scanned, nvArray, typeId, nvName);
     {
-        const BoundVarIndex index;
+        const BindingTable index;
         WriteNVUpdateBody(indexed, nvArray, typeId, nvName);
     }
     EXPECT_EQ(indexed, scanned);
