@@ -28,7 +28,7 @@ std::string Handlers() {
 }
 
 // The body as a lone call writes it (looking at every slot) and as the handlers
-// write it (with the index of the bindings): both must be the same.
+// write it (with the table of bindings): both must be the same.
 std::string Body(int nvArray, int typeId, const std::string& nvName) {
     std::string scanned, indexed;
     WriteNVUpdateBody(scanned, nvArray, typeId, nvName);
