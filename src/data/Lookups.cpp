@@ -16,7 +16,6 @@ DefinitionIndex::DefinitionIndex() {
     for (int i = 0; i < MaxVars; ++i) {
         const tVariable& v = gVar[static_cast<size_t>(i)];
         names.emplace(v.Name, static_cast<int16_t>(i));
-        if (!v.SNVTVariable.empty()) bindings[v.SNVTVariable].push_back(static_cast<int16_t>(i));
     }
     for (int j = 0; j < MaxLogics; ++j) {
         const tLogic& op = gLogic[static_cast<size_t>(j)];

@@ -58,7 +58,6 @@ public:
     DefinitionIndex& operator=(const DefinitionIndex&) = delete;
 
     std::unordered_map<std::string, int16_t> names;                 // first slot of each name
-    std::unordered_map<std::string, std::vector<int16_t>> bindings;  // SNVTVariable -> slots, ascending
     std::unordered_map<std::string, std::vector<int16_t>> operands;  // Result or InVars -> operations, ascending
 
 private:

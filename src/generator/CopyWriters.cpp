@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "generator/BindingTable.h"
 #include "generator/GeneratedText.h"
 #include "generator/GenerationRun.h"
 #include "generator/ScaleConstants.h"
@@ -231,68 +232,25 @@ bool UsesIntegerOffset(int slot) {
 
 bool HasOffset(int slot) { return VariantToDouble(gVar[static_cast<size_t>(slot)].Offset) != 0; }
 
-namespace {
-BoundVarIndex* gBoundVarIndex = nullptr;
-
-bool BySourceThenSlot(const std::string& source, int slot, const std::string& otherSource, int otherSlot) {
-    const int order = source.compare(otherSource);
-    return order < 0 || (order == 0 && slot < otherSlot);
-}
-}  // namespace
-
-BoundVarIndex::BoundVarIndex() {
-    if (gBoundVarIndex) return;   // an outer one already answers
-    for (int i = 0; i < MaxVars; ++i) {
-        const std::string& source = gVar[static_cast<size_t>(i)].SNVTVariable;
-        if (!source.empty()) entries_.push_back(Entry{source, static_cast<int16_t>(i)});
-    }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-        return BySourceThenSlot(a.source, a.slot, b.source, b.slot);
-    });
-    gBoundVarIndex = this;
-    active_ = true;
-}
-
-BoundVarIndex::~BoundVarIndex() {
-    if (active_) gBoundVarIndex = nullptr;
-}
-
-BoundVarIndex* TheBoundVarIndex() { return gBoundVarIndex; }
-
-int BoundVarIndex::NextExactly(int start, const std::string& source) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), start, [&](const Entry& e, int slot) {
-        return BySourceThenSlot(e.source, e.slot, source, slot);
-    });
-    return it != entries_.end() && it->source == source ? it->slot : NoSlot;
-}
-
-int BoundVarIndex::NextContinuing(int start, const std::string& head) {
-    auto [found, made] = continuing_.try_emplace(head);
-    std::vector<int16_t>& slots = found->second;
-    if (made) {
-        // The sources that begin with the head follow each other from the first
-        // that is not below it; of them, those that go on with a new name part
-        // are not bound to it.
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), head,
-                                   [](const Entry& e, const std::string& h) { return e.source < h; });
-        for (; it != entries_.end() && it->source.starts_with(head); ++it)
-            if (ContinuesReference(it->source, head)) slots.push_back(it->slot);
-        std::sort(slots.begin(), slots.end());
-    }
-    const auto next = std::lower_bound(slots.begin(), slots.end(), start);
-    return next == slots.end() ? NoSlot : *next;
-}
-
 int FindNextBoundVar(int start, const std::string& ref) {
     if (ref.empty() || start >= NoSlot) return NoSlot;
     const bool member = ref.find('.') != std::string::npos;
     const int from = std::max(start, 0);
-    if (gBoundVarIndex)
-        return member ? gBoundVarIndex->NextExactly(from, ref) : gBoundVarIndex->NextContinuing(from, ref);
+    if (const BindingTable* table = TheBindingTable())
+        return member ? table->NextExactly(from, ref) : table->NextContinuing(from, ref);
     for (int j = from; j < NoSlot; ++j) {
         const std::string& s = gVar[static_cast<size_t>(j)].SNVTVariable;
         if (member ? s == ref : ContinuesReference(s, ref)) return j;
     }
+    return NoSlot;
+}
+
+int FindNextBoundVarExactly(int start, const std::string& source) {
+    if (source.empty() || start >= NoSlot) return NoSlot;
+    const int from = std::max(start, 0);
+    if (const BindingTable* table = TheBindingTable()) return table->NextExactly(from, source);
+    for (int j = from; j < NoSlot; ++j)
+        if (gVar[static_cast<size_t>(j)].SNVTVariable == source) return j;
     return NoSlot;
 }
 
@@ -313,15 +271,7 @@ void WriteOutputPointerCall(std::string& out, int slot, const std::string& buffe
 void WriteSaveUpdateEventText(int source, const std::string& bufferText, int size, std::string& out) {
     const std::string& name = NameOf(source);
     if (name.empty()) return;
-    const auto next = [&](int from) {
-        if (gBoundVarIndex) return gBoundVarIndex->NextExactly(from, name);
-        for (int i = from; i < MaxVars; ++i) {
-            const tVariable& e = gVar[static_cast<size_t>(i)];
-            if (e.SavingCycle == 18 && e.SNVTVariable == name) return i;
-        }
-        return NoSlot;
-    };
-    for (int i = next(0); i < MaxVars; i = next(i + 1)) {
+    for (int i = FindNextBoundVarExactly(0, name); i < MaxVars; i = FindNextBoundVarExactly(i + 1, name)) {
         const tVariable& e = gVar[static_cast<size_t>(i)];
         if (e.SavingCycle != 18) continue;
         const std::string& n = UsedName(i, NameUse::Source);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Legacy.h"
@@ -43,40 +42,12 @@ bool HasOffset(int slot);
 // no ".", its source is ref or goes on from it with "." or "[" (nviTemp binds
 // nviTemp, nviTemp.value and nviTemp[1], never nviTemp2; nviArr[1] never binds
 // nviArr[10]); otherwise its source equals ref. 2000 when none, also for an
-// empty ref.
+// empty ref. It answers from the table of bindings in charge, else looks at
+// every slot.
 int FindNextBoundVar(int start, const std::string& ref);
-
-// While one lives, FindNextBoundVar and the event-log lines answer from an index
-// of the variables' sources as they were when it was made, instead of looking at
-// every slot on each call: for a writer that reads the variables without
-// changing them. An inner one leaves the outer one in charge.
-class BoundVarIndex {
-public:
-    BoundVarIndex();
-    ~BoundVarIndex();
-    BoundVarIndex(const BoundVarIndex&) = delete;
-    BoundVarIndex& operator=(const BoundVarIndex&) = delete;
-
-    // The first slot at or after start (0 or more) whose source is exactly
-    // source; 2000 when none.
-    int NextExactly(int start, const std::string& source) const;
-    // The first slot at or after start (0 or more) whose source is head or goes
-    // on from it with "." or "["; 2000 when none.
-    int NextContinuing(int start, const std::string& head);
-
-private:
-    struct Entry {
-        std::string source;
-        int16_t slot = 0;
-    };
-    std::vector<Entry> entries_;   // the bound slots by source, then by slot
-    std::unordered_map<std::string, std::vector<int16_t>> continuing_;   // head -> slots, ascending
-    bool active_ = false;
-};
-
-// (For the tests: which index is in charge, and that none outlives its run.)
-// The index in charge; nothing when none lives.
-BoundVarIndex* TheBoundVarIndex();
+// The first slot at or after start whose source is exactly source, answered the
+// same way; 2000 when none.
+int FindNextBoundVarExactly(int start, const std::string& source);
 
 // "   CheckPopup( ... );" when the relation has a constant.
 void WriteCheckPopup(std::string& out, const std::string& bufferText, const std::string& member,

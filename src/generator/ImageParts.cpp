@@ -7,6 +7,7 @@
 #include "data/ErrorLog.h"
 #include "data/InputFile.h"
 #include "data/Lookups.h"
+#include "generator/BindingTable.h"
 #include "generator/GeneratedFile.h"
 #include "generator/InitImage.h"
 #include "generator/TableExport.h"
@@ -139,6 +140,8 @@ bool MakeImageSet(const std::string& neuronFile, ImageSet& set, std::string& lim
                   const std::string& warned) {
     limit.clear();
     set = ImageSet{};
+    // The table of bindings the Neuron C files are written from also writes the link table.
+    const GenerationBindings generation;
     if (!MakeNeuronC(neuronFile, NeuronCRun::ImagePart, set.neuronC, warned)) return false;
     if (!set.neuronC.initMade) return false;   // its failure has been shown
     const DefinitionIndex index;   // no definition is renamed from here on

@@ -1,5 +1,6 @@
 #include "generator/InputHandlers.h"
 
+#include "generator/BindingTable.h"
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "generator/GenerationRun.h"
@@ -153,7 +154,7 @@ bool IsTimeType(int typeId) {
 }
 
 void WriteNVUpdateHandlers(std::string& out) {
-    const BoundVarIndex index;   // the handlers only read the variables
+    const BindingTable bindings;   // the generation's, when one is in charge
     for (int s = 0; s < MaxNVs; ++s) {
         const tNV& nv = gNV[s];
         if (nv.Name.empty() || nv.IO != "input") continue;

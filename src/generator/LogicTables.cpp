@@ -1,5 +1,6 @@
 #include "generator/LogicTables.h"
 
+#include "generator/BindingTable.h"
 #include "generator/GenerationRun.h"
 #include "platform/Platform.h"
 #include "data/Lookups.h"
@@ -283,8 +284,8 @@ int ClaimFirstOperand(const std::string& name) {
 
 int16_t GetDestVarBySNVT(const std::string& name) {
     if (name.empty()) return -1;
-    if (const DefinitionIndex* index = TheDefinitionIndex()) {
-        const auto& slots = IndexedSlots(index->bindings, name);
+    if (const BindingTable* table = TheBindingTable()) {
+        const auto& slots = table->Exactly(name);
         return slots.empty() ? int16_t{-1} : slots.front();
     }
     for (int i = 0; i < MaxVars; ++i)

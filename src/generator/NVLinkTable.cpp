@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "generator/BindingTable.h"
 #include "generator/ElementTable.h"
 #include "generator/GenerationRun.h"
 #include "generator/LogicTables.h"
@@ -105,8 +106,8 @@ int16_t GetDestVar(const std::string& name) {
 
 int16_t GetEventlogVariable(const std::string& name) {
     if (name.empty()) return -1;
-    if (const DefinitionIndex* index = TheDefinitionIndex()) {
-        for (const int i : IndexedSlots(index->bindings, name))
+    if (const BindingTable* table = TheBindingTable()) {
+        for (const int i : table->Exactly(name))
             if (gVar[i].SavingCycle == 18) return static_cast<int16_t>(i);
         return -1;
     }
@@ -141,6 +142,7 @@ int FindNVTabAdr(int32_t page, int32_t address, int start) {
 }
 
 void AddVarToNVTab(int i) {
+    const BindingTable bindings;   // the generation's, when one is in charge
     const tVariable& v = gVar[i];
     if (v.Name.empty()) return;
     const std::string& name = v.Name;
@@ -265,9 +267,11 @@ int ChainNext(int r, int& startVar) {
     const std::string comment = gRun.NVTab[r].RecComment;
     const int32_t srcType = gRun.NVTab[r].SrcType;
 
-    for (int d = std::max(startVar, 0); d < MaxVars; ++d) {
+    const std::vector<int16_t>& fed = TheBindingTable()->Exactly(comment);
+    for (auto at = std::lower_bound(fed.begin(), fed.end(), std::max(startVar, 0)); at != fed.end(); ++at) {
+        const int d = *at;
         const tVariable& v = gVar[d];
-        if (v.SNVTVariable != comment || v.SavingCycle != 0) continue;
+        if (v.SavingCycle != 0) continue;
         const tLocation loc = DeviceLocation(v.Adresse);
         const bool same = loc.Page == gRun.NVTab[r].DstPage && loc.Offset == gRun.NVTab[r].DstAddr;
         if (same && gRun.NVTab[r].ArrayCount < 0) continue;
@@ -321,6 +325,7 @@ int ChainNext(int r, int& startVar) {
 }  // namespace
 
 int ResolveNVTabLinks(int r, int startVar) {
+    const BindingTable bindings;   // the generation's, when one is in charge
     if (r < 0 || r >= static_cast<int>(gRun.NVTab.size()) || gRun.NVTab[r].RecComment.empty()) return 0;
     int first = 0;
     int previous = -1;
@@ -337,89 +342,24 @@ int ResolveNVTabLinks(int r, int startVar) {
     return first;
 }
 
-namespace {
-
-// Where the value of an input element goes besides the variables bound to its
-// path: element e of an array variable bound by "N[k]" (the element's own "[e]"
-// read as "[k]"), and the field of a date or time variable bound whole to a
-// network variable whose type has no whole-value element (the time members of
-// SNVT_date_cal or SNVT_alarm), at that field's place in the variable's time value.
-struct ElementReach {
-    std::string arrayKey;    // "N[k]" + the member part; empty for an element of no array
-    int32_t element = -1;
-    std::string wholeKey;    // the reference of the whole value the member belongs to; empty when none
-    int32_t fieldOffset = -1;
-};
-
-ElementReach ReachOf(const std::string& key) {
-    ElementReach reach;
-    const std::string name(ReferenceNamePart(key));
-    const int s = FindNetworkVariable(name);
-    if (s < 0) return reach;
-    const std::string rest = key.substr(name.size());
-    std::string member = rest;   // the member part, after any "[e]"
-    std::string whole = name;
-    if (rest.size() > 2 && rest[0] == '[') {
-        const size_t close = rest.find(']');
-        if (close != std::string::npos && close > 1 &&
-            rest.find_first_not_of("0123456789", 1) == close) {
-            reach.element = std::stoi(rest.substr(1, close - 1));
-            reach.arrayKey = name + "[k]" + rest.substr(close + 1);
-            member = rest.substr(close + 1);
-            whole = name + rest.substr(0, close + 1);
-        }
-    }
-    if (gNV[static_cast<size_t>(s)].TypeID == 84) return reach;   // reached through its whole-value element
-    static const char* const fields[] = {".year", ".month", ".day", ".hour", ".minute", ".second"};
-    static const int32_t offsets[] = {0, 2, 3, 4, 5, 6};
-    for (int f = 0; f < 6; ++f) {
-        if (member == fields[f]) {
-            reach.wholeKey = whole;
-            reach.fieldOffset = offsets[f];
-        }
-    }
-    return reach;
-}
-
-bool IsTimeVariable(const tVariable& v) { return v.Typ >= 32 && v.Typ <= 37; }
-
-}  // namespace
-
 int AddElementToNVTab(int16_t elemType, const std::string& path, int recIndex, int startVar) {
+    const BindingTable bindings;   // the generation's, when one is in charge
     std::string key = path;
     if (elemType == 16 && key.find('[') != std::string::npos) key = key.substr(0, key.rfind('['));
-    const ElementReach reach = ReachOf(key);
-    const std::string wholeArrayKey =
-        reach.wholeKey.empty() || reach.element < 0 ? std::string() : std::string(ReferenceNamePart(key)) + "[k]";
     int first = 0;
     int previous = -1;
-    for (int d = std::max(startVar, 0); d < MaxVars; ++d) {
+    for (const Feed& feed : TheBindingTable()->ElementFeeds(key, startVar)) {
+        const int d = feed.slot;
         const tVariable& v = gVar[d];
-        if (v.SNVTVariable.empty()) continue;
-        int32_t offset = -1;
-        if (v.SNVTVariable == key) {
-            offset = 0;
-        } else if (v.Array > 1 && !reach.arrayKey.empty() && v.SNVTVariable == reach.arrayKey &&
-                   reach.element < v.Array) {
-            offset = reach.element * GetTypeSize(ToInteger(v.Typ), v.Laenge);
-        } else if (IsTimeVariable(v) && !reach.wholeKey.empty() && v.SNVTVariable == reach.wholeKey) {
-            offset = reach.fieldOffset;
-        } else if (IsTimeVariable(v) && v.Array > 1 && !wholeArrayKey.empty() && v.SNVTVariable == wholeArrayKey &&
-                   reach.element < v.Array) {
-            offset = reach.element * 7 + reach.fieldOffset;
-        }
-        if (offset < 0) continue;
-        // A time variable reached through one of the time members takes that field only.
-        const bool field = IsTimeVariable(v) && v.SNVTVariable != key;
         const int index = recIndex >= 0 ? recIndex : NewRecord();
         recIndex = -1;
         tNVTab rec;
         rec.SrcType = elemType;
-        if (field)
+        if (feed.asItStands)
             PlainCopy(rec);   // a field of a time value: copied as it stands
         else
             ConvertInto(rec, elemType, d);
-        SetDestination(rec, v.Adresse + offset);
+        SetDestination(rec, v.Adresse + feed.offset);
         SetPopup(rec, d);
         rec.RecFlags = IsNVTabCandidate(v.Name, true);
         rec.LinkSlot = 255;
@@ -439,6 +379,7 @@ int AddElementToNVTab(int16_t elemType, const std::string& path, int recIndex, i
 
 void WriteTableNV(std::string& bin, std::string& txt, int32_t& size) {
     size = 0;
+    const BindingTable bindings;   // the generation's, when one is in charge
     PrepareNVElements();
     const int inputs = gRun.NVInputElementCount;
     gRun.NVTab.assign(inputs, tNVTab{});

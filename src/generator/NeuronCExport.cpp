@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/BindingTable.h"
 #include "generator/GeneratedText.h"
 #include "data/RunState.h"
 #include "generator/CopyWriters.h"
@@ -286,6 +287,8 @@ GenerationVerdict CheckGeneration(const std::string& file, NeuronCRun run) {
         if (!reason.empty()) unfit.push_back(std::move(reason));
     if (!unfit.empty()) return {std::move(unfit), ""};
     const DefinitionIndex index;
+    const GenerationBindings generation;
+    MakeGenerationBindings();
     ClearErrorLog();
     const NeuronCTexts texts = MakeTexts(run, false);
     return {GenerationRefusal(texts, run, file), GenerationWarning(texts, run)};
@@ -298,6 +301,8 @@ bool MakeNeuronC(const std::string& file, NeuronCRun run, NeuronCFiles& out, con
     out.file = file;
     if (!PrepareGeneration(kTitle)) return false;
     const DefinitionIndex index;   // no definition is renamed from here on
+    const GenerationBindings generation;   // an image set's, when it makes one
+    MakeGenerationBindings();
     ClearErrorLog();
     // Without a work directory (a project never read) the files go beside the source.
     out.folder = GetProjectPath().empty() ? GetPath(file) : GetProjectPath();

@@ -162,9 +162,9 @@ void WriteSetClock(std::string& out) {
     };
     try {
         for (const char* l : fixed) Line(out, l);
-        for (int i = 0; i < MaxVars; ++i) {
+        for (int i = FindNextBoundVarExactly(0, "InternalTime"); i < MaxVars;
+             i = FindNextBoundVarExactly(i + 1, "InternalTime")) {
             const tVariable& v = gVar[i];
-            if (v.SNVTVariable != "InternalTime") continue;
             const std::string& n = UsedName(i, NameUse::Source);
             Line(out, "    write_ext_mem( " + n + "_pg, " + n + "_adr, &bakbuffer, (UNS08) sizeof(bakbuffer.buf_time));");
             if (!v.Backup.empty() && v.Array == 1)

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/BindingTable.h"
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "generator/GenerationRun.h"
@@ -151,14 +152,11 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
 
 bool WriteNVoutByBinding(int slot, const std::string& bufferText, std::string& out) {
     const std::string& name = gVar[static_cast<size_t>(slot)].Name;
-    for (int i = 0; i < MaxVars; ++i) {
-        if (gVar[static_cast<size_t>(i)].SNVTVariable == name && !name.empty()) {
-            const std::string& n = UsedName(slot, NameUse::SourceOf, i);
-            Line(out, "      NVoutVarZeiger( add2_addr( " + n + "_pg, " + n + "_adr, 0 ), " + bufferText + ");");
-            return true;
-        }
-    }
-    return false;
+    const int i = name.empty() ? MaxVars : FindNextBoundVarExactly(0, name);
+    if (i >= MaxVars) return false;
+    const std::string& n = UsedName(slot, NameUse::SourceOf, i);
+    Line(out, "      NVoutVarZeiger( add2_addr( " + n + "_pg, " + n + "_adr, 0 ), " + bufferText + ");");
+    return true;
 }
 
 void WriteNVoutByName(int slot, const std::string& bufferText, std::string& out) {
@@ -217,6 +215,7 @@ std::string GetNVTimeFields(const std::string& ref) {
 }
 
 void WriteNVoutVarZeiger(std::string& out) {
+    const BindingTable bindings;   // the generation's, when one is in charge
     Line(out, "void NVoutVarZeiger(tAdress * VarZeiger, union buffer *ptr)");
     Line(out, "{ UNS08 i;");
     Line(out, "  union buffer ScaleBuffer;");
@@ -228,16 +227,8 @@ void WriteNVoutVarZeiger(std::string& out) {
         try {
             if (v.Name.empty() || std::string_view(LedNames).find(UpperText(v.Name)) != std::string_view::npos) continue;
             if (v.Array != 1) continue;
-            // The variables bound to this one, in slot order (the index's list as it stands).
-            std::vector<int16_t> scanned;
-            const std::vector<int16_t>* indexed = nullptr;
-            if (const DefinitionIndex* index = TheDefinitionIndex()) {
-                indexed = &IndexedSlots(index->bindings, v.Name);
-            } else {
-                for (int i = 0; i < MaxVars; ++i)
-                    if (gVar[static_cast<size_t>(i)].SNVTVariable == v.Name) scanned.push_back(static_cast<int16_t>(i));
-            }
-            const std::vector<int16_t>& bound = indexed ? *indexed : scanned;
+            // The variables bound to this one, in slot order.
+            const std::vector<int16_t>& bound = TheBindingTable()->Exactly(v.Name);
             if (v.Backup.empty() && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;
 
             if (!v.Backup.empty()) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "generator/BindingTable.h"
 #include "generator/CopyWriters.h"
 #include "NeuronCTestSupport.h"
 
@@ -80,7 +81,7 @@ TEST(CopyWriters, BindingRule) {
         {2000, "Temp", 2000},
     };
     for (const bool indexed : {false, true}) {
-        std::optional<BoundVarIndex> index;
+        std::optional<BindingTable> index;
         if (indexed) index.emplace();
         for (const Case& c : cases)
             EXPECT_EQ(FindNextBoundVar(c.start, c.ref), c.slot) << c.ref << " from " << c.start << (indexed ? " indexed" : "");
@@ -90,17 +91,46 @@ TEST(CopyWriters, BindingRule) {
 TEST(CopyWriters, IndexAnswersAsTheVariablesStoodWhenMadeAndGivesWayToAnOuterOne) {
     Bound(3, "D", 1, "Temp");
     {
-        const BoundVarIndex outer;
+        const BindingTable outer;
         Bound(2, "C", 1, "Temp");
         EXPECT_EQ(FindNextBoundVar(0, "Temp"), 3);
-        const BoundVarIndex inner;   // the outer one stays in charge
-        EXPECT_EQ(TheBoundVarIndex(), &outer);
+        const BindingTable inner;   // the outer one stays in charge
+        EXPECT_EQ(TheBindingTable(), &outer);
         EXPECT_EQ(FindNextBoundVar(0, "Temp"), 3);
     }
-    EXPECT_EQ(TheBoundVarIndex(), nullptr);
+    EXPECT_EQ(TheBindingTable(), nullptr);
     EXPECT_EQ(FindNextBoundVar(0, "Temp"), 2);   // the next one is made afresh
-    const BoundVarIndex again;
+    const BindingTable again;
     EXPECT_EQ(FindNextBoundVar(0, "Temp"), 2);
+}
+
+// One generation makes its table once, when the project has been read back: an
+// image set opens the generation, its Neuron C run makes the table, and the link
+// table written after that run reads the same table; a writer's own table then
+// takes no charge.
+TEST(CopyWriters, TheGenerationsTableServesEveryWriterUntilTheGenerationEnds) {
+    Bound(3, "D", 1, "Temp");
+    {
+        const GenerationBindings imageSet;
+        Bound(4, "E", 1, "Temp");   // read back before the table is made
+        {
+            const GenerationBindings neuronC;
+            MakeGenerationBindings();
+        }
+        const BindingTable* generation = TheBindingTable();
+        ASSERT_NE(generation, nullptr);
+        Bound(2, "C", 1, "Temp");
+        const BindingTable writers;
+        EXPECT_EQ(TheBindingTable(), generation);
+        EXPECT_EQ(FindNextBoundVar(0, "Temp"), 3);
+        EXPECT_EQ(FindNextBoundVar(4, "Temp"), 4);
+        EXPECT_EQ(FindNextBoundVarExactly(0, "Temp"), 3);
+        EXPECT_EQ(generation->Exactly("Temp"), (std::vector<int16_t>{3, 4}));
+    }
+    EXPECT_EQ(TheBindingTable(), nullptr);
+    EXPECT_EQ(FindNextBoundVar(0, "Temp"), 2);
+    MakeGenerationBindings();   // no generation is open: nothing is made
+    EXPECT_EQ(TheBindingTable(), nullptr);
 }
 
 TEST(CopyWriters, PopupCheck) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "generator/InputHandlers.h"
+#include "generator/BindingTable.h"
 #include "generator/CopyWriters.h"
 #include "data/Lookups.h"
 #include "NeuronCTestSupport.h"
@@ -27,12 +28,12 @@ std::string Handlers() {
 }
 
 // The body as a lone call writes it (looking at every slot) and as the handlers
-// write it (with the index of the bindings): both must be the same.
+// write it (with the table of bindings): both must be the same.
 std::string Body(int nvArray, int typeId, const std::string& nvName) {
     std::string scanned, indexed;
     WriteNVUpdateBody(scanned, nvArray, typeId, nvName);
     {
-        const BoundVarIndex index;
+        const BindingTable index;
         WriteNVUpdateBody(indexed, nvArray, typeId, nvName);
     }
     EXPECT_EQ(indexed, scanned);
