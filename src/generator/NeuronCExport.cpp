@@ -23,6 +23,7 @@
 #include "data/ErrorLog.h"
 #include "data/Lookups.h"
 #include "data/SchedulerNames.h"
+#include "data/SourceRule.h"
 #include "store/BindingFaults.h"
 #include "store/DeclaredNames.h"
 #include "store/ElementAliases.h"
@@ -93,8 +94,17 @@ std::string Header() {
 // The element aliases the older file writes where a name stands, one finding an
 // alias (in slot order) with every use that writes it: an alias has no address
 // defines of its own, so the text would name nothing. A destination text is told
-// as the variable it names, or else as the destination of its own variable.
+// as the variable it names, or else as the destination of its own variable. A use
+// that comes of a source or destination the lists refuse (one given to an alias,
+// or one naming an alias) is left to the judge of bindings, which names that text
+// once (FindUnfitBindings).
 std::vector<UnfitName> WrittenAliases() {
+    const auto judged = [](int16_t slot, bool source) {
+        if (slot < 0 || slot >= MaxVars) return false;
+        const tVariable& x = gVar[static_cast<size_t>(slot)];
+        return source ? !SourceUnfitness(x.Typ, x.Array, x.Name, x.SNVTVariable).empty()
+                      : !DestinationUnfitness(x.Typ, x.Array, x.Name, x.Backup).empty();
+    };
     struct Written {
         int16_t slot;        // the variable the finding names
         std::string name;    // the text written
@@ -104,6 +114,8 @@ std::vector<UnfitName> WrittenAliases() {
     std::vector<Written> written;
     for (const tNameUse& u : gRun.AliasUses) {
         const tVariable& v = gVar[static_cast<size_t>(u.Slot)];
+        const bool source = u.Use == NameUse::Source || u.Use == NameUse::SourceOf;
+        if (judged(u.Use == NameUse::SourceOf ? u.Other : u.Slot, source)) continue;
         switch (u.Use) {
         case NameUse::Source: written.push_back({u.Slot, v.Name, "for its source \"" + v.SNVTVariable + "\""}); break;
         case NameUse::Destination: written.push_back({u.Slot, v.Name, "for its destination \"" + v.Backup + "\""}); break;

@@ -20,6 +20,7 @@ const char* const LedNames = "#LEDRED#LEDYELLOW#LEDGREEN#LEDYELLOW2#LEDGREEN2#";
 const char* const TimeWords[] = {"year", "month", "day", "hour", "minute", "second"};
 
 bool HasBufferMember(int32_t typ) { return !(typ == 16 || typ == 17 || (typ >= 32 && typ <= 37)); }
+bool IsTimeVariableType(int32_t typ) { return typ >= 32 && typ <= 37; }
 
 // One variable's block of the function.
 class Block {
@@ -145,6 +146,11 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, " + buffer + ", " + std::to_string(n) + ");");
         if (!WriteNVoutByBinding(w, buffer, out)) WriteNVoutByName(w, buffer, out);
         WriteSaveUpdateEventText(w, buffer, n, out);
+    } else if (IsTimeVariableType(v.Typ) && IsTimeVariableType(x.Typ)) {
+        // A time value goes whole into a time variable, as the handlers' time copies write it.
+        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, ptr, (UNS08) sizeof(ptr->buf_time));");
+        if (x.Name == "InternalTime") Line(out, "      RTC_schreiben();");
+        if (!WriteNVoutByBinding(w, "ptr", out)) WriteNVoutByName(w, "ptr", out);
     }
 }
 
@@ -229,7 +235,13 @@ void WriteNVoutVarZeiger(std::string& out) {
             if (v.Array != 1) continue;
             // The variables bound to this one, in slot order.
             const std::vector<int16_t>& bound = TheBindingTable()->Exactly(v.Name);
-            if (v.Backup.empty() && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;
+            // A time variable passes its value on to the time variables bound to it only.
+            const auto takesTime = [](int w) {
+                const tVariable& x = gVar[static_cast<size_t>(w)];
+                return x.Array == 1 && IsTimeVariableType(x.Typ);
+            };
+            const bool timeCopies = IsTimeVariableType(v.Typ) && std::any_of(bound.begin(), bound.end(), takesTime);
+            if (v.Backup.empty() && !timeCopies && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;
 
             if (!v.Backup.empty()) {
                 block.Open(NameUse::Destination);

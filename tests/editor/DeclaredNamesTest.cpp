@@ -195,12 +195,11 @@ TEST(DeclaredNames, OpenReportsAClashOrAnUnfitNameAndTheExportsRefuseIt) {
         }
 }
 
-// An element alias has no address defines of its own, so Open names only the
-// sources and destinations no list offers (the case's further findings: a text
-// given to an alias or naming one). Where the older file would write its name for a use (its
-// source, its destination, a variable that takes it as its source), Export >
-// NeuronC writes neither file and names the alias and the use, and those further
-// findings; the header is written.
+// An element alias has no address defines of its own, and every place the older
+// file would write one comes of a source or destination no list offers (one given
+// to the alias, or one naming it). Open names each such text once; Export >
+// NeuronC writes neither file and names each once more, in the same words and
+// not again as a use of the alias; the header is written.
 TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
     for (const clash::Case& c : clash::AliasUseCases()) {
         SCOPED_TRACE(c.what);
@@ -209,11 +208,11 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
         TestUi().messages.clear();
         ASSERT_TRUE(OpenProjectFile(dir + "plant.mvl"));
         const std::string opened = AllMessages();
-        if (c.said.size() == 1) {
-            EXPECT_EQ(opened, "");
+        for (const std::string& said : c.said) {
+            const std::string text = clash::InDir(said, dir);
+            EXPECT_NE(opened.find(text), std::string::npos) << text << "\n" << opened;
+            EXPECT_EQ(opened.find(text), opened.rfind(text)) << opened;
         }
-        for (size_t k = 1; k < c.said.size(); ++k)
-            EXPECT_NE(opened.find(clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << opened;
         TestUi().messages.clear();
 
         EXPECT_TRUE(ExportDefine(dir + "iVars.h")) << AllMessages();
@@ -225,8 +224,12 @@ TEST(DeclaredNames, AnAliasWrittenWhereItIsUsedIsRefusedByTheExport) {
                                      "taken by a C compiler.\r\n" + dir + clash::InDir(c.said[0], dir)),
                   std::string::npos)
             << refused;
-        for (size_t k = 1; k < c.said.size(); ++k)
-            EXPECT_NE(refused.find(dir + clash::InDir(c.said[k], dir)), std::string::npos) << c.said[k] << "\n" << refused;
+        for (const std::string& said : c.said) {
+            const std::string text = dir + clash::InDir(said, dir);
+            EXPECT_NE(refused.find(text), std::string::npos) << text << "\n" << refused;
+            EXPECT_EQ(refused.find(text), refused.rfind(text)) << refused;
+        }
+        EXPECT_EQ(refused.find("is an element alias"), std::string::npos) << refused;
     }
 }
 
@@ -326,7 +329,9 @@ TEST(DeclaredNames, EachPlaceAWriterSpellsAVariablesNameHoldsAName) {
             for (const auto& [alias, twin] : kAliasTwins)
                 if (f.find(alias) != std::string::npos) found.insert(alias);
         for (const auto& [alias, twin] : kAliasTwins)
-            if (warning.find("\r\n\"" + alias + "\" of the variable") != std::string::npos) named.insert(alias);
+            if (warning.find("of the variable \"" + alias + "\"") != std::string::npos ||
+                warning.find("names the element alias \"" + alias + "\"") != std::string::npos)
+                named.insert(alias);
         EXPECT_EQ(found, named) << warning;
         EXPECT_EQ(found.size(), 1u);
         // Nothing but the aliases stands where a name should.

@@ -245,25 +245,19 @@ inline void AddInputs(const std::string& dir) {
     WriteFileBytes(dir + "SNVT.lst", ReadFileBytes(dir + "SNVT.lst") + TextAndTimeTypes());
 }
 
-// The refusal's words for an element alias of the list's line `line`, followed by the uses.
-inline std::string AliasSaid(const std::string& alias, int line, const std::string& uses) {
-    return "plant.nc.old: \"" + alias + "\" of the variable \"" + alias + "\" (line " + std::to_string(line) +
-           " of {dir}plant.lst) is an element alias, which has no address defines of its own, and would be written " +
-           uses;
-}
-
 // An element alias at each place where a writer of the older Neuron C file would
 // spell its name: the clock function, each part of the output-pointer function
 // (a block's head, the destination part, the bound part, its propagation calls and
 // event entries), each part of the input handlers (scalar, array and element
 // copies, their propagation, the time and character members) and each copy writer
-// that follows a value on. Each is refused by the exports, naming the alias and
-// the use, and named once in a warning by the runs that make an image; `written`
-// is a piece of the line that would hold it.
+// that follows a value on. Each place comes of a source or destination that no
+// list offers (one given to an alias, or one naming an alias): Open and the
+// exports name that text once, in the words of the judge of bindings, and the
+// runs that make an image name it once in a warning; `written` is a piece of the
+// line that would hold the alias.
 inline std::vector<Case> AliasUseCases() {
-    const auto hist = [](const std::string& uses) { return AliasSaid("Hist<3>", 62, uses); };
     // No list offers an alias a source or a destination, nor offers an alias to
-    // another variable: Open and the exports name each such text beside the alias.
+    // another variable.
     const auto given = [](const std::string& alias, int line, const std::string& text, bool source) {
         return "plant.nc.old: \"" + text + "\" of the variable \"" + alias + "\" (line " + std::to_string(line) +
                " of {dir}plant.lst) is a " +
@@ -288,79 +282,79 @@ inline std::vector<Case> AliasUseCases() {
     const std::string stamps = Record("Stamps", 32, 28, 4), texts = Record("Texts", 16, 20, 4);
     return {
         {"an alias fed from the device clock", with(Record(histAlias, 5, 2, 1, "InternalTime"), {}),
-         {hist("for its source \"InternalTime\""), src("InternalTime")}, false, true,
+         {src("InternalTime")}, false, true,
          "    write_ext_mem( Hist<3>_pg, Hist<3>_adr, &bakbuffer"},
         {"an alias fed from the device clock that has a destination",
          with(Record(histAlias, 5, 2, 1, "InternalTime", "nvoTemp"), {}),
-         {hist("for its destination \"nvoTemp\" and for its source \"InternalTime\""), src("InternalTime"),
+         {src("InternalTime"),
           dst("nvoTemp")},
          false, true,
          "    NVoutVarZeiger( &Hist<3>, &bakbuffer);"},
         {"an alias with a destination", with(Record(histAlias, 5, 2, 1, "", "nvoTemp"), {}),
-         {hist("for its destination \"nvoTemp\""), dst("nvoTemp")}, false, true, " if ((VarZeiger->page == Hist<3>_pg)"},
+         {dst("nvoTemp")}, false, true, " if ((VarZeiger->page == Hist<3>_pg)"},
         {"an alias that another variable takes as its source",
          with(Record(histAlias, 5, 2, 1), {Record("Follow", 5, 2, 1, "Hist<3>")}),
-         {hist("for the variable \"Follow\", which takes it as its source"), naming("Follow", true)}, false, true,
+         {naming("Follow", true)}, false, true,
          " if ((VarZeiger->page == Hist<3>_pg)"},
-        {"an alias with a source", with(Record(histAlias, 5, 2, 1, "Temp"), {}), {hist("for its source \"Temp\""), src("Temp")},
+        {"an alias with a source", with(Record(histAlias, 5, 2, 1, "Temp"), {}), {src("Temp")},
          false, true, "      write_ext_mem( Hist<3>_pg, Hist<3>_adr, &ScaleBuffer"},
         {"an alias that is another variable's destination",
          with(Record(histAlias, 5, 2, 1), {Record("Feed", 5, 2, 1, "", "Hist<3>")}),
-         {hist("for the variable \"Feed\", which takes it as its destination"), naming("Feed", false)}, false,
+         {naming("Feed", false)}, false,
          true,
          "      Hist<3> = (ptr->buf_uns08);"},
         {"an alias that is a text variable's destination",
          with(Record(histAlias, 5, 2, 1), {Record("Note", 16, 5, 1, "", "Hist<3>")}),
-         {hist("for the variable \"Note\", which takes it as its destination"), naming("Note", false)}, false,
+         {naming("Note", false)}, false,
          true,
          "Hist<3> = (ptr->buf_UNS[0]);"},
         {"an alias with a source that another variable takes as its source",
          with(Record(histAlias, 5, 2, 1, "Temp"), {Record("Follow", 5, 2, 1, "Hist<3>")}),
-         {hist("for its source \"Temp\" and for the variable \"Follow\", which takes it as its source"), src("Temp"),
+         {src("Temp"),
           naming("Follow", true)}, false, true,
          "      NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0 ), &ScaleBuffer);"},
         {"an alias with a source and a destination", with(Record(histAlias, 5, 2, 1, "Temp", "nvoTemp"), {}),
-         {hist("for its source \"Temp\" and for its destination \"nvoTemp\""), src("Temp"), dst("nvoTemp")}, false, true,
+         {src("Temp"), dst("nvoTemp")}, false, true,
          "      NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0 ), &ScaleBuffer);"},
         {"an alias that logs the updates of a variable bound to an input",
          with(Record(histAlias, 5, 2, 1, "Relay", "", 0, 18), {Record("Relay", 5, 2, 1, "nviTemp")}, true),
-         {hist("for its source \"Relay\""), src("Relay")}, false, true,
+         {src("Relay")}, false, true,
          "   SaveUpdateEvent( Hist<3>_pg, Hist<3>_adr, __Hist<3>_Time_pg"},
         {"an alias bound to an input", with(Record(histAlias, 5, 2, 1, "nviTemp"), {}, true),
-         {hist("for its source \"nviTemp\""), src("nviTemp")}, false, true,
+         {src("nviTemp")}, false, true,
          "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
         {"an alias bound to an input that has a destination",
          with(Record(histAlias, 5, 2, 1, "nviTemp", "nvoTemp"), {}, true),
-         {hist("for its destination \"nvoTemp\" and for its source \"nviTemp\""), src("nviTemp"), dst("nvoTemp")}, false, true,
+         {src("nviTemp"), dst("nvoTemp")}, false, true,
          "   NVoutVarZeiger( add2_addr( Hist<3>_pg, Hist<3>_adr, 0), &rbuffer);"},
         {"an alias bound to each element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[k]"), {}, true),
-         {hist("for its source \"nviLevels[k]\""), src("nviLevels[k]")},
+         {src("nviLevels[k]")},
          false, true,
          "   Schreibe_Ext_RAM( add2_addr( Hist<3>_pg, Hist<3>_adr, (k * 2)) , &rbuffer"},
         {"an alias bound to one element of an array input", with(Record(histAlias, 5, 2, 1, "nviLevels[1]"), {}, true),
-         {hist("for its source \"nviLevels[1]\""), src("nviLevels[1]")}, false, true,
+         {src("nviLevels[1]")}, false, true,
          "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
         {"an alias bound to a variable that is bound to an input",
          with(Record(histAlias, 5, 2, 1, "Relay"), {Record("Relay", 5, 2, 1, "nviTemp")}, true),
-         {hist("for its source \"Relay\""), src("Relay")}, false, true,
+         {src("Relay")}, false, true,
          "   write_ext_mem( Hist<3>_pg, Hist<3>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn16));"},
         {"a time alias bound to a time input",
          with(Record("Flash<1>", 1, 2, 1), {stamps, Record("Stamps<1>", 32, 7, 1, "nviTime")}, true),
-         {AliasSaid("Stamps<1>", 68, "for its source \"nviTime\""), given("Stamps<1>", 68, "nviTime", true)}, false, true,
+         {given("Stamps<1>", 68, "nviTime", true)}, false, true,
          "   write_ext_mem( Stamps<1>_pg, Stamps<1>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));"},
         {"a time alias bound to a time variable that is bound to an input",
          with(Record("Flash<1>", 1, 2, 1),
               {stamps, Record("Stamps<1>", 32, 7, 1, "Clock"), Record("Clock", 32, 7, 1, "nviTime")}, true),
-         {AliasSaid("Stamps<1>", 68, "for its source \"Clock\""), given("Stamps<1>", 68, "Clock", true)}, false, true,
+         {given("Stamps<1>", 68, "Clock", true)}, false, true,
          "   write_ext_mem( Stamps<1>_pg, Stamps<1>_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_time));"},
         {"a text alias bound to a text input",
          with(Record("Flash<1>", 1, 2, 1), {texts, Record("Texts<1>", 16, 5, 1, "nviText")}, true),
-         {AliasSaid("Texts<1>", 68, "for its source \"nviText\""), given("Texts<1>", 68, "nviText", true)}, false, true,
+         {given("Texts<1>", 68, "nviText", true)}, false, true,
          "   write_ext_mem( Texts<1>_pg, Texts<1>_adr, &rbuffer, 5);"},
         {"a text alias bound to a text variable that is bound to an input",
          with(Record("Flash<1>", 1, 2, 1),
               {texts, Record("Texts<1>", 16, 5, 1, "Label"), Record("Label", 16, 5, 1, "nviText")}, true),
-         {AliasSaid("Texts<1>", 68, "for its source \"Label\""), given("Texts<1>", 68, "Label", true)}, false, true,
+         {given("Texts<1>", 68, "Label", true)}, false, true,
          "   write_ext_mem( Texts<1>_pg, Texts<1>_adr, &rbuffer, (UNS08) 5);"},
     };
 }

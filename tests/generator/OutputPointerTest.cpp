@@ -50,7 +50,7 @@ TEST(OutputPointer, NoBlockForLedNamesArraysAndUnboundVariables) {
     arr.Backup = "nvoT";
     V(11, "Lonely", 5);
     V(12, "Clock", 32);
-    V(13, "FedByClock", 32).SNVTVariable = "Clock";   // a time variable without destination
+    V(13, "CountFromClock", 5).SNVTVariable = "Clock";   // a time variable without destination passes on only time
     std::string out;
     WriteNVoutVarZeiger(out);
     EXPECT_EQ(out, kOpen + Leds(" ") + "}\r\n");
@@ -101,13 +101,21 @@ TEST(OutputPointer, TextAndTimeDestinations) {
     V(1, "Flag", 17).Laenge = 4;
     gVar[1].Backup = "nvoR.flag";
     V(2, "When", 35).Backup = "nvoTime";
-    V(3, "Copy", 35).SNVTVariable = "When";   // bound to a time variable: opens, adds nothing
+    // Time variables bound to a time variable take its value whole, on to the end of the chain.
+    V(3, "Copy", 35).SNVTVariable = "When";
+    V(4, "Count", 5).SNVTVariable = "When";   // a number takes no time value here: nothing for it
+    V(5, "CopyOfCopy", 37).SNVTVariable = "Copy";
     std::string out;
     WriteNVoutVarZeiger(out);
     EXPECT_EQ(Body(out), Header(" ", "Txt") + " for (i = 0; i < 16;i++) nvoS[i] = (ptr->buf_UNS[i]);\r\n   }\r\n" +
                              Header("  else", "Flag") + "nvoR.flag = (ptr->buf_UNS[0]);\r\n   }\r\n" +
                              Header("  else", "When") +
-                             "nvoTime.year = (ptr->buf_time.year);\r\nnvoTime.day = (ptr->buf_time.day);\r\n   }\r\n" +
+                             "nvoTime.year = (ptr->buf_time.year);\r\nnvoTime.day = (ptr->buf_time.day);\r\n"
+                             "      write_ext_mem( Copy_pg, Copy_adr, ptr, (UNS08) sizeof(ptr->buf_time));\r\n"
+                             "      NVoutVarZeiger( add2_addr( Copy_pg, Copy_adr, 0 ), ptr);\r\n   }\r\n" +
+                             Header("  else", "Copy") +
+                             "      write_ext_mem( CopyOfCopy_pg, CopyOfCopy_adr, ptr, (UNS08) sizeof(ptr->buf_time));\r\n"
+                             "   }\r\n" +
                              Leds("  else") + "}\r\n");
     EXPECT_EQ(GetNVFieldLen("nvoR.name"), 31);
     EXPECT_EQ(GetNVFieldLen("nvoR.flag"), 0);
