@@ -48,6 +48,53 @@ void EachBoundVar(int source, int start, const std::vector<int>& chain, Copy&& c
     }
 }
 
+constexpr int32_t TimeShort = 34;
+
+bool IsTimeVariableType(int32_t typ) { return typ >= 32 && typ <= 37; }
+
+// The buffer member a variable of the type is held in: a date or time value in
+// the 7-byte time member.
+std::string HeldIn(int32_t typ) { return IsTimeVariableType(typ) ? "buf_time" : VarBufferMember(typ); }
+// The type a conversion names: the constant of a number type, the code of Time Short.
+std::string ConversionType(int32_t typ) { return typ == TimeShort ? std::to_string(TimeShort) : VarTypeConstant(typ); }
+
+void BoundCopies(std::string& out, int source, bool inReceiveBuffer, std::vector<int>& chain);
+void TimeCopies(std::string& out, int source, int start, bool inReceiveBuffer, std::vector<int>& chain);
+
+// A copy between a Time Short variable and a number variable: the value converts
+// between the time of day and the number, as the link table's record converts it,
+// and the receiver gets its own size and its own offset and factor. The source's
+// value is in rbuffer under its member (inReceiveBuffer) or read back from its memory.
+void TimeShortCopy(std::string& out, int source, int j, bool inReceiveBuffer, std::vector<int>& chain) {
+    const tVariable& s = gVar[static_cast<size_t>(source)];
+    const tVariable& x = gVar[static_cast<size_t>(j)];
+    const std::string sm = HeldIn(s.Typ), xm = HeldIn(x.Typ);
+    const std::string from = ConversionType(s.Typ), to = ConversionType(x.Typ);
+    if (inReceiveBuffer) {
+        Line(out, "   sbuffer." + sm + " = rbuffer." + sm + ";");
+    } else {
+        const std::string& n = UsedName(source, NameUse::Source);
+        Line(out, "   read_ext_mem( " + n + "_pg, " + n + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + sm + "));");
+    }
+    if (UsesIntegerOffset(j))
+        Line(out, "   OffsetIntVars(&sbuffer, " + from + ", " + to + ", " + ConstRef(true, x.Offset) + ");");
+    else
+        Line(out, "   ScaleFloatVars(&sbuffer, " + from + ", " + to + ", " + ConstRef(false, x.Offset) + ", " +
+                      ConstRef(false, x.Faktor) + ");");
+    Line(out, "   write_ext_mem( " + PgAdr(j) + "&sbuffer, (UNS08) sizeof(sbuffer." + xm + "));");
+    if (x.Typ != TimeShort && !x.PopupRelation.empty())
+        WriteCheckPopup(out, "&sbuffer", xm, x.PopupRelation, x.PopupValue);
+    WriteSaveUpdateEvent(j, "&sbuffer", xm, out);
+    if (!x.Backup.empty())
+        WriteOutputPointerCall(out, j, "&sbuffer");
+    chain.push_back(j);
+    if (x.Typ == TimeShort)
+        TimeCopies(out, j, 0, false, chain);
+    else
+        BoundCopies(out, j, false, chain);
+    chain.pop_back();
+}
+
 // The copies of the variable in slot source, whose value the lines before left
 // in rbuffer under its own buffer member (inReceiveBuffer) or only in its device
 // memory; each copy takes that value in the source's own type and converts it
@@ -59,6 +106,10 @@ void BoundCopies(std::string& out, int source, bool inReceiveBuffer, std::vector
     EachBoundVar(source, 0, chain, [&](int j) {
         const tVariable& x = gVar[static_cast<size_t>(j)];
         if (x.Array > 1 && x.SavingCycle != 0) return;
+        if (x.Typ == TimeShort && TakesNumbers(sourceTyp)) {
+            TimeShortCopy(out, source, j, inReceiveBuffer, chain);
+            return;
+        }
         if (!TakesNumbers(x.Typ)) return;
         const std::string xm = VarBufferMember(x.Typ);
         const std::string xc = VarTypeConstant(x.Typ);
@@ -132,16 +183,30 @@ void ExtMemCopies(std::string& out, const std::string& indent, int source, bool 
     });
 }
 
-void TimeCopies(std::string& out, int source, int start, std::vector<int>& chain) {
+// The copies of the date or time variable in slot source, whose value is in
+// rbuffer's time member (inReceiveBuffer) or only in its memory: whole into the
+// time variables bound to it, and converted into the numbers bound to a Time Short.
+void TimeCopies(std::string& out, int source, int start, bool inReceiveBuffer, std::vector<int>& chain) {
+    const bool timeShort = gVar[static_cast<size_t>(source)].Typ == TimeShort;
     EachBoundVar(source, start, chain, [&](int j) {
         const tVariable& y = gVar[static_cast<size_t>(j)];
-        if (y.Typ < 32 || y.Typ > 37) return;   // a time value goes into time variables only
-        Line(out, "   write_ext_mem( " + PgAdr(j) + "&rbuffer, (UNS08) sizeof(rbuffer.buf_time));");
+        if (timeShort && TakesNumbers(y.Typ) && (y.Array == 1 || y.SavingCycle == 0)) {
+            TimeShortCopy(out, source, j, false, chain);
+            return;
+        }
+        if (!IsTimeVariableType(y.Typ)) return;   // a time value goes into time variables only
+        std::string buffer = "rbuffer";
+        if (!inReceiveBuffer) {
+            buffer = "sbuffer";
+            const std::string& n = UsedName(source, NameUse::Source);
+            Line(out, "   read_ext_mem( " + n + "_pg, " + n + "_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_time));");
+        }
+        Line(out, "   write_ext_mem( " + PgAdr(j) + "&" + buffer + ", (UNS08) sizeof(" + buffer + ".buf_time));");
         if (y.Name == "InternalTime") Line(out, "   RTC_schreiben();");
         if (!y.Backup.empty())
-            WriteOutputPointerCall(out, j, "&rbuffer");
+            WriteOutputPointerCall(out, j, "&" + buffer);
         chain.push_back(j);
-        TimeCopies(out, j, 0, chain);
+        TimeCopies(out, j, 0, buffer == "rbuffer", chain);
         chain.pop_back();
     });
 }
@@ -189,6 +254,7 @@ std::string PopupTypeConstant(const std::string& member) {
 }
 
 int EventLogSize(const std::string& member) {
+    if (member == "buf_time") return 7;
     if (member == "buf_float" || member == "buf_sgn32") return 4;
     if (member == "buf_sgn16" || member == "buf_uns16") return 2;
     return 1;
@@ -313,7 +379,7 @@ void WriteTextCopies(std::string& out, const std::string& indent, int source, bo
 
 void WriteTimeCopies(std::string& out, int source, int start) {
     std::vector<int> chain{source};
-    TimeCopies(out, source, start, chain);
+    TimeCopies(out, source, start, true, chain);
 }
 
 std::string ElementRef(const std::string& ref, int e) {

@@ -21,6 +21,7 @@ const char* const TimeWords[] = {"year", "month", "day", "hour", "minute", "seco
 
 bool HasBufferMember(int32_t typ) { return !(typ == 16 || typ == 17 || (typ >= 32 && typ <= 37)); }
 bool IsTimeVariableType(int32_t typ) { return typ >= 32 && typ <= 37; }
+constexpr int32_t TimeShort = 34;
 
 // One variable's block of the function.
 class Block {
@@ -103,7 +104,7 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
     if (HasBufferMember(v.Typ)) {
         // v's value, in v's type, converted into W's type and written with W's size.
         const std::string m = VarBufferMember(v.Typ);
-        const std::string wm = VarBufferMember(x.Typ);
+        const std::string wm = x.Typ == TimeShort ? "buf_time" : VarBufferMember(x.Typ);
         const std::string typ = std::to_string(v.Typ), wtyp = std::to_string(x.Typ);
         Line(out, "      ScaleBuffer." + m + " = (ptr->" + m + ");");
         try {
@@ -117,9 +118,9 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
                           ConstRef(false, f) + ");");
         else if (o != 0)
             Line(out, "      OffsetIntVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(true, o) + ");");
-        else if (!TypesAgree(m, VarTypeConstant(v.Typ), x.Typ))
+        else if (x.Typ == TimeShort || !TypesAgree(m, VarTypeConstant(v.Typ), x.Typ))
             WriteTypeConversion(out, "      ", "&ScaleBuffer", m, typ, wtyp);
-        const bool popup = !x.PopupRelation.empty();
+        const bool popup = !x.PopupRelation.empty() && x.Typ != TimeShort;
         if (popup) {
             Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + wm + "));");
             Line(out, "   if ( rbuffer." + wm + " != sbuffer." + wm + ") { ");
@@ -146,6 +147,25 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, " + buffer + ", " + std::to_string(n) + ");");
         if (!WriteNVoutByBinding(w, buffer, out)) WriteNVoutByName(w, buffer, out);
         WriteSaveUpdateEventText(w, buffer, n, out);
+    } else if (v.Typ == TimeShort && TakesNumbers(x.Typ)) {
+        // A time of day converted into the number W takes, with W's offset and factor and W's size.
+        const std::string wm = VarBufferMember(x.Typ), wtyp = std::to_string(x.Typ);
+        Line(out, "      ScaleBuffer.buf_time = (ptr->buf_time);");
+        try {
+            o = ToInteger(VariantToDouble(x.Offset));
+        } catch (const std::exception& e) {
+            ShowWriterFailure(e);
+        }
+        const float f = ToSingle(VariantToDouble(x.Faktor));
+        if (f != 1)
+            Line(out, "      ScaleFloatVars(&ScaleBuffer, 34, " + wtyp + ", " + ConstRef(false, o) + ", " +
+                          ConstRef(false, f) + ");");
+        else
+            Line(out, "      OffsetIntVars(&ScaleBuffer, 34, " + wtyp + ", " + ConstRef(true, o) + ");");
+        Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + wm + "));");
+        if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&ScaleBuffer", wm, x.PopupRelation, x.PopupValue);
+        WriteSaveUpdateEvent(w, "&ScaleBuffer", wm, out);
+        if (!WriteNVoutByBinding(w, "&ScaleBuffer", out)) WriteNVoutByName(w, "&ScaleBuffer", out);
     } else if (IsTimeVariableType(v.Typ) && IsTimeVariableType(x.Typ)) {
         // A time value goes whole into a time variable, as the handlers' time copies write it.
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, ptr, (UNS08) sizeof(ptr->buf_time));");
@@ -235,10 +255,11 @@ void WriteNVoutVarZeiger(std::string& out) {
             if (v.Array != 1) continue;
             // The variables bound to this one, in slot order.
             const std::vector<int16_t>& bound = TheBindingTable()->Exactly(v.Name);
-            // A time variable passes its value on to the time variables bound to it only.
-            const auto takesTime = [](int w) {
+            // A time variable passes its value on to the time variables bound to it, and a
+            // Time Short also to the numbers bound to it.
+            const auto takesTime = [&](int w) {
                 const tVariable& x = gVar[static_cast<size_t>(w)];
-                return x.Array == 1 && IsTimeVariableType(x.Typ);
+                return x.Array == 1 && (IsTimeVariableType(x.Typ) || (v.Typ == TimeShort && TakesNumbers(x.Typ)));
             };
             const bool timeCopies = IsTimeVariableType(v.Typ) && std::any_of(bound.begin(), bound.end(), takesTime);
             if (v.Backup.empty() && !timeCopies && (bound.empty() || (v.Typ >= 18 && v.Typ <= 37))) continue;

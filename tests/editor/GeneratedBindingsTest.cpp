@@ -30,7 +30,7 @@ namespace {
 std::string Variable(const std::string& name, int typ, int length = 0, const std::string& source = "",
                      const std::string& destination = "", int offset = 0, int elements = 1) {
     const int bytes = (typ == 16 || typ == 17 ? length : typ == 1 || typ == 5 || typ == 10 ? 2
-                       : typ == 2 || typ == 6 || typ == 8 ? 4 : 1) * elements;
+                       : typ == 2 || typ == 6 || typ == 8 ? 4 : typ >= 32 && typ <= 37 ? 7 : 1) * elements;
     return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + "," +
            std::to_string(length > 0 ? length : 5) + ",0," + std::to_string(elements) + ",0,\"\"," +
            std::to_string(offset) + ",1,\"" + source + "\",,\"" + destination +
@@ -136,7 +136,7 @@ int ExpectEveryWriteIsTheReceiversOwn(const std::string& text, const std::string
             continue;
         }
         if (std::regex_search(line, m, read)) {
-            if (m[2].matched) held[m[1]] = ConstantOf(m[2]);
+            if (m[2].matched) held[m[1]] = m[2] == "buf_time" ? "a time" : ConstantOf(m[2]);
             continue;
         }
         if (std::regex_search(line, m, convert)) {
@@ -185,6 +185,11 @@ TEST(GeneratedBindings, EveryWriteCarriesTheReceiversSizeAndConvertsWhereTheType
             variables.push_back(Variable(v + "_cp", typ == 5 ? 1 : 5, 0, v));
             variables.push_back(Variable(v + "_off", 4, 0, v, "", 3));
         }
+        // A time of day from the s_32_type variable, and numbers from that time.
+        const std::string shortTime = "Ts" + std::to_string(s);
+        variables.push_back(Variable(shortTime, 34, 0, "Sz" + std::to_string(s) + "_6"));
+        variables.push_back(Variable(shortTime + "_n", 5, 0, shortTime));
+        variables.push_back(Variable(shortTime + "_off", 1, 0, shortTime, "", 3));
         variables.push_back(Variable("Out" + std::to_string(s) + "_t", 5, 0, "", "nvoSz"));
         variables.push_back(Variable("Out" + std::to_string(s) + "_s", 1, 0, "", "nvoSzSw.value"));
         variables.push_back(Variable("Out" + std::to_string(s) + "_y", 10, 0, "", "nvoSzTs.year"));
