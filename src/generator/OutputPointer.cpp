@@ -95,7 +95,12 @@ void Destination(std::string& out, int slot) {
     }
 }
 
-void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
+// The members the device's value union holds as a structure, which C compares by
+// their bytes only.
+bool IsStructMember(const std::string& member) { return member == "buf_float" || member == "buf_sgn32"; }
+
+// readBack is set when the lines read W's stored value into the function's own sbuffer.
+void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o, bool& readBack) {
     const tVariable& x = gVar[static_cast<size_t>(w)];
     const std::string& W = UsedName(w, NameUse::Source);
     if (HasBufferMember(v.Typ)) {
@@ -119,8 +124,14 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
             WriteTypeConversion(out, "      ", "&ScaleBuffer", m, typ, wtyp);
         const bool popup = !x.PopupRelation.empty();
         if (popup) {
+            // W's stored value against the value about to be written: the popup is
+            // checked only when W changes.
+            readBack = true;
             Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + wm + "));");
-            Line(out, "   if ( rbuffer." + wm + " != sbuffer." + wm + ") { ");
+            if (IsStructMember(wm))
+                Line(out, "   if ( memcmp( &ScaleBuffer, &sbuffer, sizeof(sbuffer." + wm + ")) != 0) { ");
+            else
+                Line(out, "   if ( ScaleBuffer." + wm + " != sbuffer." + wm + ") { ");
         }
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + wm + "));");
         if (popup) WriteCheckPopup(out, "&ScaleBuffer", wm, x.PopupRelation, x.PopupValue);
@@ -220,11 +231,15 @@ void WriteNVoutVarZeiger(std::string& out) {
     Line(out, "void NVoutVarZeiger(tAdress * VarZeiger, union buffer *ptr)");
     Line(out, "{ UNS08 i;");
     Line(out, "  union buffer ScaleBuffer;");
+    // The blocks are written first: the buffer a popup check reads into is declared
+    // only when a block reads one back.
+    std::string body;
+    bool readBack = false;
     std::string prefix = " ";
     int16_t o = 0;
     for (int slot = 0; slot < MaxVars; ++slot) {
         const tVariable& v = gVar[static_cast<size_t>(slot)];
-        Block block(out, prefix, slot);
+        Block block(body, prefix, slot);
         try {
             if (v.Name.empty() || std::string_view(LedNames).find(UpperText(v.Name)) != std::string_view::npos) continue;
             if (v.Array != 1) continue;
@@ -242,13 +257,13 @@ void WriteNVoutVarZeiger(std::string& out) {
 
             if (!v.Backup.empty()) {
                 block.Open(NameUse::Destination);
-                Destination(out, slot);
+                Destination(body, slot);
             }
             for (const int w : bound) {
                 if (gVar[static_cast<size_t>(w)].Array != 1) continue;
                 block.Open(NameUse::SourceOf, w);
                 try {
-                    BoundVariable(out, v, w, o);
+                    BoundVariable(body, v, w, o, readBack);
                 } catch (const std::exception& e) {
                     ShowWriterFailure(e);
                 }
@@ -258,6 +273,8 @@ void WriteNVoutVarZeiger(std::string& out) {
         }
         block.Close();
     }
+    if (readBack) Line(out, "  union buffer sbuffer;");
+    out += body;
     const char* const leds[] = {"LedRed", "LedYellow", "LedGreen", "LedYellow2", "LedGreen2"};
     for (int k = 0; k < 5; ++k) {
         const std::string led = leds[k];

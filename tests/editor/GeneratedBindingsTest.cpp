@@ -26,15 +26,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // A variable record of the list: type, length (characters of a text), elements,
-// source, destination and offset.
+// source, destination, offset and popup relation.
 std::string Variable(const std::string& name, int typ, int length = 0, const std::string& source = "",
-                     const std::string& destination = "", int offset = 0, int elements = 1) {
-    const int bytes = (typ == 16 || typ == 17 ? length : typ == 1 || typ == 5 || typ == 10 ? 2
-                       : typ == 2 || typ == 6 || typ == 8 ? 4 : 1) * elements;
+                     const std::string& destination = "", int offset = 0, int elements = 1,
+                     const std::string& popup = "") {
+    const int bytes = GetTypeSize(static_cast<int16_t>(typ), static_cast<int16_t>(length)) * elements;
     return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + "," +
            std::to_string(length > 0 ? length : 5) + ",0," + std::to_string(elements) + ",0,\"\"," +
-           std::to_string(offset) + ",1,\"" + source + "\",,\"" + destination +
-           "\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#";
+           std::to_string(offset) + ",1,\"" + source + "\",,\"" + destination + "\",0,0,0,\"\",\"" + popup +
+           "\"," + (popup.empty() ? "0" : "3") + ",0,#FALSE#,#FALSE#";
 }
 
 std::string NetworkVariable(const std::string& name, const std::string& io, int typeId, const std::string& type,
@@ -277,5 +277,31 @@ TEST(GeneratedBindings, AMemberNoVariableTakesGetsNoLine) {
     const size_t passed = built.find("when (nv_update_occurs(nviPassed))");
     ASSERT_NE(passed, std::string::npos);
     EXPECT_EQ(built.substr(passed, built.find("\r\n}\r\n", passed) - passed).find("buf_time"), std::string::npos);
+    EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+}
+
+// Variables bound to a variable, each with a popup: the output-pointer function
+// reads each one's stored value into a buffer of its own and compares it with the
+// value about to be written, in C a compiler takes for every member.
+TEST(GeneratedBindings, APopupOnABoundVariableComparesWhatTheFunctionHolds) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    std::vector<std::string> variables = {Variable("PopSrc", 5, 0, "nviPop")};
+    for (const int typ : {0, 1, 2, 4, 5, 6, 8, 10, 42})
+        variables.push_back(Variable("PopTo" + std::string(1, static_cast<char>('a' + typ % 26)) + "x", typ, 0, "PopSrc",
+                                     "", 0, 1, typ % 2 ? "<" : ">"));
+    const std::string dir = MakeProject(variables, {NetworkVariable("nviPop", "input", 105, "SNVT_temp_p")});
+    std::string errors;
+    ASSERT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string built = ReadFileBytes(dir + "boiler.nc.old");
+    const size_t at = built.find("void NVoutVarZeiger(");
+    ASSERT_NE(at, std::string::npos);
+    const std::string function = built.substr(at, built.find("\r\n}\r\n", at) - at);
+    EXPECT_NE(function.find("  union buffer ScaleBuffer;\r\n  union buffer sbuffer;\r\n"), std::string::npos);
+    EXPECT_EQ(function.find("rbuffer"), std::string::npos);
+    EXPECT_NE(function.find("   read_ext_mem( PopToax_pg, PopToax_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns08));\r\n"
+                            "   if ( ScaleBuffer.buf_uns08 != sbuffer.buf_uns08) { \r\n"),
+              std::string::npos);
     EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
 }
