@@ -8,6 +8,7 @@
 #include "generator/CopyWriters.h"
 #include "generator/GenerationRun.h"
 #include "generator/ScaleConstants.h"
+#include "generator/ValueChange.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/Lookups.h"
@@ -95,10 +96,6 @@ void Destination(std::string& out, int slot) {
     }
 }
 
-// The members the device's value union holds as a structure, which C compares by
-// their bytes only.
-bool IsStructMember(const std::string& member) { return member == "buf_float" || member == "buf_sgn32"; }
-
 // readBack is set when the lines read W's stored value into the function's own sbuffer.
 void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o, bool& readBack) {
     const tVariable& x = gVar[static_cast<size_t>(w)];
@@ -128,10 +125,7 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o, bool
             // checked only when W changes.
             readBack = true;
             Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + wm + "));");
-            if (IsStructMember(wm))
-                Line(out, "   if ( memcmp( &ScaleBuffer, &sbuffer, sizeof(sbuffer." + wm + ")) != 0) { ");
-            else
-                Line(out, "   if ( ScaleBuffer." + wm + " != sbuffer." + wm + ") { ");
+            Line(out, ValueChangeTest("ScaleBuffer", wm));
         }
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + wm + "));");
         if (popup) WriteCheckPopup(out, "&ScaleBuffer", wm, x.PopupRelation, x.PopupValue);

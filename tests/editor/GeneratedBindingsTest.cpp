@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "data/Lookups.h"
+#include "data/SourceRule.h"
 #include "data/Tables.h"
 #include "generator/NeuronCExport.h"
 #include "BatchBuildProcess.h"
@@ -304,4 +305,90 @@ TEST(GeneratedBindings, APopupOnABoundVariableComparesWhatTheFunctionHolds) {
                             "   if ( ScaleBuffer.buf_uns08 != sbuffer.buf_uns08) { \r\n"),
               std::string::npos);
     EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+}
+
+// Every entry the source and destination lists offer a variable of each of the
+// editor's types (and an enumeration) with 1, 2, 10, 12 and 100 elements, in the
+// example with the whole SNVT list, network variables of every kind the stand-in
+// knows (inputs, outputs, input arrays of 2, 10 and 12 elements; an output array's
+// pointer entries carry a // comment, which the C89 preprocessor refuses) and one
+// variable of each type and count: each entry is given to a variable of that type
+// and count, every other one with a popup, one build per type, and every build
+// exits 0 with files the compiler check takes.
+TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    const std::vector<int> types = {8, 6, 5, 4, 2, 1, 0, 3, 16, 32, 33, 34, 35, 36, 37, 10, 11, 12, 13, 14, 17, 42};
+    const std::vector<int> sizes = {1, 2, 10, 12, 100};
+    const auto letter = [](size_t i) { return std::string(1, static_cast<char>('a' + i)); };
+    const auto length = [](int typ) { return typ == 16 || typ == 17 ? 8 : 0; };
+    std::vector<std::string> holders;
+    for (size_t t = 0; t < types.size(); ++t)
+        for (size_t s = 0; s < sizes.size(); ++s)
+            holders.push_back(Variable("Qh" + letter(t) + letter(s), types[t], length(types[t]), "", "", 0, sizes[s]));
+    std::vector<std::string> nvs;
+    const std::vector<std::pair<int, std::string>> kinds = {
+        {105, "SNVT_temp_p"}, {63, "SNVT_temp_f"},   {95, "SNVT_switch"},   {36, "SNVT_str_asc"}, {7, "SNVT_char_ascii"},
+        {84, "SNVT_time_stamp"}, {10, "SNVT_date_cal"}, {40, "SNVT_time_passed"}, {88, "SNVT_alarm"}};
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        nvs.push_back(NetworkVariable("nviQ" + letter(k), "input", kinds[k].first, kinds[k].second));
+        nvs.push_back(NetworkVariable("nvoQ" + letter(k), "output", kinds[k].first, kinds[k].second));
+    }
+    nvs.push_back(NetworkVariable("nviQaa", "input", 95, "SNVT_switch", 2));
+    nvs.push_back(NetworkVariable("nviQab", "input", 84, "SNVT_time_stamp", 10));
+    nvs.push_back(NetworkVariable("nviQac", "input", 36, "SNVT_str_asc", 12));
+    const std::string base = MakeProject(holders, nvs);
+
+    // The lists, as the definition window makes them for the base project.
+    TestUi().messages.clear();
+    gSNVTFile = base + "SNVT.lst";
+    ReadSNVTList();
+    ASSERT_TRUE(OpenProjectFile(base + "boiler.mvl"));
+    for (const RecordedMessage& m : TestUi().messages) ADD_FAILURE() << m.text;
+    // An element of an array variable stands for the others between its first two
+    // and its last: they differ in the index alone.
+    static const std::regex element(R"(^(\w+)\[(\d+)\]$)");
+    const auto between = [](const std::string& entry) {
+        std::smatch m;
+        if (!std::regex_match(entry, m, element)) return false;
+        const int16_t slot = FindVarIndex(m[1]);
+        const int j = std::stoi(m[2]);
+        return slot >= 0 && j > 1 && j < gVar[static_cast<size_t>(slot)].Array - 1;
+    };
+    std::vector<std::vector<SourceLists>> offered(types.size());
+    for (size_t t = 0; t < types.size(); ++t) {
+        for (const int n : sizes) {
+            SourceLists lists = OfferedLists(static_cast<int16_t>(types[t]), n, "Qprobe");
+            std::erase_if(lists.source, between);
+            std::erase_if(lists.backup, between);
+            offered[t].push_back(lists);
+        }
+    }
+
+    for (size_t t = 0; t < types.size(); ++t) {
+        SCOPED_TRACE("type " + std::to_string(types[t]));
+        std::vector<std::string> probes;
+        for (size_t s = 0; s < sizes.size(); ++s) {
+            const SourceLists& lists = offered[t][s];
+            ASSERT_FALSE(lists.source.empty()) << sizes[s];
+            ASSERT_GT(lists.backup.size(), 1u) << sizes[s];
+            const size_t count = std::max(lists.source.size(), lists.backup.size() - 1);
+            for (size_t i = 0; i < count; ++i)
+                probes.push_back(Variable("Qp" + letter(t) + letter(s) + letter(i / 676) + letter(i / 26 % 26) + letter(i % 26),
+                                          types[t], length(types[t]), i < lists.source.size() ? lists.source[i] : "",
+                                          i + 1 < lists.backup.size() ? lists.backup[i + 1] : "", 0, sizes[s],
+                                          i % 2 ? ">" : ""));
+        }
+        // As many variables in one build as the list's slots hold beside the example's.
+        for (size_t from = 0; from < probes.size(); from += 1600) {
+            std::vector<std::string> all = holders;
+            all.insert(all.end(), probes.begin() + static_cast<long>(from),
+                       probes.begin() + static_cast<long>(std::min(probes.size(), from + 1600)));
+            const std::string dir = MakeProject(all, nvs);
+            std::string errors;
+            EXPECT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0);
+            EXPECT_EQ(errors, "");
+            EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+        }
+    }
 }
