@@ -112,9 +112,11 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o, bool
             ShowWriterFailure(e);
         }
         const float f = ToSingle(VariantToDouble(x.Faktor));
-        if (f != 1)
-            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(false, o) + ", " +
-                          ConstRef(false, f) + ");");
+        if (f != 1 || (!UsesIntegerOffset(w) && HasOffset(w)))
+            // W's own constants, as they are declared for it: a float receiver or a
+            // fractional offset has float ones only.
+            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(false, x.Offset) + ", " +
+                          ConstRef(false, x.Faktor) + ");");
         else if (o != 0)
             Line(out, "      OffsetIntVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(true, o) + ");");
         else if (!TypesAgree(m, VarTypeConstant(v.Typ), x.Typ))

@@ -313,7 +313,8 @@ TEST(GeneratedBindings, APopupOnABoundVariableComparesWhatTheFunctionHolds) {
 // knows (inputs, outputs, input arrays of 2, 10 and 12 elements; an output array's
 // pointer entries carry a // comment, which the C89 preprocessor refuses) and one
 // variable of each type and count: each entry is given to a variable of that type
-// and count, every other one with a popup, one build per type, and every build
+// and count, every other one with a popup, every third with an offset, one build
+// per type, and every build
 // exits 0 with files the compiler check takes.
 TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
     const std::string program = UseTempProgramFolder();
@@ -337,6 +338,8 @@ TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
     nvs.push_back(NetworkVariable("nviQaa", "input", 95, "SNVT_switch", 2));
     nvs.push_back(NetworkVariable("nviQab", "input", 84, "SNVT_time_stamp", 10));
     nvs.push_back(NetworkVariable("nviQac", "input", 36, "SNVT_str_asc", 12));
+    nvs.push_back(NetworkVariable("nviQad", "input", 88, "SNVT_alarm", 2));
+    nvs.push_back(NetworkVariable("nviQae", "input", 10, "SNVT_date_cal", 2));
     const std::string base = MakeProject(holders, nvs);
 
     // The lists, as the definition window makes them for the base project.
@@ -376,8 +379,8 @@ TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
             for (size_t i = 0; i < count; ++i)
                 probes.push_back(Variable("Qp" + letter(t) + letter(s) + letter(i / 676) + letter(i / 26 % 26) + letter(i % 26),
                                           types[t], length(types[t]), i < lists.source.size() ? lists.source[i] : "",
-                                          i + 1 < lists.backup.size() ? lists.backup[i + 1] : "", 0, sizes[s],
-                                          i % 2 ? ">" : ""));
+                                          i + 1 < lists.backup.size() ? lists.backup[i + 1] : "", i % 3 == 2 ? 3 : 0,
+                                          sizes[s], i % 2 ? ">" : ""));
         }
         // As many variables in one build as the list's slots hold beside the example's.
         for (size_t from = 0; from < probes.size(); from += 1600) {

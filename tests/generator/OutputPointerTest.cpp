@@ -1,7 +1,10 @@
 // The output-pointer function NVoutVarZeiger and its lookups.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "generator/OutputPointer.h"
+#include "generator/ScaleConstants.h"
 #include "data/Lookups.h"
 #include "NeuronCTestSupport.h"
 
@@ -207,6 +210,38 @@ TEST(OutputPointer, APopupComparesTheNewValueWithTheStoredOne) {
                            c.member + "));\r\n   CheckPopup("),
                   std::string::npos)
             << out;
+    }
+}
+
+// A bound variable's offset and factor are written with the constants declared
+// for that variable: a float receiver and a fractional offset have float ones.
+TEST(OutputPointer, BoundScalingUsesTheConstantsDeclaredForTheReceiver) {
+    const struct {
+        int16_t typ;
+        Variant offset, faktor;
+        std::string line;
+    } cases[] = {
+        {5, int16_t{3}, int16_t{1}, "      OffsetIntVars(&ScaleBuffer, 6, 5, &cS323);\r\n"},
+        {8, int16_t{3}, int16_t{1}, "      ScaleFloatVars(&ScaleBuffer, 6, 8, &cFl3, &cFl1);\r\n"},
+        {5, 2.5, int16_t{1}, "      ScaleFloatVars(&ScaleBuffer, 6, 5, &cFl2_5, &cFl1);\r\n"},
+        {1, 2.5, 2.0f, "      ScaleFloatVars(&ScaleBuffer, 6, 1, &cFl2_5, &cFl2);\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetTables();
+        V(0, "Src", 6);
+        tVariable& w = V(1, "W", c.typ);
+        w.SNVTVariable = "Src";
+        w.Offset = c.offset;
+        w.Faktor = c.faktor;
+        std::string out;
+        WriteNVoutVarZeiger(out);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        std::string declared;
+        WriteScaleConstants(declared);
+        static const std::regex constant(R"(&(c(?:S32|Fl)\w+))");
+        for (std::sregex_iterator it(c.line.begin(), c.line.end(), constant), end; it != end; ++it)
+            EXPECT_NE(declared.find(" " + (*it)[1].str() + " = "), std::string::npos) << (*it)[1] << "\n" << declared;
     }
 }
 
