@@ -27,14 +27,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // A variable record of the list: type, length (characters of a text), elements,
-// source, destination, offset and popup relation.
+// source, destination, offset, popup relation and factor.
 std::string Variable(const std::string& name, int typ, int length = 0, const std::string& source = "",
                      const std::string& destination = "", int offset = 0, int elements = 1,
-                     const std::string& popup = "") {
+                     const std::string& popup = "", const std::string& faktor = "1") {
     const int bytes = GetTypeSize(static_cast<int16_t>(typ), static_cast<int16_t>(length)) * elements;
     return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + "," +
            std::to_string(length > 0 ? length : 5) + ",0," + std::to_string(elements) + ",0,\"\"," +
-           std::to_string(offset) + ",1,\"" + source + "\",,\"" + destination + "\",0,0,0,\"\",\"" + popup +
+           std::to_string(offset) + "," + faktor + ",\"" + source + "\",,\"" + destination + "\",0,0,0,\"\",\"" + popup +
            "\"," + (popup.empty() ? "0" : "3") + ",0,#FALSE#,#FALSE#";
 }
 
@@ -313,8 +313,8 @@ TEST(GeneratedBindings, APopupOnABoundVariableComparesWhatTheFunctionHolds) {
 // knows (inputs, outputs, input arrays of 2, 10 and 12 elements; an output array's
 // pointer entries carry a // comment, which the C89 preprocessor refuses) and one
 // variable of each type and count: each entry is given to a variable of that type
-// and count, every other one with a popup, every third with an offset, one build
-// per type, and every build
+// and count, every other one with a popup, every third with an offset and every
+// fifth with a factor, one build per type, and every build
 // exits 0 with files the compiler check takes.
 TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
     const std::string program = UseTempProgramFolder();
@@ -380,7 +380,7 @@ TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
                 probes.push_back(Variable("Qp" + letter(t) + letter(s) + letter(i / 676) + letter(i / 26 % 26) + letter(i % 26),
                                           types[t], length(types[t]), i < lists.source.size() ? lists.source[i] : "",
                                           i + 1 < lists.backup.size() ? lists.backup[i + 1] : "", i % 3 == 2 ? 3 : 0,
-                                          sizes[s], i % 2 ? ">" : ""));
+                                          sizes[s], i % 2 ? ">" : "", i % 5 == 4 ? "0.5" : "1"));
         }
         // As many variables in one build as the list's slots hold beside the example's.
         for (size_t from = 0; from < probes.size(); from += 1600) {
