@@ -62,18 +62,25 @@ void Destination(std::string& out, int slot) {
             int16_t q = static_cast<int16_t>(-row.ScaleOffset);
             float f = static_cast<float>(row.ScaleInc);
             if (f != 1) f /= 10;
+            bool ownOffset = false;
             if (v.SNVTVariable.empty()) {
                 try {
-                    if (VariantToDouble(v.Offset) != 0) q = ToInteger(VariantToDouble(v.Offset));
+                    if (VariantToDouble(v.Offset) != 0) {
+                        ownOffset = true;
+                        q = ToInteger(VariantToDouble(v.Offset));
+                    }
                 } catch (const std::exception& e) {
                     ShowWriterFailure(e);
                 }
                 if (VariantToDouble(v.Faktor) != 1) f = ToSingle(VariantToDouble(v.Faktor));
             }
             const std::string typ = std::to_string(v.Typ), c = std::to_string(nm.Code);
-            if (f != 1)
-                Line(out, "      ScaleFloatVars(ptr, " + typ + ", " + c + ", " + ConstRef(false, q) + ", " +
-                              ConstRef(false, f) + ");");
+            // The variable's own offset is written with the constant declared for it:
+            // a float one for a float variable or a fractional offset.
+            if (f != 1 || (ownOffset && !UsesIntegerOffset(slot)))
+                Line(out, "      ScaleFloatVars(ptr, " + typ + ", " + c + ", " +
+                              (ownOffset ? ConstRef(false, v.Offset) : ConstRef(false, q)) + ", " + ConstRef(false, f) +
+                              ");");
             else if (q != 0)
                 Line(out, "      OffsetIntVars(ptr, " + typ + ", " + c + ", " + ConstRef(true, q) + ");");
             else if (!TypesAgree(nm.Member, nm.Constant, v.Typ))

@@ -245,6 +245,39 @@ TEST(OutputPointer, BoundScalingUsesTheConstantsDeclaredForTheReceiver) {
     }
 }
 
+// A variable without a source passes its own offset and factor to its
+// destination with the constants declared for it: float ones for a float
+// variable or a fractional offset.
+TEST(OutputPointer, DestinationOwnScalingUsesTheConstantsDeclaredForTheVariable) {
+    const struct {
+        int16_t typ;
+        Variant offset, faktor;
+        std::string line;
+    } cases[] = {
+        {5, 3.0, 1.0, "      OffsetIntVars(ptr, 5, 5, &cS323);\r\n"},
+        {5, 2.5, 1.0, "      ScaleFloatVars(ptr, 5, 5, &cFl2_5, &cFl1);\r\n"},
+        {5, 2.5, 0.5, "      ScaleFloatVars(ptr, 5, 5, &cFl2_5, &cFl0_5);\r\n"},
+        {8, 3.0, 1.0, "      ScaleFloatVars(ptr, 8, 5, &cFl3, &cFl1);\r\n"},
+        {8, 0.0, 0.5, "      ScaleFloatVars(ptr, 8, 5, &cFl0, &cFl0_5);\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetTables();
+        TempOutput(1, 0);
+        tVariable& v = V(0, "Out", c.typ);
+        v.Backup = "nvoT";
+        v.Offset = c.offset;
+        v.Faktor = c.faktor;
+        std::string out, declared;
+        WriteNVoutVarZeiger(out);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        WriteScaleConstants(declared);
+        static const std::regex constant(R"(&(c(?:S32|Fl)\w+))");
+        for (std::sregex_iterator it(out.begin(), out.end(), constant), end; it != end; ++it)
+            EXPECT_NE(declared.find(" " + (*it)[1].str() + " = "), std::string::npos) << (*it)[1] << "\n" << declared;
+    }
+}
+
 TEST(OutputPointer, UnknownTypesAndFieldsStopAtTheTableEnd) {
     NV(0, "nvoX", "output", 999, "SNVT_none");
     EXPECT_EQ(GetNVFieldLen("nvoX"), 0);
