@@ -4,6 +4,7 @@
 #include "generator/GeneratedText.h"
 #include "generator/CopyWriters.h"
 #include "generator/GenerationRun.h"
+#include "generator/ValueChange.h"
 #include "platform/Legacy.h"
 #include "data/Tables.h"
 
@@ -52,7 +53,7 @@ struct MemberCall {
             buffer = "rbuffer";
             if (popup) {
                 Line(out, "   read_ext_mem( " + AddrDefines(n) + "&sbuffer, (UNS08) sizeof(sbuffer." + nm.Member + "));");
-                Line(out, "   if ( rbuffer." + nm.Member + " != sbuffer." + nm.Member + ") { ");
+                Line(out, ValueChangeTest("rbuffer", nm.Member));
             }
             Line(out, "   write_ext_mem( " + AddrDefines(n) + "&rbuffer, (UNS08) sizeof(rbuffer." + nm.Member + "));");
         } else if (UsesIntegerOffset(j)) {

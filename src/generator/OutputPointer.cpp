@@ -9,6 +9,7 @@
 #include "generator/CopyWriters.h"
 #include "generator/GenerationRun.h"
 #include "generator/ScaleConstants.h"
+#include "generator/ValueChange.h"
 #include "platform/Platform.h"
 #include "platform/ProgramError.h"
 #include "data/Lookups.h"
@@ -64,18 +65,25 @@ void Destination(std::string& out, int slot) {
             int16_t q = static_cast<int16_t>(-row.ScaleOffset);
             float f = static_cast<float>(row.ScaleInc);
             if (f != 1) f /= 10;
+            bool ownOffset = false;
             if (v.SNVTVariable.empty()) {
                 try {
-                    if (VariantToDouble(v.Offset) != 0) q = ToInteger(VariantToDouble(v.Offset));
+                    if (VariantToDouble(v.Offset) != 0) {
+                        ownOffset = true;
+                        q = ToInteger(VariantToDouble(v.Offset));
+                    }
                 } catch (const std::exception& e) {
                     ShowWriterFailure(e);
                 }
                 if (VariantToDouble(v.Faktor) != 1) f = ToSingle(VariantToDouble(v.Faktor));
             }
             const std::string typ = std::to_string(v.Typ), c = std::to_string(nm.Code);
-            if (f != 1)
-                Line(out, "      ScaleFloatVars(ptr, " + typ + ", " + c + ", " + ConstRef(false, q) + ", " +
-                              ConstRef(false, f) + ");");
+            // The variable's own offset is written with the constant declared for it:
+            // a float one for a float variable or a fractional offset.
+            if (f != 1 || (ownOffset && !UsesIntegerOffset(slot)))
+                Line(out, "      ScaleFloatVars(ptr, " + typ + ", " + c + ", " +
+                              (ownOffset ? ConstRef(false, v.Offset) : ConstRef(false, q)) + ", " + ConstRef(false, f) +
+                              ");");
             else if (q != 0)
                 Line(out, "      OffsetIntVars(ptr, " + typ + ", " + c + ", " + ConstRef(true, q) + ");");
             else if (!TypesAgree(nm.Member, nm.Constant, v.Typ))
@@ -98,7 +106,8 @@ void Destination(std::string& out, int slot) {
     }
 }
 
-void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
+// readBack is set when the lines read W's stored value into the function's own sbuffer.
+void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o, bool& readBack) {
     const tVariable& x = gVar[static_cast<size_t>(w)];
     const std::string& W = UsedName(w, NameUse::Source);
     if (HasBufferMember(v.Typ)) {
@@ -113,17 +122,22 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o) {
             ShowWriterFailure(e);
         }
         const float f = ToSingle(VariantToDouble(x.Faktor));
-        if (f != 1)
-            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(false, o) + ", " +
-                          ConstRef(false, f) + ");");
+        if (f != 1 || (!UsesIntegerOffset(w) && HasOffset(w)))
+            // W's own constants, as they are declared for it: a float receiver or a
+            // fractional offset has float ones only.
+            Line(out, "      ScaleFloatVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(false, x.Offset) + ", " +
+                          ConstRef(false, x.Faktor) + ");");
         else if (o != 0)
             Line(out, "      OffsetIntVars(&ScaleBuffer, " + typ + ", " + wtyp + ", " + ConstRef(true, o) + ");");
         else if (x.Typ == TimeShort || !TypesAgree(m, VarTypeConstant(v.Typ), x.Typ))
             WriteTypeConversion(out, "      ", "&ScaleBuffer", m, typ, wtyp);
         const bool popup = !x.PopupRelation.empty() && x.Typ != TimeShort;
         if (popup) {
+            // W's stored value against the value about to be written: the popup is
+            // checked only when W changes.
+            readBack = true;
             Line(out, "   read_ext_mem( " + W + "_pg, " + W + "_adr, &sbuffer, (UNS08) sizeof(sbuffer." + wm + "));");
-            Line(out, "   if ( rbuffer." + wm + " != sbuffer." + wm + ") { ");
+            Line(out, ValueChangeTest("ScaleBuffer", wm));
         }
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + wm + "));");
         if (popup) WriteCheckPopup(out, "&ScaleBuffer", wm, x.PopupRelation, x.PopupValue);
@@ -245,11 +259,15 @@ void WriteNVoutVarZeiger(std::string& out) {
     Line(out, "void NVoutVarZeiger(tAdress * VarZeiger, union buffer *ptr)");
     Line(out, "{ UNS08 i;");
     Line(out, "  union buffer ScaleBuffer;");
+    // The blocks are written first: the buffer a popup check reads into is declared
+    // only when a block reads one back.
+    std::string body;
+    bool readBack = false;
     std::string prefix = " ";
     int16_t o = 0;
     for (int slot = 0; slot < MaxVars; ++slot) {
         const tVariable& v = gVar[static_cast<size_t>(slot)];
-        Block block(out, prefix, slot);
+        Block block(body, prefix, slot);
         try {
             if (v.Name.empty() || std::string_view(LedNames).find(UpperText(v.Name)) != std::string_view::npos) continue;
             if (v.Array != 1) continue;
@@ -266,13 +284,13 @@ void WriteNVoutVarZeiger(std::string& out) {
 
             if (!v.Backup.empty()) {
                 block.Open(NameUse::Destination);
-                Destination(out, slot);
+                Destination(body, slot);
             }
             for (const int w : bound) {
                 if (gVar[static_cast<size_t>(w)].Array != 1) continue;
                 block.Open(NameUse::SourceOf, w);
                 try {
-                    BoundVariable(out, v, w, o);
+                    BoundVariable(body, v, w, o, readBack);
                 } catch (const std::exception& e) {
                     ShowWriterFailure(e);
                 }
@@ -282,6 +300,8 @@ void WriteNVoutVarZeiger(std::string& out) {
         }
         block.Close();
     }
+    if (readBack) Line(out, "  union buffer sbuffer;");
+    out += body;
     const char* const leds[] = {"LedRed", "LedYellow", "LedGreen", "LedYellow2", "LedGreen2"};
     for (int k = 0; k < 5; ++k) {
         const std::string led = leds[k];

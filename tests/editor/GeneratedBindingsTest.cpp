@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "data/Lookups.h"
+#include "data/SourceRule.h"
 #include "data/Tables.h"
 #include "generator/NeuronCExport.h"
 #include "BatchBuildProcess.h"
@@ -26,15 +27,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // A variable record of the list: type, length (characters of a text), elements,
-// source, destination and offset.
+// source, destination, offset, popup relation and factor.
 std::string Variable(const std::string& name, int typ, int length = 0, const std::string& source = "",
-                     const std::string& destination = "", int offset = 0, int elements = 1) {
-    const int bytes = (typ == 16 || typ == 17 ? length : typ == 1 || typ == 5 || typ == 10 ? 2
-                       : typ == 2 || typ == 6 || typ == 8 ? 4 : typ >= 32 && typ <= 37 ? 7 : 1) * elements;
+                     const std::string& destination = "", int offset = 0, int elements = 1,
+                     const std::string& popup = "", const std::string& faktor = "1") {
+    const int bytes = GetTypeSize(static_cast<int16_t>(typ), static_cast<int16_t>(length)) * elements;
     return "\"" + name + "\"," + std::to_string(typ) + "," + std::to_string(bytes) + "," +
            std::to_string(length > 0 ? length : 5) + ",0," + std::to_string(elements) + ",0,\"\"," +
-           std::to_string(offset) + ",1,\"" + source + "\",,\"" + destination +
-           "\",0,0,0,\"\",\"\",0,0,#FALSE#,#FALSE#";
+           std::to_string(offset) + "," + faktor + ",\"" + source + "\",,\"" + destination + "\",0,0,0,\"\",\"" + popup +
+           "\"," + (popup.empty() ? "0" : "3") + ",0,#FALSE#,#FALSE#";
 }
 
 std::string NetworkVariable(const std::string& name, const std::string& io, int typeId, const std::string& type,
@@ -283,4 +284,119 @@ TEST(GeneratedBindings, AMemberNoVariableTakesGetsNoLine) {
     ASSERT_NE(passed, std::string::npos);
     EXPECT_EQ(built.substr(passed, built.find("\r\n}\r\n", passed) - passed).find("buf_time"), std::string::npos);
     EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+}
+
+// Variables bound to a variable, each with a popup: the output-pointer function
+// reads each one's stored value into a buffer of its own and compares it with the
+// value about to be written, in C a compiler takes for every member.
+TEST(GeneratedBindings, APopupOnABoundVariableComparesWhatTheFunctionHolds) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    std::vector<std::string> variables = {Variable("PopSrc", 5, 0, "nviPop")};
+    for (const int typ : {0, 1, 2, 4, 5, 6, 8, 10, 42})
+        variables.push_back(Variable("PopTo" + std::string(1, static_cast<char>('a' + typ % 26)) + "x", typ, 0, "PopSrc",
+                                     "", 0, 1, typ % 2 ? "<" : ">"));
+    const std::string dir = MakeProject(variables, {NetworkVariable("nviPop", "input", 105, "SNVT_temp_p")});
+    std::string errors;
+    ASSERT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string built = ReadFileBytes(dir + "boiler.nc.old");
+    const size_t at = built.find("void NVoutVarZeiger(");
+    ASSERT_NE(at, std::string::npos);
+    const std::string function = built.substr(at, built.find("\r\n}\r\n", at) - at);
+    EXPECT_NE(function.find("  union buffer ScaleBuffer;\r\n  union buffer sbuffer;\r\n"), std::string::npos);
+    EXPECT_EQ(function.find("rbuffer"), std::string::npos);
+    EXPECT_NE(function.find("   read_ext_mem( PopToax_pg, PopToax_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns08));\r\n"
+                            "   if ( ScaleBuffer.buf_uns08 != sbuffer.buf_uns08) { \r\n"),
+              std::string::npos);
+    EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+}
+
+// Every entry the source and destination lists offer a variable of each of the
+// editor's types (and an enumeration) with 1, 2, 10, 12 and 100 elements, in the
+// example with the whole SNVT list, network variables of every kind the stand-in
+// knows (inputs, outputs, input arrays of 2, 10 and 12 elements; an output array's
+// pointer entries carry a // comment, which the C89 preprocessor refuses) and one
+// variable of each type and count: each entry is given to a variable of that type
+// and count, every other one with a popup, every third with an offset and every
+// fifth with a factor, one build per type, and every build
+// exits 0 with files the compiler check takes.
+TEST(GeneratedBindings, EveryEntryEveryListOffersBuilds) {
+    const std::string program = UseTempProgramFolder();
+    fs::copy_file(std::string(MORVELAN_RESOURCES) + "/char.cg", program + "/char.cg");
+    const std::vector<int> types = {8, 6, 5, 4, 2, 1, 0, 3, 16, 32, 33, 34, 35, 36, 37, 10, 11, 12, 13, 14, 17, 42};
+    const std::vector<int> sizes = {1, 2, 10, 12, 100};
+    const auto letter = [](size_t i) { return std::string(1, static_cast<char>('a' + i)); };
+    const auto length = [](int typ) { return typ == 16 || typ == 17 ? 8 : 0; };
+    std::vector<std::string> holders;
+    for (size_t t = 0; t < types.size(); ++t)
+        for (size_t s = 0; s < sizes.size(); ++s)
+            holders.push_back(Variable("Qh" + letter(t) + letter(s), types[t], length(types[t]), "", "", 0, sizes[s]));
+    std::vector<std::string> nvs;
+    const std::vector<std::pair<int, std::string>> kinds = {
+        {105, "SNVT_temp_p"}, {63, "SNVT_temp_f"},   {95, "SNVT_switch"},   {36, "SNVT_str_asc"}, {7, "SNVT_char_ascii"},
+        {84, "SNVT_time_stamp"}, {10, "SNVT_date_cal"}, {40, "SNVT_time_passed"}, {88, "SNVT_alarm"}};
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        nvs.push_back(NetworkVariable("nviQ" + letter(k), "input", kinds[k].first, kinds[k].second));
+        nvs.push_back(NetworkVariable("nvoQ" + letter(k), "output", kinds[k].first, kinds[k].second));
+    }
+    nvs.push_back(NetworkVariable("nviQaa", "input", 95, "SNVT_switch", 2));
+    nvs.push_back(NetworkVariable("nviQab", "input", 84, "SNVT_time_stamp", 10));
+    nvs.push_back(NetworkVariable("nviQac", "input", 36, "SNVT_str_asc", 12));
+    nvs.push_back(NetworkVariable("nviQad", "input", 88, "SNVT_alarm", 2));
+    nvs.push_back(NetworkVariable("nviQae", "input", 10, "SNVT_date_cal", 2));
+    const std::string base = MakeProject(holders, nvs);
+
+    // The lists, as the definition window makes them for the base project.
+    TestUi().messages.clear();
+    gSNVTFile = base + "SNVT.lst";
+    ReadSNVTList();
+    ASSERT_TRUE(OpenProjectFile(base + "boiler.mvl"));
+    for (const RecordedMessage& m : TestUi().messages) ADD_FAILURE() << m.text;
+    // An element of an array variable stands for the others between its first two
+    // and its last: they differ in the index alone.
+    static const std::regex element(R"(^(\w+)\[(\d+)\]$)");
+    const auto between = [](const std::string& entry) {
+        std::smatch m;
+        if (!std::regex_match(entry, m, element)) return false;
+        const int16_t slot = FindVarIndex(m[1]);
+        const int j = std::stoi(m[2]);
+        return slot >= 0 && j > 1 && j < gVar[static_cast<size_t>(slot)].Array - 1;
+    };
+    std::vector<std::vector<SourceLists>> offered(types.size());
+    for (size_t t = 0; t < types.size(); ++t) {
+        for (const int n : sizes) {
+            SourceLists lists = OfferedLists(static_cast<int16_t>(types[t]), n, "Qprobe");
+            std::erase_if(lists.source, between);
+            std::erase_if(lists.backup, between);
+            offered[t].push_back(lists);
+        }
+    }
+
+    for (size_t t = 0; t < types.size(); ++t) {
+        SCOPED_TRACE("type " + std::to_string(types[t]));
+        std::vector<std::string> probes;
+        for (size_t s = 0; s < sizes.size(); ++s) {
+            const SourceLists& lists = offered[t][s];
+            ASSERT_FALSE(lists.source.empty()) << sizes[s];
+            ASSERT_GT(lists.backup.size(), 1u) << sizes[s];
+            const size_t count = std::max(lists.source.size(), lists.backup.size() - 1);
+            for (size_t i = 0; i < count; ++i)
+                probes.push_back(Variable("Qp" + letter(t) + letter(s) + letter(i / 676) + letter(i / 26 % 26) + letter(i % 26),
+                                          types[t], length(types[t]), i < lists.source.size() ? lists.source[i] : "",
+                                          i + 1 < lists.backup.size() ? lists.backup[i + 1] : "", i % 3 == 2 ? 3 : 0,
+                                          sizes[s], i % 2 ? ">" : "", i % 5 == 4 ? "0.5" : "1"));
+        }
+        // As many variables in one build as the list's slots hold beside the example's.
+        for (size_t from = 0; from < probes.size(); from += 1600) {
+            std::vector<std::string> all = holders;
+            all.insert(all.end(), probes.begin() + static_cast<long>(from),
+                       probes.begin() + static_cast<long>(std::min(probes.size(), from + 1600)));
+            const std::string dir = MakeProject(all, nvs);
+            std::string errors;
+            EXPECT_EQ(RunBatchBuild(dir + "boiler.mvl", errors), 0);
+            EXPECT_EQ(errors, "");
+            EXPECT_EQ(CompilerComplaints(dir, {"boiler.nc", "boiler.nc.old"}), "");
+        }
+    }
 }

@@ -131,6 +131,27 @@ TEST(InputHandlers, ScalarForms) {
               "   write_ext_mem( Next_pg, Next_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n");
 }
 
+// A popup on a variable that takes the member as it stands: the received value is
+// compared with the stored one, a 32-bit value by its bytes (C compares no structures).
+TEST(InputHandlers, APopupComparesTheReceivedValueWithTheStoredOne) {
+    Row(0, 120, "SNVT_pair", 0, 0, 6, "");
+    Row(1, 120, "SNVT_pair.count", 0, 0, 6, "s32_type");
+    Row(2, 120, "SNVT_pair.level", 0, 4, 6, "unsigned long");
+    NV(0, "N", "input", 120, "SNVT_pair");
+    V(0, "Count", 6, "N.count").PopupRelation = ">";
+    V(1, "Level", 1, "N.level").PopupRelation = "<";
+    const std::string out = Body(1, 120, "N");
+    EXPECT_NE(out.find("   read_ext_mem( Count_pg, Count_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_sgn32));\r\n"
+                       "   if ( memcmp( &rbuffer, &sbuffer, sizeof(sbuffer.buf_sgn32)) != 0) { \r\n"
+                       "   write_ext_mem( Count_pg, Count_adr, &rbuffer, (UNS08) sizeof(rbuffer.buf_sgn32));\r\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("   read_ext_mem( Level_pg, Level_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
+                       "   if ( rbuffer.buf_uns16 != sbuffer.buf_uns16) { \r\n"),
+              std::string::npos)
+        << out;
+}
+
 TEST(InputHandlers, ArrayNetworkVariableAndElementPass) {
     Row(0, 95, "SNVT_x", 0, 0, 2, "");
     Row(1, 95, "SNVT_x.value", 1, 0, 2, "unsigned long");

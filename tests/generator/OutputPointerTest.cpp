@@ -1,7 +1,10 @@
 // The output-pointer function NVoutVarZeiger and its lookups.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "generator/OutputPointer.h"
+#include "generator/ScaleConstants.h"
 #include "data/Lookups.h"
 #include "NeuronCTestSupport.h"
 
@@ -154,7 +157,7 @@ TEST(OutputPointer, BoundVariablesAndTheirPropagation) {
         "      ScaleBuffer.buf_sgn16 = (ptr->buf_sgn16);\r\n"
         "      ScaleFloatVars(&ScaleBuffer, 5, 1, &cFl0, &cFl2);\r\n"
         "   read_ext_mem( B_pg, B_adr, &sbuffer, (UNS08) sizeof(sbuffer.buf_uns16));\r\n"
-        "   if ( rbuffer.buf_uns16 != sbuffer.buf_uns16) { \r\n"
+        "   if ( ScaleBuffer.buf_uns16 != sbuffer.buf_uns16) { \r\n"
         "      write_ext_mem( B_pg, B_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer.buf_uns16));\r\n"
         "   CheckPopup( &ScaleBuffer, cUNS16, cLarger, &cS327);\r\n"
         "      NVoutVarZeiger( add2_addr( B_pg, B_adr, 0 ), &ScaleBuffer);\r\n"
@@ -173,12 +176,114 @@ TEST(OutputPointer, BoundVariablesAndTheirPropagation) {
                                "      for (i = 10; i < 20; i++) ScaleBuffer.name[i] = ' ';\r\n"
                                "      write_ext_mem( T2_pg, T2_adr, &ScaleBuffer, 20);\r\n"
                                "   }\r\n";
-    EXPECT_EQ(Body(out), src + aBlock + bBlock + tBlock + Leds("  else") + "}\r\n");
+    // B's popup reads its stored value back into the function's own buffer.
+    EXPECT_EQ(Body(out), "  union buffer sbuffer;\r\n" + src + aBlock + bBlock + tBlock + Leds("  else") + "}\r\n");
     // The generation's index of the definitions gives the same function.
     const DefinitionIndex index;
     std::string indexed;
     WriteNVoutVarZeiger(indexed);
     EXPECT_EQ(indexed, out);
+}
+
+// A bound variable with a popup: the value about to be written is compared with
+// the one it holds, read into the buffer the function declares; a structured
+// member (float, 32 bits) is compared by its bytes.
+TEST(OutputPointer, APopupComparesTheNewValueWithTheStoredOne) {
+    const struct {
+        int16_t typ;
+        std::string member, compare;
+    } cases[] = {
+        {4, "buf_sgn08", "   if ( ScaleBuffer.buf_sgn08 != sbuffer.buf_sgn08) { \r\n"},
+        {5, "buf_sgn16", "   if ( ScaleBuffer.buf_sgn16 != sbuffer.buf_sgn16) { \r\n"},
+        {8, "buf_float", "   if ( memcmp( &ScaleBuffer, &sbuffer, sizeof(sbuffer.buf_float)) != 0) { \r\n"},
+        {6, "buf_sgn32", "   if ( memcmp( &ScaleBuffer, &sbuffer, sizeof(sbuffer.buf_sgn32)) != 0) { \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typ);
+        ResetTables();
+        V(0, "Src", 5);
+        tVariable& w = V(1, "W", c.typ);
+        w.SNVTVariable = "Src";
+        w.PopupRelation = "<";
+        w.PopupValue = 3;
+        std::string out;
+        WriteNVoutVarZeiger(out);
+        const std::string read = "   read_ext_mem( W_pg, W_adr, &sbuffer, (UNS08) sizeof(sbuffer." + c.member + "));\r\n";
+        const size_t at = out.find(read);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at + read.size(), c.compare.size()), c.compare);
+        EXPECT_TRUE(out.starts_with(kOpen + "  union buffer sbuffer;\r\n" + Header(" ", "Src"))) << out;
+        // Only the write and what follows it stand inside the comparison.
+        EXPECT_NE(out.find(c.compare + "      write_ext_mem( W_pg, W_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." +
+                           c.member + "));\r\n   CheckPopup("),
+                  std::string::npos)
+            << out;
+    }
+}
+
+// A bound variable's offset and factor are written with the constants declared
+// for that variable: a float receiver and a fractional offset have float ones.
+TEST(OutputPointer, BoundScalingUsesTheConstantsDeclaredForTheReceiver) {
+    const struct {
+        int16_t typ;
+        Variant offset, faktor;
+        std::string line;
+    } cases[] = {
+        {5, int16_t{3}, int16_t{1}, "      OffsetIntVars(&ScaleBuffer, 6, 5, &cS323);\r\n"},
+        {8, int16_t{3}, int16_t{1}, "      ScaleFloatVars(&ScaleBuffer, 6, 8, &cFl3, &cFl1);\r\n"},
+        {5, 2.5, int16_t{1}, "      ScaleFloatVars(&ScaleBuffer, 6, 5, &cFl2_5, &cFl1);\r\n"},
+        {1, 2.5, 2.0f, "      ScaleFloatVars(&ScaleBuffer, 6, 1, &cFl2_5, &cFl2);\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetTables();
+        V(0, "Src", 6);
+        tVariable& w = V(1, "W", c.typ);
+        w.SNVTVariable = "Src";
+        w.Offset = c.offset;
+        w.Faktor = c.faktor;
+        std::string out;
+        WriteNVoutVarZeiger(out);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        std::string declared;
+        WriteScaleConstants(declared);
+        static const std::regex constant(R"(&(c(?:S32|Fl)\w+))");
+        for (std::sregex_iterator it(c.line.begin(), c.line.end(), constant), end; it != end; ++it)
+            EXPECT_NE(declared.find(" " + (*it)[1].str() + " = "), std::string::npos) << (*it)[1] << "\n" << declared;
+    }
+}
+
+// A variable without a source passes its own offset and factor to its
+// destination with the constants declared for it: float ones for a float
+// variable or a fractional offset.
+TEST(OutputPointer, DestinationOwnScalingUsesTheConstantsDeclaredForTheVariable) {
+    const struct {
+        int16_t typ;
+        Variant offset, faktor;
+        std::string line;
+    } cases[] = {
+        {5, 3.0, 1.0, "      OffsetIntVars(ptr, 5, 5, &cS323);\r\n"},
+        {5, 2.5, 1.0, "      ScaleFloatVars(ptr, 5, 5, &cFl2_5, &cFl1);\r\n"},
+        {5, 2.5, 0.5, "      ScaleFloatVars(ptr, 5, 5, &cFl2_5, &cFl0_5);\r\n"},
+        {8, 3.0, 1.0, "      ScaleFloatVars(ptr, 8, 5, &cFl3, &cFl1);\r\n"},
+        {8, 0.0, 0.5, "      ScaleFloatVars(ptr, 8, 5, &cFl0, &cFl0_5);\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetTables();
+        TempOutput(1, 0);
+        tVariable& v = V(0, "Out", c.typ);
+        v.Backup = "nvoT";
+        v.Offset = c.offset;
+        v.Faktor = c.faktor;
+        std::string out, declared;
+        WriteNVoutVarZeiger(out);
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        WriteScaleConstants(declared);
+        static const std::regex constant(R"(&(c(?:S32|Fl)\w+))");
+        for (std::sregex_iterator it(out.begin(), out.end(), constant), end; it != end; ++it)
+            EXPECT_NE(declared.find(" " + (*it)[1].str() + " = "), std::string::npos) << (*it)[1] << "\n" << declared;
+    }
 }
 
 TEST(OutputPointer, UnknownTypesAndFieldsStopAtTheTableEnd) {
