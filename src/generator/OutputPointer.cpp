@@ -170,12 +170,12 @@ void BoundVariable(std::string& out, const tVariable& v, int w, int16_t& o, bool
         } catch (const std::exception& e) {
             ShowWriterFailure(e);
         }
-        const float f = ToSingle(VariantToDouble(x.Faktor));
-        if (f != 1)
-            Line(out, "      ScaleFloatVars(&ScaleBuffer, 34, " + wtyp + ", " + ConstRef(false, o) + ", " +
-                          ConstRef(false, f) + ");");
+        // W's own constants, as they are declared for it.
+        if (UsesIntegerOffset(w))
+            Line(out, "      OffsetIntVars(&ScaleBuffer, 34, " + wtyp + ", " + ConstRef(true, x.Offset) + ");");
         else
-            Line(out, "      OffsetIntVars(&ScaleBuffer, 34, " + wtyp + ", " + ConstRef(true, o) + ");");
+            Line(out, "      ScaleFloatVars(&ScaleBuffer, 34, " + wtyp + ", " + ConstRef(false, x.Offset) + ", " +
+                          ConstRef(false, x.Faktor) + ");");
         Line(out, "      write_ext_mem( " + W + "_pg, " + W + "_adr, &ScaleBuffer, (UNS08) sizeof(ScaleBuffer." + wm + "));");
         if (!x.PopupRelation.empty()) WriteCheckPopup(out, "&ScaleBuffer", wm, x.PopupRelation, x.PopupValue);
         WriteSaveUpdateEvent(w, "&ScaleBuffer", wm, out);
