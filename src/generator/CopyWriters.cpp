@@ -48,10 +48,6 @@ void EachBoundVar(int source, int start, const std::vector<int>& chain, Copy&& c
     }
 }
 
-constexpr int32_t TimeShort = 34;
-
-bool IsTimeVariableType(int32_t typ) { return typ >= 32 && typ <= 37; }
-
 // The buffer member a variable of the type is held in: a date or time value in
 // the 7-byte time member.
 std::string HeldIn(int32_t typ) { return IsTimeVariableType(typ) ? "buf_time" : VarBufferMember(typ); }
@@ -357,6 +353,8 @@ void WriteBoundVarCopies(std::string& out, int source, bool inReceiveBuffer) {
 }
 
 bool TakesNumbers(int32_t typ) { return typ < 16 || typ > 37; }
+
+bool IsTimeVariableType(int32_t typ) { return typ >= 32 && typ <= 37; }
 
 bool TypesAgree(const std::string& member, const std::string& constant, int32_t typ) {
     return VarBufferMember(typ) == member && VarTypeConstant(typ) == constant;

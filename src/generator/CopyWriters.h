@@ -61,6 +61,10 @@ void WriteSaveUpdateEventText(int source, const std::string& bufferText, int siz
 // written to the variable in slot passed on to the output it backs up.
 void WriteOutputPointerCall(std::string& out, int slot, const std::string& bufferText);
 
+// Time Short, the time of day: converted to and from numbers.
+constexpr int32_t TimeShort = 34;
+// True for the date and time variable types (codes 32 to 37).
+bool IsTimeVariableType(int32_t typ);
 // True for a variable type that takes numbers (not text, password, date or time:
 // codes 16 to 37).
 bool TakesNumbers(int32_t typ);

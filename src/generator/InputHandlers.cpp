@@ -203,8 +203,7 @@ void WriteTimeMemberUpdate(std::string& out, int nvArray, int /*typeId*/, const 
         const std::string ref = nvName + (nvArray > 1 ? "[k]" : "");
         static const char* const fields[] = {"year", "month", "day", "hour", "minute", "second"};
         const auto isTime = [](int j) {
-            const int32_t typ = gVar[static_cast<size_t>(j)].Typ;
-            return typ >= 32 && typ <= 37;
+            return IsTimeVariableType(gVar[static_cast<size_t>(j)].Typ);
         };
         const auto takesTime = [&](const std::string& reference) {
             for (int j = FindNextBoundVar(0, reference); j < NoSlot; j = FindNextBoundVar(j + 1, reference))

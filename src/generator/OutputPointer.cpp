@@ -20,9 +20,7 @@ namespace {
 const char* const LedNames = "#LEDRED#LEDYELLOW#LEDGREEN#LEDYELLOW2#LEDGREEN2#";
 const char* const TimeWords[] = {"year", "month", "day", "hour", "minute", "second"};
 
-bool HasBufferMember(int32_t typ) { return !(typ == 16 || typ == 17 || (typ >= 32 && typ <= 37)); }
-bool IsTimeVariableType(int32_t typ) { return typ >= 32 && typ <= 37; }
-constexpr int32_t TimeShort = 34;
+bool HasBufferMember(int32_t typ) { return !(typ == 16 || typ == 17 || IsTimeVariableType(typ)); }
 
 // One variable's block of the function.
 class Block {
@@ -90,7 +88,7 @@ void Destination(std::string& out, int slot) {
                 WriteTypeConversion(out, "      ", "ptr", VarBufferMember(v.Typ), typ, c);
         }
         Line(out, "      " + DestinationName(slot) + " = (ptr->" + nm.Member + ");");
-    } else if (v.Typ >= 32 && v.Typ <= 37) {
+    } else if (IsTimeVariableType(v.Typ)) {
         const std::string fields = LowerText(GetNVTimeFields(d));
         for (const char* w : TimeWords)
             if (fields.find(w) != std::string::npos)
